@@ -1,0 +1,3 @@
+# Installation rules.
+include(GNUInstallDirs)
+install(TARGETS zoodrop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

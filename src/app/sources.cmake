@@ -1,0 +1,3 @@
+# Sources of the executable besides main.cpp.
+target_sources(zoodrop PRIVATE
+)

@@ -1,0 +1,52 @@
+#pragma once
+// The board's enumerations and records. ClsPlay derives from ClsPlayModel, so the names read
+// ClsPlay::CellState, ClsPlay::BeadCellData, ...; the save layer needs them without the engine.
+
+#include <cstdint>
+#include <string>
+
+struct ClsPlayModel {
+    enum class CellState : std::int32_t { EMPTY = 0, ACT = 1, Next = 2 };
+
+    enum class PlayState : std::int32_t {
+        IsPlay = 0, IsMove = 1, IsPause = 2, IsEnd = 3,
+        Bonus1 = 4, Bonus2 = 5, Bonus3 = 6, Bonus4 = 7
+    };
+
+    enum class BonusSubState : std::int32_t { Step0 = 0, Step1 = 1, Step2 = 2 };
+
+    // Saved image of one board position; the array of them is the board image.
+    struct BeadCellData {
+        std::int32_t BeadCellidx_ = 0;
+        std::int32_t Aidx_ = -1;
+        std::int32_t Value_ = 0;
+        std::int32_t row_ = 0;
+        std::int32_t col_ = 0;
+        float x_ = 0;
+        float y_ = 0;
+        double Score_ = 0;
+        CellState state_ = CellState::EMPTY;
+
+        BeadCellData() = default;
+        // Column before row, unlike the member order.
+        BeadCellData(std::int32_t bidx, std::int32_t aidx, std::int32_t value, std::int32_t col,
+                     std::int32_t row, float x, float y, double score, CellState state)
+            : BeadCellidx_(bidx), Aidx_(aidx), Value_(value), row_(row), col_(col), x_(x), y_(y),
+              Score_(score), state_(state) {}
+
+        friend bool operator==(const BeadCellData&, const BeadCellData&) = default;
+    };
+
+    // A piece moved in the current step; row is Baserows for a piece about to drop.
+    struct MoveActCellData {
+        std::int32_t idx = 0;
+        std::int32_t col = 0;
+        std::int32_t row = 0;
+    };
+
+    // A merge found in the current pass: the absorbing piece and its equal neighbours ("3,7").
+    struct SameActCellData {
+        std::int32_t BaseActCell = 0;
+        std::string SameCell;
+    };
+};

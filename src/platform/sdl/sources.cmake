@@ -1,0 +1,3 @@
+# Sources of src/platform/sdl, listed explicitly.
+target_sources(zoodrop_sdl PRIVATE
+)

@@ -1,0 +1,99 @@
+#pragma once
+// Process-wide game state: every member is static, set once at start and kept across scene
+// changes. Read and write it directly from the frame loop; only VerFlag and VerKind are written
+// from the version check's worker thread, so they are atomics.
+
+#include "platform/DateTime.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ClsData {
+public:
+    struct PlaySettingStru {
+        bool FirstGame = false;
+        bool TestMode = false;
+        bool IsGameCompleted = false;
+        bool IsTutorialMode = false;
+        bool IsUseTurningFource = false;
+        std::int32_t LangSelect = 0;
+        std::int32_t JoyPos = 0;
+        friend bool operator==(const PlaySettingStru&, const PlaySettingStru&) = default;
+    };
+
+    struct SoundSettingStru {
+        bool SoundEffect = false;
+        bool BgmEffect = false;
+        float SoundVolume = 0;
+        float BgmVolume = 0;
+        std::int32_t GameSpeed = 0;
+        friend bool operator==(const SoundSettingStru&, const SoundSettingStru&) = default;
+    };
+
+    // Two roles: GamePlayCurr (the game in progress) and GamePlayTotal (totals of all games).
+    struct GamePlayInfoS {
+        double Score_ = 0;
+        double RescueTot_ = 0;
+        std::int32_t MaxValue_ = 0;
+        std::int32_t NextValue1_ = 0;
+        std::int32_t NextValue2_ = 0;
+        std::int32_t ItemUse1_ = 0;
+        std::int32_t ItemUse2_ = 0;
+        std::int32_t ItemUse3_ = 0;
+        std::int32_t ItemUse4_ = 0;
+        std::optional<std::vector<double>> PlayRescueCount_; // absent until a game sets it
+        friend bool operator==(const GamePlayInfoS&, const GamePlayInfoS&) = default;
+    };
+
+    struct GameRankInfo {
+        double RescueCnt = 0;
+        double Score = 0;
+        std::int32_t MaxValue_ = 0;
+        bool CurrPlay = false;
+        DateTime WDate;
+
+        GameRankInfo() = default;
+        GameRankInfo(double rescueCnt, double score, std::int32_t maxValue, bool currPlay, DateTime wDate)
+            : RescueCnt(rescueCnt), Score(score), MaxValue_(maxValue), CurrPlay(currPlay), WDate(wDate) {}
+        friend bool operator==(const GameRankInfo&, const GameRankInfo&) = default;
+    };
+
+    struct ADInfoStru {
+        std::int32_t Kind_ = 0;
+        float timeStd_ = 0;
+        float timeRest_ = 0;
+        std::optional<std::string> SDate; // absent until the timers are first saved
+        friend bool operator==(const ADInfoStru&, const ADInfoStru&) = default;
+    };
+
+    static inline std::int32_t G_PlayCols = 5;
+    static inline std::int32_t G_PlayRows = 7;
+    static inline std::int32_t ReAniCnt = 23;
+    static inline std::int32_t G_UndoCount = 10;
+    static inline GamePlayInfoS GamePlayCurr{};
+    static inline GamePlayInfoS GamePlayTotal{};
+    static inline std::vector<GameRankInfo> GameRankCurr = std::vector<GameRankInfo>(10);
+    static inline std::vector<ADInfoStru> ADInfo = std::vector<ADInfoStru>(5);
+    static inline PlaySettingStru PlaySetting{.FirstGame = true};
+    static inline SoundSettingStru SoundSetting{};
+    static inline std::string G_RootPAthpersistentDataPath;
+    static inline std::vector<std::string> G_Lang_S;
+    static inline float G_ScreenW = 1440;
+    static inline float G_ScreenH = 2560;
+    static inline double G_Top_score = 0;
+    static inline double G_leaderboard_score = 0;
+    static inline std::string G_UserID;
+    static inline std::string G_msg;
+    static inline std::int32_t G_CloudFlag = 0;
+    static inline std::int32_t G_CloudFlagSub = 0;
+    static inline std::atomic<bool> VerFlag{true};
+    static inline std::atomic<std::int32_t> VerKind{0};
+    static inline bool IsShowDebug = true;
+    static inline std::int32_t G_LogLevel = 3;
+
+    // Puts every member back to its start-of-process value (tests start each case from here).
+    static void ResetToInitialValues();
+};

@@ -1,0 +1,28 @@
+# Test executables: one per subsystem, each with its CTest label.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# zoodrop_add_test(NAME name LABEL label SOURCES ... LIBS ...)
+function(zoodrop_add_test)
+  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${T_NAME} PRIVATE
+    ZOODROP_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}/tests"
+    ZOODROP_TEST_ASSET_DIR="${ZOODROP_ASSET_DIR}"
+    ZOODROP_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  zoodrop_set_warnings(${T_NAME})
+  gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+include(tests/state/tests.cmake OPTIONAL)
+include(tests/platform/tests.cmake OPTIONAL)
+include(tests/board/tests.cmake OPTIONAL)
+include(tests/items/tests.cmake OPTIONAL)
+include(tests/screens/tests.cmake OPTIONAL)
+include(tests/startup/tests.cmake OPTIONAL)
+include(tests/online/tests.cmake OPTIONAL)
+include(tests/refill/tests.cmake OPTIONAL)
+include(tests/e2e/tests.cmake OPTIONAL)
+include(tests/tools/tests.cmake OPTIONAL)
