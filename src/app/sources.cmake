@@ -1,3 +1,4 @@
-# Sources of the executable besides main.cpp.
-target_sources(zoodrop PRIVATE
+# The scene registry lives in the game library so that tests and tools can start scenes.
+target_sources(zoodrop_game PRIVATE
+  src/app/GameScenes.cpp
 )

@@ -1,3 +1,4 @@
-# Sources of src/platform/sdl, listed explicitly.
+# Sources of the SDL2 back-ends, listed explicitly.
 target_sources(zoodrop_sdl PRIVATE
+  src/platform/sdl/SdlInit.cpp
 )

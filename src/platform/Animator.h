@@ -1,0 +1,21 @@
+#pragma once
+// Plays a Look on its object; replacing the look restarts it.
+
+#include "platform/Color.h"
+#include "platform/Look.h"
+#include "platform/Widget.h"
+
+#include <memory>
+
+class Animator : public Widget {
+public:
+    Color tint{255, 255, 255, 255};
+
+    void SetLook(std::shared_ptr<const Look> look);
+    const std::shared_ptr<const Look>& GetLook() const { return look_; }
+    void Draw(Canvas& canvas) const override;
+
+private:
+    std::shared_ptr<const Look> look_;
+    double startTime_ = 0;
+};

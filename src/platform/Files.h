@@ -1,0 +1,43 @@
+#pragma once
+// Small file helpers for the save files, the error log and the tools. Every failure throws
+// std::system_error carrying the OS message (or std::runtime_error), never undefined behaviour,
+// so guarded routines can log one line and carry on.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class Files {
+public:
+    // True when a file (or directory) of that name exists; false for a missing or unreachable path.
+    static bool Exists(const std::string& path);
+
+    // Length in bytes of a regular file; throws when it is missing or not a regular file.
+    static std::uintmax_t Length(const std::string& path);
+
+    // The whole file as bytes.
+    static std::vector<std::uint8_t> ReadAll(const std::string& path);
+
+    // Replaces `path` with `bytes` so that a crash, power cut or full disk leaves either the old
+    // file or the new one, never a half file: writes a temporary file in the same folder, flushes
+    // it, syncs it when `sync` is true (tests and benchmarks may skip the sync), and renames it over
+    // `path`. On failure the temporary file is removed, the old file is kept, and it throws.
+    static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                bool sync = true);
+
+    // Removes the file if it exists; throws only when an existing file cannot be removed.
+    static void Remove(const std::string& path);
+
+    // Creates the directory and its missing parents; nothing when it already exists.
+    static void CreateDirectories(const std::string& path);
+
+    // Appends text to the file (created when missing), then flushes and closes it; for the error log.
+    static void AppendText(const std::string& path, const std::string& text);
+
+    // Test seam: when set, WriteAtomically calls it after the temporary file is complete and
+    // before the rename, with the temporary file's path; a throw from it aborts the replacement.
+    using BeforeRenameHook = void (*)(const std::string& tempPath);
+    static void SetBeforeRenameHookForTests(BeforeRenameHook hook);
+};

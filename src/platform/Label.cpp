@@ -1,0 +1,36 @@
+#include "platform/Label.h"
+
+#include "platform/Canvas.h"
+#include "platform/SceneObject.h"
+#include "platform/TextLayout.h"
+
+void Label::Draw(Canvas& canvas) const {
+    if (text.empty()) {
+        return;
+    }
+    const Rect rect = WorldRect();
+    const float scale = Owner().WorldScale();
+    const float size = fontSize * scale;
+    auto measure = [&canvas, size](std::string_view s) { return canvas.MeasureText(s, size); };
+    std::vector<std::string> lines =
+        wordWrap ? TextLayout::Wrap(text, rect.size.x, measure) : TextLayout::Wrap(text, 1e9f, measure);
+    const float lineHeight = canvas.LineHeight(size) * lineSpacing;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float top = rect.Top();
+    if (vAlign == VAlign::Middle) {
+        top = rect.centre.y + blockHeight / 2;
+    } else if (vAlign == VAlign::Bottom) {
+        top = rect.Bottom() + blockHeight;
+    }
+    for (const std::string& line : lines) {
+        const float width = canvas.MeasureText(line, size);
+        float left = rect.Left();
+        if (hAlign == HAlign::Centre) {
+            left = rect.centre.x - width / 2;
+        } else if (hAlign == HAlign::Right) {
+            left = rect.Right() - width;
+        }
+        canvas.DrawText(line, {left, top}, size, color);
+        top -= lineHeight;
+    }
+}

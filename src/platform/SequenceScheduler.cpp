@@ -1,0 +1,159 @@
+#include "platform/SequenceScheduler.h"
+
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+// Frame times are sums of float steps; a wait that is due within a microsecond counts as due.
+constexpr double ClockTolerance = 1e-6;
+} // namespace
+
+SequenceScheduler::SequenceScheduler(DebugOutput debugOutput) : debugOutput_(std::move(debugOutput)) {}
+
+SequenceScheduler::~SequenceScheduler() { StopAll(); }
+
+std::shared_ptr<SequenceState> SequenceScheduler::Start(Sequence sequence,
+                                                        const std::shared_ptr<SceneObject>& owner,
+                                                        std::string name) {
+    auto state = std::make_shared<SequenceState>();
+    state->scheduler = this;
+    state->handle = sequence.Release();
+    state->owner = owner;
+    state->name = std::move(name);
+    if (!state->handle) {
+        state->finished = true;
+        return state;
+    }
+    state->handle.promise().state = state.get();
+    states_.push_back(state);
+    if (!owner || !owner->IsActiveInHierarchy()) {
+        if (debugOutput_) {
+            debugOutput_("Sequence not started: its object is inactive");
+        }
+        Finish(*state);
+        return state;
+    }
+    Resume(state);
+    return state;
+}
+
+bool SequenceScheduler::OwnerActive(const SequenceState& state) {
+    auto owner = state.owner.lock();
+    return owner && owner->IsActiveInHierarchy();
+}
+
+bool SequenceScheduler::IsReady(const SequenceState& state) const {
+    if (frame_ <= state.waitFrame) {
+        return false;
+    }
+    switch (state.wait) {
+    case SequenceState::Wait::None:
+    case SequenceState::Wait::Frame:
+        return true;
+    case SequenceState::Wait::Seconds:
+        return now_ - state.waitStart >= state.waitSeconds - ClockTolerance;
+    case SequenceState::Wait::Child:
+        return !state.child || (state.child->finished && frame_ > state.child->endFrame);
+    }
+    return false;
+}
+
+void SequenceScheduler::Resume(const std::shared_ptr<SequenceState>& state) {
+    state->wait = SequenceState::Wait::None;
+    state->child.reset();
+    state->running = true;
+    state->handle.resume();
+    state->running = false;
+    if (state->handle.done()) {
+        if (auto error = state->handle.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                if (debugOutput_) {
+                    debugOutput_(std::string("Sequence ended by an exception: ") + e.what());
+                }
+            } catch (...) {
+                if (debugOutput_) {
+                    debugOutput_("Sequence ended by an unknown exception");
+                }
+            }
+        }
+        Finish(*state);
+    } else if (state->cancelled) {
+        Finish(*state);
+    }
+}
+
+void SequenceScheduler::Finish(SequenceState& state) {
+    if (!state.finished) {
+        state.finished = true;
+        state.endFrame = frame_;
+    }
+    if (!state.running && state.handle) {
+        state.handle.destroy();
+        state.handle = {};
+    }
+}
+
+void SequenceScheduler::Tick(std::uint64_t frame, double now) {
+    frame_ = frame;
+    now_ = now;
+    // Index loop: Sequences started while resuming are appended to the vector.
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        std::shared_ptr<SequenceState> state = states_[i];
+        if (state->finished) {
+            continue;
+        }
+        if (state->cancelled || !OwnerActive(*state)) {
+            state->cancelled = true;
+            Finish(*state);
+            continue;
+        }
+        if (IsReady(*state)) {
+            Resume(state);
+        }
+    }
+    CollectEnded();
+}
+
+void SequenceScheduler::StopByName(const SceneObject& owner, const std::string& name) {
+    for (const auto& state : states_) {
+        if (!state->finished && state->name == name && state->owner.lock().get() == &owner) {
+            state->cancelled = true;
+            Finish(*state);
+        }
+    }
+}
+
+void SequenceScheduler::StopOwnedBy(const SceneObject& owner) {
+    for (const auto& state : states_) {
+        if (!state->finished && state->owner.lock().get() == &owner) {
+            state->cancelled = true;
+            Finish(*state);
+        }
+    }
+}
+
+void SequenceScheduler::CollectEnded() {
+    for (const auto& state : states_) {
+        if (state->finished) {
+            Finish(*state); // destroys the frame if it is no longer running
+        }
+    }
+    std::erase_if(states_, [](const auto& s) { return s->finished && !s->handle; });
+}
+
+void SequenceScheduler::StopAll() {
+    for (const auto& state : states_) {
+        state->cancelled = true;
+        Finish(*state);
+    }
+    CollectEnded();
+}
+
+std::size_t SequenceScheduler::RunningCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(states_.begin(), states_.end(), [](const auto& s) { return !s->finished; }));
+}

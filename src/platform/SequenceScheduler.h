@@ -1,0 +1,73 @@
+#pragma once
+// Runs the frame loop's Sequences: starts them eagerly, resumes them when their wait is over,
+// and ends them when their owner is hidden or destroyed or they are stopped by name. Frames of
+// ended Sequences are destroyed only while no Sequence is running, so a Sequence may start,
+// stop or destroy anything, its own owner included.
+
+#include "platform/Sequence.h"
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SceneObject;
+
+struct SequenceState {
+    enum class Wait : std::uint8_t { None, Frame, Seconds, Child };
+
+    SequenceScheduler* scheduler = nullptr;
+    Sequence::CoroutineHandle handle;
+    std::weak_ptr<SceneObject> owner;
+    std::string name;
+    Wait wait = Wait::None;
+    std::uint64_t waitFrame = 0;
+    double waitStart = 0;
+    double waitSeconds = 0;
+    std::shared_ptr<SequenceState> child;
+    std::uint64_t endFrame = 0;
+    bool running = false;
+    bool cancelled = false;
+    bool finished = false;
+};
+
+class SequenceScheduler {
+public:
+    using DebugOutput = std::function<void(const std::string&)>;
+
+    explicit SequenceScheduler(DebugOutput debugOutput);
+    SequenceScheduler(const SequenceScheduler&) = delete;
+    SequenceScheduler& operator=(const SequenceScheduler&) = delete;
+    ~SequenceScheduler();
+
+    std::shared_ptr<SequenceState> Start(Sequence sequence, const std::shared_ptr<SceneObject>& owner,
+                                         std::string name);
+    // One pass of the frame loop's Sequence phase.
+    void Tick(std::uint64_t frame, double now);
+    void StopByName(const SceneObject& owner, const std::string& name);
+    void StopOwnedBy(const SceneObject& owner);
+    // Destroys the frames of every ended Sequence; call when no Sequence runs.
+    void CollectEnded();
+    void StopAll();
+
+    std::uint64_t Frame() const { return frame_; }
+    double Now() const { return now_; }
+    void SetClock(std::uint64_t frame, double now) {
+        frame_ = frame;
+        now_ = now;
+    }
+    std::size_t RunningCount() const;
+
+private:
+    bool IsReady(const SequenceState& state) const;
+    void Resume(const std::shared_ptr<SequenceState>& state);
+    void Finish(SequenceState& state);
+    static bool OwnerActive(const SequenceState& state);
+
+    DebugOutput debugOutput_;
+    std::vector<std::shared_ptr<SequenceState>> states_;
+    std::uint64_t frame_ = 0;
+    double now_ = 0;
+};

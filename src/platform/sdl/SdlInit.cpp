@@ -1,0 +1,1 @@
+// SDL initialisation helpers.

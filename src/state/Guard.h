@@ -1,0 +1,23 @@
+#pragma once
+// Runs a routine's body under the catch-all of the game's failure rule: any failure is logged
+// as one level-1 line "<prefix><message>" (the prefix holds the routine's name and separator,
+// for example "ClsPlay::InitPlayData error="), and the routine returns. Returns whether the
+// body completed. This is the only way guarded routines are written.
+
+#include "state/LogMgr.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+template <class Body> bool Guarded(std::string_view prefix, Body&& body) {
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        LogMgr::Write(std::string(prefix) + e.what(), true, 1);
+    } catch (...) {
+        LogMgr::Write(std::string(prefix) + "unknown failure", true, 1);
+    }
+    return false;
+}
