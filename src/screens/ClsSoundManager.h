@@ -1,0 +1,32 @@
+#pragma once
+// The one sound player of the whole run: effects by name and the music loop. Every scene
+// carries a copy; the first one created takes `instance`, marks itself to survive scene
+// changes and serves the rest of the run (later copies stay idle).
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+#include <string>
+#include <vector>
+
+class ClsSoundManager : public Component {
+public:
+    static inline Handle<ClsSoundManager> instance;
+
+    // Clip names as the audio output knows them; empty means "not assigned".
+    std::vector<std::string> backgroundMusic{"Bgm"};
+    std::string AClipBtn = "AClipBtn";
+    std::string AClipClose = "AClipClose";
+    std::string AClipPop = "AClipPop";
+    std::string AClipLose = "AClipLose";
+    std::string AClipCellDown = "AClipCellDown";
+    std::string AClipCellMerge = "AClipCellMerge";
+    std::string AClipCellHide = "AClipCellHide";
+
+    void OnCreate() override;
+    void Start() override;
+
+    void PlaySound(const std::string& sound);
+    void StartMusic(int kind_);
+    void StopMusic();
+};
