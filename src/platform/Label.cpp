@@ -10,11 +10,11 @@ void Label::Draw(Canvas& canvas) const {
     }
     const Rect rect = WorldRect();
     const float scale = Owner().WorldScale();
-    const float size = fontSize * scale;
-    auto measure = [&canvas, size](std::string_view s) { return canvas.MeasureText(s, size); };
+    const float scaledSize = fontSize * scale;
+    auto measure = [&canvas, scaledSize](std::string_view s) { return canvas.MeasureText(s, scaledSize); };
     std::vector<std::string> lines =
         wordWrap ? TextLayout::Wrap(text, rect.size.x, measure) : TextLayout::Wrap(text, 1e9f, measure);
-    const float lineHeight = canvas.LineHeight(size) * lineSpacing;
+    const float lineHeight = canvas.LineHeight(scaledSize) * lineSpacing;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     float top = rect.Top();
     if (vAlign == VAlign::Middle) {
@@ -23,14 +23,14 @@ void Label::Draw(Canvas& canvas) const {
         top = rect.Bottom() + blockHeight;
     }
     for (const std::string& line : lines) {
-        const float width = canvas.MeasureText(line, size);
+        const float width = canvas.MeasureText(line, scaledSize);
         float left = rect.Left();
         if (hAlign == HAlign::Centre) {
             left = rect.centre.x - width / 2;
         } else if (hAlign == HAlign::Right) {
             left = rect.Right() - width;
         }
-        canvas.DrawText(line, {left, top}, size, color);
+        canvas.DrawText(line, {left, top}, scaledSize, color);
         top -= lineHeight;
     }
 }

@@ -1,0 +1,7 @@
+# Engine layer tests (no back-end).
+zoodrop_add_test(NAME test_engine LABEL platform
+  SOURCES
+    tests/platform/SequenceTest.cpp
+    tests/platform/LifecycleTest.cpp
+    tests/platform/WidgetTest.cpp
+  LIBS zoodrop_engine)
