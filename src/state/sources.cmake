@@ -2,6 +2,15 @@
 # the components of the state layer go to zoodrop_game.
 target_sources(zoodrop_saves PRIVATE
   src/state/ClsData.cpp
+  src/state/NrbfByteReader.cpp
+  src/state/NrbfGraph.cpp
+  src/state/NrbfMemberType.cpp
+  src/state/NrbfReader.cpp
+  src/state/NrbfRecords.cpp
+  src/state/NrbfWriter.cpp
+  src/state/SaveFiles.cpp
+  # The file helpers live in platform/ but the save layer and the tools need them without the engine.
+  src/platform/Files.cpp
 )
 target_sources(zoodrop_game PRIVATE
 )

@@ -1,0 +1,80 @@
+#include "state/SaveFiles.h"
+
+#include "platform/Files.h"
+
+#include <exception>
+
+SaveFiles::SaveFiles(std::string dataDirectory, bool sync, std::string libraryName)
+    : directory_(std::move(dataDirectory)), sync_(sync), records_(std::move(libraryName)) {}
+
+template <class T, class Decode>
+SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) const {
+    const std::string path = PathOf(fileName);
+    try {
+        if (!Files::Exists(path)) return {Outcome::Missing, std::nullopt, {}};
+        const std::vector<std::uint8_t> bytes = Files::ReadAll(path);
+        if (bytes.empty()) return {Outcome::Empty, std::nullopt, {}};
+        return {Outcome::Loaded, decode(bytes), {}};
+    } catch (const std::exception& e) {
+        return {Outcome::Failed, std::nullopt, e.what()};
+    }
+}
+
+void SaveFiles::Write(std::string_view fileName, const std::vector<std::uint8_t>& bytes) const {
+    Files::WriteAtomically(PathOf(fileName), bytes, sync_);
+}
+
+SaveFiles::Result<ClsData::PlaySettingStru> SaveFiles::ReadPlaySetting() const {
+    return Read<ClsData::PlaySettingStru>(PlaySettingFile, NrbfRecords::DecodePlaySetting);
+}
+SaveFiles::Result<ClsData::SoundSettingStru> SaveFiles::ReadSoundSetting() const {
+    return Read<ClsData::SoundSettingStru>(SoundSettingFile, NrbfRecords::DecodeSoundSetting);
+}
+SaveFiles::Result<ClsData::GamePlayInfoS> SaveFiles::ReadGamePlayTotal() const {
+    return Read<ClsData::GamePlayInfoS>(GamePlayTotalFile, NrbfRecords::DecodeGamePlayInfo);
+}
+SaveFiles::Result<std::vector<ClsData::GameRankInfo>> SaveFiles::ReadRank() const {
+    return Read<std::vector<ClsData::GameRankInfo>>(RankFile, NrbfRecords::DecodeRanking);
+}
+SaveFiles::Result<std::vector<ClsData::ADInfoStru>> SaveFiles::ReadADInfo() const {
+    return Read<std::vector<ClsData::ADInfoStru>>(ADInfoFile, NrbfRecords::DecodeTimers);
+}
+SaveFiles::Result<SaveFiles::BoardImage> SaveFiles::ReadBoardImage() const {
+    return Read<BoardImage>(BoardImageFile, NrbfRecords::DecodeBoard);
+}
+SaveFiles::Result<ClsData::GamePlayInfoS> SaveFiles::ReadGamePlayCurr() const {
+    return Read<ClsData::GamePlayInfoS>(GamePlayCurrFile, NrbfRecords::DecodeGamePlayInfo);
+}
+SaveFiles::Result<std::int32_t> SaveFiles::ReadUndoCount() const {
+    return Read<std::int32_t>(UndoCountFile, NrbfRecords::DecodeUndoCount);
+}
+
+void SaveFiles::WritePlaySetting(const ClsData::PlaySettingStru& value) const {
+    Write(PlaySettingFile, records_.EncodePlaySetting(value));
+}
+void SaveFiles::WriteSoundSetting(const ClsData::SoundSettingStru& value) const {
+    Write(SoundSettingFile, records_.EncodeSoundSetting(value));
+}
+void SaveFiles::WriteGamePlayTotal(const ClsData::GamePlayInfoS& value) const {
+    Write(GamePlayTotalFile, records_.EncodeGamePlayInfo(value));
+}
+void SaveFiles::WriteRank(const std::vector<ClsData::GameRankInfo>& rows) const {
+    Write(RankFile, records_.EncodeRanking(rows));
+}
+void SaveFiles::WriteADInfo(const std::vector<ClsData::ADInfoStru>& rows) const {
+    Write(ADInfoFile, records_.EncodeTimers(rows));
+}
+void SaveFiles::WriteBoardImage(const BoardImage& board) const {
+    Write(BoardImageFile, records_.EncodeBoard(board));
+}
+void SaveFiles::WriteGamePlayCurr(const ClsData::GamePlayInfoS& value) const {
+    Write(GamePlayCurrFile, records_.EncodeGamePlayInfo(value));
+}
+void SaveFiles::WriteUndoCount(std::int32_t value) const {
+    Write(UndoCountFile, NrbfRecords::EncodeUndoCount(value));
+}
+
+void SaveFiles::DeleteGamePlayInfo() const {
+    Files::Remove(PathOf(BoardImageFile));
+    Files::Remove(PathOf(GamePlayCurrFile));
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The eight save files of the data directory: one typed read and one typed write per file, and
+// the deletion of a stored game. Reads never throw: they report Missing, Empty, Loaded or Failed
+// (with the message) and the calling routine applies its fallback and logs. Writes replace the
+// file atomically (old file kept on failure) and throw on failure for the caller to log.
+
+#include "board/BoardModel.h"
+#include "state/ClsData.h"
+#include "state/NrbfRecords.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SaveFiles {
+public:
+    // File names, appended unchanged to the data directory (leading slash included).
+    static constexpr std::string_view PlaySettingFile = "/LcP5GkPse7db8mSgKct7h.icfg";
+    static constexpr std::string_view SoundSettingFile = "/Szb5oJKuDwne8dSXkwe2t.icfg";
+    static constexpr std::string_view GamePlayTotalFile = "/Iop4RswS7XcBzq8Bmkd9Mgf.icfg";
+    static constexpr std::string_view RankFile = "/RgSz5lPeRhu8Lkv3ouNx5S.icfg";
+    static constexpr std::string_view ADInfoFile = "/ApRwi6MdsqT9xZj2OpeAs.icfg";
+    static constexpr std::string_view BoardImageFile = "/Ger4BuGh6moWX8bRwcqlzwP.icfg";
+    static constexpr std::string_view GamePlayCurrFile = "/PcF9dfrWsE3zOPdvT7UixNI.icfg";
+    static constexpr std::string_view UndoCountFile = "/Uxz4NfrWdE3zOPdok8UixNI.icfg";
+
+    using BoardImage = NrbfRecords::BoardImage;
+
+    enum class Outcome { Missing, Empty, Loaded, Failed };
+
+    template <class T>
+    struct Result {
+        Outcome outcome = Outcome::Missing;
+        std::optional<T> value; // set when Loaded
+        std::string message;    // set when Failed: what went wrong, for the log line
+    };
+
+    // `dataDirectory` is ClsData::G_RootPAthpersistentDataPath in the game, a temp dir in tests.
+    // `sync` false skips fsync (benchmarks only: a save must survive a power cut).
+    explicit SaveFiles(std::string dataDirectory, bool sync = true,
+                       std::string libraryName = ZOODROP_LIBRARY_NAME);
+    // The files of the game's data directory as it is now.
+    static SaveFiles OfGame() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath); }
+
+    std::string PathOf(std::string_view fileName) const { return directory_ + std::string(fileName); }
+
+    Result<ClsData::PlaySettingStru> ReadPlaySetting() const;
+    Result<ClsData::SoundSettingStru> ReadSoundSetting() const;
+    Result<ClsData::GamePlayInfoS> ReadGamePlayTotal() const;
+    Result<std::vector<ClsData::GameRankInfo>> ReadRank() const;
+    Result<std::vector<ClsData::ADInfoStru>> ReadADInfo() const;
+    Result<BoardImage> ReadBoardImage() const;
+    Result<ClsData::GamePlayInfoS> ReadGamePlayCurr() const;
+    Result<std::int32_t> ReadUndoCount() const;
+
+    void WritePlaySetting(const ClsData::PlaySettingStru& value) const;
+    void WriteSoundSetting(const ClsData::SoundSettingStru& value) const;
+    void WriteGamePlayTotal(const ClsData::GamePlayInfoS& value) const;
+    void WriteRank(const std::vector<ClsData::GameRankInfo>& rows) const;
+    void WriteADInfo(const std::vector<ClsData::ADInfoStru>& rows) const;
+    void WriteBoardImage(const BoardImage& board) const;
+    void WriteGamePlayCurr(const ClsData::GamePlayInfoS& value) const;
+    void WriteUndoCount(std::int32_t value) const;
+
+    // Ends a stored game: removes the board image, then the game record, each if it exists.
+    // The undo count file stays.
+    void DeleteGamePlayInfo() const;
+
+private:
+    template <class T, class Decode>
+    Result<T> Read(std::string_view fileName, Decode decode) const;
+    void Write(std::string_view fileName, const std::vector<std::uint8_t>& bytes) const;
+
+    std::string directory_;
+    bool sync_;
+    NrbfRecords records_;
+};
