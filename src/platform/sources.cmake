@@ -7,6 +7,7 @@ target_sources(zoodrop_engine PRIVATE
   src/platform/HeadlessHarness.cpp
   src/platform/Image.cpp
   src/platform/Label.cpp
+  src/platform/LocalDateTime.cpp
   src/platform/Look.cpp
   src/platform/Panel.cpp
   src/platform/Random.cpp
@@ -18,4 +19,18 @@ target_sources(zoodrop_engine PRIVATE
   src/platform/Toggle.cpp
   src/platform/ToggleGroup.cpp
   src/platform/Widget.cpp
+)
+
+# Game-services interface, its callback pump and the scripted client (no outside libraries).
+target_sources(zoodrop_engine PRIVATE
+  src/platform/CallbackQueue.cpp
+  src/platform/GameServicesClient.cpp
+  src/platform/GameServicesPump.cpp
+  src/platform/ScriptedGameServices.cpp
+)
+# Outside clients: libcurl, nlohmann/json and the game's own widgets, so they sit in the game library.
+target_sources(zoodrop_game PRIVATE
+  src/platform/LocalGameServices.cpp
+  src/platform/LocalLeaderboardScreen.cpp
+  src/platform/RealtimeDatabase.cpp
 )

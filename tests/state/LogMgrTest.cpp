@@ -1,0 +1,149 @@
+// The error log: which calls reach the file and which the debug output, the line format, and
+// what happens when the log itself cannot be written.
+
+#include "platform/Files.h"
+#include "platform/HeadlessHarness.h"
+#include "platform/LocalDateTime.h"
+#include "state/ClsData.h"
+#include "state/Guard.h"
+#include "state/LogMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LogMgrTest : ::testing::Test {
+    HeadlessHarness harness;
+    std::string dataPath;
+
+    void SetUp() override {
+        ClsData::ResetToInitialValues();
+        dataPath = (harness.DataDirectory() / "Data").string();
+        std::filesystem::create_directories(dataPath);
+        ClsData::G_RootPAthpersistentDataPath = dataPath;
+        LocalDateTime::SetClock([] { return LocalDateTime::FromFields({2024, 3, 7, 9, 5, 2, 0}); });
+    }
+    void TearDown() override {
+        LocalDateTime::SetClock({});
+        ClsData::ResetToInitialValues();
+    }
+
+    std::string LogText() const {
+        std::ifstream in(dataPath + "/ErrorLog.log", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string>& Debug() { return harness.Environment().debugLines; }
+};
+
+struct RuleCase {
+    bool showFlag;
+    bool isShowDebug;
+    int logLevel;
+    int level;
+    bool toFile;
+    bool toDebug;
+};
+
+TEST_F(LogMgrTest, EachRuleDecidesBetweenFileAndDebugOutput) {
+    const std::vector<RuleCase> cases = {
+        {false, true, 3, 1, false, true},  // ShowFlag false: debug only
+        {false, false, 3, 1, false, false}, // ... and nothing at all without debugging
+        {false, true, 0, 3, false, true},   // ShowFlag false ignores the level
+        {true, true, 3, 1, true, true},
+        {true, false, 3, 1, true, false},   // level 1 reaches the file without debugging
+        {true, true, 0, 1, true, false},    // ... and whatever G_LogLevel says
+        {true, true, 3, 2, false, true},    // levels 2 and 3 never reach the file
+        {true, true, 3, 3, false, true},
+        {true, true, 9, 3, false, true},
+        {true, true, 2, 3, false, false},   // above G_LogLevel: not echoed
+        {true, false, 3, 3, false, false},
+        {true, true, 3, 0, false, true},    // only exactly level 1 is written
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ShowFlag " << c.showFlag << " IsShowDebug " << c.isShowDebug
+                                        << " G_LogLevel " << c.logLevel << " Level " << c.level);
+        std::filesystem::remove(dataPath + "/ErrorLog.log");
+        Debug().clear();
+        ClsData::IsShowDebug = c.isShowDebug;
+        ClsData::G_LogLevel = c.logLevel;
+        LogMgr::Write("message", c.showFlag, c.level);
+        EXPECT_EQ(LogText(), c.toFile ? "2024-03-07 09:05:02::message\n" : "");
+        EXPECT_EQ(Debug(), c.toDebug ? std::vector<std::string>{"message"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(LogMgrTest, LinesAreAppendedVerbatimInCallOrder) {
+    LogMgr::Write("first", true, 1);
+    LogMgr::Write("second", true, 1); // the same second: still its own line
+    LogMgr::Write("", true, 1);
+    LogMgr::Write("two\nlines  kept  ", true, 1);
+    LogMgr::Write("한글 메시지", true, 1);
+    EXPECT_EQ(LogText(), "2024-03-07 09:05:02::first\n"
+                         "2024-03-07 09:05:02::second\n"
+                         "2024-03-07 09:05:02::\n"
+                         "2024-03-07 09:05:02::two\nlines  kept  \n"
+                         "2024-03-07 09:05:02::한글 메시지\n");
+}
+
+TEST_F(LogMgrTest, AnExistingLogIsNeverTruncated) {
+    { std::ofstream(dataPath + "/ErrorLog.log") << "older entry\n"; }
+    LogMgr::Write("new", true, 1);
+    EXPECT_EQ(LogText(), "older entry\n2024-03-07 09:05:02::new\n");
+}
+
+TEST_F(LogMgrTest, OwnFailureGoesToTheDebugOutputOnlyEvenWithDebuggingOff) {
+    ClsData::IsShowDebug = false;
+
+    ClsData::G_RootPAthpersistentDataPath.clear(); // not set yet
+    LogMgr::Write("lost", true, 1);
+    ASSERT_EQ(Debug().size(), 1U);
+    EXPECT_EQ(Debug()[0], "LogMgr::ShowLog Error=the data directory is not set");
+
+    Debug().clear();
+    const std::string file = dataPath + "/plain-file";
+    { std::ofstream(file) << "x"; }
+    ClsData::G_RootPAthpersistentDataPath = file + "/Data"; // a folder that cannot exist, even for root
+    LogMgr::Write("lost too", true, 1);
+    ASSERT_EQ(Debug().size(), 1U);
+    EXPECT_EQ(Debug()[0].rfind("LogMgr::ShowLog Error=", 0), 0U) << Debug()[0];
+    EXPECT_NE(Debug()[0].find("ErrorLog.log"), std::string::npos) << Debug()[0];
+}
+
+TEST_F(LogMgrTest, GuardedRoutinesWriteOneLineWithTheirPrefix) {
+    const bool completed = Guarded("ClsDemo::Run Error=", [] { throw std::runtime_error("boom"); });
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(LogText(), "2024-03-07 09:05:02::ClsDemo::Run Error=boom\n");
+}
+
+TEST_F(LogMgrTest, TheComponentFollowsTheSingleInstanceRuleAndLogsLikeWrite) {
+    harness.GetEngine().RegisterScene("S", [](SceneObject& root) {
+        root.AddChild("First").AddComponent<LogMgr>();
+        root.AddChild("Second").AddComponent<LogMgr>();
+    });
+    harness.GetEngine().StartScene("S");
+    ASSERT_TRUE(LogMgr::instance);
+    EXPECT_TRUE(LogMgr::instance.Is(harness.Find("First").GetComponent<LogMgr>()));
+    EXPECT_FALSE(harness.Find("Second").IsAlive());
+    LogMgr::instance->ShowLog("via instance", true, 1);
+    EXPECT_EQ(LogText(), "2024-03-07 09:05:02::via instance\n");
+}
+
+TEST(LogMgrWithoutEngine, EchoesToStandardError) {
+    ClsData::ResetToInitialValues();
+    testing::internal::CaptureStderr();
+    LogMgr::Write("no engine yet", false, 1);
+    LogMgr::Write("nor a data directory", true, 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "no engine yet\nnor a data directory\nLogMgr::ShowLog Error=the data directory is not set\n");
+}
+
+} // namespace

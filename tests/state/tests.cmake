@@ -1,0 +1,41 @@
+# Save-file layer: format reader and writer, the game's records, the eight files, file helpers.
+zoodrop_add_test(NAME zoodrop_saves_tests LABEL state
+  SOURCES
+    tests/state/FilesTest.cpp
+    tests/state/NrbfReaderTest.cpp
+    tests/state/NrbfRecordsTest.cpp
+    tests/state/SaveFilesTest.cpp
+  LIBS zoodrop_saves)
+
+# Interop with the .NET binary formatter of mono: the fixture compiles the C# side with mcs and
+# lets it write reference files (in a time zone far from UTC); the tests then read those files
+# and hand the C++ writer's files to the formatter. Needs mono-mcs (scripts/setup installs it).
+set(ZOODROP_INTEROP_DIR ${CMAKE_BINARY_DIR}/interop)
+add_test(NAME interop.compile_formatter_side
+  COMMAND mcs -nologo -out:${ZOODROP_INTEROP_DIR}/ZooDrop.exe
+          ${CMAKE_SOURCE_DIR}/tests/state/interop/ZooDropInterop.cs)
+add_test(NAME interop.write_reference_files
+  COMMAND mono ${ZOODROP_INTEROP_DIR}/ZooDrop.exe gen ${ZOODROP_INTEROP_DIR}/reference)
+set_tests_properties(interop.compile_formatter_side PROPERTIES
+  LABELS interop FIXTURES_SETUP zoodrop_interop_exe)
+set_tests_properties(interop.write_reference_files PROPERTIES
+  LABELS interop FIXTURES_REQUIRED zoodrop_interop_exe FIXTURES_SETUP zoodrop_interop_files
+  ENVIRONMENT TZ=Asia/Seoul)
+file(MAKE_DIRECTORY ${ZOODROP_INTEROP_DIR})
+
+add_executable(zoodrop_interop_tests tests/state/interop/InteropTest.cpp)
+target_link_libraries(zoodrop_interop_tests PRIVATE zoodrop_saves GTest::gtest GTest::gtest_main)
+target_include_directories(zoodrop_interop_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(zoodrop_interop_tests PRIVATE ZOODROP_INTEROP_DIR="${ZOODROP_INTEROP_DIR}")
+zoodrop_set_warnings(zoodrop_interop_tests)
+gtest_discover_tests(zoodrop_interop_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS interop FIXTURES_REQUIRED "zoodrop_interop_exe;zoodrop_interop_files"
+             ENVIRONMENT TZ=America/New_York)
+
+# State-layer components: the error log, display forms, the countdown text, local date-time.
+zoodrop_add_test(NAME zoodrop_state_components_tests LABEL state
+  SOURCES
+    tests/state/DisplayFormatTest.cpp
+    tests/state/LocalDateTimeTest.cpp
+    tests/state/LogMgrTest.cpp
+  LIBS zoodrop_game)
