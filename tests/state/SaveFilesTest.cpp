@@ -1,0 +1,177 @@
+// The eight files: names, outcomes the callers' fallbacks depend on, deletion, and that a failed
+// or interrupted save leaves the previous file readable.
+
+#include "TempDir.h"
+#include "platform/Files.h"
+#include "state/SaveFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <system_error>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Outcome = SaveFiles::Outcome;
+using Bytes = std::vector<std::uint8_t>;
+
+struct ReadBack {
+    Outcome outcome;
+    bool sameValue;
+    std::string message;
+};
+
+struct FileCase {
+    const char* what;
+    std::string_view fileName;
+    const char* expectedName;
+    std::function<void(const SaveFiles&)> write;
+    std::function<ReadBack(const SaveFiles&)> read;
+};
+
+template <class T, class Reader, class Writer>
+FileCase Case(const char* what, std::string_view name, const char* expected, T value, Reader read, Writer write) {
+    return {what, name, expected, [=](const SaveFiles& f) { (f.*write)(value); },
+            [=](const SaveFiles& f) {
+                const auto r = (f.*read)();
+                return ReadBack{r.outcome, r.value && *r.value == value, r.message};
+            }};
+}
+
+std::vector<FileCase> EightFiles() {
+    std::vector<ClsData::ADInfoStru> timers(5, {0, 900, 12.5F, std::nullopt});
+    timers[0].SDate = "2025-01-01 00:00:00";
+    SaveFiles::BoardImage board(35);
+    board[0] = ClsPlayModel::BeadCellData(0, 4, 3, 0, 0, 10, 20, 30, ClsPlayModel::CellState::ACT);
+    const ClsData::GamePlayInfoS game{512, 7, 5, 2, 3, 4, 4, 3, 4, std::vector<double>(23, 1.0)};
+    const std::vector<ClsData::GameRankInfo> threeRows = {
+        {5, 900, 6, true, {638'712'864'000'000'000, DateTimeKind::Local}}, {4, 800, 5, false, {}}, {1, 10, 1, false, {}}};
+    return {
+        Case("play settings", SaveFiles::PlaySettingFile, "/LcP5GkPse7db8mSgKct7h.icfg",
+             ClsData::PlaySettingStru{.FirstGame = false, .LangSelect = 1, .JoyPos = 1}, &SaveFiles::ReadPlaySetting, &SaveFiles::WritePlaySetting),
+        Case("sound settings", SaveFiles::SoundSettingFile, "/Szb5oJKuDwne8dSXkwe2t.icfg",
+             ClsData::SoundSettingStru{true, false, 80, 60, 2}, &SaveFiles::ReadSoundSetting, &SaveFiles::WriteSoundSetting),
+        Case("totals", SaveFiles::GamePlayTotalFile, "/Iop4RswS7XcBzq8Bmkd9Mgf.icfg", game,
+             &SaveFiles::ReadGamePlayTotal, &SaveFiles::WriteGamePlayTotal),
+        Case("ranking of 3 rows", SaveFiles::RankFile, "/RgSz5lPeRhu8Lkv3ouNx5S.icfg", threeRows,
+             &SaveFiles::ReadRank, &SaveFiles::WriteRank),
+        Case("timers", SaveFiles::ADInfoFile, "/ApRwi6MdsqT9xZj2OpeAs.icfg", timers, &SaveFiles::ReadADInfo, &SaveFiles::WriteADInfo),
+        Case("board image", SaveFiles::BoardImageFile, "/Ger4BuGh6moWX8bRwcqlzwP.icfg", board,
+             &SaveFiles::ReadBoardImage, &SaveFiles::WriteBoardImage),
+        Case("game record", SaveFiles::GamePlayCurrFile, "/PcF9dfrWsE3zOPdvT7UixNI.icfg", game,
+             &SaveFiles::ReadGamePlayCurr, &SaveFiles::WriteGamePlayCurr),
+        Case("undo count", SaveFiles::UndoCountFile, "/Uxz4NfrWdE3zOPdok8UixNI.icfg", std::int32_t{7},
+             &SaveFiles::ReadUndoCount, &SaveFiles::WriteUndoCount),
+    };
+}
+
+TEST(SaveFilesTest, EachFileReportsMissingLoadedEmptyAndFailed) {
+    TempDir dir;
+    const SaveFiles files(dir.path(), false);
+    for (const auto& c : EightFiles()) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.path() + c.expectedName;
+        EXPECT_EQ(files.PathOf(c.fileName), path);
+        EXPECT_EQ(c.read(files).outcome, Outcome::Missing);
+
+        c.write(files);
+        ASSERT_TRUE(Files::Exists(path));
+        const ReadBack loaded = c.read(files);
+        EXPECT_EQ(loaded.outcome, Outcome::Loaded);
+        EXPECT_TRUE(loaded.sameValue);
+
+        const Bytes good = Files::ReadAll(path);
+        Files::WriteAtomically(path, Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), false);
+        const ReadBack half = c.read(files);
+        EXPECT_EQ(half.outcome, Outcome::Failed);
+        EXPECT_FALSE(half.message.empty());
+
+        Files::WriteAtomically(path, Bytes{}, false);
+        const ReadBack empty = c.read(files);
+        EXPECT_EQ(empty.outcome, Outcome::Empty);
+        EXPECT_TRUE(empty.message.empty());
+    }
+}
+
+TEST(SaveFilesTest, SettingsFileHoldingSoundSettingsFails) {
+    TempDir dir;
+    const SaveFiles files(dir.path(), false);
+    Files::WriteAtomically(files.PathOf(SaveFiles::PlaySettingFile), NrbfRecords().EncodeSoundSetting({}), false);
+    const auto r = files.ReadPlaySetting();
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_NE(r.message.find("expected ClsData+PlaySettingStru, found ClsData+SoundSettingStru"), std::string::npos) << r.message;
+}
+
+TEST(SaveFilesTest, UnreadableFileFailsWithTheOsMessage) {
+    TempDir dir;
+    const SaveFiles files(dir.path(), false);
+    std::filesystem::create_directories(files.PathOf(SaveFiles::RankFile)); // a folder of that name
+    const auto r = files.ReadRank();
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_FALSE(r.message.empty());
+}
+
+TEST(SaveFilesTest, DeletingAStoredGameKeepsTheUndoCount) {
+    TempDir dir;
+    const SaveFiles files(dir.path(), false);
+    files.WriteBoardImage(SaveFiles::BoardImage(35));
+    files.WriteGamePlayCurr({});
+    files.WriteUndoCount(3);
+    files.DeleteGamePlayInfo();
+    EXPECT_EQ(files.ReadBoardImage().outcome, Outcome::Missing);
+    EXPECT_EQ(files.ReadGamePlayCurr().outcome, Outcome::Missing);
+    EXPECT_EQ(files.ReadUndoCount().value, 3);
+    EXPECT_NO_THROW(files.DeleteGamePlayInfo()); // nothing left to delete
+}
+
+TEST(SaveFilesTest, GameFilesLiveInTheGamesDataDirectory) {
+    TempDir dir;
+    ClsData::G_RootPAthpersistentDataPath = dir.path();
+    SaveFiles::OfGame().WriteUndoCount(4);
+    ClsData::ResetToInitialValues();
+    EXPECT_EQ(SaveFiles(dir.path()).ReadUndoCount().value, 4);
+}
+
+TEST(SaveFilesTest, FailedWriteThrowsAndKeepsTheOldFile) {
+    TempDir dir;
+    EXPECT_THROW(SaveFiles(dir / "missing").WriteUndoCount(1), std::system_error);
+
+    const SaveFiles files(dir.path());
+    files.WriteUndoCount(5);
+    Files::SetBeforeRenameHookForTests([](const std::string&) { throw std::system_error(ENOSPC, std::generic_category(), "write"); });
+    EXPECT_THROW(files.WriteUndoCount(6), std::system_error);
+    Files::SetBeforeRenameHookForTests(nullptr);
+    EXPECT_EQ(files.ReadUndoCount().value, 5);
+}
+
+// A process killed after writing the temporary file and before the rename: the old ranking stays.
+TEST(SaveFilesTest, CrashDuringSaveLeavesTheOldFileIntact) {
+    TempDir dir;
+    const SaveFiles files(dir.path());
+    const std::vector<ClsData::GameRankInfo> old(10, {1, 100, 2, false, {}});
+    files.WriteRank(old);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Files::SetBeforeRenameHookForTests([](const std::string&) { ::kill(::getpid(), SIGKILL); });
+        files.WriteRank(std::vector<ClsData::GameRankInfo>(10, {9, 999, 9, true, {}}));
+        ::_exit(0); // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    const auto r = files.ReadRank();
+    EXPECT_EQ(r.outcome, Outcome::Loaded);
+    EXPECT_EQ(r.value, old);
+    files.WriteRank({}); // the stray temporary file does not hinder the next save
+    EXPECT_EQ(files.ReadRank().value, std::vector<ClsData::GameRankInfo>{});
+}
+
+} // namespace

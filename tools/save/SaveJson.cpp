@@ -1,0 +1,218 @@
+#include "SaveJson.h"
+
+#include "state/NrbfError.h"
+#include "state/NrbfRecords.h"
+
+#include <bit>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Graph = NrbfGraph;
+
+// References are expanded in place; the reader has rejected cycles, and this bound keeps a
+// deep chain of shared objects from exhausting the stack.
+constexpr int MaxDepth = 200;
+
+std::string KindName(DateTimeKind kind) {
+    return kind == DateTimeKind::Utc ? "Utc" : kind == DateTimeKind::Local ? "Local" : "Unspecified";
+}
+
+// Proleptic Gregorian date of a tick count, for reading the JSON; Encode ignores it.
+std::string TicksText(std::int64_t ticks) {
+    std::int64_t days = ticks / 864'000'000'000;
+    const std::int64_t rest = ticks % 864'000'000'000;
+    days += 719468 - 719162; // days from 0001-01-01 to 1970-01-01 is 719162; shift to the civil epoch
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t doe = days - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%07lld", static_cast<long long>(y),
+                  static_cast<long long>(m), static_cast<long long>(d), static_cast<long long>(rest / 36'000'000'000),
+                  static_cast<long long>(rest / 600'000'000 % 60), static_cast<long long>(rest / 10'000'000 % 60),
+                  static_cast<long long>(rest % 10'000'000));
+    return buf;
+}
+
+Json PrimitiveJson(const Graph::Primitive& p) {
+    const std::uint64_t b = p.bits;
+    switch (p.type) {
+    case NrbfPrimitive::Boolean: return b != 0;
+    case NrbfPrimitive::Byte: return static_cast<std::uint8_t>(b);
+    case NrbfPrimitive::SByte: return static_cast<std::int8_t>(b);
+    case NrbfPrimitive::Int16: return static_cast<std::int16_t>(b);
+    case NrbfPrimitive::UInt16: return static_cast<std::uint16_t>(b);
+    case NrbfPrimitive::Int32: return static_cast<std::int32_t>(b);
+    case NrbfPrimitive::UInt32: return static_cast<std::uint32_t>(b);
+    case NrbfPrimitive::Int64: case NrbfPrimitive::TimeSpan: return static_cast<std::int64_t>(b);
+    case NrbfPrimitive::UInt64: return b;
+    case NrbfPrimitive::Single: return std::bit_cast<float>(static_cast<std::uint32_t>(b));
+    case NrbfPrimitive::Double: return std::bit_cast<double>(b);
+    case NrbfPrimitive::DateTime: {
+        const DateTime d = NrbfRecords::DateTimeFromBits(b);
+        return Json{{"ticks", d.ticks}, {"kind", KindName(d.kind)}, {"text", TicksText(d.ticks)}};
+    }
+    default: return p.text; // Char, Decimal
+    }
+}
+
+std::string ElementTypeName(const NrbfMemberType& t) {
+    switch (t.binaryType) {
+    case NrbfBinaryType::Primitive: return NrbfPrimitiveName(t.primitive);
+    case NrbfBinaryType::String: return "System.String";
+    case NrbfBinaryType::Object: return "System.Object";
+    case NrbfBinaryType::SystemClass: case NrbfBinaryType::Class: return t.className;
+    case NrbfBinaryType::ObjectArray: return "System.Object[]";
+    case NrbfBinaryType::StringArray: return "System.String[]";
+    case NrbfBinaryType::PrimitiveArray: return std::string(NrbfPrimitiveName(t.primitive)) + "[]";
+    }
+    return "?";
+}
+
+Json ValueJson(const Graph& g, const Graph::Value& v, int depth);
+
+Json ObjectJson(const Graph& g, const Graph::Object& o, int depth) {
+    if (depth > MaxDepth) throw NrbfError("objects nested too deeply to print");
+    if (const auto* s = std::get_if<Graph::StringObject>(&o)) return s->text;
+    if (const auto* c = std::get_if<Graph::ClassObject>(&o)) {
+        Json j{{"type", c->info->name}};
+        if (!c->info->isSystem) j["library"] = g.libraries.at(c->info->libraryId);
+        Json members = Json::object();
+        for (std::size_t i = 0; i < c->values.size(); ++i) members[c->info->memberNames[i]] = ValueJson(g, c->values[i], depth + 1);
+        j["members"] = std::move(members);
+        return j;
+    }
+    const auto& a = std::get<Graph::ArrayObject>(o);
+    Json j{{"type", ElementTypeName(a.elementType) + "[]"}};
+    if (a.lengths.size() != 1) j["lengths"] = a.lengths;
+    if (a.lowerBounds.size() != 1 || a.lowerBounds.front() != 0) j["lowerBounds"] = a.lowerBounds;
+    Json elements = Json::array();
+    for (const auto& e : a.elements)
+        for (std::int32_t i = 0; i < e.count; ++i) elements.push_back(ValueJson(g, e.value, depth + 1));
+    j["elements"] = std::move(elements);
+    return j;
+}
+
+Json ValueJson(const Graph& g, const Graph::Value& v, int depth) {
+    if (std::holds_alternative<Graph::Null>(v)) return nullptr;
+    if (const auto* p = std::get_if<Graph::Primitive>(&v)) return PrimitiveJson(*p);
+    return ObjectJson(g, g.At(std::get<Graph::Reference>(v).id), depth);
+}
+
+// ---- JSON to records ----
+
+void CheckType(const Json& j, std::string_view expected) {
+    if (j.contains("type") && !NrbfRecords::TypeNameIs(j.at("type").get<std::string>(), expected))
+        throw std::runtime_error("JSON holds " + j.at("type").get<std::string>() + ", the shape needs " + std::string(expected));
+}
+
+const Json& Members(const Json& j, std::string_view type) {
+    CheckType(j, type);
+    return j.at("members");
+}
+
+const Json& Elements(const Json& j, std::string_view elementType) {
+    if (j.is_array()) return j;
+    CheckType(j, std::string(elementType) + "[]");
+    return j.at("elements");
+}
+
+DateTime DateFrom(const Json& j) {
+    const std::string kind = j.at("kind").get<std::string>();
+    if (kind != "Local" && kind != "Utc" && kind != "Unspecified") throw std::runtime_error("date kind " + kind);
+    return {j.at("ticks").get<std::int64_t>(),
+            kind == "Local" ? DateTimeKind::Local : kind == "Utc" ? DateTimeKind::Utc : DateTimeKind::Unspecified};
+}
+
+ClsData::PlaySettingStru PlayFrom(const Json& m) {
+    return {m.at("FirstGame").get<bool>(), m.at("TestMode").get<bool>(), m.at("IsGameCompleted").get<bool>(),
+            m.at("IsTutorialMode").get<bool>(), m.at("IsUseTurningFource").get<bool>(),
+            m.at("LangSelect").get<std::int32_t>(), m.at("JoyPos").get<std::int32_t>()};
+}
+
+ClsData::SoundSettingStru SoundFrom(const Json& m) {
+    return {m.at("SoundEffect").get<bool>(), m.at("BgmEffect").get<bool>(), m.at("SoundVolume").get<float>(),
+            m.at("BgmVolume").get<float>(), m.at("GameSpeed").get<std::int32_t>()};
+}
+
+ClsData::GamePlayInfoS GameFrom(const Json& m) {
+    ClsData::GamePlayInfoS g{m.at("Score_").get<double>(), m.at("RescueTot_").get<double>(),
+                             m.at("MaxValue_").get<std::int32_t>(), m.at("NextValue1_").get<std::int32_t>(),
+                             m.at("NextValue2_").get<std::int32_t>(), m.at("ItemUse1_").get<std::int32_t>(),
+                             m.at("ItemUse2_").get<std::int32_t>(), m.at("ItemUse3_").get<std::int32_t>(),
+                             m.at("ItemUse4_").get<std::int32_t>(), std::nullopt};
+    const Json& counts = m.at("PlayRescueCount_");
+    if (!counts.is_null()) g.PlayRescueCount_ = Elements(counts, "Double").get<std::vector<double>>();
+    return g;
+}
+
+ClsPlayModel::BeadCellData CellFrom(const Json& m) {
+    ClsPlayModel::BeadCellData c;
+    c.BeadCellidx_ = m.at("BeadCellidx_").get<std::int32_t>();
+    c.Aidx_ = m.at("Aidx_").get<std::int32_t>();
+    c.Value_ = m.at("Value_").get<std::int32_t>();
+    c.row_ = m.at("row_").get<std::int32_t>();
+    c.col_ = m.at("col_").get<std::int32_t>();
+    c.x_ = m.at("x_").get<float>();
+    c.y_ = m.at("y_").get<float>();
+    c.Score_ = m.at("Score_").get<double>();
+    const Json& state = m.at("state_");
+    const Json& value = state.is_object() ? Members(state, NrbfRecords::CellStateType).at("value__") : state;
+    c.state_ = static_cast<ClsPlayModel::CellState>(value.get<std::int32_t>());
+    return c;
+}
+
+template <class T, class From>
+std::vector<T> RowsFrom(const Json& j, std::string_view type, From from) {
+    std::vector<T> rows;
+    for (const Json& e : Elements(j, type)) rows.push_back(from(Members(e, type)));
+    return rows;
+}
+
+} // namespace
+
+const std::vector<std::string>& SaveJson::ShapeNames() {
+    static const std::vector<std::string> names = {"play-settings", "sound-settings", "game-record", "totals",
+                                                   "ranking", "timers", "board", "undo-count"};
+    return names;
+}
+
+nlohmann::ordered_json SaveJson::Dump(const NrbfGraph& graph) { return ObjectJson(graph, graph.Root(), 0); }
+
+std::vector<std::uint8_t> SaveJson::Encode(const std::string& shape, const nlohmann::ordered_json& j) {
+    const NrbfRecords records;
+    if (shape == "play-settings") return records.EncodePlaySetting(PlayFrom(Members(j, NrbfRecords::PlaySettingType)));
+    if (shape == "sound-settings") return records.EncodeSoundSetting(SoundFrom(Members(j, NrbfRecords::SoundSettingType)));
+    if (shape == "game-record" || shape == "totals") return records.EncodeGamePlayInfo(GameFrom(Members(j, NrbfRecords::GamePlayInfoType)));
+    if (shape == "ranking") {
+        return records.EncodeRanking(RowsFrom<ClsData::GameRankInfo>(j, NrbfRecords::RankType, [](const Json& m) {
+            return ClsData::GameRankInfo(m.at("RescueCnt").get<double>(), m.at("Score").get<double>(),
+                                         m.at("MaxValue_").get<std::int32_t>(), m.at("CurrPlay").get<bool>(), DateFrom(m.at("WDate")));
+        }));
+    }
+    if (shape == "timers") {
+        return records.EncodeTimers(RowsFrom<ClsData::ADInfoStru>(j, NrbfRecords::TimerType, [](const Json& m) {
+            const Json& date = m.at("SDate");
+            return ClsData::ADInfoStru{m.at("Kind_").get<std::int32_t>(), m.at("timeStd_").get<float>(),
+                                       m.at("timeRest_").get<float>(),
+                                       date.is_null() ? std::nullopt : std::optional(date.get<std::string>())};
+        }));
+    }
+    if (shape == "board") {
+        NrbfRecords::BoardImage board;
+        for (const Json& e : Elements(j, NrbfRecords::CellType)) {
+            if (e.is_null()) board.emplace_back();
+            else board.emplace_back(CellFrom(Members(e, NrbfRecords::CellType)));
+        }
+        return records.EncodeBoard(board);
+    }
+    if (shape == "undo-count") return NrbfRecords::EncodeUndoCount(Members(j, NrbfRecords::Int32Type).at("m_value").get<std::int32_t>());
+    throw std::runtime_error("unknown shape " + shape);
+}
