@@ -1,0 +1,55 @@
+#pragma once
+// The game's AudioOutput on SDL2 audio: one output device fed by the AudioMixer (overlapping
+// effects, one music track). Clips are WAV files named after the clip in the sounds folder,
+// loaded on first use and converted to the device rate. Audio is initialised on its own; when
+// no device opens, one line says so and SDL's "dummy" driver takes over, so the game plays on
+// silently. SDL_AUDIODRIVER=disk with SDL_DISKAUDIOFILE records the real output (tests).
+
+#include "platform/AudioOutput.h"
+#include "platform/sdl/AudioMixer.h"
+#include "platform/sdl/DebugSink.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+class SdlAudio : public AudioOutput {
+public:
+    static constexpr int SampleRate = 44100;
+    static constexpr int Channels = 2;
+
+    SdlAudio(std::string soundDirectory, DebugSink debug);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void PlayEffect(std::string_view clip, float volume) override;
+    void PlayMusic(std::string_view clip, bool loop) override;
+    void StopMusic() override;
+    void SetMusicVolume(float volume) override;
+    bool IsMusicPlaying() const override;
+
+    // The driver in use ("pulseaudio", "dummy", "disk", ...); empty when no device is open.
+    const std::string& DriverName() const { return driver_; }
+    bool HasDevice() const { return device_ != 0; }
+
+private:
+    bool OpenDevice();
+    void CloseDevice();
+    AudioMixer::Clip Clip(std::string_view name);
+    AudioMixer::Clip LoadClip(const std::string& name);
+    void Report(const std::string& line) const;
+    static void Callback(void* self, std::uint8_t* stream, int length);
+
+    class DeviceLock;
+
+    std::string soundDirectory_;
+    DebugSink debug_;
+    std::uint32_t device_ = 0;
+    bool subsystemStarted_ = false;
+    std::string driver_;
+    AudioMixer mixer_{Channels};
+    std::map<std::string, AudioMixer::Clip, std::less<>> clips_;
+    std::set<std::string, std::less<>> missingClips_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The Canvas on an SDL renderer, used by both the window and the offscreen back-end. Canvas
+// coordinates (centre origin, y up) become renderer pixels through a CanvasTransform. Rounded
+// blocks are drawn as triangle fans, pictures come from the atlas with linear filtering (tint
+// through the texture's colour and alpha modulation; positive rotation turns counter-clockwise,
+// since y is up), and text is drawn with the Nanum font. Each rendered line is kept as a white
+// texture keyed by text and pixel size and tinted when drawn, in a cache bounded by its bytes.
+//
+// The assets folder holds "fonts/NanumGothic.ttf", "atlas.png" and "atlas.txt". What is missing
+// is reported once through the debug sink and then not drawn; nothing fails.
+
+#include "platform/Canvas.h"
+#include "platform/sdl/CanvasTransform.h"
+#include "platform/sdl/DebugSink.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+
+class SdlCanvas : public Canvas {
+public:
+    static constexpr std::size_t TextCacheBytes = 24u << 20;
+
+    // `targetSize` is the renderer's drawing size in pixels (the logical size for a window).
+    SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory,
+              DebugSink debug);
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    Vec2 Size() const override;
+    void Clear(Color color) override;
+    void FillRect(const Rect& rect, Color color, float cornerRadius) override;
+    void DrawPicture(std::string_view picture, const Rect& dest, float rotationDegrees, Color tint,
+                     const Rect& source) override;
+    Vec2 PictureSize(std::string_view picture) const override;
+    float MeasureText(std::string_view utf8, float fontSize) const override;
+    float LineHeight(float fontSize) const override;
+    void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
+
+    bool HasFont() const;
+    bool HasAtlas() const;
+    const CanvasTransform& Transform() const;
+    std::size_t CachedTextLines() const;
+
+private:
+    struct Resources;
+    std::unique_ptr<Resources> r_;
+};

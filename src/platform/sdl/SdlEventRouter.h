@@ -1,0 +1,52 @@
+#pragma once
+// Turns SDL events into the engine's input and app notifications: mouse button presses and
+// finger touches become taps at virtual-screen points, Escape and the Android back key press
+// the back key, minimising or going to the background pauses, restoring resumes, and a quit
+// event tells every component before the loop ends. Separate from the window so that its rules
+// can be checked with made-up events.
+//
+// Mouse positions arrive already in virtual-screen pixels (the renderer's logical size maps
+// them); finger positions arrive as fractions of the window and go through `fingerToScreen`.
+// A touch also produces a synthetic mouse event, which is ignored so that one touch is one tap.
+
+#include "platform/Vec2.h"
+#include "platform/sdl/CanvasTransform.h"
+
+#include <functional>
+
+class Engine;
+union SDL_Event;
+
+class SdlEventRouter {
+public:
+    struct Hooks {
+        // Window fraction (0..1, y down) -> virtual-screen pixel (y down).
+        std::function<Vec2(float, float)> fingerToScreen;
+        std::function<void()> toggleFullscreen;
+    };
+
+    SdlEventRouter(Engine& engine, Vec2 screenSize, Hooks hooks);
+
+    // Call before the events of a frame: the back key counts only in the frame it went down.
+    void BeginFrame();
+    void Handle(const SDL_Event& event);
+
+    bool Paused() const { return paused_; }
+    bool QuitReceived() const { return quit_; }
+    // True once after a pause ends (the frame clock restarts then).
+    bool TakeResumed();
+    // Tells the components the app ends (once), as a quit event does.
+    void Quit();
+
+private:
+    void Tap(Vec2 screenPixel);
+    void Pause();
+    void Resume();
+
+    Engine& engine_;
+    CanvasTransform transform_;
+    Hooks hooks_;
+    bool paused_ = false;
+    bool resumed_ = false;
+    bool quit_ = false;
+};

@@ -1,0 +1,54 @@
+#include "platform/sdl/SdlOffscreen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <stdexcept>
+
+SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug) {
+    const int w = static_cast<int>(std::lround(screenSize.x));
+    const int h = static_cast<int>(std::lround(screenSize.y));
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_ == nullptr) {
+        throw std::runtime_error(std::string("cannot create the offscreen surface: ") + SDL_GetError());
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+        SDL_FreeSurface(surface_);
+        throw std::runtime_error(std::string("cannot create the software renderer: ") + SDL_GetError());
+    }
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, screenSize, Vec2{static_cast<float>(w), static_cast<float>(h)},
+                                          assetDirectory, std::move(debug));
+}
+
+SdlOffscreen::~SdlOffscreen() {
+    canvas_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+}
+
+void SdlOffscreen::Present() { SDL_RenderPresent(renderer_); }
+
+void SdlOffscreen::SavePng(const std::string& path) const {
+    SDL_RenderFlush(renderer_);
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        throw std::runtime_error("cannot write " + path + ": " + IMG_GetError());
+    }
+}
+
+Color SdlOffscreen::PixelAt(int x, int y) const {
+    SDL_RenderFlush(renderer_);
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) {
+        throw std::out_of_range("pixel outside the offscreen surface");
+    }
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    Uint32 pixel = 0;
+    SDL_memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+    Color c;
+    SDL_GetRGBA(pixel, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+int SdlOffscreen::Width() const { return surface_->w; }
+int SdlOffscreen::Height() const { return surface_->h; }

@@ -1,0 +1,38 @@
+#pragma once
+// The offscreen back-end: SDL's software renderer drawing into a surface of the virtual
+// screen's size, with PNG screenshots. It needs no display and no video subsystem, so the tour,
+// the benchmarks and the tests run anywhere.
+
+#include "platform/Color.h"
+#include "platform/sdl/DebugSink.h"
+#include "platform/sdl/SdlCanvas.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+class SdlOffscreen {
+public:
+    // Throws std::runtime_error when the surface or the renderer cannot be created.
+    SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug);
+    ~SdlOffscreen();
+    SdlOffscreen(const SdlOffscreen&) = delete;
+    SdlOffscreen& operator=(const SdlOffscreen&) = delete;
+
+    SdlCanvas& GetCanvas() { return *canvas_; }
+    // Finishes the frame: every queued drawing reaches the surface.
+    void Present();
+    // Writes the surface as PNG; throws std::runtime_error with the reason on failure.
+    void SavePng(const std::string& path) const;
+    // The colour of one surface pixel (x right, y down from the top-left corner).
+    Color PixelAt(int x, int y) const;
+    int Width() const;
+    int Height() const;
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+};

@@ -1,0 +1,94 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Room left around the window for the desktop's own bars and borders.
+constexpr float UsableFraction = 0.92f;
+} // namespace
+
+float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
+    if (screenSize.x <= 0 || screenSize.y <= 0 || usableW <= 0 || usableH <= 0) {
+        return 0.25f;
+    }
+    return std::min({1.0f, usableW * UsableFraction / screenSize.x, usableH * UsableFraction / screenSize.y});
+}
+
+SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : debug_(debug) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw NoDisplay(SDL_GetError());
+    }
+    float scale = settings.windowScale;
+    if (!(scale > 0)) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            usable = {0, 0, 1280, 720};
+        }
+        scale = FitScale(settings.screenSize, static_cast<float>(usable.w), static_cast<float>(usable.h));
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(settings.screenSize.x * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(settings.screenSize.y * scale)));
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw NoDisplay(reason);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+        const std::string reason = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot create a renderer: " + reason);
+    }
+    const int logicalW = static_cast<int>(std::lround(settings.screenSize.x));
+    const int logicalH = static_cast<int>(std::lround(settings.screenSize.y));
+    SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
+    if (!settings.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(settings.iconPath.c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, settings.screenSize, settings.screenSize,
+                                          settings.assetDirectory, std::move(debug));
+}
+
+SdlWindow::~SdlWindow() {
+    canvas_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+
+void SdlWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        fullscreen_ = !fullscreen_;
+        if (debug_) {
+            debug_(std::string("cannot switch full screen: ") + SDL_GetError());
+        }
+    }
+}
+
+Vec2 SdlWindow::FingerToScreen(float x, float y) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    float logicalX = 0;
+    float logicalY = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(x * static_cast<float>(w)),
+                              static_cast<int>(y * static_cast<float>(h)), &logicalX, &logicalY);
+    return {logicalX, logicalY};
+}

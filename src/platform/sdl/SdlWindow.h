@@ -1,0 +1,54 @@
+#pragma once
+// The desktop (and later phone) window: shows the virtual phone screen of W x H pixels scaled
+// to fit the monitor, or by a given factor, through the renderer's logical size, so that the
+// game always draws on the virtual screen and mouse positions come back in its pixels. The
+// window is high-DPI aware (it renders at the display's full resolution) and toggles full
+// screen on F11 or Alt+Enter.
+
+#include "platform/sdl/DebugSink.h"
+#include "platform/sdl/SdlCanvas.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+class SdlWindow {
+public:
+    // Thrown when there is no display to open a window on.
+    class NoDisplay : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    struct Settings {
+        Vec2 screenSize{1440, 2560};
+        float windowScale = 0; // 0: as large as fits the monitor's usable area
+        std::string assetDirectory;
+        std::string title = "ZooDrop";
+        std::string iconPath; // optional PNG
+    };
+
+    SdlWindow(const Settings& settings, DebugSink debug);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SdlCanvas& GetCanvas() { return *canvas_; }
+    void Present();
+    void ToggleFullscreen();
+    // A finger position (window fractions) in virtual-screen pixels, y down.
+    Vec2 FingerToScreen(float x, float y) const;
+
+    // The window scale that fits a screen of this size into the usable area, at most 1.
+    static float FitScale(Vec2 screenSize, float usableW, float usableH);
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+    bool fullscreen_ = false;
+    DebugSink debug_;
+};
