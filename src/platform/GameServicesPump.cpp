@@ -1,0 +1,10 @@
+#include "platform/GameServicesPump.h"
+
+#include "platform/Engine.h"
+#include "platform/GameServicesClient.h"
+
+void GameServicesPump::Update() {
+    if (client_) {
+        client_->DeliverDueCallbacks(GetEngine().FrameCount());
+    }
+}

@@ -1,0 +1,613 @@
+#include "platform/LocalGameServices.h"
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/LocalLeaderboardScreen.h"
+#include "state/LogMgr.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int MaxJsonDepth = 8;
+constexpr std::size_t MaxNameBytes = 100;
+constexpr std::size_t MaxStoredTextBytes = 1024;
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Saved-game names and leaderboard ids become file names: a short, plain alphabet only.
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name.size() > MaxNameBytes || name.front() == '.') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+               c == '-';
+    });
+}
+
+// Cuts UTF-8 text to at most `maxBytes` without splitting a character, dropping control characters.
+std::string CleanText(const std::string& text, std::size_t maxBytes) {
+    std::string out;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+            out.push_back(c);
+        }
+    }
+    if (out.size() > maxBytes) {
+        std::size_t cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        out.resize(cut);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> ReadBounded(const std::string& path, std::uintmax_t maxBytes) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (error) {
+        throw std::system_error(error, "cannot read " + path);
+    }
+    if (size > maxBytes) {
+        throw std::runtime_error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    std::vector<std::uint8_t> bytes = Files::ReadAll(path);
+    if (bytes.size() > maxBytes) {
+        throw std::runtime_error(path + " grew past " + std::to_string(maxBytes) + " bytes");
+    }
+    return bytes;
+}
+
+// JSON from outside: bounded nesting, UTF-8 checked by the parser.
+json ParseOutsideJson(const std::vector<std::uint8_t>& bytes) {
+    return json::parse(bytes.begin(), bytes.end(), [](int depth, json::parse_event_t, json&) {
+        if (depth > MaxJsonDepth) {
+            throw std::runtime_error("JSON nested too deeply");
+        }
+        return true;
+    });
+}
+
+void WriteJson(const std::string& path, const json& value) {
+    const std::string text = value.dump(1, '\t');
+    Files::WriteAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::int64_t IntegerMember(const json& object, const char* key) {
+    const json& value = object.at(key);
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max()) {
+        return static_cast<std::int64_t>(value.get<std::uint64_t>());
+    }
+    throw std::runtime_error(std::string(key) + " is not a 64-bit integer");
+}
+
+std::string TextMember(const json& object, const char* key) {
+    const json& value = object.at(key);
+    if (!value.is_string()) {
+        throw std::runtime_error(std::string(key) + " is not text");
+    }
+    return CleanText(value.get<std::string>(), MaxStoredTextBytes);
+}
+
+constexpr std::array<char, 64> Base64Alphabet = {
+    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V',
+    'W', 'X', 'Y', 'Z', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r',
+    's', 't', 'u', 'v', 'w', 'x', 'y', 'z', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '/'};
+
+std::string Base64Encode(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::uint32_t b0 = bytes[i];
+        const std::uint32_t b1 = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+        const std::uint32_t b2 = i + 2 < bytes.size() ? bytes[i + 2] : 0;
+        const std::uint32_t group = (b0 << 16) | (b1 << 8) | b2;
+        out.push_back(Base64Alphabet[(group >> 18) & 63]);
+        out.push_back(Base64Alphabet[(group >> 12) & 63]);
+        out.push_back(i + 1 < bytes.size() ? Base64Alphabet[(group >> 6) & 63] : '=');
+        out.push_back(i + 2 < bytes.size() ? Base64Alphabet[group & 63] : '=');
+    }
+    return out;
+}
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+std::vector<std::uint8_t> Base64Decode(const std::string& text) {
+    if (text.size() % 4 != 0) {
+        throw std::runtime_error("data is not base64");
+    }
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        const int padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
+        std::uint32_t group = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = text[i + static_cast<std::size_t>(k)];
+            const int value = k >= 4 - padding ? 0 : Base64Value(c);
+            if (value < 0) {
+                throw std::runtime_error("data is not base64");
+            }
+            group = (group << 6) | static_cast<std::uint32_t>(value);
+        }
+        out.push_back(static_cast<std::uint8_t>(group >> 16));
+        if (padding < 2) out.push_back(static_cast<std::uint8_t>(group >> 8));
+        if (padding < 1) out.push_back(static_cast<std::uint8_t>(group));
+    }
+    return out;
+}
+
+std::string HostName() {
+    std::array<char, 256> buffer{};
+    if (::gethostname(buffer.data(), buffer.size() - 1) != 0 || buffer[0] == '\0') {
+        return "device";
+    }
+    return std::string(buffer.data());
+}
+
+} // namespace
+
+LocalGameServices::LocalGameServices(Settings settings) : settings_(std::move(settings)) {
+    if (settings_.cloudDirectory.empty()) {
+        throw std::invalid_argument("LocalGameServices needs a cloud folder");
+    }
+    std::string player = CleanText(settings_.playerName, MaxPlayerNameBytes);
+    settings_.playerName = player.empty() ? OperatingSystemPlayerName() : player;
+    playerId_ = SafeId(settings_.playerName);
+    deviceId_ = SafeId(settings_.deviceName.empty() ? HostName() : settings_.deviceName);
+    lastLeaderboardId_ = settings_.leaderboardId;
+}
+
+std::string LocalGameServices::DefaultCloudDirectory(const std::string& appDataDirectory) {
+    return appDataDirectory + "/Cloud";
+}
+
+std::string LocalGameServices::OperatingSystemPlayerName() {
+    if (const char* user = std::getenv("USER"); user != nullptr) {
+        std::string name = CleanText(user, MaxPlayerNameBytes);
+        if (!name.empty()) {
+            return name;
+        }
+    }
+    std::array<char, 4096> buffer{};
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr) {
+        std::string name = CleanText(found->pw_name, MaxPlayerNameBytes);
+        if (!name.empty()) {
+            return name;
+        }
+    }
+    return "Player";
+}
+
+std::string LocalGameServices::SafeId(const std::string& name) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string id;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
+            id.push_back(c);
+        } else {
+            id.push_back('%');
+            id.push_back(Hex[byte >> 4]);
+            id.push_back(Hex[byte & 15]);
+        }
+    }
+    return id.empty() ? "Player" : id;
+}
+
+void LocalGameServices::Configure(const Configuration& configuration) {
+    savedGamesEnabled_ = configuration.savedGamesEnabled;
+}
+
+void LocalGameServices::Initialize(bool debugLog) {
+    initialized_ = true;
+    debugLog_ = debugLog;
+}
+
+void LocalGameServices::Activate() { active_ = true; }
+
+GameServicesClient::LocalPlayer LocalGameServices::GetLocalPlayer() const {
+    if (!authenticated_) {
+        return {};
+    }
+    return LocalPlayer{settings_.playerName, playerId_, true};
+}
+
+void LocalGameServices::Debug(const std::string& line) const {
+    if (debugLog_) {
+        if (Engine* engine = Engine::CurrentOrNull()) {
+            engine->DebugOutput("LocalGameServices: " + line);
+        }
+    }
+}
+
+void LocalGameServices::Log(const std::string& line) const {
+    if (settings_.log) {
+        settings_.log(line);
+    } else {
+        LogMgr::Write(line, true, 1);
+    }
+}
+
+std::string LocalGameServices::PlayerDirectory() const { return settings_.cloudDirectory + "/players/" + playerId_; }
+
+std::string LocalGameServices::SavesDirectory(const std::string& name) const {
+    return PlayerDirectory() + "/saves/" + name;
+}
+
+std::string LocalGameServices::LeaderboardFile(const std::string& leaderboardId) const {
+    return settings_.cloudDirectory + "/leaderboards/" + leaderboardId + ".json";
+}
+
+void LocalGameServices::SignIn() {
+    Files::CreateDirectories(PlayerDirectory());
+    const std::string profile = PlayerDirectory() + "/profile.json";
+    if (Files::Exists(profile)) {
+        try {
+            const json stored = ParseOutsideJson(ReadBounded(profile, MaxProfileBytes));
+            if (stored.is_object() && stored.contains("name") && stored.at("name").is_string()) {
+                return;
+            }
+            throw std::runtime_error("no name in it");
+        } catch (const std::exception& e) {
+            Log("LocalGameServices::SignIn Error=damaged profile " + profile + ": " + e.what());
+        }
+    }
+    WriteJson(profile, json{{"name", settings_.playerName}});
+}
+
+void LocalGameServices::Authenticate(AuthenticateCallback callback) {
+    std::string error;
+    try {
+        SignIn();
+        authenticated_ = true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        Log("LocalGameServices::Authenticate Error=" + error);
+    }
+    const bool success = authenticated_;
+    Debug(success ? "signed in as " + settings_.playerName : "sign-in failed: " + error);
+    Post([callback = std::move(callback), success, error] {
+        if (callback) callback(success, error);
+    });
+}
+
+void LocalGameServices::AuthenticateSimple(SimpleAuthenticateCallback callback) {
+    Authenticate([callback = std::move(callback)](bool success, const std::string&) {
+        if (callback) callback(success);
+    });
+}
+
+std::vector<GameServicesClient::ScoreEntry> LocalGameServices::ReadLeaderboard(const std::string& leaderboardId) {
+    if (!IsPlainName(leaderboardId)) {
+        throw std::invalid_argument("bad leaderboard id \"" + CleanText(leaderboardId, MaxNameBytes) + "\"");
+    }
+    const std::string path = LeaderboardFile(leaderboardId);
+    std::vector<ScoreEntry> entries;
+    if (!Files::Exists(path)) {
+        return entries;
+    }
+    const json board = ParseOutsideJson(ReadBounded(path, MaxLeaderboardBytes));
+    if (!board.is_object()) {
+        throw std::runtime_error(path + " does not hold an object");
+    }
+    std::size_t skipped = 0;
+    for (const auto& [id, entry] : board.items()) {
+        if (entries.size() >= MaxLeaderboardEntries) {
+            ++skipped;
+            continue;
+        }
+        try {
+            if (!entry.is_object() || id.empty() || id.size() > 3 * MaxPlayerNameBytes) {
+                throw std::runtime_error("not an entry");
+            }
+            ScoreEntry score;
+            score.userId = id;
+            score.userName = TextMember(entry, "name");
+            score.value = IntegerMember(entry, "score");
+            score.formattedValue = std::to_string(score.value);
+            entries.push_back(std::move(score));
+        } catch (const std::exception&) {
+            ++skipped;
+        }
+    }
+    if (skipped > 0) {
+        Log("LocalGameServices::ReadLeaderboard Error=" + std::to_string(skipped) + " unusable entries in " + path);
+    }
+    std::sort(entries.begin(), entries.end(), [](const ScoreEntry& a, const ScoreEntry& b) {
+        return a.value != b.value ? a.value > b.value : a.userId < b.userId;
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].rank = static_cast<int>(i + 1);
+    }
+    return entries;
+}
+
+void LocalGameServices::LoadScores(const std::string& leaderboardId, ScoresCallback callback) {
+    std::vector<ScoreEntry> entries;
+    if (authenticated_) {
+        lastLeaderboardId_ = leaderboardId;
+        try {
+            entries = ReadLeaderboard(leaderboardId);
+        } catch (const std::exception& e) {
+            Log(std::string("LocalGameServices::LoadScores Error=") + e.what());
+        }
+    }
+    Post([callback = std::move(callback), entries = std::move(entries)] {
+        if (callback) callback(entries);
+    });
+}
+
+void LocalGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) {
+    bool success = false;
+    if (authenticated_) {
+        lastLeaderboardId_ = leaderboardId;
+        try {
+            if (!IsPlainName(leaderboardId)) {
+                throw std::invalid_argument("bad leaderboard id");
+            }
+            const std::string path = LeaderboardFile(leaderboardId);
+            json board = json::object();
+            try {
+                for (const ScoreEntry& entry : ReadLeaderboard(leaderboardId)) {
+                    board[entry.userId] = {{"name", entry.userName}, {"score", entry.value}};
+                }
+            } catch (const std::exception& e) {
+                // Keep the damaged file for a person to look at, and start a fresh board.
+                Log(std::string("LocalGameServices::ReportScore Error=") + e.what() + "; kept as " + path + ".bad");
+                std::error_code ignored;
+                fs::rename(path, path + ".bad", ignored);
+            }
+            const bool better = !board.contains(playerId_) || board[playerId_]["score"].get<std::int64_t>() < score;
+            if (better) {
+                board[playerId_] = {{"name", settings_.playerName}, {"score", score}};
+            } else {
+                board[playerId_]["name"] = settings_.playerName;
+            }
+            Files::CreateDirectories(settings_.cloudDirectory + "/leaderboards");
+            WriteJson(path, board);
+            success = true;
+        } catch (const std::exception& e) {
+            Log(std::string("LocalGameServices::ReportScore Error=") + e.what());
+        }
+    }
+    Post([callback = std::move(callback), success] {
+        if (callback) callback(success);
+    });
+}
+
+void LocalGameServices::ShowLeaderboardUI() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!active_ || !authenticated_ || engine == nullptr) {
+        return;
+    }
+    std::vector<ScoreEntry> entries;
+    if (!lastLeaderboardId_.empty()) {
+        try {
+            entries = ReadLeaderboard(lastLeaderboardId_);
+        } catch (const std::exception& e) {
+            Log(std::string("LocalGameServices::ShowLeaderboardUI Error=") + e.what());
+        }
+    }
+    LocalLeaderboardScreen::Show(*engine, entries, playerId_, engine->Environment().PreferredLanguage() == "ko");
+}
+
+std::vector<LocalGameServices::Version> LocalGameServices::ReadVersions(const std::string& name) {
+    std::vector<Version> versions;
+    const std::string directory = SavesDirectory(name);
+    std::error_code error;
+    if (!fs::exists(directory, error)) {
+        return versions;
+    }
+    std::vector<std::string> files;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        if (path.extension() == ".json" && it->is_regular_file(error)) {
+            files.push_back(path.filename().string());
+        }
+    }
+    if (error) {
+        throw std::system_error(error, "cannot list " + directory);
+    }
+    std::sort(files.begin(), files.end());
+    if (files.size() > MaxVersionsPerGame) {
+        Log("LocalGameServices::ReadVersions Error=" + std::to_string(files.size()) + " versions in " + directory +
+            ", only the first " + std::to_string(MaxVersionsPerGame) + " are read");
+        files.resize(MaxVersionsPerGame);
+    }
+    for (const std::string& file : files) {
+        const std::string path = directory + "/" + file;
+        try {
+            const json stored = ParseOutsideJson(ReadBounded(path, MaxVersionFileBytes));
+            if (!stored.is_object()) {
+                throw std::runtime_error("not an object");
+            }
+            Version version;
+            version.fileName = file;
+            version.description = TextMember(stored, "description");
+            version.playedTimeMs = IntegerMember(stored, "playedTimeMs");
+            version.savedAtMs = IntegerMember(stored, "savedAtMs");
+            const json& data = stored.at("data");
+            if (!data.is_string()) {
+                throw std::runtime_error("data is not text");
+            }
+            version.data = Base64Decode(data.get<std::string>());
+            if (version.data.size() > MaxSavedGameBytes) {
+                throw std::runtime_error("data larger than " + std::to_string(MaxSavedGameBytes) + " bytes");
+            }
+            versions.push_back(std::move(version));
+        } catch (const std::exception& e) {
+            Log("LocalGameServices::ReadVersions Error=skipped " + path + ": " + e.what());
+        }
+    }
+    return versions;
+}
+
+void LocalGameServices::OpenWithAutomaticConflictResolution(const std::string& name, DataSource,
+                                                            ConflictResolution resolution, OpenCallback callback) {
+    if (!initialized_ || !savedGamesEnabled_) {
+        throw std::logic_error("saved games are not enabled in the client's configuration");
+    }
+    auto answer = [this, &callback](SavedGameStatus status, SavedGame game) {
+        Post([callback = std::move(callback), status, game = std::move(game)] {
+            if (callback) callback(status, game);
+        });
+    };
+    if (!authenticated_) {
+        answer(SavedGameStatus::AuthenticationError, SavedGame{name, {}, {}, 0});
+        return;
+    }
+    if (!IsPlainName(name)) {
+        answer(SavedGameStatus::BadInputError, SavedGame{});
+        return;
+    }
+    std::vector<Version> versions;
+    try {
+        versions = ReadVersions(name);
+    } catch (const std::exception& e) {
+        Log(std::string("LocalGameServices::OpenWithAutomaticConflictResolution Error=") + e.what());
+        answer(SavedGameStatus::InternalError, SavedGame{name, {}, {}, 0});
+        return;
+    }
+    OpenGame open;
+    open.name = name;
+    const std::string ownFile = deviceId_ + ".json";
+    auto better = [resolution, &ownFile](const Version& a, const Version& b) {
+        switch (resolution) {
+        case ConflictResolution::UseLongestPlaytime:
+            if (a.playedTimeMs != b.playedTimeMs) return a.playedTimeMs > b.playedTimeMs;
+            break;
+        case ConflictResolution::UseMostRecentlySaved:
+            break;
+        case ConflictResolution::UseOriginal:
+            if ((a.fileName == ownFile) != (b.fileName == ownFile)) return a.fileName == ownFile;
+            if (a.savedAtMs != b.savedAtMs) return a.savedAtMs < b.savedAtMs;
+            return a.fileName < b.fileName;
+        }
+        if (a.savedAtMs != b.savedAtMs) return a.savedAtMs > b.savedAtMs;
+        return a.fileName < b.fileName;
+    };
+    for (Version& version : versions) {
+        open.resolvedFiles.push_back(version.fileName);
+    }
+    if (!versions.empty()) {
+        open.chosen = std::move(*std::min_element(versions.begin(), versions.end(), better));
+    }
+    if (openGames_.size() >= 256) {
+        openGames_.erase(openGames_.begin()); // the oldest handle; the game opens one at a time
+    }
+    const std::int64_t token = nextToken_++;
+    SavedGame game{name, open.chosen.description, std::chrono::milliseconds(open.chosen.playedTimeMs), token};
+    Debug("opened " + name + " (" + std::to_string(versions.size()) + " versions)");
+    openGames_.emplace(token, std::move(open));
+    answer(SavedGameStatus::Success, std::move(game));
+}
+
+const LocalGameServices::OpenGame* LocalGameServices::FindOpen(const SavedGame& game) const {
+    auto it = openGames_.find(game.token);
+    if (it == openGames_.end() || it->second.name != game.name) {
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void LocalGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate& update,
+                                     std::vector<std::uint8_t> data, CommitCallback callback) {
+    auto answer = [this, &callback](SavedGameStatus status, SavedGame result) {
+        Post([callback = std::move(callback), status, result = std::move(result)] {
+            if (callback) callback(status, result);
+        });
+    };
+    const OpenGame* found = FindOpen(game);
+    if (found == nullptr || data.size() > MaxSavedGameBytes) {
+        answer(SavedGameStatus::BadInputError, game);
+        return;
+    }
+    if (!authenticated_) {
+        answer(SavedGameStatus::AuthenticationError, game);
+        return;
+    }
+    OpenGame& open = openGames_.at(game.token);
+    Version version;
+    version.fileName = deviceId_ + ".json";
+    version.description = CleanText(update.description.value_or(open.chosen.description), MaxStoredTextBytes);
+    version.playedTimeMs =
+        update.playedTime ? update.playedTime->count() : open.chosen.playedTimeMs;
+    version.savedAtMs = NowMs();
+    version.data = std::move(data);
+    const std::string directory = SavesDirectory(open.name);
+    try {
+        Files::CreateDirectories(directory);
+        WriteJson(directory + "/" + version.fileName, json{{"description", version.description},
+                                                           {"playedTimeMs", version.playedTimeMs},
+                                                           {"savedAtMs", version.savedAtMs},
+                                                           {"data", Base64Encode(version.data)}});
+    } catch (const std::exception& e) {
+        Log(std::string("LocalGameServices::CommitUpdate Error=") + e.what());
+        answer(SavedGameStatus::InternalError, game);
+        return;
+    }
+    for (const std::string& file : open.resolvedFiles) {
+        if (file != version.fileName) {
+            std::error_code error;
+            fs::remove(directory + "/" + file, error);
+            if (error) {
+                Log("LocalGameServices::CommitUpdate Error=cannot remove " + file + ": " + error.message());
+            }
+        }
+    }
+    open.resolvedFiles = {version.fileName};
+    Debug("committed " + open.name + " (" + std::to_string(version.data.size()) + " bytes)");
+    SavedGame result{open.name, version.description, std::chrono::milliseconds(version.playedTimeMs), game.token};
+    open.chosen = std::move(version);
+    answer(SavedGameStatus::Success, std::move(result));
+}
+
+void LocalGameServices::ReadBinaryData(const SavedGame& game, ReadCallback callback) {
+    SavedGameStatus status = SavedGameStatus::Success;
+    std::vector<std::uint8_t> data;
+    if (const OpenGame* open = FindOpen(game); open == nullptr) {
+        status = SavedGameStatus::BadInputError;
+    } else if (!authenticated_) {
+        status = SavedGameStatus::AuthenticationError;
+    } else {
+        data = open->chosen.data;
+    }
+    Post([callback = std::move(callback), status, data = std::move(data)] {
+        if (callback) callback(status, data);
+    });
+}

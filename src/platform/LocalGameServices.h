@@ -1,0 +1,115 @@
+#pragma once
+// The desktop game-services client: a folder is the player's cloud. It may be a synced folder
+// shared between machines, so every file in it is treated as outside input (bounded sizes, a
+// damaged file gives one log line and a fallback), and no two machines ever write the same
+// saved-game file.
+//
+// Layout of the folder:
+//   players/<player id>/profile.json                  {"name": ...}, written at sign-in
+//   players/<player id>/saves/<name>/<device>.json    one version of a saved game per machine:
+//                                                     {"description", "playedTimeMs", "savedAtMs", "data" (base64)}
+//   leaderboards/<leaderboard id>.json                {"<player id>": {"name": ..., "score": ...}, ...}
+//
+// Opening a saved game with several versions (written on different machines) resolves the
+// conflict by the requested rule (the longest played time for the game); the next commit
+// replaces this machine's version and removes the versions that the open resolved.
+// The leaderboard screen is drawn by the game over the current scene (LocalLeaderboardScreen).
+
+#include "platform/GameServicesClient.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class LocalGameServices : public GameServicesClient {
+public:
+    struct Settings {
+        std::string cloudDirectory; // the player's cloud folder
+        std::string playerName;     // empty: the operating system's user name
+        std::string deviceName;     // empty: the host name; names this machine's saved-game versions
+        std::string leaderboardId;  // what the leaderboard screen shows; empty: the last one used
+        // One line per damaged file or failed operation; empty: the game's error log.
+        std::function<void(const std::string&)> log;
+    };
+
+    // Limits on what is read from the folder.
+    static constexpr std::uintmax_t MaxProfileBytes = 16 * 1024;
+    static constexpr std::uintmax_t MaxLeaderboardBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t MaxLeaderboardEntries = 20000;
+    static constexpr std::uintmax_t MaxVersionFileBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t MaxSavedGameBytes = 1024 * 1024;
+    static constexpr std::size_t MaxVersionsPerGame = 64;
+    static constexpr std::size_t MaxPlayerNameBytes = 64;
+
+    explicit LocalGameServices(Settings settings);
+
+    // "<data directory>/Cloud": beside the game's "Data" folder, so that deleting the local data
+    // keeps the cloud.
+    static std::string DefaultCloudDirectory(const std::string& appDataDirectory);
+    // $USER, else the password database's entry, else "Player"; at most MaxPlayerNameBytes.
+    static std::string OperatingSystemPlayerName();
+    // A file-name-safe, stable id for a player or device name.
+    static std::string SafeId(const std::string& name);
+
+    void Configure(const Configuration& configuration) override;
+    void Initialize(bool debugLog) override;
+    void Activate() override;
+
+    bool IsAuthenticated() const override { return authenticated_; }
+    LocalPlayer GetLocalPlayer() const override;
+
+    void Authenticate(AuthenticateCallback callback) override;
+    void AuthenticateSimple(SimpleAuthenticateCallback callback) override;
+    void SignOut() override { authenticated_ = false; }
+
+    void LoadScores(const std::string& leaderboardId, ScoresCallback callback) override;
+    void ReportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) override;
+    void ShowLeaderboardUI() override;
+
+    void OpenWithAutomaticConflictResolution(const std::string& name, DataSource source,
+                                             ConflictResolution resolution, OpenCallback callback) override;
+    void CommitUpdate(const SavedGame& game, const MetadataUpdate& update, std::vector<std::uint8_t> data,
+                      CommitCallback callback) override;
+    void ReadBinaryData(const SavedGame& game, ReadCallback callback) override;
+
+    // The leaderboard as stored, best first (also what the screen shows).
+    std::vector<ScoreEntry> ReadLeaderboard(const std::string& leaderboardId);
+    const std::string& CloudDirectory() const { return settings_.cloudDirectory; }
+
+private:
+    struct Version {
+        std::string fileName;
+        std::string description;
+        std::int64_t playedTimeMs = 0;
+        std::int64_t savedAtMs = 0;
+        std::vector<std::uint8_t> data;
+    };
+    struct OpenGame {
+        std::string name;
+        Version chosen;
+        std::vector<std::string> resolvedFiles; // the versions seen at open
+    };
+
+    void SignIn();
+    void Log(const std::string& line) const;
+    void Debug(const std::string& line) const;
+    std::string PlayerDirectory() const;
+    std::string SavesDirectory(const std::string& name) const;
+    std::string LeaderboardFile(const std::string& leaderboardId) const;
+    std::vector<Version> ReadVersions(const std::string& name);
+    const OpenGame* FindOpen(const SavedGame& game) const;
+
+    Settings settings_;
+    std::string playerId_;
+    std::string deviceId_;
+    bool savedGamesEnabled_ = false;
+    bool initialized_ = false;
+    bool active_ = false;
+    bool debugLog_ = false;
+    bool authenticated_ = false;
+    std::string lastLeaderboardId_;
+    std::map<std::int64_t, OpenGame> openGames_;
+    std::int64_t nextToken_ = 1;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The leaderboard screen of LocalGameServices, drawn by the game itself over the current scene:
+// a popup with ranks, names and scores (the player's own row marked) and a close button. It
+// belongs to the scene it is shown in and goes with it.
+
+#include "platform/GameServicesClient.h"
+
+#include <string>
+#include <vector>
+
+class Engine;
+class SceneObject;
+
+class LocalLeaderboardScreen {
+public:
+    static constexpr const char* ObjectName = "LeaderboardScreen";
+    static constexpr std::size_t ShownRows = 10;
+
+    // Replaces a screen already shown. `entries` are best first; `korean` picks the captions.
+    static SceneObject& Show(Engine& engine, const std::vector<GameServicesClient::ScoreEntry>& entries,
+                             const std::string& playerId, bool korean);
+    static void Close(Engine& engine);
+
+    // "1,234,567" (negative scores keep their sign).
+    static std::string GroupDigits(std::int64_t value);
+    // At most `maxCharacters` UTF-8 characters, an ellipsis marking a cut.
+    static std::string Shorten(const std::string& text, std::size_t maxCharacters);
+};

@@ -1,0 +1,237 @@
+#include "platform/RealtimeDatabase.h"
+
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+constexpr int MaxJsonDepth = 16;
+constexpr int PollMilliseconds = 250;
+
+void InitialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            throw std::runtime_error("libcurl could not be initialised");
+        }
+    });
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+} // namespace
+
+struct RealtimeDatabase::Request {
+    std::string url;
+    Options options;
+    Completion completion;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> running{true};
+    CURLM* multi = nullptr;
+
+    ~Request() {
+        if (multi != nullptr) {
+            curl_multi_cleanup(multi);
+        }
+    }
+};
+
+RealtimeDatabase::RealtimeDatabase(std::string address) : RealtimeDatabase(std::move(address), Options{}) {}
+
+RealtimeDatabase::RealtimeDatabase(std::string address, Options options)
+    : address_(std::move(address)), options_(options) {
+    InitialiseCurlOnce();
+}
+
+RealtimeDatabase::~RealtimeDatabase() { Abandon(); }
+
+bool RealtimeDatabase::IsAllowedAddress(const std::string& address) {
+    if (StartsWith(address, "https://")) {
+        const std::string rest = address.substr(8);
+        return !rest.empty() && rest.front() != '/' && rest.find_first_of(" \t\r\n") == std::string::npos;
+    }
+    static constexpr const char* Loopback = "http://127.0.0.1";
+    if (!StartsWith(address, Loopback)) {
+        return false;
+    }
+    const std::string rest = address.substr(std::char_traits<char>::length(Loopback));
+    return (rest.empty() || rest.front() == ':' || rest.front() == '/') &&
+           rest.find_first_of(" \t\r\n@") == std::string::npos;
+}
+
+std::string RealtimeDatabase::ValueUrl(const std::string& address, const std::string& path) {
+    std::string url = address;
+    while (!url.empty() && url.back() == '/') {
+        url.pop_back();
+    }
+    std::string tail = path;
+    while (!tail.empty() && tail.front() == '/') {
+        tail.erase(tail.begin());
+    }
+    return url + "/" + tail + ".json";
+}
+
+RealtimeDatabase::Result RealtimeDatabase::ValueFromBody(const std::string& body) {
+    Result result;
+    try {
+        const auto value = nlohmann::json::parse(body, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > MaxJsonDepth) {
+                throw std::runtime_error("nested too deeply");
+            }
+            return true;
+        });
+        if (value.is_null()) {
+            result.error = "no value at that path";
+        } else {
+            result.ok = true;
+            result.value = value.is_string() ? value.get<std::string>() : value.dump();
+        }
+    } catch (const std::exception& e) {
+        result.error = std::string("the answer is not JSON: ") + e.what();
+    }
+    return result;
+}
+
+bool RealtimeDatabase::IsRunning() const { return request_ && request_->running.load(); }
+
+void RealtimeDatabase::ReadValueOnce(std::string path, Completion completion) {
+    if (IsRunning()) {
+        throw std::logic_error("a read of this database is already running");
+    }
+    Abandon(); // joins a finished worker
+    auto request = std::make_shared<Request>();
+    request->url = ValueUrl(address_, path);
+    request->options = options_;
+    request->completion = std::move(completion);
+    request->multi = curl_multi_init();
+    if (request->multi == nullptr) {
+        throw std::runtime_error("libcurl could not start a transfer");
+    }
+    request_ = request;
+    worker_ = std::thread([request] { Run(request); });
+}
+
+void RealtimeDatabase::Abandon() {
+    if (!request_) {
+        return;
+    }
+    request_->cancelled = true;
+    curl_multi_wakeup(request_->multi);
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    request_.reset();
+}
+
+namespace {
+
+// The answer's body, cut off (and the transfer aborted) past its limit.
+struct BodySink {
+    std::string body;
+    std::size_t maxBytes = 0;
+    bool tooLarge = false;
+};
+
+size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t bytes = size * count;
+    if (sink->body.size() + bytes > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0; // aborts the transfer
+    }
+    sink->body.append(data, bytes);
+    return bytes;
+}
+
+// Owns an easy handle and its header list for every exit path.
+struct Transfer {
+    CURL* easy = curl_easy_init();
+    curl_slist* headers = nullptr;
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (headers != nullptr) curl_slist_free_all(headers);
+    }
+};
+
+} // namespace
+
+void RealtimeDatabase::Run(const std::shared_ptr<Request>& request) {
+    Result result;
+    try {
+        if (!IsAllowedAddress(request->url)) {
+            throw std::runtime_error("address refused (https only): " + request->url);
+        }
+        Transfer transfer;
+        if (transfer.easy == nullptr) {
+            throw std::runtime_error("libcurl could not create a transfer");
+        }
+        BodySink sink;
+        sink.maxBytes = request->options.maxBodyBytes;
+        transfer.headers = curl_slist_append(nullptr, "Accept: application/json");
+        CURL* easy = transfer.easy;
+        curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https,http");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request->options.timeout.count()));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request->options.connectTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "ZooDrop");
+
+        curl_multi_add_handle(request->multi, easy);
+        int running = 1;
+        while (running > 0 && !request->cancelled) {
+            if (curl_multi_perform(request->multi, &running) != CURLM_OK) {
+                break;
+            }
+            if (running > 0) {
+                curl_multi_poll(request->multi, nullptr, 0, PollMilliseconds, nullptr);
+            }
+        }
+        CURLcode code = CURLE_FAILED_INIT;
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(request->multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                code = message->data.result;
+            }
+        }
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+        curl_multi_remove_handle(request->multi, easy);
+        if (request->cancelled) {
+            request->running = false;
+            return;
+        }
+        if (sink.tooLarge) {
+            result.error = "the answer is larger than " + std::to_string(request->options.maxBodyBytes) + " bytes";
+        } else if (code != CURLE_OK) {
+            result.error = curl_easy_strerror(code);
+        } else if (result.httpStatus < 200 || result.httpStatus > 299) {
+            result.error = "HTTP status " + std::to_string(result.httpStatus);
+        } else {
+            const long status = result.httpStatus;
+            result = ValueFromBody(sink.body);
+            result.httpStatus = status;
+        }
+    } catch (const std::exception& e) {
+        result = Result{};
+        result.error = e.what();
+    }
+    if (!request->cancelled && request->completion) {
+        try {
+            request->completion(result);
+        } catch (...) {
+            // A completion must not end the process; it only writes atomics.
+        }
+    }
+    request->running = false;
+}

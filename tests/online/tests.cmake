@@ -1,0 +1,8 @@
+# Online services: the game-services clients, the realtime database client, and the game's
+# sign-in, leaderboard, cloud save and version check.
+zoodrop_add_test(NAME test_online_platform LABEL online
+  SOURCES
+    tests/online/LoopbackHttpServer.cpp
+    tests/online/RealtimeDatabaseTest.cpp
+    tests/online/LocalGameServicesTest.cpp
+  LIBS zoodrop_game)
