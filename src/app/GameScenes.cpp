@@ -1,9 +1,10 @@
 #include "app/GameScenes.h"
 
 #include "platform/Engine.h"
+#include "startup/LogoScene.h"
 
 void GameScenes::RegisterAll(Engine& engine) {
-    engine.RegisterScene(Logo, [](SceneObject&) {});
+    engine.RegisterScene(Logo, LogoScene::Build);
     engine.RegisterScene(Menu, [](SceneObject&) {});
     engine.RegisterScene(Play, [](SceneObject&) {});
 }

@@ -1,4 +1,6 @@
 # Sources of src/screens, listed explicitly.
 target_sources(zoodrop_game PRIVATE
+  src/screens/BackKeyWatcher.cpp
+  src/screens/LoadingSceneManager.cpp
   src/screens/UiKit.cpp
 )

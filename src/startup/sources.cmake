@@ -1,3 +1,5 @@
 # Sources of src/startup, listed explicitly.
 target_sources(zoodrop_game PRIVATE
+  src/startup/ClsLogo.cpp
+  src/startup/LogoScene.cpp
 )

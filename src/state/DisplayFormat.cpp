@@ -22,9 +22,8 @@ std::string WholeDigits(double whole) {
 std::string WithGroups(const std::string& digits) {
     std::string out;
     out.reserve(digits.size() + digits.size() / 3);
-    const std::size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (i - lead) % 3 == 0) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) {
             out += ',';
         }
         out += digits[i];

@@ -132,7 +132,7 @@ TEST_F(LogMgrTest, TheComponentFollowsTheSingleInstanceRuleAndLogsLikeWrite) {
     harness.GetEngine().StartScene("S");
     ASSERT_TRUE(LogMgr::instance);
     EXPECT_TRUE(LogMgr::instance.Is(harness.Find("First").GetComponent<LogMgr>()));
-    EXPECT_FALSE(harness.Find("Second").IsAlive());
+    EXPECT_EQ(harness.GetEngine().FindObject("Second"), nullptr); // destroyed
     LogMgr::instance->ShowLog("via instance", true, 1);
     EXPECT_EQ(LogText(), "2024-03-07 09:05:02::via instance\n");
 }

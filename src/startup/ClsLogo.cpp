@@ -1,0 +1,215 @@
+#include "startup/ClsLogo.h"
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/SceneObject.h"
+#include "screens/LoadingSceneManager.h"
+#include "state/ClsData.h"
+#include "state/Guard.h"
+#include "state/SaveFiles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* LoadingTextKo = "불러오는 중...";
+constexpr const char* LoadingTextEn = "Loading...";
+
+bool IsKorean(const std::string& language) {
+    std::string code = language.substr(0, 2);
+    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+    return code == "ko" && (language.size() == 2 || language[2] == '-' || language[2] == '_');
+}
+
+void SetShown(SceneObject& object, bool shown) { object.SetShown(shown); }
+
+// One settings file: its record replaces `target`; a missing or empty file gives the defaults of
+// `init`; a failure gives them too, then one log line "<prefix><message>".
+template <class T, class Read, class Init>
+void LoadSettingsFile(const std::string& prefix, T& target, Read read, Init init) {
+    try {
+        auto result = read();
+        switch (result.outcome) {
+        case SaveFiles::Outcome::Loaded:
+            target = result.value.value();
+            return;
+        case SaveFiles::Outcome::Missing:
+        case SaveFiles::Outcome::Empty:
+            init();
+            return;
+        case SaveFiles::Outcome::Failed:
+            init();
+            LogMgr::Write(prefix + result.message, true, 1);
+            return;
+        }
+        throw std::logic_error("unknown read outcome");
+    } catch (const std::exception& e) {
+        init();
+        LogMgr::Write(prefix + e.what(), true, 1);
+    } catch (...) {
+        init();
+        LogMgr::Write(prefix + "unknown failure", true, 1);
+    }
+}
+
+} // namespace
+
+ClsLogo::ClsLogo() : FireBasePath(ZOODROP_DATABASE_URL), Appurl(ZOODROP_STORE_URL) {}
+
+void ClsLogo::OnCreate() {
+    ClaimInstance(instance); // a second copy has destroyed its object; the steps below still run
+    GetEngine().SetTargetFrameRate(60);
+    ClsData::G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+    // A folder that cannot be made is logged (to the debug output while the log cannot be
+    // written either); the game starts without saving.
+    Guarded("ClsLogo::OnCreate Error=",
+            [] { Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath); });
+    SetShown(ImgLoading->Owner(), false);
+}
+
+void ClsLogo::Start() {
+    Guarded("ClsLogo::Start Error=", [this] {
+        const Vec2 screen = GetEngine().ScreenSize();
+        ClsData::G_ScreenW = screen.x;
+        ClsData::G_ScreenH = screen.y;
+        ScreenSetWidth(ClsData::G_ScreenW);
+        SetShown(PanVersion->Owner(), false);
+        SetShown(PanLogo->Owner(), true);
+        SetShown(PanStart->Owner(), false);
+        ResetSettings();
+        StartSequence(IEVersionCheck(), "IEVersionCheck");
+        FilePlaySettingLoad();
+        FileSoundSettingLoad();
+        StartSequence(IELogoDisabled(), "LogoDisabled");
+        StartSequence(IEStartClick(), "IEStartClick");
+        ShowTextsInLanguage();
+    });
+}
+
+void ClsLogo::ResetSettings() {
+    ClsData::PlaySetting = ClsData::PlaySettingStru{};
+    ClsData::PlaySetting.FirstGame = true;
+    ClsData::SoundSetting = ClsData::SoundSettingStru{true, true, 100, 100, 1};
+}
+
+void ClsLogo::GameStartClick() {
+    Guarded("ClsLogo::GameStartClick Error=", [this] {
+        if (ClsData::VerFlag) {
+            return;
+        }
+        SetShown(ImgLoading->Owner(), true);
+        LoadingSceneManager::instance->LoadScene("GameMenu");
+    });
+}
+
+void ClsLogo::LogoDisabled() {
+    Guarded("ClsLogo::LogoDisabled Error=", [this] {
+        SetShown(PanStart->Owner(), true);
+        SetShown(PanLogo->Owner(), false);
+    });
+}
+
+void ClsLogo::FilePlaySettingLoad() {
+    LoadSettingsFile("ClsLogo::FilePlaySettingLoad=", ClsData::PlaySetting,
+                     [] { return SaveFiles::OfGame().ReadPlaySetting(); }, [this] { InitPlaySetting(); });
+}
+
+void ClsLogo::FileSoundSettingLoad() {
+    LoadSettingsFile("ClsLogo::FileSoundSettingLoad=", ClsData::SoundSetting,
+                     [] { return SaveFiles::OfGame().ReadSoundSetting(); }, [this] { InitSoundSetting(); });
+}
+
+void ClsLogo::InitPlaySetting() {
+    ClsData::PlaySetting.FirstGame = true;
+    ClsData::PlaySetting.IsUseTurningFource = false;
+    ClsData::PlaySetting.JoyPos = 1;
+    Guarded("ClsLogo::InitPlaySetting=", [this] {
+        ClsData::PlaySetting.LangSelect = IsKorean(GetEngine().Environment().PreferredLanguage()) ? 1 : 0;
+    });
+}
+
+void ClsLogo::InitSoundSetting() { ClsData::SoundSetting = ClsData::SoundSettingStru{true, true, 100, 100, 2}; }
+
+std::optional<float> ClsLogo::ScaleForWidth(float w_) {
+    if (w_ >= 1400) {
+        return std::nullopt;
+    }
+    if (w_ >= 1200) {
+        return 0.9f;
+    }
+    if (w_ >= 1000) {
+        return 0.8f;
+    }
+    if (w_ >= 900) {
+        return 0.7f;
+    }
+    if (w_ >= 800) {
+        return 0.65f;
+    }
+    return 0.6f;
+}
+
+std::optional<float> ClsLogo::ScaleForRatio(float wh) {
+    if (!(wh >= 1.5f)) {
+        return std::nullopt;
+    }
+    if (wh < 1.7f) {
+        return 0.9f;
+    }
+    if (wh < 1.8f) {
+        return 0.8f;
+    }
+    if (wh < 2.06f) {
+        return 0.7f;
+    }
+    if (wh < 2.12f) {
+        return 0.6f;
+    }
+    return 0.5f;
+}
+
+void ClsLogo::ScreenSetWidth(float w_) {
+    if (const auto s = ScaleForWidth(w_)) {
+        ImgStart->Owner().SetScale(*s);
+        PanVersion->Owner().SetScale(*s);
+    }
+}
+
+void ClsLogo::ScreenSet(float wh) {
+    if (const auto s = ScaleForRatio(wh)) {
+        ImgStart->Owner().SetScale(*s);
+    }
+}
+
+Sequence ClsLogo::IEStartClick() {
+    co_await WaitSeconds(1.0);
+    for (;;) {
+        SetShown(txtStartClick->Owner(), false);
+        co_await WaitSeconds(0.4);
+        SetShown(txtStartClick->Owner(), true);
+        co_await WaitSeconds(0.4);
+    }
+}
+
+Sequence ClsLogo::IEVersionCheck() {
+    co_await WaitSeconds(2.0);
+    ClsData::VerFlag = false;
+}
+
+Sequence ClsLogo::IELogoDisabled() {
+    co_await WaitSeconds(1.0);
+    LogoDisabled();
+}
+
+void ClsLogo::ShowTextsInLanguage() {
+    const bool korean = ClsData::PlaySetting.LangSelect == 1;
+    txtStartClick->text = korean ? StartPromptKo : StartPromptEn;
+    if (SceneObject* loading = ImgLoading->Owner().Find("txtLoading")) {
+        if (auto* label = loading->GetComponent<Label>()) {
+            label->text = korean ? LoadingTextKo : LoadingTextEn;
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Controller of the logo scene, the first scene of the app: sets the frame rate, the data
+// directory and the screen size, loads the play and sound settings (defaults when missing or
+// unreadable), shows the logo for 1.0 s, then the start panel with a blinking prompt. The start
+// control loads "GameMenu" once the start gate VerFlag opens, 2.0 s after the first frame.
+// The version popup PanVersion shares the scene; its check lives with the version-check code.
+
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Panel.h"
+#include "platform/Sequence.h"
+
+#include <optional>
+#include <string>
+
+class ClsLogo : public Component {
+public:
+    static inline Handle<ClsLogo> instance;
+
+    Handle<Panel> PanLogo;
+    Handle<Panel> PanStart;
+    Handle<Image> ImgStart;
+    Handle<Image> ImgLoading;
+    Handle<Panel> PanVersion;
+    Handle<Button> btnVersionCancel;
+    Handle<Label> txtStartClick;
+    Handle<Label> VersionDesc;
+    std::string FireBasePath;
+    std::string Appurl;
+    std::string AppVersion_;
+
+    ClsLogo();
+
+    // Creation step: instance, 60 fps, data directory, loading indicator hidden.
+    void OnCreate() override;
+    // First-frame step: screen size and layout, settings reset and load, the timed steps.
+    void Start() override;
+
+    void GameStartClick();
+    void LogoDisabled();
+    void FilePlaySettingLoad();
+    void FileSoundSettingLoad();
+    void InitPlaySetting();
+    void InitSoundSetting();
+    void ScreenSetWidth(float w_);
+    void ScreenSet(float wh);
+
+    Sequence IEStartClick();
+    Sequence IEVersionCheck();
+
+    // The scale ScreenSetWidth gives for a screen width; none from 1400 on.
+    static std::optional<float> ScaleForWidth(float w_);
+    // The scale ScreenSet gives for a height-to-width ratio; none below 1.5.
+    static std::optional<float> ScaleForRatio(float wh);
+
+    // The prompt texts of the two languages.
+    static constexpr const char* StartPromptKo = "화면을 터치하세요";
+    static constexpr const char* StartPromptEn = "Touch to Start";
+
+private:
+    Sequence IELogoDisabled();
+    void ResetSettings();
+    void ShowTextsInLanguage();
+};

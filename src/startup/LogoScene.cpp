@@ -1,0 +1,196 @@
+#include "startup/LogoScene.h"
+
+#include "platform/Engine.h"
+#include "screens/LoadingSceneManager.h"
+#include "screens/UiKit.h"
+#include "startup/ClsLogo.h"
+#include "state/LogMgr.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr Color Sky = Color::Rgb(0xA8DCF5);
+constexpr Color SkyLight = Color::Rgb(0xD4EFFB);
+constexpr Color Hill = Color::Rgb(0x8FD18E);
+constexpr Color HillFar = Color::Rgb(0xB3E2A8);
+constexpr Color LogoWarm = Color::Rgb(0xFFC978);
+constexpr Color LogoGlow = Color::Rgb(0xFFE2AE);
+constexpr Color Clear = Color::Rgb(0xFFFFFF, 0);
+constexpr Color PromptPill = Color::Rgb(0xFFFFFF, 225);
+constexpr Color TitleShadow = Color::Rgb(0x8D4B12, 150);
+
+// Base size of the start artwork; ScreenSetWidth scales it down on narrower screens.
+constexpr Vec2 ArtworkSize{1200, 2000};
+
+std::string AnimalPicture(int level) {
+    return level < 10 ? "animal0" + std::to_string(level) : "animal" + std::to_string(level);
+}
+
+Image& AddCircle(SceneObject& parent, const std::string& name, Vec2 position, float diameter, Color color) {
+    Image& circle = UiKit::AddImage(parent, name, position, {diameter, diameter}, "");
+    circle.tint = color;
+    circle.cornerRadius = diameter / 2;
+    return circle;
+}
+
+// A title in big type with a soft drop shadow under it.
+void AddTitle(SceneObject& parent, Vec2 position, float fontSize, Color color) {
+    UiKit::AddLabel(parent, "TitleShadow", position + Vec2{8, -10}, {1200, fontSize * 1.4f}, "ZooDrop", fontSize,
+                    TitleShadow);
+    UiKit::AddLabel(parent, "Title", position, {1200, fontSize * 1.4f}, "ZooDrop", fontSize, color);
+}
+
+// The studio logo: a round badge with a paw and a ring of animals, the title and the studio.
+Panel& BuildLogoPanel(SceneObject& root, Vec2 screen) {
+    Panel& panel = UiKit::AddPanel(root, "PanLogo", {0, 0}, screen, LogoWarm, 0);
+    SceneObject& content = UiKit::AddObject(panel.Owner(), "LogoContent", {0, 0});
+    content.SetScale(std::min({1.0f, screen.x / 1440, screen.y / 2560}));
+    AddCircle(content, "Glow", {0, 160}, 1260, LogoGlow);
+    AddCircle(content, "BadgeRing", {0, 200}, 860, UiTheme::Primary);
+    AddCircle(content, "Badge", {0, 200}, 800, UiTheme::Card);
+    UiKit::AddImage(content, "Paw", {0, 200}, {360, 360}, "paw");
+    constexpr std::array<int, 8> Ring = {5, 7, 10, 11, 12, 13, 16, 23};
+    for (std::size_t i = 0; i < Ring.size(); ++i) {
+        const float angle = 3.14159265f * 2 * static_cast<float>(i) / static_cast<float>(Ring.size());
+        UiKit::AddImage(content, "Ring" + std::to_string(i), {290 * std::sin(angle), 200 + 290 * std::cos(angle)},
+                        {130, 130}, AnimalPicture(Ring[i]));
+    }
+    AddTitle(content, {0, -420}, 210, UiTheme::Text);
+    UiKit::AddLabel(content, "Studio", {0, -600}, {1200, 80}, "MEADOW PAW GAMES", UiTheme::SmallSize,
+                    UiTheme::TextMuted);
+    return panel;
+}
+
+// Sky, sun, clouds and rolling hills behind the artwork; sized to the whole screen.
+void BuildLandscape(SceneObject& parent, Vec2 screen) {
+    UiKit::AddPanel(parent, "SkyLight", {0, screen.y / 4}, {screen.x, screen.y / 2}, SkyLight, 0);
+    UiKit::AddImage(parent, "Sun", {-screen.x / 2 + 200, screen.y / 2 - 200}, {300, 300}, "sun");
+    UiKit::AddImage(parent, "Cloud1", {screen.x / 2 - 230, screen.y / 2 - 170}, {320, 320}, "cloud");
+    UiKit::AddImage(parent, "Cloud2", {screen.x / 2 - 520, screen.y / 2 - 330}, {200, 200}, "cloud");
+    AddCircle(parent, "HillFar", {screen.x * 0.35f, -screen.y / 2 - screen.x * 0.25f}, screen.x * 1.3f, HillFar);
+    AddCircle(parent, "HillNear", {-screen.x * 0.3f, -screen.y / 2 - screen.x * 0.35f}, screen.x * 1.3f, Hill);
+    UiKit::AddImage(parent, "Tree", {screen.x / 2 - 170, -screen.y / 2 + 250}, {260, 260}, "tree");
+    UiKit::AddImage(parent, "Flower", {-screen.x / 2 + 140, -screen.y / 2 + 120}, {130, 130}, "flower");
+}
+
+// A small board in play: stacked animals in five columns and one about to drop.
+void BuildBoardArt(SceneObject& art) {
+    Panel& board = UiKit::AddPanel(art, "Board", {0, -80}, {1060, 1060}, UiTheme::Board, 60);
+    constexpr int Rows = 5;
+    constexpr std::array<std::array<int, 5>, Rows> Animals = {{
+        {6, 9, 12, 8, 5},
+        {3, 7, 10, 4, 2},
+        {1, 5, 0, 3, 0},
+        {0, 2, 0, 1, 0},
+        {0, 0, 0, 0, 0},
+    }};
+    for (int row = 0; row < Rows; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            const Vec2 at{-400.0f + 200 * static_cast<float>(col), -400.0f + 200 * static_cast<float>(row)};
+            const std::string tag = std::to_string(row) + std::to_string(col);
+            UiKit::AddPanel(board.Owner(), "Cell" + tag, at, {184, 184}, UiTheme::Cell, 30);
+            const int level = Animals.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col));
+            if (level > 0) {
+                const float size = 120 + 4 * static_cast<float>(level);
+                UiKit::AddImage(board.Owner(), "Animal" + tag, at, {size, size}, AnimalPicture(level));
+            }
+        }
+    }
+    UiKit::AddImage(board.Owner(), "Dropping", {0, 400}, {160, 160}, AnimalPicture(11));
+    UiKit::AddImage(board.Owner(), "Sparkle", {90, 470}, {90, 90}, "sparkle");
+    // Big friends peeking over the board's lower corners.
+    UiKit::AddImage(art, "Elephant", {-420, -600}, {380, 380}, AnimalPicture(23));
+    UiKit::AddImage(art, "Lion", {430, -620}, {330, 330}, AnimalPicture(16));
+}
+
+// The start artwork: rainbow, title plate, the board and the blinking prompt.
+Image& BuildStartArtwork(SceneObject& parent, Handle<Label>& prompt) {
+    Image& art = UiKit::AddImage(parent, "ImgStart", {0, 0}, ArtworkSize, "");
+    art.tint = Clear;
+    UiKit::AddImage(art.Owner(), "Rainbow", {0, 840}, {520, 520}, "rainbow");
+    UiKit::AddPanel(art.Owner(), "TitlePlate", {0, 700}, {1000, 300}, UiTheme::Card, 150);
+    AddTitle(art.Owner(), {0, 705}, 200, UiTheme::Primary);
+    UiKit::AddImage(art.Owner(), "Star1", {-470, 820}, {110, 110}, "star");
+    UiKit::AddImage(art.Owner(), "Star2", {480, 590}, {90, 90}, "sparkle");
+    BuildBoardArt(art.Owner());
+    SceneObject& promptObject = UiKit::AddObject(art.Owner(), "txtStartClick", {0, -900});
+    Panel& pill = promptObject.AddComponent<Panel>();
+    pill.size = {860, 150};
+    pill.color = PromptPill;
+    pill.cornerRadius = 75;
+    Label& label = promptObject.AddComponent<Label>();
+    label.size = {820, 140};
+    label.text = ClsLogo::StartPromptEn;
+    label.fontSize = 76;
+    label.color = UiTheme::Text;
+    prompt = label.Self<Label>();
+    return art;
+}
+
+Panel& BuildStartPanel(SceneObject& root, Vec2 screen, ClsLogo& logo) {
+    Panel& panel = UiKit::AddPanel(root, "PanStart", {0, 0}, screen, Sky, 0);
+    BuildLandscape(panel.Owner(), screen);
+    logo.ImgStart = BuildStartArtwork(panel.Owner(), logo.txtStartClick).Self<Image>();
+    Button& tapArea = panel.Owner().AddComponent<Button>();
+    tapArea.size = screen;
+    tapArea.onClick = [target = logo.Self<ClsLogo>()] {
+        if (ClsLogo* found = target.TryGet()) {
+            found->GameStartClick();
+        }
+    };
+    return panel;
+}
+
+// Dims the start panel and shows a card with an hourglass and the progress bar.
+Image& BuildLoadingIndicator(SceneObject& root, Vec2 screen, LoadingSceneManager& loader) {
+    Image& dim = UiKit::AddImage(root, "ImgLoading", {0, 0}, screen, "");
+    dim.tint = UiTheme::Dim;
+    Panel& card = UiKit::AddPanel(dim.Owner(), "LoadingCard", {0, 0}, {900, 360}, UiTheme::Card);
+    UiKit::AddImage(card.Owner(), "Hourglass", {-330, 60}, {120, 120}, "hourglass");
+    UiKit::AddLabel(card.Owner(), "txtLoading", {40, 60}, {600, 100}, "Loading...", UiTheme::HeadingSize,
+                    UiTheme::Text, Label::HAlign::Left);
+    Image& track = UiKit::AddImage(card.Owner(), "ProgressTrack", {0, -80}, {760, 56}, "");
+    track.tint = UiTheme::CardEdge;
+    track.cornerRadius = 28;
+    Image& bar = UiKit::AddImage(card.Owner(), "ProgressBar", {0, -80}, {760, 56}, "");
+    bar.tint = UiTheme::Primary;
+    bar.cornerRadius = 28;
+    bar.fill = Image::Fill::LeftToRight;
+    bar.fillAmount = 0;
+    loader.progressBar = bar.Self<Image>();
+    return dim;
+}
+
+// The version popup, hidden; the version check gives it its texts and handlers.
+Panel& BuildVersionPopup(SceneObject& root, Vec2 screen, ClsLogo& logo) {
+    SceneObject& popup = UiKit::AddPopup(root, "PanVersion", screen, {1100, 820});
+    SceneObject& card = popup.FindOrThrow("Card");
+    UiKit::AddImage(card, "Icon", {0, 270}, {170, 170}, "gift");
+    Label& desc = UiKit::AddLabel(card, "VersionDesc", {0, 30}, {960, 300}, "", UiTheme::BodySize);
+    desc.wordWrap = true;
+    logo.VersionDesc = desc.Self<Label>();
+    UiKit::AddButton(card, "btnVersionUpgrade", {-250, -280}, {440, 150}, "Update", {}, UiTheme::Primary);
+    logo.btnVersionCancel =
+        UiKit::AddButton(card, "btnVersionCancel", {250, -280}, {440, 150}, "Close", {}, UiTheme::Secondary)
+            .Self<Button>();
+    Panel& backdrop = *popup.GetComponent<Panel>();
+    popup.SetShown(false);
+    return backdrop;
+}
+
+} // namespace
+
+void LogoScene::Build(SceneObject& root) {
+    const Vec2 screen = Engine::Current().ScreenSize();
+    root.AddChild("LogMgr").AddComponent<LogMgr>();
+    LoadingSceneManager& loader = root.AddChild("LoadingSceneManager").AddComponent<LoadingSceneManager>();
+    ClsLogo& logo = root.AddChild("ClsLogo").AddComponent<ClsLogo>();
+    logo.PanStart = BuildStartPanel(root, screen, logo).Self<Panel>();
+    logo.PanLogo = BuildLogoPanel(root, screen).Self<Panel>();
+    logo.ImgLoading = BuildLoadingIndicator(root, screen, loader).Self<Image>();
+    logo.PanVersion = BuildVersionPopup(root, screen, logo).Self<Panel>();
+}
