@@ -1,0 +1,21 @@
+# libFuzzer targets (clang only), built into build/<preset>/fuzz/; scripts/fuzz runs each one with
+# its seeds from fuzz/seeds/<name>/. Crashes found become cases of the unit tests.
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(WARNING "ZOODROP_FUZZ needs clang; no fuzzers built")
+  return()
+endif()
+
+# Coverage feedback from the code under test, not only from the fuzz entry points.
+target_compile_options(zoodrop_saves PRIVATE -fsanitize=fuzzer-no-link)
+
+function(zoodrop_add_fuzzer name)
+  add_executable(fuzz_${name} ${ARGN})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  zoodrop_set_warnings(fuzz_${name})
+endfunction()
+
+# The save-file reader: any bytes, each of the game's shapes.
+zoodrop_add_fuzzer(nrbf fuzz/fuzz_nrbf.cpp)
+target_link_libraries(fuzz_nrbf PRIVATE zoodrop_saves)
