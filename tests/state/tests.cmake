@@ -39,3 +39,18 @@ zoodrop_add_test(NAME zoodrop_state_components_tests LABEL state
     tests/state/LocalDateTimeTest.cpp
     tests/state/LogMgrTest.cpp
   LIBS zoodrop_game)
+
+# zoodrop-save: dump then write gives back the formatter's very bytes.
+foreach(pair "play-korean;play-settings" "totals-played;totals" "rank-short;ranking"
+             "timers-dated;timers" "board-null-runs;board" "undo-10;undo-count")
+  list(GET pair 0 file)
+  list(GET pair 1 shape)
+  set(seed ${CMAKE_SOURCE_DIR}/fuzz/seeds/nrbf/${file}.nrbf)
+  set(out ${CMAKE_BINARY_DIR}/tools-save-${file}.nrbf)
+  add_test(NAME zoodrop_save.round_trip.${file}
+    COMMAND sh -c "\"$<TARGET_FILE:zoodrop-save>\" dump \"${seed}\" | \"$<TARGET_FILE:zoodrop-save>\" write ${shape} \"${out}\" && cmp \"${out}\" \"${seed}\"")
+  set_tests_properties(zoodrop_save.round_trip.${file} PROPERTIES LABELS state)
+endforeach()
+add_test(NAME zoodrop_save.rejects_another_shape
+  COMMAND sh -c "\"$<TARGET_FILE:zoodrop-save>\" dump \"${CMAKE_SOURCE_DIR}/fuzz/seeds/nrbf/sound-reset.nrbf\" | \"$<TARGET_FILE:zoodrop-save>\" write play-settings \"${CMAKE_BINARY_DIR}/tools-save-wrong.nrbf\"")
+set_tests_properties(zoodrop_save.rejects_another_shape PROPERTIES LABELS state WILL_FAIL TRUE)
