@@ -134,8 +134,8 @@ TEST(NrbfReaderTest, MapsIdsInsteadOfCountingThem) {
     EXPECT_EQ(rows[2].Score, 10);
 
     // The array written before the record that refers to it.
-    const Bytes early = GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(9).i32(5); }, 1,
-                                   [](B& b) { b.u8(15).i32(5).i32(1).u8(Dbl).f64(4); });
+    const Bytes early = GameRecord(B::PrimArr(Dbl), [](B& s) { s.u8(9).i32(5); }, 1,
+                                   [](B& s) { s.u8(15).i32(5).i32(1).u8(Dbl).f64(4); });
     EXPECT_EQ(NrbfRecords::DecodeGamePlayInfo(early).PlayRescueCount_, std::vector<double>{4});
 }
 

@@ -128,7 +128,9 @@ TEST(InteropTest, FormatterFilesDecodeToTheSameValuesAndBytes) {
         EXPECT_EQ(Canonical(row[1], bytes), row[2]);
         // The game's records carry no object identity: a string or cell the formatter shared is
         // written once per use, which the formatter reads back into equal objects.
-        if (row[0].find("shared") == std::string::npos) EXPECT_EQ(Reencode(row[1], bytes), bytes);
+        if (row[0].find("shared") == std::string::npos) {
+            EXPECT_EQ(Reencode(row[1], bytes), bytes);
+        }
     }
 }
 
