@@ -1,7 +1,9 @@
 #pragma once
 // The one sound player of the whole run: effects by name and the music loop. Every scene
 // carries a copy; the first one created takes `instance`, marks itself to survive scene
-// changes and serves the rest of the run (later copies stay idle).
+// changes and serves the rest of the run (later copies stay idle and end with their scene).
+// Effects play only while SoundSetting.SoundEffect is on, at SoundSetting.SoundVolume; the
+// music restarts from its top on every StartMusic while SoundSetting.BgmEffect is on.
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -29,4 +31,11 @@ public:
     void PlaySound(const std::string& sound);
     void StartMusic(int kind_);
     void StopMusic();
+
+private:
+    // The clip field of a listed effect name, or nullptr for any other name.
+    const std::string* ClipFor(const std::string& sound) const;
+
+    float effectVolume_ = 1;  // the effect output's volume, set on every PlaySound
+    std::string musicClip_;   // the music output's clip
 };

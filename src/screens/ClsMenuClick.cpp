@@ -1,0 +1,107 @@
+#include "screens/ClsMenuClick.h"
+
+#include "app/GameScenes.h"
+#include "platform/Engine.h"
+#include "refill/ClsADMgr.h"
+#include "screens/ClsLang.h"
+#include "screens/ClsPlayMenu.h"
+#include "screens/ClsRankMgr.h"
+#include "screens/ClsSoundManager.h"
+#include "state/ClsData.h"
+#include "state/Guard.h"
+
+namespace {
+void Play(const char* clip) { ClsSoundManager::instance->PlaySound(clip); }
+} // namespace
+
+void ClsMenuClick::BtnPlayStartClick() {
+    Guarded("ClsMenuClick::BtnPlayStartClick Error=", [] {
+        ClsPlayMenu::instance->GamePlayClick5();
+        Play("AClipBtn");
+    });
+}
+
+void ClsMenuClick::BtnSettingClick() {
+    Guarded("ClsMenuClick::BtnSettingClick Error=", [] {
+        ClsPlayMenu::instance->PopupSettingOpenClick();
+        Play("AClipPop");
+    });
+}
+
+void ClsMenuClick::BtnRankingClick() {
+    Guarded("ClsMenuClick::BtnRankingClick Error=", [this] {
+        ClsPlayMenu::instance->PopupRankingOpenClick();
+        ClsRankMgr::instance->RankReset();
+        Play("AClipPop");
+        RankingLeaderboardCalls();
+    });
+}
+
+void ClsMenuClick::RankingLeaderboardCalls() {
+    // Filled by the online services: checkLogon(); LoadLeaderBoardScore() while
+    // G_leaderboard_score <= 0; ReportLeaderBoardScore().
+}
+
+void ClsMenuClick::BtnShopPopupClick() {
+    Guarded("ClsMenuClick::BtnShopPopupClick Error=", [] {
+        ClsADMgr::instance->SetAD1();
+        ClsPlayMenu::instance->BtnShopPopupClick();
+        Play("AClipPop");
+        ClsADMgr::instance->SetAD2();
+    });
+}
+
+void ClsMenuClick::BtnQuitPopupClick() {
+    Guarded("ClsMenuClick::BtnQuitPopupClick Error=", [] {
+        ClsPlayMenu::instance->BtnQuitPopupClick();
+        Play("AClipPop");
+    });
+}
+
+void ClsMenuClick::BtnQuitClick() {
+    Guarded("ClsMenuClick::BtnQuitClick Error=", [this] { GetEngine().Environment().RequestQuit(); });
+}
+
+void ClsMenuClick::PopUpCloseClick() {
+    Guarded("ClsMenuClick::PopUpCloseClick Error=", [] {
+        ClsPlayMenu::instance->PopUpCloseClick();
+        Play("AClipClose");
+    });
+}
+
+void ClsMenuClick::BtnSaveSetting() {
+    Play("AClipClose");
+    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FileSoundSettingSave();
+    ClsPlayMenu::instance->PopUpCloseClick();
+    ClsSoundManager::instance->StartMusic(0);
+    ClsLang::instance->LoadLangData();
+}
+
+void ClsMenuClick::SaveToCloudPopupShow() {
+    ClsData::G_CloudFlag = 1;
+    ClsData::G_CloudFlagSub = 1;
+    // The cloud popup's save confirmation is opened by CloudSave (SaveToCloudPopupShow).
+}
+
+void ClsMenuClick::LoadFromCloudPopupShow() {
+    ClsData::G_CloudFlag = 2;
+    ClsData::G_CloudFlagSub = 1;
+    // The cloud popup's load confirmation is opened by CloudSave (LoadFromCloudPopupShow).
+}
+
+void ClsMenuClick::CloudPopupHide() {
+    // A finished cloud load reloads the menu so that every label shows the loaded data.
+    if (ClsData::G_CloudFlag == 2 && ClsData::G_CloudFlagSub == 3) {
+        GetEngine().LoadScene(GameScenes::Menu);
+    }
+    ClsPlayMenu::instance->SetMenuTopScore();
+    ClsData::G_CloudFlag = 0;
+    ClsData::G_CloudFlagSub = 0;
+    // CloudSave hides its buttons and the popup (SaveToCloudPopupHide).
+    ClsPlayMenu::instance->PopUpCloud->SetShown(false);
+}
+
+void ClsMenuClick::CloudStart() {
+    // The transfer chosen in the popup is started by CloudSave (CloudStart).
+}

@@ -1,0 +1,257 @@
+#include "screens/ClsPlayMenu.h"
+
+#include "app/GameScenes.h"
+#include "items/ClsItemText.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/LocalDateTime.h"
+#include "refill/ClsADMgr.h"
+#include "screens/ClsRankMgr.h"
+#include "screens/ClsSoundManager.h"
+#include "state/ClsData.h"
+#include "state/DisplayFormat.h"
+#include "state/Guard.h"
+#include "state/LogMgr.h"
+#include "state/SaveFiles.h"
+
+#include <stdexcept>
+
+namespace {
+constexpr std::size_t RankRows = 10;
+constexpr int DefaultItemStock = 4;
+constexpr int MenuItemStock = 99;
+
+void ScaleTo(const Handle<SceneObject>& object, std::optional<float> scale) {
+    if (scale) {
+        object->SetScale(*scale);
+    }
+}
+} // namespace
+
+void ClsPlayMenu::OnCreate() {
+    if (!ClaimInstance(instance)) {
+        return;
+    }
+    Guarded("ClsPlayMenu::OnCreate Error=", [this] {
+        ClsData::G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+        Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+    });
+    Guarded("ClsPlayMenu::OnCreate Error=", [this] {
+        PanPopUP->SetShown(true);
+        PopUPSetting->SetShown(true);
+        PopUPRanking->SetShown(true);
+        PopUPShop->SetShown(true);
+        PopUpCloud->SetShown(false);
+    });
+}
+
+void ClsPlayMenu::Start() {
+    Guarded("ClsPlayMenu::Start Error=", [this] {
+        const Vec2 screen = GetEngine().ScreenSize();
+        ClsData::G_ScreenW = screen.x;
+        ClsData::G_ScreenH = screen.y;
+        ScreenSetWidth(ClsData::G_ScreenW);
+        ResetRankingRows();
+        FileGamePlayTotalLoad();
+        SetItem99();
+        FileRankLoad();
+        ClsRankMgr::instance->CreateItem();
+        ClsRankMgr::instance->RankReset();
+        ClsADMgr::instance->FindAdScript();
+        PopUPSetting->SetShown(false);
+        PopUPRanking->SetShown(false);
+        PopUpCloud->SetShown(false);
+        PopUPShop->SetShown(false);
+        PanGameQuitPopUP->SetShown(false);
+        SetMenuTopScore();
+        ClsItemText::instance->SetBonusText();
+        ClsItemText::instance->SetUseridText();
+        ClsSoundManager::instance->StartMusic(0);
+    });
+}
+
+void ClsPlayMenu::ResetRankingRows() {
+    // Ten empty rows dated now, whatever length a previous ranking file gave the table.
+    ClsData::GameRankCurr.assign(RankRows, ClsData::GameRankInfo(0, 0, 0, false, LocalDateTime::Now()));
+}
+
+ClsPlayMenu::WidthScales ClsPlayMenu::ScalesForWidth(float w_) {
+    struct Row {
+        float atLeast;
+        float blocks;
+        float popups;
+    };
+    // The first row whose bound the width reaches; from 1400 on the designed scales stay.
+    constexpr Row Rows[] = {
+        {1210, 0.8f, 0.8f}, {1100, 0.75f, 0.8f}, {1000, 0.7f, 0.7f}, {900, 0.65f, 0.65f},
+        {850, 0.6f, 0.6f},  {750, 0.5f, 0.5f},
+    };
+    if (w_ >= 1400) {
+        return {};
+    }
+    for (const Row& row : Rows) {
+        if (w_ >= row.atLeast) {
+            return {0.45f, row.blocks, row.popups};
+        }
+    }
+    return {0.45f, 0.45f, 0.45f};
+}
+
+void ClsPlayMenu::ScreenSetWidth(float w_) {
+    Guarded("ClsPlayMenu::ScreenSetWidth Error=", [this, w_] {
+        const WidthScales scales = ScalesForWidth(w_);
+        ScaleTo(ImgBL, scales.bottomLeft);
+        for (const auto* block : {&ImgTL, &ImgTM, &ImgTR, &ImgCenter}) {
+            ScaleTo(*block, scales.blocks);
+        }
+        for (const auto* popup : {&PopUPSetting, &PopUPRanking, &PanGameQuitPopUP, &PopUPShop, &PopUpCloud}) {
+            ScaleTo(*popup, scales.popups);
+        }
+    });
+}
+
+void ClsPlayMenu::SetMenuTopScore() {
+    Guarded("ClsPlayMenu::SetMenuTopScore Error=",
+            [this] { TopScore->text = DisplayFormat::Grouped(ClsData::GameRankCurr.at(0).Score); });
+}
+
+void ClsPlayMenu::SetItem99() {
+    Guarded("ClsPlayMenu::SetItem99 Error=", [] {
+        ClsData::GamePlayTotal.ItemUse1_ = MenuItemStock;
+        ClsData::GamePlayTotal.ItemUse2_ = MenuItemStock;
+        ClsData::GamePlayTotal.ItemUse3_ = MenuItemStock;
+        ClsData::GamePlayTotal.ItemUse4_ = MenuItemStock;
+        ClsItemText::instance->SetBonusText();
+    });
+}
+
+void ClsPlayMenu::GamePlayClick5() {
+    Guarded("ClsPlayMenu::GamePlayClick5 Error=", [this] {
+        ClsData::G_PlayCols = 5;
+        ClsData::G_PlayRows = 7;
+        GetEngine().LoadScene(GameScenes::Play);
+    });
+}
+
+void ClsPlayMenu::GamePlayClick() {
+    Guarded("ClsPlayMenu::GamePlayClick Error=", [this] {
+        ClsData::G_PlayCols = 6;
+        ClsData::G_PlayRows = 7;
+        GetEngine().LoadScene(GameScenes::Play);
+    });
+}
+
+void ClsPlayMenu::EscMode() {
+    Guarded("ClsPlayMenu::EscMode Error=", [this] {
+        // The quit confirmation is not in the list: the key held or pressed again keeps it shown.
+        if (PopUpCloud->IsShown() || PopUPRanking->IsShown() || PopUPShop->IsShown() || PopUPSetting->IsShown()) {
+            return;
+        }
+        BtnQuitPopupClick();
+    });
+}
+
+void ClsPlayMenu::ShowPopup(const Handle<SceneObject>& popup, bool shown) { popup->SetShown(shown); }
+
+void ClsPlayMenu::BtnQuitPopupClick() {
+    Guarded("ClsPlayMenu::BtnQuitPopupClick Error=", [this] { ShowPopup(PanGameQuitPopUP, true); });
+}
+
+void ClsPlayMenu::PopupSettingOpenClick() {
+    Guarded("ClsPlayMenu::PopupSettingOpenClick Error=", [this] { ShowPopup(PopUPSetting, true); });
+}
+
+void ClsPlayMenu::PopupRankingOpenClick() {
+    Guarded("ClsPlayMenu::PopupRankingOpenClick Error=", [this] { ShowPopup(PopUPRanking, true); });
+}
+
+void ClsPlayMenu::BtnShopPopupClick() {
+    Guarded("ClsPlayMenu::BtnShopPopupClick Error=", [this] { ShowPopup(PopUPShop, true); });
+}
+
+void ClsPlayMenu::PopUpCloseClick() {
+    // The cloud popup has its own close handler.
+    Guarded("ClsPlayMenu::PopUpCloseClick Error=", [this] {
+        ShowPopup(PopUPSetting, false);
+        ShowPopup(PopUPRanking, false);
+        ShowPopup(PanGameQuitPopUP, false);
+        ShowPopup(PopUPShop, false);
+    });
+}
+
+void ClsPlayMenu::googleLogin() {
+    // The sign-in check of the online services goes here (GameGoogleManager::checkLogon).
+}
+
+void ClsPlayMenu::SetDefaultGamePlayTotal() {
+    ClsData::GamePlayInfoS totals;
+    totals.NextValue1_ = -1;
+    totals.NextValue2_ = -1;
+    totals.ItemUse1_ = DefaultItemStock;
+    totals.ItemUse2_ = DefaultItemStock;
+    totals.ItemUse3_ = DefaultItemStock;
+    totals.ItemUse4_ = DefaultItemStock;
+    totals.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
+    ClsData::GamePlayTotal = totals;
+}
+
+void ClsPlayMenu::FileGamePlayTotalLoad() {
+    Guarded("ClsPlayMenu::FileGamePlayTotalLoad Error=", [] {
+        auto read = SaveFiles::OfGame().ReadGamePlayTotal();
+        switch (read.outcome) {
+        case SaveFiles::Outcome::Loaded:
+            ClsData::GamePlayTotal = *read.value;
+            break;
+        case SaveFiles::Outcome::Empty:
+            break; // an empty file keeps the totals in memory
+        case SaveFiles::Outcome::Missing:
+            SetDefaultGamePlayTotal();
+            break;
+        case SaveFiles::Outcome::Failed:
+            SetDefaultGamePlayTotal();
+            throw std::runtime_error(read.message);
+        }
+    });
+}
+
+void ClsPlayMenu::FileRankLoad() {
+    Guarded("ClsPlayMenu::FileRankLoad=", [this] {
+        auto read = SaveFiles::OfGame().ReadRank();
+        if (read.outcome == SaveFiles::Outcome::Loaded && read.value->empty()) {
+            // A table without rows would leave the menu nothing to show.
+            read.outcome = SaveFiles::Outcome::Failed;
+            read.message = "the ranking file holds no rows";
+        }
+        switch (read.outcome) {
+        case SaveFiles::Outcome::Loaded:
+            ClsData::GameRankCurr = std::move(*read.value);
+            ClsData::G_Top_score = ClsData::GameRankCurr.front().Score;
+            break;
+        case SaveFiles::Outcome::Missing:
+        case SaveFiles::Outcome::Empty:
+            SetGameScoreInfo();
+            break;
+        case SaveFiles::Outcome::Failed:
+            SetGameScoreInfo();
+            throw std::runtime_error(read.message);
+        }
+    });
+}
+
+void ClsPlayMenu::SetGameScoreInfo() {
+    Guarded("ClsPlayMenu::SetGameScoreInfo Error=", [] {
+        for (ClsData::GameRankInfo& row : ClsData::GameRankCurr) {
+            row = ClsData::GameRankInfo(0, 0, 0, false, row.WDate);
+        }
+        ClsData::G_Top_score = ClsData::GameRankCurr.at(0).Score;
+    });
+}
+
+void ClsPlayMenu::FileSoundSettingSave() {
+    Guarded("ClsPlayMenu::FileGamePlayDataSave=",
+            [] { SaveFiles::OfGame().WriteSoundSetting(ClsData::SoundSetting); });
+}
+
+void ClsPlayMenu::FilePlaySettingSave() {
+    Guarded("ClsPlayMenu::FilePlaySettingSave=", [] { SaveFiles::OfGame().WritePlaySetting(ClsData::PlaySetting); });
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Controller of the menu scene ("GameMenu"): loads the totals and the ranking when the scene
+// starts, sets the item stock to 99, lays the screen out for its width, shows and hides the
+// popups, answers the back key, starts the play scene and writes the two settings files.
+// Buttons reach it through ClsMenuClick; other components through `instance`.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Label.h"
+#include "platform/SceneObject.h"
+
+#include <optional>
+
+class ClsPlayMenu : public Component {
+public:
+    static inline Handle<ClsPlayMenu> instance;
+
+    Handle<SceneObject> ImgTL;
+    Handle<SceneObject> ImgTR;
+    Handle<SceneObject> ImgTM;
+    Handle<SceneObject> ImgCenter;
+    Handle<SceneObject> ImgBL;
+    Handle<SceneObject> PanPopUP;
+    Handle<SceneObject> PopUPSetting;
+    Handle<SceneObject> PopUPRanking;
+    Handle<SceneObject> PopUPShop;
+    Handle<SceneObject> PanGameQuitPopUP;
+    Handle<SceneObject> PopUpCloud;
+    Handle<Label> TopScore;
+
+    // Instance, data directory, and the popups switched on so that the components inside them
+    // take their instance references before the first frame.
+    void OnCreate() override;
+    // The menu's start: layout, ranking reset and load, totals, stock, rows, refill panels,
+    // popups hidden, top score, counters, music.
+    void Start() override;
+
+    void ScreenSetWidth(float w_);
+    void SetMenuTopScore();
+    void SetItem99();
+    void GamePlayClick5();
+    void GamePlayClick();
+    void EscMode();
+    void BtnQuitPopupClick();
+    void PopupSettingOpenClick();
+    void PopupRankingOpenClick();
+    void BtnShopPopupClick();
+    void PopUpCloseClick();
+    void googleLogin();
+    void FileGamePlayTotalLoad();
+    void FileRankLoad();
+    void SetGameScoreInfo();
+    // These two use only the global state, so the play scene may call them while no menu exists.
+    static void FileSoundSettingSave();
+    static void FilePlaySettingSave();
+
+    // The totals record of a player without a totals file: a stock of 4 of each item.
+    static void SetDefaultGamePlayTotal();
+
+    // Scales of the width table; std::nullopt leaves the designed scale.
+    struct WidthScales {
+        std::optional<float> bottomLeft;
+        std::optional<float> blocks;
+        std::optional<float> popups;
+    };
+    static WidthScales ScalesForWidth(float w_);
+
+private:
+    void ShowPopup(const Handle<SceneObject>& popup, bool shown);
+    void ResetRankingRows();
+};

@@ -1,0 +1,36 @@
+#pragma once
+// One row of the ranking popup: rank, captions, score, rescued count, the top animal (value
+// and picture, "C" before the value for the unfinished game), the date, and the rank's medal,
+// background and, for ranks 1 to 3, a flower. Reads its rank from its object's name.
+
+#include "platform/Component.h"
+#include "platform/DateTime.h"
+#include "platform/Handle.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "screens/ClsRankMgr.h"
+
+class ClsRank : public Component {
+public:
+    Handle<Label> txtRank;
+    Handle<Label> txtScore;      // caption
+    Handle<Label> txtScoreValue;
+    Handle<Label> txtResque;     // caption
+    Handle<Label> txtResqueValue;
+    Handle<Label> txtMaxValue;
+    Handle<Label> txtTime;
+    Handle<Image> ImgMaxAnimal;
+    Handle<Image> ImgAvata;
+    Handle<Image> ImgMedal;
+    Handle<Image> ImgFlower;
+    Handle<Image> ImgBg;
+    int rank_ = 0;
+
+    // Captions in the current language, rank from the name, flower, medal.
+    void Start() override;
+
+    // An empty row (score not above 0) clears its values; the picture keeps its content.
+    void SetData(double Score_, double ResqueCnt_, int MaxValue_, DateTime Time_,
+                 const ClsRankMgr::Picture& sprite_, bool isCurrPlay);
+    void SetMedal();
+};

@@ -1,0 +1,11 @@
+#include "screens/ClsRankClose.h"
+
+#include "screens/ClsSoundManager.h"
+#include "state/Guard.h"
+
+void ClsRankClose::PopRankingCloseClick() {
+    Guarded("ClsRankClose::PopRankingCloseClick Error=", [this] {
+        PopUPRanking->SetShown(false);
+        ClsSoundManager::instance->PlaySound("AClipClose");
+    });
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The language part of the settings popup: two exclusive toggles (Korean, English) and the
+// popup's own close button. The toggles change LangSelect in memory at once; the texts change
+// and the choice is stored only through the settings' save button (ClsMenuClick::BtnSaveSetting).
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Toggle.h"
+
+class ClsSettings : public Component {
+public:
+    Handle<Toggle> LangK;
+    Handle<Toggle> LangE;
+
+    // Turns on the toggle of the current language.
+    void Start() override;
+
+    // Value-change handlers of the toggles; the flag is not used, the toggle's state is read.
+    void BtnLangKClick(bool Flag_);
+    void BtnLangEClick(bool Flag_);
+    // LangSelect from the Korean toggle, then the menu's popups close (nothing is saved).
+    void BtnPopUPCloseClick();
+};

@@ -1,0 +1,37 @@
+#include "screens/ClsSoundMgr.h"
+
+#include "state/ClsData.h"
+#include "state/Guard.h"
+
+void ClsSoundMgr::Start() {
+    Guarded("ClsSoundMgr::Start Error=", [this] {
+        m_soundSlider = FindOwnSlider();
+        if (ClsData::SoundSetting.SoundEffect) {
+            SetV1();
+        } else {
+            SetV0();
+        }
+    });
+}
+
+void ClsSoundMgr::SetV1() {
+    ClsData::SoundSetting.SoundVolume = 100;
+    Show(*m_soundSlider, true);
+}
+
+void ClsSoundMgr::SetV0() {
+    ClsData::SoundSetting.SoundVolume = 0;
+    Show(*m_soundSlider, false);
+}
+
+void ClsSoundMgr::SwitchSound() {
+    Guarded("ClsSoundMgr::SwitchSound Error=", [this] {
+        if (m_soundSlider->Value() == 1.0f) {
+            ClsData::SoundSetting.SoundEffect = true;
+            SetV1();
+        } else {
+            ClsData::SoundSetting.SoundEffect = false;
+            SetV0();
+        }
+    });
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The menu's own captions (button texts, popup titles, the quit question) carry both wordings
+// and show the one of the current language, like the cloud and version popups do; the short
+// texts of the language table stay with ClsLang. Applied when the menu is created and again
+// when the settings are saved, so the whole menu follows a language change at once.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Label.h"
+
+#include <string>
+#include <vector>
+
+class MenuCaptions : public Component {
+public:
+    static inline Handle<MenuCaptions> instance;
+
+    struct Caption {
+        Handle<Label> label;
+        std::string korean;
+        std::string english;
+    };
+    std::vector<Caption> captions;
+
+    void OnCreate() override;
+    void Add(Label& label, std::string korean, std::string english);
+    // Writes every caption in the language of LangSelect (1 Korean, anything else English).
+    void Apply();
+};

@@ -1,0 +1,500 @@
+#include "screens/MenuScene.h"
+
+#include "items/ClsItemText.h"
+#include "platform/Engine.h"
+#include "platform/Slider.h"
+#include "platform/Toggle.h"
+#include "platform/ToggleGroup.h"
+#include "refill/ClsAD.h"
+#include "refill/ClsADMgr.h"
+#include "screens/ClsEsc.h"
+#include "screens/ClsLang.h"
+#include "screens/ClsMenuClick.h"
+#include "screens/ClsMusicMgr.h"
+#include "screens/ClsPlayMenu.h"
+#include "screens/ClsRank.h"
+#include "screens/ClsRankClose.h"
+#include "screens/ClsRankMgr.h"
+#include "screens/ClsSettings.h"
+#include "screens/ClsSoundManager.h"
+#include "screens/ClsSoundMgr.h"
+#include "screens/MenuCaptions.h"
+#include "screens/UiKit.h"
+#include "state/ClsComFun.h"
+#include "state/LogMgr.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr Color Sky = Color::Rgb(0xA8DCF5);
+constexpr Color SkyLight = Color::Rgb(0xD4EFFB);
+constexpr Color Hill = Color::Rgb(0x8FD18E);
+constexpr Color HillFar = Color::Rgb(0xB3E2A8);
+constexpr Color Grass = Color::Rgb(0x7CC47F);
+constexpr Color White = Color::Rgb(0xFFFFFF);
+constexpr Color TitleShadow = Color::Rgb(0x8D4B12, 150);
+constexpr Color Gold = Color::Rgb(0xFFE8A3);
+constexpr Color Silver = Color::Rgb(0xE6ECF2);
+constexpr Color Bronze = Color::Rgb(0xF7D6B8);
+constexpr Color PlainRow = Color::Rgb(0xFFFFFF, 200);
+constexpr Color Track = Color::Rgb(0xE8D3A9);
+constexpr Color Faint = Color::Rgb(0xFFFFFF, 90);
+
+// Popups are scaled by the width table; their dimmed backdrop must still cover the screen.
+constexpr float BackdropOversize = 3;
+
+std::string AnimalPicture(int level) {
+    return level < 10 ? "animal0" + std::to_string(level) : "animal" + std::to_string(level);
+}
+
+// A button handler that reaches its component through a weak handle.
+template <class T> std::function<void()> Call(T& target, void (T::*method)()) {
+    return [handle = target.template Self<T>(), method] {
+        if (T* found = handle.TryGet()) {
+            (found->*method)();
+        }
+    };
+}
+
+Image& AddBlock(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color, float radius) {
+    Image& block = UiKit::AddImage(parent, name, position, size, "");
+    block.tint = color;
+    block.cornerRadius = radius;
+    return block;
+}
+
+Label& AddCaption(MenuCaptions& captions, SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,
+                  const char* korean, const char* english, float fontSize, Color color = UiTheme::Text,
+                  Label::HAlign align = Label::HAlign::Centre) {
+    Label& label = UiKit::AddLabel(parent, name, position, size, english, fontSize, color, align);
+    captions.Add(label, korean, english);
+    return label;
+}
+
+Button& AddCaptionButton(MenuCaptions& captions, SceneObject& parent, const std::string& name, Vec2 position,
+                         Vec2 size, const char* korean, const char* english, std::function<void()> onClick,
+                         Color face, float fontSize = UiTheme::BodySize) {
+    Button& button = UiKit::AddButton(parent, name, position, size, english, std::move(onClick), face, fontSize);
+    captions.Add(*button.Owner().FindOrThrow("Text").GetComponent<Label>(), korean, english);
+    return button;
+}
+
+// A popup card under the popup layer, hidden until the menu shows it.
+SceneObject& AddMenuPopup(SceneObject& layer, const std::string& name, Vec2 screen, Vec2 card) {
+    SceneObject& popup = UiKit::AddPopup(layer, name, screen, card);
+    popup.GetComponent<Panel>()->size = screen * BackdropOversize;
+    popup.SetShown(false);
+    return popup;
+}
+
+// A popup's title: an icon beside a caption, centred on the card's top.
+void AddPopupTitle(MenuCaptions& captions, SceneObject& card, Vec2 at, const char* icon, const char* korean,
+                   const char* english) {
+    UiKit::AddImage(card, "TitleIcon", at + Vec2{-330, 0}, {130, 130}, icon);
+    AddCaption(captions, card, "Title", at + Vec2{40, 0}, {620, 120}, korean, english, UiTheme::HeadingSize + 8);
+}
+
+// ---------------------------------------------------------------- background and blocks
+
+void BuildBackground(SceneObject& root, Vec2 screen) {
+    SceneObject& bg = UiKit::AddPanel(root, "Background", {0, 0}, screen, Sky, 0).Owner();
+    UiKit::AddPanel(bg, "SkyLight", {0, screen.y / 4}, {screen.x, screen.y / 2}, SkyLight, 0);
+    UiKit::AddImage(bg, "Sun", {-screen.x / 2 + 330, screen.y / 2 - 330}, {260, 260}, "sun");
+    UiKit::AddImage(bg, "Cloud1", {screen.x / 2 - 330, screen.y / 2 - 380}, {280, 280}, "cloud");
+    UiKit::AddImage(bg, "Cloud2", {-screen.x / 2 + 180, screen.y * 0.1f}, {200, 200}, "cloud");
+    const float hill = screen.x * 1.4f;
+    AddBlock(bg, "HillFar", {screen.x * 0.35f, -screen.y / 2 - hill * 0.12f}, {hill, hill * 0.9f}, HillFar,
+             hill * 0.45f);
+    AddBlock(bg, "HillNear", {-screen.x * 0.3f, -screen.y / 2 - hill * 0.2f}, {hill, hill * 0.9f}, Hill,
+             hill * 0.45f);
+    UiKit::AddImage(bg, "Tree1", {screen.x / 2 - 150, -screen.y / 2 + 330}, {240, 240}, "tree");
+    UiKit::AddImage(bg, "Tree2", {screen.x / 2 - 330, -screen.y / 2 + 250}, {170, 170}, "tree");
+    UiKit::AddImage(bg, "Flower1", {screen.x / 2 - 90, -screen.y / 2 + 110}, {110, 110}, "flower");
+    UiKit::AddImage(bg, "Flower2", {-screen.x * 0.05f, -screen.y / 2 + 90}, {90, 90}, "flower");
+}
+
+SceneObject& BuildTopLeft(SceneObject& root, Vec2 screen, ClsMenuClick& click) {
+    SceneObject& block = UiKit::AddObject(root, "ImgTL", {-screen.x / 2, screen.y / 2});
+    UiKit::AddIconButton(block, "BtnSetting", {150, -150}, 180, "gear", Call(click, &ClsMenuClick::BtnSettingClick));
+    return block;
+}
+
+SceneObject& BuildTopRight(SceneObject& root, Vec2 screen, ClsMenuClick& click) {
+    SceneObject& block = UiKit::AddObject(root, "ImgTR", {screen.x / 2, screen.y / 2});
+    UiKit::AddIconButton(block, "BtnQuitPopup", {-150, -150}, 180, "door",
+                         Call(click, &ClsMenuClick::BtnQuitPopupClick));
+    return block;
+}
+
+// Title and the best score.
+SceneObject& BuildTopMiddle(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, MenuCaptions& captions) {
+    SceneObject& block = UiKit::AddObject(root, "ImgTM", {0, screen.y / 2});
+    UiKit::AddLabel(block, "TitleShadow", {8, -330}, {1000, 240}, "ZooDrop", 180, TitleShadow);
+    UiKit::AddLabel(block, "Title", {0, -320}, {1000, 240}, "ZooDrop", 180, UiTheme::Primary);
+    UiKit::AddImage(block, "TitleStar", {-400, -230}, {100, 100}, "star");
+    UiKit::AddImage(block, "TitleSparkle", {410, -400}, {80, 80}, "sparkle");
+    SceneObject& card = UiKit::AddPanel(block, "BestCard", {0, -580}, {780, 210}, UiTheme::Card, 105).Owner();
+    UiKit::AddImage(card, "Crown", {-290, 0}, {130, 130}, "crown");
+    AddCaption(captions, card, "BestCaption", {50, 55}, {500, 60}, "최고 점수", "BEST SCORE", UiTheme::SmallSize,
+               UiTheme::TextMuted);
+    menu.TopScore = UiKit::AddLabel(card, "TopScore", {50, -25}, {500, 110}, "0", 92).Self<Label>();
+    return block;
+}
+
+// The animal parade, the item stock, the start button and the ranking and shop tiles.
+SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& captions) {
+    SceneObject& block = UiKit::AddObject(root, "ImgCenter", {0, 0});
+    AddBlock(block, "Meadow", {0, 250}, {1150, 90}, Grass, 45);
+    constexpr std::array<std::pair<int, float>, 5> Parade = {{{5, 150}, {11, 190}, {23, 260}, {16, 210}, {7, 160}}};
+    for (std::size_t i = 0; i < Parade.size(); ++i) {
+        const auto [level, size] = Parade.at(i);
+        const float x = -440.0f + 220 * static_cast<float>(i);
+        UiKit::AddImage(block, "Parade" + std::to_string(i), {x, 270 + size / 2}, {size, size}, AnimalPicture(level));
+    }
+
+    SceneObject& stock = UiKit::AddPanel(block, "Stock", {0, 40}, {1120, 210}, UiTheme::Card, 60).Owner();
+    AddBlock(stock, "StockTab", {0, 125}, {420, 70}, UiTheme::Secondary, 35);
+    AddCaption(captions, stock, "StockCaption", {0, 127}, {400, 60}, "보유 아이템", "MY ITEMS", UiTheme::SmallSize,
+               UiTheme::TextLight);
+    ClsItemText& counters = stock.AddComponent<ClsItemText>();
+    counters.Kind = 1; // the stock, not the uses left in a game
+    constexpr std::array<const char*, 4> Icons = {"item_shake", "item_up", "item_down", "item_exchange"};
+    std::array<Handle<Label>*, 4> labels = {&counters.txtBonus1, &counters.txtBonus2, &counters.txtBonus3,
+                                            &counters.txtBonus4};
+    for (std::size_t i = 0; i < Icons.size(); ++i) {
+        const float x = -420.0f + 280 * static_cast<float>(i);
+        const std::string n = std::to_string(i + 1);
+        UiKit::AddImage(stock, "StockIcon" + n, {x - 55, -10}, {110, 110}, Icons.at(i));
+        *labels.at(i) = UiKit::AddLabel(stock, "txtBonus" + n, {x + 60, -10}, {150, 100}, "0", 64).Self<Label>();
+    }
+
+    Button& start = AddCaptionButton(captions, block, "BtnPlayStart", {0, -250}, {860, 250}, "게임 시작", "PLAY",
+                                     Call(click, &ClsMenuClick::BtnPlayStartClick), UiTheme::Primary, 104);
+    start.Owner().FindOrThrow("Text").SetLocalPosition({60, 4});
+    UiKit::AddImage(start.Owner(), "PlayIcon", {-310, 4}, {130, 130}, "paw");
+
+    struct Tile {
+        const char* name;
+        float x;
+        const char* icon;
+        const char* korean;
+        const char* english;
+        void (ClsMenuClick::*handler)();
+    };
+    const std::array<Tile, 2> tiles = {{
+        {"BtnRanking", -215, "trophy", "랭킹", "RANKING", &ClsMenuClick::BtnRankingClick},
+        {"BtnShop", 215, "gift", "아이템 충전", "ITEM SHOP", &ClsMenuClick::BtnShopPopupClick},
+    }};
+    for (const Tile& tile : tiles) {
+        SceneObject& face = UiKit::AddPanel(block, tile.name, {tile.x, -590}, {400, 300}, UiTheme::Card, 60).Owner();
+        AddBlock(face, "Edge", {0, -130}, {320, 12}, UiTheme::CardEdge, 6);
+        UiKit::AddImage(face, "Icon", {0, 40}, {150, 150}, tile.icon);
+        AddCaption(captions, face, "Text", {0, -85}, {370, 70}, tile.korean, tile.english, 50);
+        Button& button = face.AddComponent<Button>();
+        button.size = {400, 300};
+        button.onClick = Call(click, tile.handler);
+    }
+    return block;
+}
+
+// The sign-in line: sign-in button, player id, leaderboard score and the services' trace.
+SceneObject& BuildBottomLeft(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, ClsItemText& counters) {
+    SceneObject& block = UiKit::AddObject(root, "ImgBL", {-screen.x / 2, -screen.y / 2});
+    UiKit::AddIconButton(block, "BtnGoogleLogin", {140, 160}, 200, "person", Call(menu, &ClsPlayMenu::googleLogin));
+    UiKit::AddImage(block, "ScoreStar", {290, 250}, {70, 70}, "star");
+    counters.txtLeaderBaordScore =
+        UiKit::AddLabel(block, "txtLeaderBaordScore", {650, 250}, {680, 80}, "", 56, UiTheme::Text,
+                        Label::HAlign::Left)
+            .Self<Label>();
+    counters.userid =
+        UiKit::AddLabel(block, "userid", {860, 160}, {1140, 80}, "", 64, UiTheme::Text, Label::HAlign::Left)
+            .Self<Label>();
+    counters.msg =
+        UiKit::AddLabel(block, "msg", {860, 85}, {1140, 60}, "", 44, UiTheme::TextMuted, Label::HAlign::Left)
+            .Self<Label>();
+    return block;
+}
+
+// ---------------------------------------------------------------- popups
+
+// A 0/1 slider with its track and knob; the knob shows the state's icon.
+template <class Switch>
+Switch& AddSwitch(SceneObject& parent, const std::string& name, Vec2 position, const char* icon) {
+    SceneObject& object = UiKit::AddObject(parent, name, position);
+    Slider& slider = object.AddComponent<Slider>();
+    slider.size = {260, 120};
+    slider.wholeNumbers = true;
+    Switch& view = object.AddComponent<Switch>();
+    view.BG = AddBlock(object, "BG", {0, 0}, {240, 110}, UiTheme::Secondary, 55).template Self<Image>();
+    SceneObject& knob = UiKit::AddObject(object, "Btn", {65, 0});
+    Image& disc = knob.AddComponent<Image>();
+    disc.size = {96, 96};
+    disc.cornerRadius = 48;
+    Image& mark = knob.AddComponent<Image>();
+    mark.size = {64, 64};
+    view.Btn = mark.template Self<Image>();
+    view.KnobTravel = 65;
+    view.BtnEnabled = {icon, White};
+    view.BtnDisabled = {"mute", White};
+    view.BGEnabled = {"", UiTheme::Secondary};
+    view.BGDisabled = {"", UiTheme::Disabled};
+    return view;
+}
+
+Toggle& AddLanguageToggle(SceneObject& parent, const std::string& name, Vec2 position, const char* text,
+                          const std::shared_ptr<ToggleGroup>& group) {
+    SceneObject& object = UiKit::AddObject(parent, name, position);
+    AddBlock(object, "Face", {0, 0}, {470, 150}, White, 75);
+    Toggle& toggle = object.AddComponent<Toggle>();
+    toggle.size = {470, 150};
+    toggle.SetGroup(group);
+    SceneObject& check = UiKit::AddImage(object, "Check", {-170, 0}, {80, 80}, "check").Owner();
+    check.SetShown(false);
+    toggle.checkmark = check.Ref();
+    UiKit::AddLabel(object, "Text", {40, 0}, {330, 120}, text, 60);
+    return toggle;
+}
+
+SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, ClsMenuClick& click,
+                                MenuCaptions& captions) {
+    SceneObject& popup = AddMenuPopup(layer, "PopUPSetting", screen, {1200, 1740});
+    SceneObject& card = popup.FindOrThrow("Card");
+    AddPopupTitle(captions, card, {0, 720}, "gear", "설정", "Settings");
+    ClsSettings& settings = card.AddComponent<ClsSettings>();
+    UiKit::AddIconButton(card, "BtnSettingClose", {500, 760}, 130, "cross",
+                         Call(settings, &ClsSettings::BtnPopUPCloseClick));
+
+    AddCaption(captions, card, "LangCaption", {0, 540}, {1000, 70}, "언어", "Language", UiTheme::SmallSize,
+               UiTheme::TextMuted);
+    auto group = std::make_shared<ToggleGroup>();
+    Toggle& korean = AddLanguageToggle(card, "ToggleLangK", {-260, 410}, "한국어", group);
+    Toggle& english = AddLanguageToggle(card, "ToggleLangE", {260, 410}, "English", group);
+    settings.LangK = korean.Self<Toggle>();
+    settings.LangE = english.Self<Toggle>();
+    korean.onValueChanged = [h = settings.Self<ClsSettings>()](bool on) {
+        if (ClsSettings* found = h.TryGet()) {
+            found->BtnLangKClick(on);
+        }
+    };
+    english.onValueChanged = [h = settings.Self<ClsSettings>()](bool on) {
+        if (ClsSettings* found = h.TryGet()) {
+            found->BtnLangEClick(on);
+        }
+    };
+
+    AddCaption(captions, card, "SoundCaption", {0, 230}, {1000, 70}, "사운드", "Sound", UiTheme::SmallSize,
+               UiTheme::TextMuted);
+    AddBlock(card, "SoundRow", {0, 100}, {1040, 170}, White, 50);
+    UiKit::AddImage(card, "SoundIcon", {-420, 100}, {100, 100}, "sound");
+    AddCaption(captions, card, "SoundText", {-110, 100}, {480, 90}, "효과음", "Effects", UiTheme::BodySize,
+               UiTheme::Text, Label::HAlign::Left);
+    ClsSoundMgr& effects = AddSwitch<ClsSoundMgr>(card, "SliderSound", {340, 100}, "sound");
+    effects.Owner().GetComponent<Slider>()->onValueChanged = [h = effects.Self<ClsSoundMgr>()](float) {
+        if (ClsSoundMgr* found = h.TryGet()) {
+            found->SwitchSound();
+        }
+    };
+    AddBlock(card, "MusicRow", {0, -90}, {1040, 170}, White, 50);
+    UiKit::AddImage(card, "MusicIcon", {-420, -90}, {100, 100}, "music");
+    AddCaption(captions, card, "MusicText", {-110, -90}, {480, 90}, "배경음악", "Music", UiTheme::BodySize,
+               UiTheme::Text, Label::HAlign::Left);
+    ClsMusicMgr& music = AddSwitch<ClsMusicMgr>(card, "SliderMusic", {340, -90}, "music");
+    music.Owner().GetComponent<Slider>()->onValueChanged = [h = music.Self<ClsMusicMgr>()](float) {
+        if (ClsMusicMgr* found = h.TryGet()) {
+            found->SwitchMusic();
+        }
+    };
+
+    AddCaption(captions, card, "CloudCaption", {0, -280}, {1000, 70}, "클라우드", "Cloud", UiTheme::SmallSize,
+               UiTheme::TextMuted);
+    AddCaptionButton(captions, card, "BtnCloudSave", {-265, -400}, {500, 140}, "클라우드 저장", "Save to cloud",
+                     Call(click, &ClsMenuClick::SaveToCloudPopupShow), UiTheme::Secondary, 48);
+    AddCaptionButton(captions, card, "BtnCloudLoad", {265, -400}, {500, 140}, "클라우드 불러오기", "Load from cloud",
+                     Call(click, &ClsMenuClick::LoadFromCloudPopupShow), UiTheme::Secondary, 48);
+
+    AddCaptionButton(captions, card, "BtnSaveSetting", {0, -660}, {620, 170}, "저장", "Save",
+                     Call(click, &ClsMenuClick::BtnSaveSetting), UiTheme::Primary, UiTheme::HeadingSize);
+    menu.PopUPSetting = popup.Ref();
+    return popup;
+}
+
+// One ranking row: rank, medal and flower, top animal and value, score, rescued, date.
+void BuildRankRow(SceneObject& row) {
+    ClsRank& view = row.AddComponent<ClsRank>();
+    view.ImgBg = AddBlock(row, "ImgBg", {0, 0}, {1200, 146}, PlainRow, 44).Self<Image>();
+    view.txtRank = UiKit::AddLabel(row, "txtRank", {-545, 0}, {80, 100}, "", 60).Self<Label>();
+    view.ImgMedal = UiKit::AddImage(row, "ImgMedal", {-455, 0}, {100, 100}, "").Self<Image>();
+    view.ImgFlower = UiKit::AddImage(row, "ImgFlower", {-410, 42}, {56, 56}, "flower").Self<Image>();
+    Image& animal = UiKit::AddImage(row, "ImgMaxAnimal", {-335, 0}, {112, 112}, "paw");
+    animal.tint = Faint;
+    view.ImgMaxAnimal = animal.Self<Image>();
+    view.txtMaxValue = UiKit::AddLabel(row, "txtMaxValue", {-235, 0}, {96, 80}, "", 42).Self<Label>();
+    view.txtScore =
+        UiKit::AddLabel(row, "txtScore", {-45, 36}, {280, 50}, "", 34, UiTheme::TextMuted).Self<Label>();
+    view.txtScoreValue = UiKit::AddLabel(row, "txtScoreValue", {-45, -20}, {280, 70}, "", 54).Self<Label>();
+    view.txtResque =
+        UiKit::AddLabel(row, "txtResque", {190, 36}, {200, 50}, "", 34, UiTheme::TextMuted).Self<Label>();
+    view.txtResqueValue = UiKit::AddLabel(row, "txtResqueValue", {190, -20}, {200, 70}, "", 50).Self<Label>();
+    view.txtTime = UiKit::AddLabel(row, "txtTime", {445, 0}, {290, 70}, "", 36, UiTheme::TextMuted).Self<Label>();
+}
+
+SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, MenuCaptions& captions) {
+    SceneObject& popup = AddMenuPopup(layer, "PopUPRanking", screen, {1300, 2200});
+    SceneObject& card = popup.FindOrThrow("Card");
+    AddPopupTitle(captions, card, {0, 1000}, "trophy", "랭킹", "Ranking");
+    ClsRankClose& close = card.AddComponent<ClsRankClose>();
+    close.PopUPRanking = popup.Ref();
+    UiKit::AddIconButton(card, "BtnRankClose", {550, 1030}, 130, "cross",
+                         Call(close, &ClsRankClose::PopRankingCloseClick));
+
+    ClsRankMgr& ranks = card.AddComponent<ClsRankMgr>();
+    ranks.PopupRank = popup.Ref();
+    ranks.PfbRankItem = BuildRankRow;
+    SceneObject& online = UiKit::AddPanel(card, "OnlineBest", {0, 870}, {1200, 120}, UiTheme::Highlight, 60).Owner();
+    UiKit::AddImage(online, "Star", {-530, 0}, {80, 80}, "star");
+    ranks.TotRescueTitle = AddCaption(captions, online, "TotRescueTitle", {-200, 0}, {560, 90}, "온라인 최고 기록",
+                                      "Online best", 48, UiTheme::Text, Label::HAlign::Left)
+                               .Self<Label>();
+    ranks.TotRescueCnt = UiKit::AddLabel(online, "TotRescueCnt", {250, 0}, {340, 90}, "", 56).Self<Label>();
+    // The online leaderboard's button; the online services bind its handler.
+    UiKit::AddIconButton(online, "BtnLeaderBoard", {530, 0}, 104, "crown", {}, UiTheme::Card);
+    ranks.RankItemParent = UiKit::AddObject(card, "RankItemParent", {0, 710}).Ref();
+    ranks.RowPitch = 160;
+
+    ranks.SPRAnimal.push_back({"paw", Faint});
+    for (int level = 1; level <= 23; ++level) {
+        ranks.SPRAnimal.push_back({AnimalPicture(level)});
+    }
+    ranks.SPRMedal = {{""}, {"medal1"}, {"medal2"}, {"medal3"}, {"star", Color::Rgb(0xFFFFFF, 120)}};
+    ranks.SPRBG = {{"", PlainRow}, {"", Gold}, {"", Silver}, {"", Bronze}, {"", PlainRow}};
+
+    AddCaptionButton(captions, card, "BtnRankCloseBottom", {0, -990}, {520, 150}, "닫기", "Close",
+                     Call(close, &ClsRankClose::PopRankingCloseClick), UiTheme::Secondary);
+    menu.PopUPRanking = popup.Ref();
+    return popup;
+}
+
+// One refill panel: icon, title, description, countdown and bar; the whole panel is its button.
+void BuildRefillPanel(SceneObject& parent, int index, float y) {
+    constexpr std::array<const char*, 4> Icons = {"item_shake", "item_up", "item_down", "item_exchange"};
+    SceneObject& panel =
+        UiKit::AddPanel(parent, "TADItem" + std::to_string(index), {0, y}, {1140, 320}, White, 50).Owner();
+    ClsAD& ad = panel.AddComponent<ClsAD>();
+    ad.Kind_ = index + 1;
+    AddBlock(panel, "IconDisc", {-455, 20}, {190, 190}, UiTheme::Highlight, 95);
+    UiKit::AddImage(panel, "Icon", {-455, 20}, {130, 130}, Icons.at(static_cast<std::size_t>(index)));
+    ad.txtTitle_ = UiKit::AddLabel(panel, "txtTitle_", {-20, 95}, {650, 80}, "", 54, UiTheme::Text,
+                                   Label::HAlign::Left)
+                       .Self<Label>();
+    Label& desc = UiKit::AddLabel(panel, "txtDesc_", {-20, 0}, {650, 110}, "", 38, UiTheme::TextMuted,
+                                  Label::HAlign::Left);
+    desc.wordWrap = true;
+    desc.vAlign = Label::VAlign::Top;
+    ad.txtDesc_ = desc.Self<Label>();
+    AddBlock(panel, "BarTrack", {-20, -115}, {650, 34}, Track, 17);
+    Image& bar = AddBlock(panel, "ImgRestTime", {-20, -115}, {650, 34}, UiTheme::Primary, 17);
+    bar.fill = Image::Fill::LeftToRight;
+    bar.fillAmount = 0;
+    ad.ImgRestTime = bar.Self<Image>();
+    UiKit::AddImage(panel, "Hourglass", {390, 60}, {60, 60}, "hourglass");
+    ad.txttimeRest_ = UiKit::AddLabel(panel, "txttimeRest_", {470, 60}, {180, 70}, "", 44).Self<Label>();
+    AddBlock(panel, "PlusOne", {450, -70}, {170, 100}, UiTheme::Secondary, 50);
+    UiKit::AddLabel(panel, "PlusOneText", {450, -68}, {160, 90}, "+1", 56, UiTheme::TextLight);
+    Button& tap = panel.AddComponent<Button>();
+    tap.size = {1140, 320};
+    tap.onClick = Call(ad, &ClsAD::OnClick);
+}
+
+SceneObject& BuildShopPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, ClsMenuClick& click,
+                            MenuCaptions& captions) {
+    SceneObject& popup = AddMenuPopup(layer, "PopUPShop", screen, {1240, 2000});
+    SceneObject& card = popup.FindOrThrow("Card");
+    AddPopupTitle(captions, card, {0, 900}, "gift", "아이템 충전", "Item Refill");
+    UiKit::AddIconButton(card, "BtnShopClose", {500, 930}, 130, "cross", Call(click, &ClsMenuClick::PopUpCloseClick));
+    Label& hint = AddCaption(captions, card, "ShopHint", {0, 750}, {1100, 130},
+                             "패널을 누르면 아이템 1개를 받아요. 15분마다 다시 받을 수 있어요.",
+                             "Tap a panel to get one item. Each panel refills every 15 minutes.", 42,
+                             UiTheme::TextMuted);
+    hint.wordWrap = true;
+    for (int i = 0; i < MenuScene::RefillPanels; ++i) {
+        BuildRefillPanel(card, i, 500 - 350 * static_cast<float>(i));
+    }
+    AddCaptionButton(captions, card, "BtnShopCloseBottom", {0, -880}, {520, 150}, "닫기", "Close",
+                     Call(click, &ClsMenuClick::PopUpCloseClick), UiTheme::Secondary);
+    menu.PopUPShop = popup.Ref();
+    return popup;
+}
+
+SceneObject& BuildQuitPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, ClsMenuClick& click,
+                            MenuCaptions& captions) {
+    SceneObject& popup = AddMenuPopup(layer, "PanGameQuitPopUP", screen, {1040, 760});
+    SceneObject& card = popup.FindOrThrow("Card");
+    UiKit::AddImage(card, "DoorIcon", {0, 210}, {180, 180}, "door");
+    Label& question = AddCaption(captions, card, "QuitQuestion", {0, 20}, {940, 150}, "게임을 종료하시겠습니까?",
+                                 "Quit the game?", 64);
+    question.wordWrap = true;
+    AddCaptionButton(captions, card, "BtnQuit", {-240, -230}, {420, 160}, "종료", "Quit",
+                     Call(click, &ClsMenuClick::BtnQuitClick), UiTheme::Danger);
+    AddCaptionButton(captions, card, "BtnQuitCancel", {240, -230}, {420, 160}, "취소", "Cancel",
+                     Call(click, &ClsMenuClick::PopUpCloseClick), UiTheme::Secondary);
+    menu.PanGameQuitPopUP = popup.Ref();
+    return popup;
+}
+
+// The cloud popup's layout; the cloud save component takes its widgets by these names.
+SceneObject& BuildCloudPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, ClsMenuClick& click,
+                             MenuCaptions& captions) {
+    SceneObject& popup = AddMenuPopup(layer, "PopUpCloud", screen, {1200, 980});
+    SceneObject& card = popup.FindOrThrow("Card");
+    UiKit::AddImage(card, "CloudIcon", {0, 370}, {150, 150}, "cloud");
+    UiKit::AddLabel(card, "txtTitle", {0, 240}, {1080, 100}, "", UiTheme::HeadingSize);
+    Label& message = UiKit::AddLabel(card, "txtMsg", {0, 30}, {1060, 300}, "", 46);
+    message.wordWrap = true;
+    UiKit::AddImage(card, "CloudLoading", {0, -170}, {110, 110}, "hourglass").Owner().SetShown(false);
+    UiKit::AddImage(card, "CloudLoadMsg", {0, -170}, {110, 110}, "check").Owner().SetShown(false);
+    AddCaptionButton(captions, card, "BtnCloudOK", {-250, -360}, {440, 150}, "확인", "OK",
+                     Call(click, &ClsMenuClick::CloudStart), UiTheme::Primary);
+    AddCaptionButton(captions, card, "BtnCloudClose", {250, -360}, {440, 150}, "닫기", "Close",
+                     Call(click, &ClsMenuClick::CloudPopupHide), UiTheme::Secondary);
+    menu.PopUpCloud = popup.Ref();
+    return popup;
+}
+
+} // namespace
+
+void MenuScene::Build(SceneObject& root) {
+    const Vec2 screen = Engine::Current().ScreenSize();
+    root.AddChild("LogMgr").AddComponent<LogMgr>();
+    root.AddChild("ClsComFun").AddComponent<ClsComFun>();
+    root.AddChild("ClsSoundManager").AddComponent<ClsSoundManager>();
+    root.AddChild("ClsLang").AddComponent<ClsLang>();
+    ClsADMgr& refill = root.AddChild("ClsADMgr").AddComponent<ClsADMgr>();
+    refill.LstADScript.resize(RefillPanels);
+
+    SceneObject& controller = root.AddChild("ClsPlayMenu");
+    ClsPlayMenu& menu = controller.AddComponent<ClsPlayMenu>();
+    ClsMenuClick& click = controller.AddComponent<ClsMenuClick>();
+    MenuCaptions& captions = controller.AddComponent<MenuCaptions>();
+    ClsEsc& esc = controller.AddComponent<ClsEsc>();
+    esc.onBack = [] { ClsPlayMenu::instance->EscMode(); };
+
+    BuildBackground(root, screen);
+    menu.ImgTL = BuildTopLeft(root, screen, click).Ref();
+    menu.ImgTR = BuildTopRight(root, screen, click).Ref();
+    menu.ImgTM = BuildTopMiddle(root, screen, menu, captions).Ref();
+    menu.ImgCenter = BuildCenter(root, click, captions).Ref();
+    ClsItemText& counters = *root.FindOrThrow("Stock").GetComponent<ClsItemText>();
+    menu.ImgBL = BuildBottomLeft(root, screen, menu, counters).Ref();
+
+    SceneObject& layer = UiKit::AddObject(root, "PanPopUP", {0, 0});
+    menu.PanPopUP = layer.Ref();
+    BuildSettingsPopup(layer, screen, menu, click, captions);
+    BuildRankingPopup(layer, screen, menu, captions);
+    BuildShopPopup(layer, screen, menu, click, captions);
+    BuildQuitPopup(layer, screen, menu, click, captions);
+    BuildCloudPopup(layer, screen, menu, click, captions);
+}
