@@ -10,6 +10,8 @@ zoodrop_add_test(NAME zoodrop_saves_tests LABEL state
 # Interop with the .NET binary formatter of mono: the fixture compiles the C# side with mcs and
 # lets it write reference files (in a time zone far from UTC); the tests then read those files
 # and hand the C++ writer's files to the formatter. Needs mono-mcs (scripts/setup installs it).
+# (The tests name only the last fixture: gtest_discover_tests would split a list; the file
+# fixture itself requires the compiled program.)
 set(ZOODROP_INTEROP_DIR ${CMAKE_BINARY_DIR}/interop)
 add_test(NAME interop.compile_formatter_side
   COMMAND mcs -nologo -out:${ZOODROP_INTEROP_DIR}/ZooDrop.exe
@@ -29,7 +31,7 @@ target_include_directories(zoodrop_interop_tests PRIVATE ${CMAKE_SOURCE_DIR}/src
 target_compile_definitions(zoodrop_interop_tests PRIVATE ZOODROP_INTEROP_DIR="${ZOODROP_INTEROP_DIR}")
 zoodrop_set_warnings(zoodrop_interop_tests)
 gtest_discover_tests(zoodrop_interop_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS interop FIXTURES_REQUIRED "zoodrop_interop_exe;zoodrop_interop_files"
+  PROPERTIES LABELS interop FIXTURES_REQUIRED zoodrop_interop_files
              ENVIRONMENT TZ=America/New_York)
 
 # State-layer components: the error log, display forms, the countdown text, local date-time.
