@@ -1,10 +1,11 @@
 #include "app/GameScenes.h"
 
 #include "platform/Engine.h"
+#include "screens/PlayScene.h"
 #include "startup/LogoScene.h"
 
 void GameScenes::RegisterAll(Engine& engine) {
     engine.RegisterScene(Logo, LogoScene::Build);
     engine.RegisterScene(Menu, [](SceneObject&) {});
-    engine.RegisterScene(Play, [](SceneObject&) {});
+    engine.RegisterScene(Play, PlayScene::Build);
 }

@@ -49,4 +49,20 @@ struct ClsPlayModel {
         std::int32_t BaseActCell = 0;
         std::string SameCell;
     };
+
+    // One position chosen for the exchange item; every field -1 when empty.
+    struct ExchCellData {
+        std::int32_t Bidx = -1;
+        std::int32_t Aidx = -1;
+        std::int32_t col = -1;
+        std::int32_t row = -1;
+        std::int32_t Value = -1;
+
+        ExchCellData() = default;
+        ExchCellData(std::int32_t bidx, std::int32_t aidx, std::int32_t column, std::int32_t rowIndex,
+                     std::int32_t value)
+            : Bidx(bidx), Aidx(aidx), col(column), row(rowIndex), Value(value) {}
+
+        friend bool operator==(const ExchCellData&, const ExchCellData&) = default;
+    };
 };

@@ -1,3 +1,5 @@
 # Sources of src/items, listed explicitly.
 target_sources(zoodrop_game PRIVATE
+  src/items/ClsItemPopupMgr.cpp
+  src/items/ClsItemText.cpp
 )

@@ -13,6 +13,7 @@ target_sources(zoodrop_saves PRIVATE
   src/platform/Files.cpp
 )
 target_sources(zoodrop_game PRIVATE
+  src/state/ClsGameCom.cpp
   src/state/ClsComFun.cpp
   src/state/DisplayFormat.cpp
   src/state/LogMgr.cpp

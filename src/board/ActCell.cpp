@@ -1,0 +1,263 @@
+#include "board/ActCell.h"
+
+#include "board/CellAniMgr.h"
+#include "board/ClsPlay.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "screens/ClsPlayObj.h"
+#include "screens/ClsSoundManager.h"
+#include "state/ClsData.h"
+#include "state/Guard.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+double FrameClock(const Component& component) { return component.GetEngine().Scheduler().Now(); }
+
+void RefreshGallerySlot(std::int32_t slot) {
+    if (auto* gallery = CellAniMgr::instance.TryGet()) {
+        gallery->CellAniResetResqueCnt(slot);
+    }
+}
+
+void FlyToGallery(std::int32_t bidx, std::int32_t slot) {
+    if (auto* gallery = CellAniMgr::instance.TryGet()) {
+        gallery->MergeCellAni(bidx, slot);
+    }
+}
+
+void RewriteScoreLabels() {
+    if (auto* screen = ClsPlayObj::instance.TryGet()) {
+        screen->GamePlayScoreWrite();
+    }
+}
+
+} // namespace
+
+void ActCell::Start() {
+    if (auto* badge = txtB.TryGet()) {
+        badge->Owner().SetShown(false);
+    }
+}
+
+// --- properties
+
+void ActCell::_ActCellValue(std::int32_t value) {
+    ActCellvalue_ = value;
+    SetSprite();
+}
+
+Vec2 ActCell::_LocalPosition() const { return Owner().LocalPosition(); }
+
+void ActCell::_LocalPosition(Vec2 position) { Owner().SetLocalPosition(position); }
+
+// --- resets
+
+void ActCell::initActCellScript() {
+    ResetView(CellState::EMPTY, ParkedPoint, false, "ActCell::initActCellScript error=");
+}
+
+void ActCell::initActCellScript1() { ResetView(CellState::Next, Next1Point, true, "ActCell::initActCellScript1 error="); }
+
+void ActCell::initActCellScript2() {
+    ResetView(CellState::Next, Next2Point, false, "ActCell::initActCellScript2 error=");
+}
+
+void ActCell::ResetView(CellState state, Vec2 point, bool shown, const char* prefix) {
+    Guarded(prefix, [&] {
+        // A slide, blink or badge of the piece's last use must not run into its next one.
+        StopSequence(MoveSequenceName);
+        StopSequence(BlinkSequenceName);
+        StopSequence(BadgeSequenceName);
+        if (state == CellState::EMPTY) {
+            Owner().SetScale(1.0f); // a badge cut short leaves no enlarged board piece
+        }
+        ActCellBidx_ = -1;
+        ActCellvalue_ = -1;
+        SetNumberText("");
+        ShowPart(ObjB1, false);
+        ShowPart(ObjB2, true);
+        if (auto* badge = txtB.TryGet()) {
+            badge->Owner().SetShown(false);
+        }
+        ActCellstate_ = state;
+        _LocalPosition(point);
+        Owner().SetShown(shown);
+    });
+}
+
+void ActCell::SetActCellData(std::int32_t Aidx_, std::int32_t Bidx_, std::int32_t value_, CellState state_) {
+    Guarded("ActCell::SetActCellData error=", [&] {
+        ActCellActidx_ = Aidx_;
+        ActCellBidx_ = Bidx_;
+        ActCellvalue_ = value_;
+        ActCellstate_ = state_;
+        SetNumberText("");
+    });
+}
+
+// --- showing
+
+void ActCell::SetSprite() {
+    Owner().SetShown(true);
+    SetNumberText(std::to_string(ActCellvalue_));
+    std::shared_ptr<const Look> look = ClsPlay::instance->CellAniCtrl(ActCellvalue_);
+    if (auto* part = AniP.TryGet()) {
+        if (auto* animator = part->GetComponent<Animator>()) {
+            animator->SetLook(std::move(look));
+        }
+    }
+}
+
+void ActCell::SetPosition(Vec2 vct_) {
+    _LocalPosition(vct_);
+    Owner().SetShown(true);
+}
+
+void ActCell::StartMove(float x, float y) {
+    StopSequence(MoveSequenceName);
+    StartSequence(IEMoveCell(x, y), MoveSequenceName);
+}
+
+Sequence ActCell::IEMoveCell(float x, float y) {
+    const Vec2 start = _LocalPosition();
+    const Vec2 end{x, y};
+    const double startTime = FrameClock(*this);
+    PlayEffect("AClipCellDown");
+    for (;;) {
+        const double elapsed = FrameClock(*this) - startTime;
+        if (elapsed > SlideSeconds) {
+            _LocalPosition(end);
+            co_return;
+        }
+        _LocalPosition(start + (end - start) * static_cast<float>(elapsed / SlideSeconds));
+        co_await WaitFrame();
+    }
+}
+
+// --- merging and the score rule
+
+void ActCell::ActCellMergeM(std::int32_t MCnt_) {
+    Guarded("ActCell::ActCellMergeM error=", [&] {
+        ClsPlay& play = *ClsPlay::instance;
+        const std::int32_t top = play.TopLevel();
+        const std::int32_t v = ActCellvalue_;
+        if (v + MCnt_ > top) {
+            // Past the top animal: rescued off the board as the top kind.
+            SetScore(top, 1);
+            FlyToGallery(ActCellBidx_, top - 1);
+            ClsData::GamePlayCurr.MaxValue_ = top;
+            ActCellMergeR();
+            return;
+        }
+        PlayEffect("AClipCellMerge");
+        SetScore(v, MCnt_);
+        for (std::int32_t k = 0; k < MCnt_; ++k) {
+            FlyToGallery(ActCellBidx_, v - 1 + k);
+        }
+        _ActCellValue(v + MCnt_);
+        if (ActCellvalue_ > ClsData::GamePlayCurr.MaxValue_) {
+            ClsData::GamePlayCurr.MaxValue_ = ActCellvalue_;
+            if (ClsData::GamePlayCurr.MaxValue_ > ClsPlay::AnimalUpLevel) {
+                play.PlayAnimalUpGrade = true;
+            }
+        }
+    });
+}
+
+void ActCell::ActCellMergeR() {
+    PlayEffect("AClipCellHide");
+    ClsPlay::instance->initBaseCellScript(ActCellBidx_);
+    initActCellScript();
+}
+
+void ActCell::SetScore(std::int32_t v_, std::int32_t mcnt_) {
+    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    if (mcnt_ >= 1 && mcnt_ <= 4) {
+        for (std::int32_t k = 0; k < mcnt_; ++k) {
+            game.Score_ += GetScore(v_ + k);
+            game.PlayRescueCount_.value().at(static_cast<std::size_t>(v_ - 1 + k)) += 1;
+            RefreshGallerySlot(v_ - 1 + k);
+        }
+    }
+    game.RescueTot_ += mcnt_;
+    RewriteScoreLabels();
+}
+
+double ActCell::GetScore(std::int32_t mvalue_) {
+    if (mvalue_ >= 1 && mvalue_ <= 29) {
+        return std::ldexp(1.0, mvalue_);
+    }
+    return 1;
+}
+
+// --- exchange marks and item badge
+
+void ActCell::SetExchSelectedCell() { ShowPart(ObjB1, true); }
+
+void ActCell::SetExchSelectingCell() { StartSequence(IESelectingCell(), BlinkSequenceName); }
+
+void ActCell::ExchSelectCancel() {
+    ShowPart(ObjB1, false);
+    StopSequence(BlinkSequenceName);
+    ShowPart(ObjB2, true);
+}
+
+Sequence ActCell::IESelectingCell() {
+    for (;;) {
+        ShowPart(ObjB2, false);
+        co_await WaitSeconds(0.5);
+        ShowPart(ObjB2, true);
+        co_await WaitSeconds(0.5);
+    }
+}
+
+void ActCell::ActBonusUP() {
+    ShowBadge("UP");
+    StartSequence(IEActBonusUP(), BadgeSequenceName);
+}
+
+void ActCell::ActBonusDown() {
+    ShowBadge("DOWN");
+    StartSequence(IEActBonusUP(), BadgeSequenceName);
+}
+
+Sequence ActCell::IEActBonusUP() {
+    Owner().SetScale(1.2f);
+    co_await WaitSeconds(0.5);
+    Owner().SetScale(1.0f);
+    co_await WaitSeconds(0.2);
+    if (auto* badge = txtB.TryGet()) {
+        badge->Owner().SetShown(false);
+    }
+}
+
+// --- view helpers
+
+void ActCell::SetNumberText(const std::string& text) {
+    if (auto* label = ActNum.TryGet()) {
+        label->text = text;
+    }
+}
+
+void ActCell::ShowPart(const Handle<SceneObject>& part, bool shown) {
+    if (auto* object = part.TryGet()) {
+        object->SetShown(shown);
+    }
+}
+
+void ActCell::ShowBadge(const std::string& text) {
+    if (auto* badge = txtB.TryGet()) {
+        badge->text = text;
+        badge->Owner().SetShown(true);
+    }
+}
+
+void ActCell::PlayEffect(const std::string& clip) {
+    if (auto* sound = ClsSoundManager::instance.TryGet()) {
+        sound->PlaySound(clip);
+    }
+}

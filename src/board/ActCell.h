@@ -1,0 +1,86 @@
+#pragma once
+// One animal piece: a board piece of the pool, or one of the two next-animal displays. The
+// rules decide where it goes; the piece shows its animal (look, value, badge, exchange marks),
+// slides to its position, and carries the merge step with the game's score rule.
+//
+// The view parts are set by the piece template. A piece built without them (the simulator's
+// lean pieces) keeps its model and skips the drawing.
+
+#include "board/BoardModel.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Label.h"
+#include "platform/Sequence.h"
+#include "platform/Vec2.h"
+
+#include <cstdint>
+#include <string>
+
+class SceneObject;
+
+class ActCell : public Component {
+public:
+    using CellState = ClsPlayModel::CellState;
+
+    static constexpr const char* MoveSequenceName = "IEMoveCell";
+    static constexpr const char* BlinkSequenceName = "IESelectingCell";
+    static constexpr const char* BadgeSequenceName = "IEActBonusUP";
+    static constexpr float SlideSeconds = 0.3f;
+    static constexpr Vec2 ParkedPoint{5000, 5000};
+    static constexpr Vec2 Next1Point{0, 850};
+    static constexpr Vec2 Next2Point{400, 900};
+
+    Handle<Label> ActNum;       // the animal's value; empty after a reset
+    Handle<Label> txtB;         // the item badge "UP" / "DOWN"
+    Handle<SceneObject> AniP;   // carries the Animator that draws the animal
+    CellState ActCellstate_ = CellState::EMPTY;
+    std::int32_t ActCellActidx_ = -1;
+    std::int32_t ActCellBidx_ = -1;
+    std::int32_t ActCellvalue_ = -1;
+    Handle<SceneObject> ObjB1;  // selection ring of the first exchange piece
+    Handle<SceneObject> ObjB2;  // decoration; blinks on exchange candidates
+
+    void Start() override;
+
+    // Properties
+    std::int32_t _idx() const { return ActCellActidx_; }
+    CellState _State() const { return ActCellstate_; }
+    void _State(CellState state) { ActCellstate_ = state; }
+    std::int32_t _Bidx() const { return ActCellBidx_; }
+    void _Bidx(std::int32_t bidx) { ActCellBidx_ = bidx; }
+    std::int32_t _ActCellValue() const { return ActCellvalue_; }
+    void _ActCellValue(std::int32_t value); // stores the level, then SetSprite()
+    Vec2 _LocalPosition() const;
+    void _LocalPosition(Vec2 position);
+
+    void initActCellScript();  // back to the pool: parked and hidden
+    void initActCellScript1(); // the next-animal display
+    void initActCellScript2(); // the display of the animal after it
+    void SetActCellData(std::int32_t Aidx_, std::int32_t Bidx_, std::int32_t value_, CellState state_);
+    void SetSprite();
+    void SetPosition(Vec2 vct_);
+
+    // Starts the 0.3 s slide to (x, y), replacing a slide still under way; not waited for.
+    void StartMove(float x, float y);
+    Sequence IEMoveCell(float x, float y);
+
+    void ActCellMergeM(std::int32_t MCnt_);
+    void ActCellMergeR();
+    void SetScore(std::int32_t v_, std::int32_t mcnt_);
+    static double GetScore(std::int32_t mvalue_);
+
+    void SetExchSelectedCell();
+    void SetExchSelectingCell();
+    void ExchSelectCancel();
+    Sequence IESelectingCell();
+    void ActBonusUP();
+    void ActBonusDown();
+    Sequence IEActBonusUP();
+
+private:
+    void ResetView(CellState state, Vec2 point, bool shown, const char* prefix);
+    void SetNumberText(const std::string& text);
+    void ShowPart(const Handle<SceneObject>& part, bool shown);
+    void ShowBadge(const std::string& text);
+    static void PlayEffect(const std::string& clip);
+};

@@ -1,0 +1,380 @@
+// ClsPlay: scene start, building the board, new game and continuing a stored game.
+// The drop, the turn, the upgrade, the ranking and the save files live in ClsPlay*.cpp beside it.
+
+#include "board/ClsPlay.h"
+
+#include "board/ActCell.h"
+#include "board/AnimalLooks.h"
+#include "board/BaseCell.h"
+#include "items/ClsItemText.h"
+#include "platform/Files.h"
+#include "platform/SceneObject.h"
+#include "screens/ClsPlayObj.h"
+#include "state/Guard.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string TwoDigits(std::int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", static_cast<int>(value));
+    return text;
+}
+
+ClsData::GamePlayInfoS FreshGameRecord() {
+    ClsData::GamePlayInfoS record;
+    record.NextValue1_ = -1;
+    record.NextValue2_ = -1;
+    record.ItemUse1_ = 4;
+    record.ItemUse2_ = 4;
+    record.ItemUse3_ = 4;
+    record.ItemUse4_ = 4;
+    record.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
+    return record;
+}
+
+std::size_t Size(std::int32_t count) {
+    if (count < 0) {
+        throw std::length_error("negative board size " + std::to_string(count));
+    }
+    return static_cast<std::size_t>(count);
+}
+
+} // namespace
+
+ClsPlay::ClsPlay() : AniFaceCtl(AnimalLooks::All()) {}
+
+void ClsPlay::OnCreate() {
+    if (!ClaimInstance(instance)) {
+        return;
+    }
+    Guarded("ClsPlay::OnCreate error=", [this] {
+        ClsData::G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+        Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+    });
+}
+
+void ClsPlay::Start() {
+    SetUndoBtn(false);
+    Basecols = ClsData::G_PlayCols;
+    Baserows = ClsData::G_PlayRows;
+    const std::size_t positions = Size(Basecols) * Size(Baserows);
+    ActCellScript.assign(positions, {});
+    BaseCellScript.assign(Size(Basecols), std::vector<Handle<BaseCell>>(Size(Baserows)));
+    BeadCellData_.assign(positions, std::nullopt);
+    BeadCellData_Temp.assign(positions, std::nullopt);
+    ClsData::GamePlayCurr = FreshGameRecord();
+    GamePlayTemp = FreshGameRecord();
+    BeadCellData_TempInit();
+    StartPos.assign(Size(Basecols), {});
+    ExchCellDataSub_.assign(4, ExchCellData{});
+    CreateBaseCell();
+    PlayGameStart();
+    if (auto* counters = ClsItemText::instance.TryGet()) {
+        counters->SetBonusText();
+    }
+}
+
+// --- geometry and lookup
+
+BaseCell& ClsPlay::PositionAt(std::int32_t col_, std::int32_t row_) const {
+    return *BaseCellScript.at(static_cast<std::size_t>(col_)).at(static_cast<std::size_t>(row_));
+}
+
+ActCell& ClsPlay::PieceAt(std::int32_t idx_) const { return *ActCellScript.at(static_cast<std::size_t>(idx_)); }
+
+Vec2 ClsPlay::PointOf(std::int32_t col_, std::int32_t row_) const {
+    return {static_cast<float>(x_base + x_width * col_), static_cast<float>(y_base + y_height * row_)};
+}
+
+bool ClsPlay::BaseCellIdxGetColRow(std::int32_t idx_, std::int32_t& col_, std::int32_t& row_) {
+    const bool ok = Guarded("ClsPlay::BaseCellIdxGetColRow error=", [&] {
+        if (Basecols <= 0) {
+            throw std::domain_error("the board has no columns");
+        }
+        row_ = idx_ / Basecols;
+        col_ = idx_ % Basecols;
+    });
+    if (!ok) {
+        col_ = -1;
+        row_ = -1;
+    }
+    return ok;
+}
+
+void ClsPlay::initBaseCellScript(std::int32_t bidx_) {
+    std::int32_t col = -1;
+    std::int32_t row = -1;
+    if (!BaseCellIdxGetColRow(bidx_, col, row)) {
+        return;
+    }
+    if (bidx_ < 0 || col < 0 || col >= Basecols || row < 0 || row >= Baserows) {
+        return; // not a position of this board
+    }
+    PositionAt(col, row).Reset();
+}
+
+void ClsPlay::BeadCellData_TempInit() {
+    for (std::size_t i = 0; i < BeadCellData_Temp.size(); ++i) {
+        BeadCellData_Temp[i] =
+            BeadCellData(static_cast<std::int32_t>(i), -1, 0, -1, -1, -1, -1, 0, CellState::EMPTY);
+    }
+}
+
+// --- building the board
+
+void ClsPlay::CreateBaseCell() {
+    SceneObject& parent = *TransParent;
+    auto makePiece = [&](const std::string& name, float scale) -> ActCell& {
+        SceneObject& object = GetEngine().Instantiate(ActCellSPosTemplate, parent, name);
+        object.SetScale(scale);
+        Handle<ActCell> piece = object.GetHandle<ActCell>();
+        return *piece; // a template without ActCell fails here
+    };
+
+    ActCell& next2 = makePiece("Next2", 0.7f);
+    ActCellN2Script = next2.Self<ActCell>();
+    next2.Owner().SetShown(false);
+    ActCell& next1 = makePiece("Next1", 1.3f);
+    ActCellN1Script = next1.Self<ActCell>();
+    next1.Owner().SetShown(false);
+
+    for (std::int32_t row = 0; row < Baserows; ++row) {
+        for (std::int32_t col = 0; col < Basecols; ++col) {
+            const std::int32_t i = row * Basecols + col;
+            SceneObject& object = GetEngine().Instantiate(
+                BaseCellTemplate, parent, "BaseCell" + TwoDigits(i) + TwoDigits(col) + TwoDigits(row));
+            object.SetScale(1);
+            const Vec2 point = PointOf(col, row);
+            object.SetLocalPosition(point);
+            Handle<BaseCell> cell = object.GetHandle<BaseCell>();
+            BaseCellScript.at(static_cast<std::size_t>(col)).at(static_cast<std::size_t>(row)) = cell;
+            cell->SetBaseCellData(i, -1, 0, col, row, point.x, point.y, 0, CellState::EMPTY);
+            object.SetShown(true);
+        }
+    }
+
+    for (std::int32_t row = 0; row < Baserows; ++row) {
+        for (std::int32_t col = 0; col < Basecols; ++col) {
+            const std::int32_t i = row * Basecols + col;
+            ActCell& piece = makePiece("ActCell" + TwoDigits(i), 1.0f);
+            piece._LocalPosition(ActCell::ParkedPoint);
+            ActCellScript.at(static_cast<std::size_t>(i)) = piece.Self<ActCell>();
+            piece.SetActCellData(i, -1, 0, CellState::EMPTY);
+            piece.Owner().SetShown(false);
+        }
+    }
+
+    for (std::int32_t col = 0; col < Basecols; ++col) {
+        StartPos.at(static_cast<std::size_t>(col)) = PointOf(col, Baserows);
+    }
+    ExchCellDataInit();
+    BonusSubState_ = BonusSubState::Step0;
+}
+
+// --- new game
+
+void ClsPlay::InitGamePlayCurr() {
+    Guarded("ClsPlay::InitGamePlayCurr error=", [] {
+        ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+        const ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
+        game = FreshGameRecord();
+        // A game allows each item at most 4 times and never more than the stock.
+        if (stock.ItemUse1_ < game.ItemUse1_) game.ItemUse1_ = stock.ItemUse1_;
+        if (stock.ItemUse2_ < game.ItemUse2_) game.ItemUse2_ = stock.ItemUse2_;
+        if (stock.ItemUse3_ < game.ItemUse3_) game.ItemUse3_ = stock.ItemUse3_;
+        if (stock.ItemUse4_ < game.ItemUse4_) game.ItemUse4_ = stock.ItemUse4_;
+    });
+}
+
+void ClsPlay::InitPlayData() {
+    Guarded("ClsPlay::InitPlayData error=", [this] {
+        MoveActCell.clear();
+        SameActCell.clear();
+        BeadCellData_.assign(Size(PositionCount()), std::nullopt);
+        InitGamePlayCurr();
+        for (std::int32_t col = 0; col < Basecols; ++col) {
+            for (std::int32_t row = 0; row < Baserows; ++row) {
+                PositionAt(col, row).Reset();
+            }
+        }
+        ClsData::G_UndoCount = 10;
+        if (auto* screen = ClsPlayObj::instance.TryGet()) {
+            screen->SetUndoText();
+        }
+        for (const Handle<ActCell>& piece : ActCellScript) {
+            piece->initActCellScript();
+        }
+        ActCellN2Script->initActCellScript2();
+        ActCellN1Script->initActCellScript1();
+    });
+}
+
+void ClsPlay::PlayGameStart() {
+    Guarded("ClsPlay::PlayGameStart error=", [this] {
+        FileBaseCellDataLoad();
+        FileGamePlayCurrLoad();
+        ActCellN2Script->SetPosition(ActCell::Next2Point);
+        ActCellN1Script->SetPosition(ActCell::Next1Point);
+        PlayState_ = PlayState::IsPlay;
+        if (ClsData::GamePlayCurr.Score_ <= 2) {
+            InitPlayData();
+            if (auto* screen = ClsPlayObj::instance.TryGet()) {
+                screen->GamePlayScoreWrite();
+            }
+            AddActCellNew(true);
+        } else {
+            ContinueSavedGame();
+            if (auto* screen = ClsPlayObj::instance.TryGet()) {
+                screen->GamePlayScoreWrite();
+            }
+            AddActCellNew(false);
+        }
+    });
+}
+
+// --- continuing a stored game
+
+void ClsPlay::ContinueSavedGame() {
+    if (!boardImageRead_) {
+        throw std::runtime_error("no stored board image to lay out");
+    }
+    std::vector<bool> piecesPlaced(ActCellScript.size(), false);
+    const auto count = static_cast<std::int32_t>(BeadCellData_.size());
+    for (std::int32_t i = 0; i < count; ++i) {
+        try {
+            std::int32_t col = -1;
+            std::int32_t row = -1;
+            if (!BaseCellIdxGetColRow(i, col, row)) {
+                RescueGameOver();
+                return;
+            }
+            const std::optional<BeadCellData>& entry = BeadCellData_[static_cast<std::size_t>(i)];
+            CheckSavedEntry(i, entry, piecesPlaced);
+            if (entry->Aidx_ < 0) {
+                continue; // the position stays free as built
+            }
+            const BeadCellData data = *entry;
+            BaseCell& position = PositionAt(col, row);
+            position.BaseCellAidx_ = data.Aidx_;
+            position.BaseCellstate_ = data.state_;
+            position.BaseCellvalue_ = data.Value_;
+            ActCell& piece = PieceAt(data.Aidx_);
+            piece.ActCellBidx_ = data.BeadCellidx_;
+            piece.ActCellstate_ = data.state_;
+            piece.ActCellvalue_ = data.Value_;
+            piece.SetSprite();
+            piece.SetPosition({data.x_, data.y_});
+            piecesPlaced[static_cast<std::size_t>(data.Aidx_)] = true;
+        } catch (...) {
+            // Play goes on from the board as far as it was laid out; the image must say so.
+            MendBoardImageFrom(i);
+            throw;
+        }
+    }
+    MendBoardImageFrom(count);
+}
+
+// An entry that cannot be laid out stops the layout before it changes anything, so that no
+// position ends up with a second piece or a piece that does not point back to it.
+void ClsPlay::CheckSavedEntry(std::int32_t index, const std::optional<BeadCellData>& entry,
+                              const std::vector<bool>& piecesPlaced) const {
+    const std::string where = "board image entry " + std::to_string(index);
+    if (!entry) {
+        throw std::runtime_error(where + " is empty");
+    }
+    if (entry->Aidx_ < 0) {
+        return;
+    }
+    if (index >= PositionCount()) {
+        throw std::out_of_range(where + " lies beyond the board");
+    }
+    if (static_cast<std::size_t>(entry->Aidx_) >= ActCellScript.size()) {
+        throw std::out_of_range(where + " names piece " + std::to_string(entry->Aidx_) + " beyond the pool");
+    }
+    if (piecesPlaced[static_cast<std::size_t>(entry->Aidx_)]) {
+        throw std::runtime_error(where + " names piece " + std::to_string(entry->Aidx_) + " a second time");
+    }
+    if (entry->BeadCellidx_ != index) {
+        throw std::runtime_error(where + " points to position " + std::to_string(entry->BeadCellidx_));
+    }
+    if (entry->state_ != CellState::ACT) {
+        throw std::runtime_error(where + " holds a piece but is not occupied");
+    }
+    if (entry->Value_ < 1 || entry->Value_ > TopLevel()) {
+        throw std::out_of_range(where + " has level " + std::to_string(entry->Value_));
+    }
+}
+
+void ClsPlay::MendBoardImageFrom(std::int32_t index) {
+    const std::int32_t positions = PositionCount();
+    BeadCellData_.resize(Size(positions));
+    for (std::int32_t i = std::max(index, 0); i < positions; ++i) {
+        PositionAt(i % Basecols, i / Basecols).ClsPlayBeadCellDataSetData();
+    }
+}
+
+// --- undo snapshot
+
+void ClsPlay::UndoPlayToTemp() {
+    const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    GamePlayTemp.Score_ = game.Score_;
+    GamePlayTemp.RescueTot_ = game.RescueTot_;
+    GamePlayTemp.MaxValue_ = game.MaxValue_;
+    GamePlayTemp.NextValue1_ = game.NextValue1_;
+    GamePlayTemp.NextValue2_ = game.NextValue2_;
+    GamePlayTemp.ItemUse1_ = game.ItemUse1_;
+    GamePlayTemp.ItemUse2_ = game.ItemUse2_;
+    GamePlayTemp.ItemUse3_ = game.ItemUse3_;
+    GamePlayTemp.ItemUse4_ = game.ItemUse4_;
+    const std::vector<double>& counts = game.PlayRescueCount_.value();
+    std::vector<double>& copy = GamePlayTemp.PlayRescueCount_.emplace(counts.size(), 0.0);
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        copy[k] = counts[k];
+    }
+    BeadCellData_Temp.resize(Size(PositionCount()));
+    for (std::size_t i = 0; i < BeadCellData_Temp.size(); ++i) {
+        BeadCellData_Temp[i] = BeadCellData_.at(i).value();
+    }
+}
+
+void ClsPlay::SetUndoBtn(bool flag_) {
+    if (auto* button = BtnUndo.TryGet()) {
+        button->SetShown(flag_);
+    }
+}
+
+// --- board items (their effects come with the play screen)
+
+// Filled in with the play screen.
+void ClsPlay::BonusUpClick(std::int32_t, std::int32_t, std::int32_t) {}
+// Filled in with the play screen.
+void ClsPlay::BonusDownClick(std::int32_t, std::int32_t, std::int32_t) {}
+// Filled in with the play screen.
+void ClsPlay::BonusExchClickSub1(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+// Filled in with the play screen.
+void ClsPlay::BonusExchClickSub2(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+
+void ClsPlay::ExchCellDataInit() {
+    ExchCellData_ = ExchCellData{};
+    for (ExchCellData& slot : ExchCellDataSub_) {
+        slot = ExchCellData{};
+    }
+    BonusSubState_ = BonusSubState::Step0;
+}
+
+void ClsPlay::ExchCellDataCancel() {
+    if (ExchCellData_.Aidx >= 0) {
+        PieceAt(ExchCellData_.Aidx).ExchSelectCancel();
+    }
+    for (const ExchCellData& slot : ExchCellDataSub_) {
+        if (slot.Aidx >= 0) {
+            PieceAt(slot.Aidx).ExchSelectCancel();
+        }
+    }
+    ExchCellDataInit();
+}

@@ -1,0 +1,177 @@
+#pragma once
+// The play scene's board controller: builds the positions (BaseCell) and the piece pool
+// (ActCell), starts or continues a game, and owns every board rule: the drop, the fall and
+// merge loops of a turn, the upgrade above level 12, rescue, game over, the ranking update and
+// the save files of a game in progress. One per play scene, reached through `instance`.
+//
+// The rules keep all game state in these model fields; the pieces only mirror them on screen.
+// Views the rules report to (ClsPlayObj, CellAniMgr, ClsItemText, the sound player) are called
+// when their scene carries them and skipped otherwise, so the simulator and the rule tests run
+// the same code on a board without its screen.
+
+#include "board/BoardModel.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Handle.h"
+#include "platform/Look.h"
+#include "platform/Sequence.h"
+#include "platform/Vec2.h"
+#include "state/ClsData.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ActCell;
+class BaseCell;
+class SceneObject;
+
+class ClsPlay : public Component, public ClsPlayModel {
+public:
+    // The board image: entry i mirrors position i; a slot may be empty (never filled).
+    using BoardImage = std::vector<std::optional<BeadCellData>>;
+    using Template = Engine::Template;
+
+    static inline Handle<ClsPlay> instance;
+
+    static constexpr std::int32_t AnimalUpLevel = 12;
+    // Passes of the fall loop and of the merge loop within one turn.
+    static constexpr std::int32_t TurnLoopBound = 50;
+    static constexpr float SlideSeconds = 0.3f;
+
+    // Board size and geometry (board panel coordinates, y up).
+    std::int32_t Basecols = 5;
+    std::int32_t Baserows = 7;
+    std::int32_t x_width = 200;
+    std::int32_t y_height = 200;
+    std::int32_t x_base = -400;
+    std::int32_t y_base = -705;
+
+    std::vector<std::vector<Handle<BaseCell>>> BaseCellScript; // [col][row]
+    std::vector<Handle<ActCell>> ActCellScript;                // the pool, by piece index
+    Handle<ActCell> ActCellN1Script;                           // shows NextValue1_
+    Handle<ActCell> ActCellN2Script;                           // shows NextValue2_
+    BoardImage BeadCellData_;
+    std::vector<MoveActCellData> MoveActCell;
+    std::vector<SameActCellData> SameActCell;
+    std::vector<Vec2> StartPos;
+
+    PlayState PlayState_ = PlayState::IsEnd;
+    bool IsPlayMoving = false;
+    bool PlayAnimalUpGrade = false;
+    bool IsAddCellFlag = false;
+    std::int32_t PlayStartTurnSubcnt = 0;
+    std::int32_t PlayStartTurnSub2cnt = 0;
+
+    // One look per animal level, entry k for level k + 1; its length is the top level.
+    std::vector<std::shared_ptr<const Look>> AniFaceCtl;
+
+    // The undo snapshot.
+    ClsData::GamePlayInfoS GamePlayTemp;
+    BoardImage BeadCellData_Temp;
+
+    // The exchange item's selection.
+    BonusSubState BonusSubState_ = BonusSubState::Step0;
+    ExchCellData ExchCellData_;
+    std::vector<ExchCellData> ExchCellDataSub_;
+
+    Handle<SceneObject> BtnUndo;
+
+    // Set by the scene layout before the board starts.
+    Template BaseCellTemplate;    // a position: BaseCell plus its tap target
+    Template ActCellSPosTemplate; // a piece: ActCell and its view parts
+    Handle<SceneObject> TransParent;
+
+    // The simulator switches this off to play thousands of games without touching the disk;
+    // the game always stores its turns.
+    bool StoreGameFiles = true;
+
+    ClsPlay();
+
+    void OnCreate() override;
+    void Start() override;
+
+    // --- board model and new game
+    void CreateBaseCell();
+    void InitPlayData();
+    void InitGamePlayCurr();
+    void PlayGameStart();
+    bool BaseCellIdxGetColRow(std::int32_t idx_, std::int32_t& col_, std::int32_t& row_);
+    void initBaseCellScript(std::int32_t bidx_);
+    void BeadCellData_TempInit();
+    std::int32_t TopLevel() const { return static_cast<std::int32_t>(AniFaceCtl.size()); }
+    std::int32_t PositionCount() const { return Basecols * Baserows; }
+    BaseCell& PositionAt(std::int32_t col_, std::int32_t row_) const;
+    ActCell& PieceAt(std::int32_t idx_) const;
+    Vec2 PointOf(std::int32_t col_, std::int32_t row_) const;
+
+    // --- dropping the next animal
+    void NextCellDownClick(std::int32_t col_);
+    Sequence IENextCellDownClick(std::int32_t col_);
+    bool FindEmptyBaseCellAll();
+    bool FindEmptyBaseCellCol(std::int32_t col_);
+    std::int32_t FindEmptyActCell();
+    std::int32_t GetNextValue();
+    bool AddActCellNew(bool isNew_);
+    bool AddActCell1(bool isNew_);
+    bool AddActCell2(bool isNew);
+
+    // --- turn resolution
+    Sequence IEPlayStartTurn();
+    Sequence IEMoveCellDown();
+    Sequence IEPlayStartTurnSub();
+    Sequence IEPlayStartTurnSub2();
+    bool FindEmptyBaseCellDown(std::int32_t col_, std::int32_t row_, std::int32_t DownCellIdx_,
+                               std::int32_t MoveActCellidx_);
+    void FindMoveCell();
+    void FindSameCellS();
+    void FindSameCell(std::int32_t MoveActCellidx_);
+    bool GetFindSameActCell(std::int32_t ACellidx_);
+    bool SameMergeCell();
+    // Removes the listed neighbours of one merge; `removed` counts them.
+    bool SameMergeCellSub(const SameActCellData& Sc_, std::int32_t& removed);
+    std::int32_t FindActBaseCellCol(std::int32_t col_);
+
+    // --- upgrade, rescue, game over
+    std::shared_ptr<const Look> CellAniCtrl(std::int32_t idx_);
+    std::int32_t GetAnimalUPValue();
+    void FindUgradeAnimal();
+    Sequence IEAnimalUpGrade();
+    void RescueGameOver();
+
+    // --- ranking (global state only, so the menu button may call them without a board)
+    static void GameScoreDataCheck(bool isPlayEnd);
+    static bool GameScoreDataCheckSub(bool isPlayEnd);
+    static void GameScoreDataDown(std::int32_t sIdx);
+
+    // --- saving and continuing
+    void FileBaseCellDataSave();
+    void FileBaseCellDataLoad();
+    void FileGamePlayCurrSave();
+    void FileGamePlayCurrLoad();
+    void FileGamePlayInfoDelete();
+
+    // --- undo snapshot (the undo itself comes with the play screen)
+    void UndoPlayToTemp();
+    void SetUndoBtn(bool flag_);
+
+    // --- board items; filled in with the play screen
+    void BonusUpClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_);
+    void BonusDownClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_);
+    void BonusExchClickSub1(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t col, std::int32_t row,
+                            std::int32_t Value_);
+    void BonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t col, std::int32_t row,
+                            std::int32_t Value_);
+    void ExchCellDataInit();
+    void ExchCellDataCancel();
+
+private:
+    void ContinueSavedGame();
+    void CheckSavedEntry(std::int32_t index, const std::optional<BeadCellData>& entry,
+                         const std::vector<bool>& piecesPlaced) const;
+    void MendBoardImageFrom(std::int32_t index);
+    static void EnsureRescueCounts(ClsData::GamePlayInfoS& record);
+
+    bool boardImageRead_ = false; // FileBaseCellDataLoad found a stored image in this scene
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The play scene's item popup: explains the chosen item, arms it on the board (PlayState_),
+// offers the confirm button for the next-animal change, and disarms the item when closed.
+
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/SceneObject.h"
+
+#include <string>
+#include <vector>
+
+class ClsItemPopupMgr : public Component {
+public:
+    static inline Handle<ClsItemPopupMgr> instance;
+
+    Handle<SceneObject> PanBonusPopUP;
+    Handle<Button> BtnOK;
+    std::vector<std::string> SPRItem; // item icons, entry N - 1 for item N
+    Handle<Label> txtTitle;
+    Handle<Label> txtDesc;
+    Handle<Image> ItemIcon;
+
+    void OnCreate() override;
+    void Start() override;
+
+    void BonusOpenShakeClick();
+    void BonusOpenUpClick();
+    void BonusOpenDownClick();
+    void BonusOpenExchClick();
+    void BonusOpenShakeOKClick();
+    // Disarms the item (cancelling an exchange selection) and hides the popup.
+    void BonusPopUpCloseClick();
+};

@@ -1,0 +1,60 @@
+#include "items/ClsItemText.h"
+
+#include "state/ClsData.h"
+#include "state/ClsGameCom.h"
+#include "state/DisplayFormat.h"
+
+void ClsItemText::OnCreate() { ClaimInstance(instance); }
+
+void ClsItemText::WriteCounter(const Handle<Label>& label, std::int32_t value) const {
+    if (auto* text = label.TryGet()) {
+        text->text = DisplayFormat::Plain(value);
+    }
+}
+
+namespace {
+const ClsData::GamePlayInfoS& Shown(std::int32_t kind) {
+    return kind == ClsItemText::PlayKind ? ClsData::GamePlayCurr : ClsData::GamePlayTotal;
+}
+} // namespace
+
+void ClsItemText::SetBonusText() {
+    SetBonusText1Sub();
+    SetBonusText2Sub();
+    SetBonusText3Sub();
+    SetBonusText4Sub();
+}
+
+void ClsItemText::SetBonusText1Sub() { WriteCounter(txtBonus1, Shown(Kind).ItemUse1_); }
+void ClsItemText::SetBonusText2Sub() { WriteCounter(txtBonus2, Shown(Kind).ItemUse2_); }
+void ClsItemText::SetBonusText3Sub() { WriteCounter(txtBonus3, Shown(Kind).ItemUse3_); }
+void ClsItemText::SetBonusText4Sub() { WriteCounter(txtBonus4, Shown(Kind).ItemUse4_); }
+
+void ClsItemText::SetBonusText1() {
+    SetBonusText1Sub();
+    ClsGameCom::FileGamePlayTotalSave();
+}
+void ClsItemText::SetBonusText2() {
+    SetBonusText2Sub();
+    ClsGameCom::FileGamePlayTotalSave();
+}
+void ClsItemText::SetBonusText3() {
+    SetBonusText3Sub();
+    ClsGameCom::FileGamePlayTotalSave();
+}
+void ClsItemText::SetBonusText4() {
+    SetBonusText4Sub();
+    ClsGameCom::FileGamePlayTotalSave();
+}
+
+void ClsItemText::SetUseridText() {
+    if (auto* text = userid.TryGet()) {
+        text->text = "id=" + ClsData::G_UserID;
+    }
+    if (auto* text = msg.TryGet()) {
+        text->text = "msg=" + ClsData::G_msg;
+    }
+    if (auto* text = txtLeaderBaordScore.TryGet()) {
+        text->text = DisplayFormat::Grouped(ClsData::G_leaderboard_score);
+    }
+}

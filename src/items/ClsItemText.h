@@ -1,0 +1,42 @@
+#pragma once
+// The four item counters as labels: in the play scene (Kind 2) the uses left in this game, in
+// the menu the player's stock; in the menu also the signed-in player's id, the online status
+// trace and the leaderboard score. Labels a scene does not carry are skipped.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Label.h"
+
+#include <cstdint>
+
+class ClsItemText : public Component {
+public:
+    static inline Handle<ClsItemText> instance;
+    static constexpr std::int32_t PlayKind = 2;
+
+    std::int32_t Kind = 0;
+    Handle<Label> txtBonus1;
+    Handle<Label> txtBonus2;
+    Handle<Label> txtBonus3;
+    Handle<Label> txtBonus4;
+    Handle<Label> txtLeaderBaordScore;
+    Handle<Label> userid;
+    Handle<Label> msg;
+
+    void OnCreate() override;
+
+    void SetBonusText();
+    void SetBonusText1Sub();
+    void SetBonusText2Sub();
+    void SetBonusText3Sub();
+    void SetBonusText4Sub();
+    // One counter, then the totals file (the stock lives there).
+    void SetBonusText1();
+    void SetBonusText2();
+    void SetBonusText3();
+    void SetBonusText4();
+    void SetUseridText();
+
+private:
+    void WriteCounter(const Handle<Label>& label, std::int32_t value) const;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The play screen's own state: layout by screen width, the score labels of the top bar, the
+// popups' visibility, the undo caption, and folding a finished game into the running totals.
+// The board rules call it through `instance`; CurrAddTotal needs no screen and is static.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Label.h"
+#include "platform/SceneObject.h"
+
+class ClsPlayObj : public Component {
+public:
+    static inline Handle<ClsPlayObj> instance;
+
+    Handle<SceneObject> PanPopUP;
+    Handle<SceneObject> ImgPlay;
+    Handle<SceneObject> ImgTL;
+    Handle<SceneObject> ImgTR;
+    Handle<SceneObject> ImgTM;
+    Handle<SceneObject> PanBonusPopUP;
+    Handle<SceneObject> PanGameOverPopUP;
+    Handle<SceneObject> PanRestartPopUP;
+    Handle<SceneObject> PanHelp;
+    Handle<Label> txtScore;
+    Handle<Label> txtRescue;
+    Handle<Label> txtTopScore;
+    Handle<Label> txtTotRescue;
+    Handle<Label> txtGameOverScore;
+    Handle<Label> txtGameOverRescue;
+    Handle<Label> txtUndo;
+
+    void OnCreate() override;
+    void Start() override;
+
+    void ScreenSetWidth(float w_);
+    void ScreenSetPanBonusPopUPWidth(float w_);
+    // The four top-bar labels in the form "#,##0".
+    void GamePlayScoreWrite();
+    // "Undo-" and the undo steps left; hides the undo button when none are left.
+    void SetUndoText();
+    // Best score, rescued total and counts by kind of the game in progress into GamePlayTotal,
+    // then the totals file.
+    static void CurrAddTotal();
+    void ShowPopupGameOver(double Score_, double RCnt_);
+    void HidePopupGameOver();
+    void ShowPanRestart();
+    void HidePanRestart();
+    void ShowPanHelp();
+    void HidePanHelp();
+};

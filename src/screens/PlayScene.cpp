@@ -1,0 +1,145 @@
+#include "screens/PlayScene.h"
+
+#include "app/GameScenes.h"
+#include "board/ActCell.h"
+#include "board/BaseCell.h"
+#include "board/CellAniMgr.h"
+#include "board/ClsPlay.h"
+#include "items/ClsItemPopupMgr.h"
+#include "items/ClsItemText.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "screens/ClsPlayObj.h"
+#include "screens/ClsSoundManager.h"
+#include "screens/UiKit.h"
+#include "state/ClsGameCom.h"
+#include "state/LogMgr.h"
+
+namespace {
+
+constexpr Color BoardEdge = Color::Rgb(0x6B5038);
+constexpr Color NextGlow = Color::Rgb(0xFFF8E7, 200);
+constexpr Color RingColor = Color::Rgb(0xFFE066, 230);
+constexpr Color DiscColor = Color::Rgb(0xFFFFFF, 90);
+constexpr Vec2 CellSize{186, 186};
+
+void AddBackground(SceneObject& root, Vec2 screen) {
+    UiKit::AddPanel(root, "Background", {0, 0}, screen, UiTheme::Background, 0);
+    UiKit::AddPanel(root, "Meadow", {0, -screen.y / 2 + 250}, {screen.x, 500}, UiTheme::BackgroundDark, 0);
+}
+
+// The components every scene carries, and the ones of this scene that own no widgets yet.
+void AddServices(SceneObject& root) {
+    root.AddChild("LogMgr").AddComponent<LogMgr>();
+    root.AddChild("ClsSoundManager").AddComponent<ClsSoundManager>();
+    root.AddChild("ClsGameCom").AddComponent<ClsGameCom>();
+    root.AddChild("CellAniMgr").AddComponent<CellAniMgr>();
+    root.AddChild("ClsItemPopupMgr").AddComponent<ClsItemPopupMgr>();
+    root.AddChild("ClsItemText").AddComponent<ClsItemText>().Kind = ClsItemText::PlayKind;
+}
+
+// The board area (scaled with the screen width) and inside it the board panel, whose
+// coordinates the rules use: positions at (-400 + 200 col, -705 + 200 row).
+SceneObject& AddBoardArea(SceneObject& root) {
+    SceneObject& area = UiKit::AddObject(root, "ImgPlay", PlayScene::BoardOrigin);
+    SceneObject& board = UiKit::AddObject(area, "TransParent", {0, 0});
+    UiKit::AddPanel(board, "BoardEdge", {0, -105}, {1060, 1460}, BoardEdge, 56);
+    UiKit::AddPanel(board, "BoardFace", {0, -105}, {1030, 1430}, UiTheme::Board, 44);
+    Image& glow = UiKit::AddImage(board, "NextGlow", ActCell::Next1Point, {250, 250}, "");
+    glow.tint = NextGlow;
+    glow.cornerRadius = 125;
+    Image& glow2 = UiKit::AddImage(board, "Next2Glow", ActCell::Next2Point, {140, 140}, "");
+    glow2.tint = NextGlow;
+    glow2.cornerRadius = 70;
+    return board;
+}
+
+// One block of the top bar: an icon and a value label.
+Label& AddTopBlock(SceneObject& root, const std::string& name, Vec2 position, const std::string& icon) {
+    Panel& block = UiKit::AddPanel(root, name, position, {600, 170}, UiTheme::Card, 60);
+    UiKit::AddImage(block.Owner(), "Icon", {-215, 0}, {110, 110}, icon);
+    return UiKit::AddLabel(block.Owner(), "Value", {50, 0}, {420, 120}, "0", UiTheme::HeadingSize, UiTheme::Text);
+}
+
+void AddGameOverPopup(SceneObject& root, Vec2 screen, ClsPlayObj& screenObj) {
+    SceneObject& popup = UiKit::AddPopup(root, "PanGameOverPopUP", screen, {1000, 820});
+    SceneObject& card = popup.FindOrThrow("Card");
+    UiKit::AddImage(card, "Trophy", {0, 250}, {200, 200}, "trophy");
+    UiKit::AddImage(card, "ScoreIcon", {-300, 60}, {100, 100}, "star");
+    Label& score = UiKit::AddLabel(card, "txtGameOverScore", {60, 60}, {600, 110}, "0", UiTheme::TitleSize);
+    UiKit::AddImage(card, "RescueIcon", {-300, -90}, {100, 100}, "paw");
+    Label& rescue = UiKit::AddLabel(card, "txtGameOverRescue", {60, -90}, {600, 90}, "0", UiTheme::HeadingSize);
+    // A new game; the play screen's own restart and menu handlers replace this button.
+    UiKit::AddIconButton(card, "BtnGameOverRestart", {0, -280}, 170, "restart",
+                         [] { Engine::Current().LoadScene(GameScenes::Play); }, UiTheme::Primary);
+    screenObj.PanGameOverPopUP = popup.Ref();
+    screenObj.txtGameOverScore = score.Self<Label>();
+    screenObj.txtGameOverRescue = rescue.Self<Label>();
+    popup.SetShown(false);
+}
+
+void AddScreenObject(SceneObject& root, Vec2 screen) {
+    ClsPlayObj& screenObj = root.AddChild("ClsPlayObj").AddComponent<ClsPlayObj>();
+    Label& score = AddTopBlock(root, "ImgTL", {-370, 1140}, "star");
+    Label& best = AddTopBlock(root, "ImgTR", {370, 1140}, "trophy");
+    screenObj.ImgPlay = root.FindOrThrow("ImgPlay").Ref();
+    screenObj.ImgTL = root.FindOrThrow("ImgTL").Ref();
+    screenObj.ImgTR = root.FindOrThrow("ImgTR").Ref();
+    screenObj.txtScore = score.Self<Label>();
+    screenObj.txtTopScore = best.Self<Label>();
+    AddGameOverPopup(root, screen, screenObj);
+}
+
+void AddBoardController(SceneObject& root, SceneObject& board) {
+    ClsPlay& play = root.AddChild("ClsPlay").AddComponent<ClsPlay>();
+    play.TransParent = board.Ref();
+    play.BaseCellTemplate = PlayScene::PositionTemplate;
+    play.ActCellSPosTemplate = PlayScene::PieceTemplate;
+}
+
+} // namespace
+
+void PlayScene::Build(SceneObject& root) {
+    const Vec2 screen = Engine::Current().ScreenSize();
+    AddBackground(root, screen);
+    AddServices(root);
+    SceneObject& board = AddBoardArea(root);
+    AddScreenObject(root, screen);
+    AddBoardController(root, board);
+}
+
+void PlayScene::PositionTemplate(SceneObject& object) {
+    Image& face = object.AddComponent<Image>();
+    face.size = CellSize;
+    face.tint = UiTheme::Cell;
+    face.cornerRadius = 30;
+    BaseCell& cell = object.AddComponent<BaseCell>();
+    Button& tap = object.AddComponent<Button>();
+    tap.size = {200, 200};
+    tap.onClick = [target = cell.Self<BaseCell>()] {
+        if (auto* position = target.TryGet()) {
+            position->OnClick();
+        }
+    };
+}
+
+void PlayScene::PieceTemplate(SceneObject& object) {
+    ActCell& piece = object.AddComponent<ActCell>();
+    Image& ring = UiKit::AddImage(object, "ObjB1", {0, 0}, {200, 200}, "");
+    ring.tint = RingColor;
+    ring.cornerRadius = 100;
+    ring.Owner().SetShown(false);
+    Image& disc = UiKit::AddImage(object, "ObjB2", {0, 0}, {168, 168}, "");
+    disc.tint = DiscColor;
+    disc.cornerRadius = 84;
+    SceneObject& animal = UiKit::AddObject(object, "AniP", {0, 6});
+    animal.AddComponent<Animator>().size = {150, 150};
+    Label& number = UiKit::AddLabel(object, "ActNum", {62, -66}, {80, 50}, "", UiTheme::SmallSize, UiTheme::Text);
+    Label& badge = UiKit::AddLabel(object, "txtB", {0, 78}, {180, 60}, "", UiTheme::SmallSize, UiTheme::Danger);
+    badge.Owner().SetShown(false);
+    piece.ActNum = number.Self<Label>();
+    piece.txtB = badge.Self<Label>();
+    piece.AniP = animal.Ref();
+    piece.ObjB1 = ring.Owner().Ref();
+    piece.ObjB2 = disc.Owner().Ref();
+}
