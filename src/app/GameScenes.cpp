@@ -1,11 +1,12 @@
 #include "app/GameScenes.h"
 
 #include "platform/Engine.h"
+#include "screens/MenuScene.h"
 #include "screens/PlayScene.h"
 #include "startup/LogoScene.h"
 
 void GameScenes::RegisterAll(Engine& engine) {
     engine.RegisterScene(Logo, LogoScene::Build);
-    engine.RegisterScene(Menu, [](SceneObject&) {});
+    engine.RegisterScene(Menu, MenuScene::Build);
     engine.RegisterScene(Play, PlayScene::Build);
 }

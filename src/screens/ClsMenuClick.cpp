@@ -1,12 +1,15 @@
 #include "screens/ClsMenuClick.h"
 
 #include "app/GameScenes.h"
+#include "online/CloudSave.h"
+#include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
 #include "refill/ClsADMgr.h"
 #include "screens/ClsLang.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/ClsRankMgr.h"
 #include "screens/ClsSoundManager.h"
+#include "screens/MenuCaptions.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
 
@@ -38,8 +41,11 @@ void ClsMenuClick::BtnRankingClick() {
 }
 
 void ClsMenuClick::RankingLeaderboardCalls() {
-    // Filled by the online services: checkLogon(); LoadLeaderBoardScore() while
-    // G_leaderboard_score <= 0; ReportLeaderBoardScore().
+    GameGoogleManager::instance->checkLogon();
+    if (ClsData::G_leaderboard_score <= 0) {
+        GameGoogleManager::instance->LoadLeaderBoardScore();
+    }
+    GameGoogleManager::instance->ReportLeaderBoardScore();
 }
 
 void ClsMenuClick::BtnShopPopupClick() {
@@ -76,18 +82,22 @@ void ClsMenuClick::BtnSaveSetting() {
     ClsPlayMenu::instance->PopUpCloseClick();
     ClsSoundManager::instance->StartMusic(0);
     ClsLang::instance->LoadLangData();
+    // The menu's own captions follow at once (not only at the next menu start).
+    if (MenuCaptions* captions = MenuCaptions::instance.TryGet()) {
+        captions->Apply();
+    }
 }
 
 void ClsMenuClick::SaveToCloudPopupShow() {
     ClsData::G_CloudFlag = 1;
     ClsData::G_CloudFlagSub = 1;
-    // The cloud popup's save confirmation is opened by CloudSave (SaveToCloudPopupShow).
+    CloudSave::instance->SaveToCloudPopupShow();
 }
 
 void ClsMenuClick::LoadFromCloudPopupShow() {
     ClsData::G_CloudFlag = 2;
     ClsData::G_CloudFlagSub = 1;
-    // The cloud popup's load confirmation is opened by CloudSave (LoadFromCloudPopupShow).
+    CloudSave::instance->LoadFromCloudPopupShow();
 }
 
 void ClsMenuClick::CloudPopupHide() {
@@ -98,10 +108,9 @@ void ClsMenuClick::CloudPopupHide() {
     ClsPlayMenu::instance->SetMenuTopScore();
     ClsData::G_CloudFlag = 0;
     ClsData::G_CloudFlagSub = 0;
-    // CloudSave hides its buttons and the popup (SaveToCloudPopupHide).
-    ClsPlayMenu::instance->PopUpCloud->SetShown(false);
+    CloudSave::instance->SaveToCloudPopupHide();
 }
 
 void ClsMenuClick::CloudStart() {
-    // The transfer chosen in the popup is started by CloudSave (CloudStart).
+    CloudSave::instance->CloudStart();
 }

@@ -1,6 +1,7 @@
 #include "screens/MenuScene.h"
 
 #include "items/ClsItemText.h"
+#include "online/OnlineMenuParts.h"
 #include "platform/Engine.h"
 #include "platform/Slider.h"
 #include "platform/Toggle.h"
@@ -497,4 +498,5 @@ void MenuScene::Build(SceneObject& root) {
     BuildShopPopup(layer, screen, menu, click, captions);
     BuildQuitPopup(layer, screen, menu, click, captions);
     BuildCloudPopup(layer, screen, menu, click, captions);
+    OnlineMenuParts::Add(root);
 }

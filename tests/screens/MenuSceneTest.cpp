@@ -1,0 +1,312 @@
+// The menu scene: its start with and without save files, the item stock, the width table,
+// the popups, the back key, the start and quit buttons, and the settings' save button.
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "screens/ClsPlayMenu.h"
+#include "screens/ClsSoundManager.h"
+#include "screens/MenuHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+void WriteEmptyFile(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc);
+}
+
+ClsData::GamePlayInfoS StoredTotals() {
+    ClsData::GamePlayInfoS totals;
+    totals.Score_ = 4321;
+    totals.RescueTot_ = 77;
+    totals.ItemUse1_ = 3;
+    totals.ItemUse2_ = 0;
+    totals.ItemUse3_ = 1;
+    totals.ItemUse4_ = 2;
+    totals.PlayRescueCount_ = std::vector<double>(23, 1.0);
+    return totals;
+}
+
+std::vector<ClsData::GameRankInfo> StoredRanking() {
+    std::vector<ClsData::GameRankInfo> rows(10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
+    rows[0] = ClsData::GameRankInfo(40, 12345.4, 11, true, MenuHarness::At(2026, 3, 1, 9, 0, 0));
+    rows[1] = ClsData::GameRankInfo(12, 980, 8, false, MenuHarness::At(2026, 2, 28, 9, 0, 0));
+    return rows;
+}
+
+TEST(MenuStart, FirstStartWithoutFilesShowsEmptyTableZeroScoreAndFullStock) {
+    MenuHarness menu;
+    menu.StartMenu();
+
+    EXPECT_EQ(menu.Text("TopScore"), "0");
+    EXPECT_EQ(ClsData::G_Top_score, 0);
+    for (const auto& row : ClsData::GameRankCurr) {
+        EXPECT_EQ(row.Score, 0);
+        EXPECT_EQ(row.WDate, menu.wall_) << "emptied rows are dated by the menu's start";
+    }
+    ASSERT_EQ(ClsData::GameRankCurr.size(), 10u);
+    // Missing totals give the default record, then the stock is raised to 99 for the menu.
+    EXPECT_EQ(ClsData::GamePlayTotal.NextValue1_, -1);
+    ASSERT_TRUE(ClsData::GamePlayTotal.PlayRescueCount_.has_value());
+    EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_->size(), 23u);
+    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse1_, 99);
+    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse4_, 99);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(menu.Text("txtBonus" + std::to_string(i)), "99");
+    }
+    // Ten rows were built, named by rank; the popups are hidden again; the music plays.
+    EXPECT_TRUE(menu.GetEngine().FindObject("10") != nullptr);
+    for (const char* popup : {"PopUPSetting", "PopUPRanking", "PopUPShop", "PanGameQuitPopUP", "PopUpCloud"}) {
+        EXPECT_FALSE(menu.Find(popup).IsShown()) << popup;
+    }
+    EXPECT_TRUE(menu.Audio().musicPlaying);
+    EXPECT_EQ(menu.Audio().music, "Bgm");
+    EXPECT_TRUE(menu.Audio().musicLoops);
+    EXPECT_TRUE(menu.LogLines().empty()) << "missing files are not failures";
+    EXPECT_EQ(ClsData::G_RootPAthpersistentDataPath, menu.DataPath());
+    EXPECT_TRUE(Files::Exists(menu.DataPath()));
+}
+
+TEST(MenuStart, StoredTotalsAndRankingAreLoadedBeforeTheStockIsRaised) {
+    MenuHarness menu;
+    menu.Files().WriteGamePlayTotal(StoredTotals());
+    menu.Files().WriteRank(StoredRanking());
+    menu.StartMenu();
+
+    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 4321);
+    EXPECT_EQ(ClsData::GamePlayTotal.RescueTot_, 77);
+    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse2_, 99) << "the stock is 99 whatever the file held";
+    EXPECT_EQ(ClsData::GameRankCurr, StoredRanking());
+    EXPECT_EQ(ClsData::G_Top_score, 12345.4);
+    EXPECT_EQ(menu.Text("TopScore"), "12,345");
+    EXPECT_EQ(menu.Text("txtBonus2"), "99");
+}
+
+TEST(MenuStart, EmptyTotalsFileKeepsTheTotalsInMemory) {
+    MenuHarness menu;
+    WriteEmptyFile(menu.DataPath() + std::string(SaveFiles::GamePlayTotalFile));
+    ClsData::GamePlayTotal = StoredTotals();
+    menu.StartMenu();
+
+    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 4321);
+    EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_, StoredTotals().PlayRescueCount_);
+    EXPECT_TRUE(menu.LogLines().empty());
+}
+
+TEST(MenuStart, UnreadableTotalsFileGivesDefaultsAndOneLogLine) {
+    MenuHarness menu;
+    std::filesystem::create_directories(menu.DataPath());
+    std::ofstream(menu.DataPath() + std::string(SaveFiles::GamePlayTotalFile)) << "not a save file";
+    ClsData::GamePlayTotal = StoredTotals();
+    menu.StartMenu();
+
+    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 0);
+    EXPECT_EQ(ClsData::GamePlayTotal.NextValue2_, -1);
+    EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileGamePlayTotalLoad Error="), 1);
+    EXPECT_EQ(menu.LogLines().size(), 1u);
+}
+
+TEST(MenuStart, EmptyOrUnreadableRankingFileEmptiesTheRows) {
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "unreadable" : "empty");
+        MenuHarness menu;
+        const std::string path = menu.DataPath() + std::string(SaveFiles::RankFile);
+        std::filesystem::create_directories(menu.DataPath());
+        if (unreadable) {
+            std::ofstream(path) << "garbage";
+        } else {
+            WriteEmptyFile(path);
+        }
+        ClsData::GameRankCurr = StoredRanking();
+        ClsData::G_Top_score = 5;
+        menu.StartMenu();
+
+        for (const auto& row : ClsData::GameRankCurr) {
+            EXPECT_EQ(row.Score, 0);
+            EXPECT_FALSE(row.CurrPlay);
+        }
+        EXPECT_EQ(ClsData::G_Top_score, 0);
+        EXPECT_EQ(menu.Text("TopScore"), "0");
+        EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileRankLoad="), unreadable ? 1 : 0);
+    }
+}
+
+TEST(MenuStart, RankingFileWithoutRowsIsAFailureNotAnEmptyMenu) {
+    MenuHarness menu;
+    menu.Files().WriteRank({});
+    menu.StartMenu();
+
+    EXPECT_EQ(ClsData::GameRankCurr.size(), 10u);
+    EXPECT_EQ(menu.Text("TopScore"), "0");
+    EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileRankLoad=the ranking file holds no rows"), 1);
+}
+
+TEST(MenuStock, SetItem99RefreshesTheCountersWithoutSavingTheTotals) {
+    MenuHarness menu;
+    menu.StartMenu();
+    ClsData::GamePlayTotal.ItemUse3_ = 5;
+    menu.Find("txtBonus3").GetComponent<Label>()->text = "5";
+    ClsPlayMenu::instance->SetItem99();
+
+    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse3_, 99);
+    EXPECT_EQ(menu.Text("txtBonus3"), "99");
+    EXPECT_FALSE(Files::Exists(menu.DataPath() + std::string(SaveFiles::GamePlayTotalFile)));
+}
+
+TEST(MenuLayout, WidthTableAtItsBounds) {
+    struct Case {
+        float width;
+        std::optional<float> bottomLeft, blocks, popups;
+    };
+    const Case cases[] = {
+        {1440, {}, {}, {}},          {1400, {}, {}, {}},          {1399, 0.45f, 0.8f, 0.8f},
+        {1210, 0.45f, 0.8f, 0.8f},   {1209, 0.45f, 0.75f, 0.8f},  {1100, 0.45f, 0.75f, 0.8f},
+        {1099, 0.45f, 0.7f, 0.7f},   {1080, 0.45f, 0.7f, 0.7f},   {1000, 0.45f, 0.7f, 0.7f},
+        {999, 0.45f, 0.65f, 0.65f},  {900, 0.45f, 0.65f, 0.65f},  {899, 0.45f, 0.6f, 0.6f},
+        {850, 0.45f, 0.6f, 0.6f},    {849, 0.45f, 0.5f, 0.5f},    {750, 0.45f, 0.5f, 0.5f},
+        {749, 0.45f, 0.45f, 0.45f},  {320, 0.45f, 0.45f, 0.45f},
+    };
+    for (const Case& c : cases) {
+        const ClsPlayMenu::WidthScales s = ClsPlayMenu::ScalesForWidth(c.width);
+        EXPECT_EQ(s.bottomLeft, c.bottomLeft) << c.width;
+        EXPECT_EQ(s.blocks, c.blocks) << c.width;
+        EXPECT_EQ(s.popups, c.popups) << c.width;
+    }
+}
+
+TEST(MenuLayout, TheMenuScalesItsBlocksAndPopupsForTheScreen) {
+    MenuHarness menu({1100, 1956});
+    menu.StartMenu();
+    EXPECT_FLOAT_EQ(menu.Find("ImgBL").Scale(), 0.45f);
+    EXPECT_FLOAT_EQ(menu.Find("ImgCenter").Scale(), 0.75f);
+    EXPECT_FLOAT_EQ(menu.Find("ImgTM").Scale(), 0.75f);
+    EXPECT_FLOAT_EQ(menu.Find("PopUPRanking").Scale(), 0.8f);
+    EXPECT_FLOAT_EQ(menu.Find("PopUpCloud").Scale(), 0.8f);
+    EXPECT_EQ(ClsData::G_ScreenW, 1100);
+    EXPECT_EQ(ClsData::G_ScreenH, 1956);
+}
+
+TEST(MenuPopups, ButtonsOpenAndCloseThePopupsWithTheirSounds) {
+    MenuHarness menu;
+    menu.StartMenu();
+    struct Case {
+        const char* button;
+        const char* popup;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"BtnSetting", "PopUPSetting", "BtnSettingClose"},
+        {"BtnRanking", "PopUPRanking", "BtnRankClose"},
+        {"BtnShop", "PopUPShop", "BtnShopClose"},
+        {"BtnQuitPopup", "PanGameQuitPopUP", "BtnQuitCancel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        menu.Audio().effects.clear();
+        ASSERT_TRUE(menu.Tap(c.button));
+        EXPECT_TRUE(menu.Find(c.popup).IsShown());
+        EXPECT_EQ(menu.EffectsPlayed(), std::vector<std::string>{"AClipPop"});
+        EXPECT_FALSE(menu.Tap("BtnPlayStart")) << "an open popup blocks the menu under it";
+        ASSERT_TRUE(menu.Tap(c.close));
+        EXPECT_FALSE(menu.Find(c.popup).IsShown());
+    }
+    EXPECT_TRUE(menu.LogLines().empty());
+}
+
+TEST(MenuBackKey, OpensTheQuitConfirmationOnlyWithoutAnotherPopup) {
+    MenuHarness menu;
+    menu.StartMenu();
+    Engine& engine = menu.GetEngine();
+
+    ASSERT_TRUE(menu.Tap("BtnSetting"));
+    engine.SetBackKeyDown(true);
+    menu.Harness().StepFrames(3);
+    EXPECT_FALSE(menu.Find("PanGameQuitPopUP").IsShown()) << "the settings popup is open";
+    engine.SetBackKeyDown(false);
+    ClsPlayMenu::instance->PopUpCloseClick();
+
+    engine.SetBackKeyDown(true);
+    menu.Harness().StepFrames(5); // held: shown and kept shown
+    EXPECT_TRUE(menu.Find("PanGameQuitPopUP").IsShown());
+    engine.SetBackKeyDown(false);
+    menu.Harness().StepFrames(1);
+    engine.SetBackKeyDown(true);
+    menu.Harness().StepFrames(1);
+    EXPECT_TRUE(menu.Find("PanGameQuitPopUP").IsShown()) << "pressed again it stays";
+    EXPECT_TRUE(menu.LogLines().empty());
+}
+
+TEST(MenuQuit, TheQuitButtonEndsTheApp) {
+    MenuHarness menu;
+    menu.StartMenu();
+    ASSERT_TRUE(menu.Tap("BtnQuitPopup"));
+    EXPECT_FALSE(menu.Harness().Environment().quitRequested);
+    ASSERT_TRUE(menu.Tap("BtnQuit"));
+    EXPECT_TRUE(menu.Harness().Environment().quitRequested);
+}
+
+TEST(MenuStartButton, LoadsTheFiveColumnBoardAndPlaysTheButtonSound) {
+    MenuHarness menu;
+    menu.StartMenu();
+    ClsData::G_PlayCols = 6;
+    ClsData::G_PlayRows = 9;
+    ASSERT_TRUE(menu.Tap("BtnPlayStart"));
+    EXPECT_EQ(menu.GetEngine().CurrentSceneName(), GameScenes::Play);
+    EXPECT_EQ(ClsData::G_PlayCols, 5);
+    EXPECT_EQ(ClsData::G_PlayRows, 7);
+    EXPECT_EQ(menu.EffectsPlayed(), std::vector<std::string>{"AClipBtn"});
+    // The sound player and the refill timers survive into the play scene.
+    EXPECT_TRUE(ClsSoundManager::instance);
+    EXPECT_NE(menu.GetEngine().FindObject("ClsADMgr"), nullptr);
+}
+
+TEST(MenuSettings, SaveButtonWritesBothFilesClosesAndAppliesMusicAndLanguage) {
+    MenuHarness menu;
+    menu.StartMenu();
+    ASSERT_TRUE(menu.Tap("BtnSetting"));
+    menu.Harness().StepFrames(1); // the popup's first frame
+    ASSERT_TRUE(menu.Tap("ToggleLangK"));
+    ASSERT_TRUE(menu.Tap("SliderMusic"));
+    EXPECT_TRUE(menu.Audio().musicPlaying) << "the music switch alone changes nothing yet";
+    menu.Audio().effects.clear();
+    ASSERT_TRUE(menu.Tap("BtnSaveSetting"));
+
+    EXPECT_EQ(menu.EffectsPlayed(), std::vector<std::string>{"AClipClose"});
+    EXPECT_FALSE(menu.Find("PopUPSetting").IsShown());
+    EXPECT_FALSE(menu.Audio().musicPlaying);
+    ASSERT_EQ(ClsData::G_Lang_S.size(), 16u);
+    EXPECT_EQ(ClsData::G_Lang_S[0], "점수");
+    EXPECT_EQ(menu.Find("BtnPlayStart").FindOrThrow("Text").GetComponent<Label>()->text, "게임 시작") << "the menu's own captions follow the language";
+    auto play = menu.Files().ReadPlaySetting();
+    ASSERT_EQ(play.outcome, SaveFiles::Outcome::Loaded);
+    EXPECT_EQ(play.value->LangSelect, 1);
+    auto sound = menu.Files().ReadSoundSetting();
+    ASSERT_EQ(sound.outcome, SaveFiles::Outcome::Loaded);
+    EXPECT_FALSE(sound.value->BgmEffect);
+    EXPECT_EQ(sound.value->BgmVolume, 0);
+    EXPECT_TRUE(sound.value->SoundEffect);
+}
+
+TEST(MenuSettings, SettingsWritesWorkWithoutAMenuAndLogTheirFailures) {
+    MenuHarness menu;
+    // No menu scene at all: the play screen calls these while it is shown.
+    ClsData::G_RootPAthpersistentDataPath = menu.DataPath();
+    std::filesystem::create_directories(menu.DataPath());
+    ClsData::PlaySetting.LangSelect = 1;
+    ClsPlayMenu::FilePlaySettingSave();
+    EXPECT_EQ(menu.Files().ReadPlaySetting().value->LangSelect, 1);
+
+    // A folder in the files' place makes both writes fail.
+    std::filesystem::remove(menu.DataPath() + std::string(SaveFiles::PlaySettingFile));
+    std::filesystem::create_directories(menu.DataPath() + std::string(SaveFiles::PlaySettingFile) + "/x");
+    std::filesystem::create_directories(menu.DataPath() + std::string(SaveFiles::SoundSettingFile) + "/x");
+    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FileSoundSettingSave();
+    EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FilePlaySettingSave="), 1);
+    EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileGamePlayDataSave="), 1);
+}
+
+} // namespace
