@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -49,32 +50,49 @@ Panel& BuildLogoPanel(SceneObject& root, Vec2 screen) {
     Panel& panel = UiKit::AddPanel(root, "PanLogo", {0, 0}, screen, LogoWarm, 0);
     SceneObject& content = UiKit::AddObject(panel.Owner(), "LogoContent", {0, 0});
     content.SetScale(std::min({1.0f, screen.x / 1440, screen.y / 2560}));
-    AddCircle(content, "Glow", {0, 160}, 1260, LogoGlow);
-    AddCircle(content, "BadgeRing", {0, 200}, 860, UiTheme::Primary);
-    AddCircle(content, "Badge", {0, 200}, 800, UiTheme::Card);
-    UiKit::AddImage(content, "Paw", {0, 200}, {360, 360}, "paw");
+    AddCircle(content, "Glow", {0, 60}, 1260, LogoGlow);
+    AddCircle(content, "BadgeRing", {0, 100}, 860, UiTheme::Primary);
+    AddCircle(content, "Badge", {0, 100}, 800, UiTheme::Card);
+    UiKit::AddImage(content, "Paw", {0, 100}, {360, 360}, "paw");
     constexpr std::array<int, 8> Ring = {5, 7, 10, 11, 12, 13, 16, 23};
     for (std::size_t i = 0; i < Ring.size(); ++i) {
         const float angle = 3.14159265f * 2 * static_cast<float>(i) / static_cast<float>(Ring.size());
-        UiKit::AddImage(content, "Ring" + std::to_string(i), {290 * std::sin(angle), 200 + 290 * std::cos(angle)},
+        UiKit::AddImage(content, "Ring" + std::to_string(i), {290 * std::sin(angle), 100 + 290 * std::cos(angle)},
                         {130, 130}, AnimalPicture(Ring[i]));
     }
-    AddTitle(content, {0, -420}, 210, UiTheme::Text);
-    UiKit::AddLabel(content, "Studio", {0, -600}, {1200, 80}, "MEADOW PAW GAMES", UiTheme::SmallSize,
+    AddTitle(content, {0, -520}, 210, UiTheme::Text);
+    UiKit::AddLabel(content, "Studio", {0, -700}, {1200, 80}, "MEADOW PAW GAMES", UiTheme::SmallSize,
                     UiTheme::TextMuted);
     return panel;
 }
 
 // Sky, sun, clouds and rolling hills behind the artwork; sized to the whole screen.
 void BuildLandscape(SceneObject& parent, Vec2 screen) {
-    UiKit::AddPanel(parent, "SkyLight", {0, screen.y / 4}, {screen.x, screen.y / 2}, SkyLight, 0);
-    UiKit::AddImage(parent, "Sun", {-screen.x / 2 + 200, screen.y / 2 - 200}, {300, 300}, "sun");
-    UiKit::AddImage(parent, "Cloud1", {screen.x / 2 - 230, screen.y / 2 - 170}, {320, 320}, "cloud");
-    UiKit::AddImage(parent, "Cloud2", {screen.x / 2 - 520, screen.y / 2 - 330}, {200, 200}, "cloud");
-    AddCircle(parent, "HillFar", {screen.x * 0.35f, -screen.y / 2 - screen.x * 0.25f}, screen.x * 1.3f, HillFar);
-    AddCircle(parent, "HillNear", {-screen.x * 0.3f, -screen.y / 2 - screen.x * 0.35f}, screen.x * 1.3f, Hill);
-    UiKit::AddImage(parent, "Tree", {screen.x / 2 - 170, -screen.y / 2 + 250}, {260, 260}, "tree");
-    UiKit::AddImage(parent, "Flower", {-screen.x / 2 + 140, -screen.y / 2 + 120}, {130, 130}, "flower");
+    // A soft vertical gradient: bands blending from the light top to the deeper sky.
+    constexpr int Bands = 8;
+    for (int i = 0; i < Bands; ++i) {
+        const float t = static_cast<float>(i) / (Bands - 1);
+        const auto mix = [t](std::uint8_t top, std::uint8_t bottom) {
+            return static_cast<std::uint8_t>(static_cast<float>(top) + (static_cast<float>(bottom) - top) * t);
+        };
+        const Color band{mix(SkyLight.r, Sky.r), mix(SkyLight.g, Sky.g), mix(SkyLight.b, Sky.b), 255};
+        const float height = screen.y / Bands;
+        UiKit::AddPanel(parent, "SkyBand" + std::to_string(i), {0, screen.y / 2 - height * (static_cast<float>(i) + 0.5f)},
+                        {screen.x, height + 1}, band, 0);
+    }
+    // Corner decorations keep to the margins that narrower screens leave around the artwork.
+    const float k = std::min(1.0f, screen.x / 1440);
+    const float left = -screen.x / 2;
+    const float right = screen.x / 2;
+    const float top = screen.y / 2;
+    const float bottom = -screen.y / 2;
+    UiKit::AddImage(parent, "Sun", {left + 200 * k, top - 200 * k}, {300 * k, 300 * k}, "sun");
+    UiKit::AddImage(parent, "Cloud1", {right - 230 * k, top - 170 * k}, {320 * k, 320 * k}, "cloud");
+    UiKit::AddImage(parent, "Cloud2", {right - 520 * k, top - 330 * k}, {200 * k, 200 * k}, "cloud");
+    AddCircle(parent, "HillFar", {screen.x * 0.35f, bottom - screen.x * 0.25f}, screen.x * 1.3f, HillFar);
+    AddCircle(parent, "HillNear", {-screen.x * 0.3f, bottom - screen.x * 0.35f}, screen.x * 1.3f, Hill);
+    UiKit::AddImage(parent, "Tree", {right - 170 * k, bottom + 250 * k}, {260 * k, 260 * k}, "tree");
+    UiKit::AddImage(parent, "Flower", {left + 140 * k, bottom + 120 * k}, {130 * k, 130 * k}, "flower");
 }
 
 // A small board in play: stacked animals in five columns and one about to drop.
@@ -103,15 +121,16 @@ void BuildBoardArt(SceneObject& art) {
     UiKit::AddImage(board.Owner(), "Dropping", {0, 400}, {160, 160}, AnimalPicture(11));
     UiKit::AddImage(board.Owner(), "Sparkle", {90, 470}, {90, 90}, "sparkle");
     // Big friends peeking over the board's lower corners.
-    UiKit::AddImage(art, "Elephant", {-420, -600}, {380, 380}, AnimalPicture(23));
-    UiKit::AddImage(art, "Lion", {430, -620}, {330, 330}, AnimalPicture(16));
+    UiKit::AddImage(art, "Elephant", {-470, -650}, {330, 330}, AnimalPicture(23));
+    UiKit::AddImage(art, "Lion", {475, -660}, {300, 300}, AnimalPicture(16));
 }
 
 // The start artwork: rainbow, title plate, the board and the blinking prompt.
 Image& BuildStartArtwork(SceneObject& parent, Handle<Label>& prompt) {
     Image& art = UiKit::AddImage(parent, "ImgStart", {0, 0}, ArtworkSize, "");
     art.tint = Clear;
-    UiKit::AddImage(art.Owner(), "Rainbow", {0, 840}, {520, 520}, "rainbow");
+    UiKit::AddImage(art.Owner(), "CloudLeft", {-330, 900}, {260, 260}, "cloud");
+    UiKit::AddImage(art.Owner(), "CloudRight", {360, 930}, {200, 200}, "cloud");
     UiKit::AddPanel(art.Owner(), "TitlePlate", {0, 700}, {1000, 300}, UiTheme::Card, 150);
     AddTitle(art.Owner(), {0, 705}, 200, UiTheme::Primary);
     UiKit::AddImage(art.Owner(), "Star1", {-470, 820}, {110, 110}, "star");
@@ -160,7 +179,7 @@ Image& BuildLoadingIndicator(SceneObject& root, Vec2 screen, LoadingSceneManager
     bar.tint = UiTheme::Primary;
     bar.cornerRadius = 28;
     bar.fill = Image::Fill::LeftToRight;
-    bar.fillAmount = 0;
+    bar.fillAmount = 0.08f; // a sliver at once, so the bar reads as started
     loader.progressBar = bar.Self<Image>();
     return dim;
 }
