@@ -81,6 +81,9 @@ void ScriptedGameServices::ReportScore(std::int64_t score, const std::string& le
                                        ReportCallback callback) {
     calls.push_back("report " + std::to_string(score) + " " + leaderboardId);
     const bool success = !Count(Step::ReportScore) && signedIn;
+    if (success) {
+        KeepBest(score);
+    }
     Post(
         [callback = std::move(callback), success] {
             if (callback) callback(success);
@@ -157,4 +160,17 @@ std::string ScriptedGameServices::StoredText(const std::string& name) const {
 
 void ScriptedGameServices::StoreText(const std::string& name, const std::string& text) {
     savedGames[name].data.assign(text.begin(), text.end());
+}
+
+void ScriptedGameServices::KeepBest(std::int64_t score) {
+    for (ScoreEntry& entry : scores) {
+        if (entry.userId == player.id) {
+            if (score > entry.value) {
+                entry.value = score;
+                entry.formattedValue = std::to_string(score);
+            }
+            return;
+        }
+    }
+    scores.push_back(ScoreEntry{player.id, player.userName, score, std::to_string(score), 0});
 }

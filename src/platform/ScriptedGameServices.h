@@ -1,7 +1,9 @@
 #pragma once
 // A scripted game-services client for tests and the tour: signed out or in, sign-in answers,
 // a failure (or a refused request) at a chosen call of a chosen operation, answers delayed by
-// some frames, saved games kept in memory, and a record of every call in order.
+// some frames, saved games kept in memory, and a record of every call in order. Requests take
+// effect when they are made (a report updates `scores`, a load answers with the scores of that
+// moment; a sign-in completes with its callback); callbacks come `delayFrames` later.
 
 #include "platform/GameServicesClient.h"
 
@@ -70,6 +72,8 @@ public:
 private:
     // Counts the call; throws when scripted to; returns whether it should fail.
     bool Count(Step step);
+    // A successful report keeps the player's best in `scores`, as a real leaderboard does.
+    void KeepBest(std::int64_t score);
 
     std::map<Step, int> counts_;
     std::map<Step, int> failures_;

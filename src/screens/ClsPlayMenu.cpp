@@ -2,6 +2,7 @@
 
 #include "app/GameScenes.h"
 #include "items/ClsItemText.h"
+#include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/LocalDateTime.h"
@@ -179,9 +180,7 @@ void ClsPlayMenu::PopUpCloseClick() {
     });
 }
 
-void ClsPlayMenu::googleLogin() {
-    // The sign-in check of the online services goes here (GameGoogleManager::checkLogon).
-}
+void ClsPlayMenu::googleLogin() { GameGoogleManager::instance->checkLogon(); }
 
 void ClsPlayMenu::SetDefaultGamePlayTotal() {
     ClsData::GamePlayInfoS totals;

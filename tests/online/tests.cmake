@@ -6,3 +6,8 @@ zoodrop_add_test(NAME test_online_platform LABEL online
     tests/online/RealtimeDatabaseTest.cpp
     tests/online/LocalGameServicesTest.cpp
   LIBS zoodrop_game)
+zoodrop_add_test(NAME test_online_game LABEL online
+  SOURCES
+    tests/online/CloudPayloadTest.cpp
+    tests/online/CloudSaveTest.cpp
+  LIBS zoodrop_game)

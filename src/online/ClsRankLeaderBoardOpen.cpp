@@ -1,0 +1,9 @@
+#include "online/ClsRankLeaderBoardOpen.h"
+
+#include "online/GameGoogleManager.h"
+#include "screens/ClsSoundManager.h"
+
+void ClsRankLeaderBoardOpen::LeaderBoardOpenClick() {
+    GameGoogleManager::instance->ShowLeaderboardUI();
+    ClsSoundManager::instance->PlaySound("AClipPop");
+}

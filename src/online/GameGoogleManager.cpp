@@ -1,0 +1,169 @@
+#include "online/GameGoogleManager.h"
+
+#include "app/LaunchOptions.h"
+#include "items/ClsItemText.h"
+#include "platform/Engine.h"
+#include "platform/LocalGameServices.h"
+#include "platform/SceneObject.h"
+#include "state/ClsData.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+void GameGoogleManager::OnCreate() { ClaimInstance(instance); }
+
+void GameGoogleManager::Start() {
+    Owner().KeepAcrossScenes();
+    activePlayGame();
+}
+
+GameServicesClient& GameGoogleManager::Services() {
+    if (!GameServicesClient::IsInstalled()) {
+        const LaunchOptions& options = LaunchOptions::Current();
+        Engine& engine = Engine::Current();
+        LocalGameServices::Settings settings;
+        settings.cloudDirectory = options.cloudDir.empty()
+                                      ? LocalGameServices::DefaultCloudDirectory(engine.Environment().DataDirectory())
+                                      : options.cloudDir;
+        settings.playerName = options.playerName;
+        settings.leaderboardId = options.leaderboardId;
+        GameServicesClient::Install(engine, std::make_shared<LocalGameServices>(settings));
+    }
+    return GameServicesClient::Installed();
+}
+
+std::string GameGoogleManager::LeaderboardId() { return LaunchOptions::Current().leaderboardId; }
+
+void GameGoogleManager::activePlayGame() {
+    GameServicesClient& client = Services();
+    GameServicesClient::Configuration configuration;
+    configuration.savedGamesEnabled = true;
+    client.Configure(configuration);
+    client.Initialize(true);
+    client.Activate();
+}
+
+void GameGoogleManager::googleLogin() {
+    Handle<GameGoogleManager> self = Self<GameGoogleManager>();
+    Services().Authenticate([self](bool success, const std::string& error) {
+        if (success) {
+            ClsData::G_UserID = Services().GetLocalPlayer().userName;
+            if (GameGoogleManager* manager = self.TryGet()) {
+                manager->LoadLeaderBoardScore();
+            }
+        } else {
+            ClsData::G_UserID = "googleLogin Fail =" + error;
+        }
+        ClsItemText::instance->SetUseridText();
+    });
+}
+
+void GameGoogleManager::checkLogon() {
+    if (Services().IsAuthenticated()) {
+        googleLogin();
+    }
+}
+
+void GameGoogleManager::SignOut() {
+    Services().SignOut();
+    ClsData::G_UserID = "Not UserID";
+}
+
+void GameGoogleManager::LoadLeaderBoardScore() {
+    Services().LoadScores(LeaderboardId(), [](const std::vector<GameServicesClient::ScoreEntry>& entries) {
+        const std::string me = Services().GetLocalPlayer().id;
+        for (const auto& entry : entries) {
+            if (entry.userId == me) {
+                ClsData::G_leaderboard_score = ParseScore(entry.formattedValue);
+                return;
+            }
+        }
+        ClsData::G_leaderboard_score = 0;
+    });
+}
+
+void GameGoogleManager::ReportLeaderBoardScore() {
+    GameServicesClient& client = Services();
+    if (ClsData::G_leaderboard_score >= ClsData::G_Top_score || !client.IsAuthenticated()) {
+        return;
+    }
+    client.ReportScore(ScoreToReport(ClsData::G_Top_score), LeaderboardId(), [](bool success) {
+        if (success) {
+            ClsData::G_msg += " ReportScore Success";
+            ClsData::G_leaderboard_score = ClsData::G_Top_score; // so the same score is not reported twice
+        } else {
+            ClsData::G_msg += " ReportScore Fail";
+        }
+    });
+}
+
+void GameGoogleManager::ShowLeaderboardUI() {
+    GameServicesClient& client = Services();
+    ClsData::G_msg += ":: Score=" + GeneralNumber(ClsData::G_leaderboard_score) + "," +
+                      GeneralNumber(ClsData::G_Top_score);
+    ClsData::G_msg += std::string(", authenticated=") + (client.GetLocalPlayer().authenticated ? "True" : "False");
+    if (client.IsAuthenticated()) {
+        ClsData::G_msg += "Show Start";
+        client.ShowLeaderboardUI();
+        return;
+    }
+    client.AuthenticateSimple([](bool success) {
+        if (success) {
+            Services().ShowLeaderboardUI();
+        }
+    });
+}
+
+std::int64_t GameGoogleManager::ScoreToReport(double score) {
+    // Two to the 63rd is exact in a double; anything at or above it does not fit.
+    constexpr double Limit = 9223372036854775808.0;
+    if (!std::isfinite(score) || score >= Limit || score < -Limit) {
+        throw std::overflow_error("score " + GeneralNumber(score) + " does not fit a 64-bit integer");
+    }
+    const double rounded = std::nearbyint(score); // the default rounding mode: halves to even
+    if (rounded >= Limit) {
+        throw std::overflow_error("score does not fit a 64-bit integer");
+    }
+    return static_cast<std::int64_t>(rounded);
+}
+
+std::string GameGoogleManager::GeneralNumber(double value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
+    for (char& c : text) {
+        if (c == 'e') {
+            c = 'E';
+        }
+    }
+    return text == "-0" ? "0" : text;
+}
+
+double GameGoogleManager::ParseScore(const std::string& formatted) {
+    std::string digits;
+    for (char c : formatted) {
+        if (c != ',' && c != ' ') {
+            digits.push_back(c);
+        }
+    }
+    double value = 0;
+    const char* first = digits.data();
+    const char* last = digits.data() + digits.size();
+    if (!digits.empty() && *first == '+') {
+        ++first;
+    }
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (digits.empty() || error != std::errc() || end != last || !std::isfinite(value)) {
+        throw std::invalid_argument("leaderboard score \"" + formatted + "\" is not a number");
+    }
+    return value;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Sign-in and the online leaderboard through the game-services client: prepares the client
+// once, signs the player in when asked, learns the player's leaderboard score, reports the best
+// local score when it beats it, and opens the leaderboard screen. Its object (a root object of
+// the scene) survives scene changes; copies in later scenes destroy themselves. The game keeps
+// no signed-in flag of its own: it asks the client each time.
+
+#include "platform/Component.h"
+#include "platform/GameServicesClient.h"
+#include "platform/Handle.h"
+
+#include <cstdint>
+#include <string>
+
+class GameGoogleManager : public Component {
+public:
+    static inline Handle<GameGoogleManager> instance;
+
+    void OnCreate() override;
+    // Marks the object to survive scene changes, then activePlayGame().
+    void Start() override;
+
+    void activePlayGame();
+    void googleLogin();
+    void checkLogon();
+    void SignOut();
+    void LoadLeaderBoardScore();
+    void ReportLeaderBoardScore();
+    void ShowLeaderboardUI();
+
+    // The installed client; when the app installed none, a LocalGameServices for the launch
+    // options (cloud folder, player) is installed first.
+    static GameServicesClient& Services();
+    // The leaderboard identifier of this run (a build setting, --leaderboard-id).
+    static std::string LeaderboardId();
+
+    // The best score as the leaderboard takes it: nearest integer, halves to even. Throws
+    // std::overflow_error for NaN and values outside 64 bits.
+    static std::int64_t ScoreToReport(double score);
+    // A number in the general format: the shortest text that reads back as the same value.
+    static std::string GeneralNumber(double value);
+    // A leaderboard's formatted value read as a number (group separators allowed); throws
+    // std::invalid_argument for anything else.
+    static double ParseScore(const std::string& formatted);
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Puts the online services into the menu scene: the game-services manager (the first copy of
+// the run survives scene changes), the cloud save component bound to the widgets of the cloud
+// popup "PopUpCloud", and the handler of the ranking popup's leaderboard button
+// "BtnLeaderBoard". The menu's scene builder calls Add once, after building its popups.
+
+class SceneObject;
+
+class OnlineMenuParts {
+public:
+    static void Add(SceneObject& root);
+};

@@ -1,0 +1,296 @@
+// The cloud popup on the real menu scene with a scripted client: save and load of the twelve
+// entries, sign-in first, failures at a chosen entry, and payloads from outside.
+
+#include "online/CloudPayload.h"
+#include "online/OnlineMenu.h"
+#include "platform/LocalDateTime.h"
+#include "screens/ClsPlayMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Step = ScriptedGameServices::Step;
+
+ClsData::PlaySettingStru StoredSettings() { return {false, false, true, false, true, 0, 2}; }
+
+ClsData::GamePlayInfoS StoredTotals() {
+    ClsData::GamePlayInfoS totals;
+    totals.Score_ = 4321;
+    totals.RescueTot_ = 77;
+    totals.MaxValue_ = 12;
+    totals.NextValue1_ = -1;
+    totals.NextValue2_ = -1;
+    totals.ItemUse1_ = 3;
+    totals.PlayRescueCount_ = std::vector<double>(23, 2.0);
+    return totals;
+}
+
+std::vector<ClsData::GameRankInfo> StoredRanking() {
+    std::vector<ClsData::GameRankInfo> rows;
+    for (int i = 0; i < 10; ++i) {
+        rows.emplace_back(10 - i, 10000 - 1000 * i, 12 - i, i == 0, MenuHarness::At(2026, 1, 1 + i, 8, 0, 0));
+    }
+    return rows;
+}
+
+struct CloudSaveTest : ::testing::Test {
+    OnlineMenu online;
+
+    void WriteLocalFiles(bool settings = true, bool totals = true) {
+        if (settings) online.menu.Files().WritePlaySetting(StoredSettings());
+        if (totals) online.menu.Files().WriteGamePlayTotal(StoredTotals());
+        online.menu.Files().WriteRank(StoredRanking());
+    }
+    void StartSignedIn() {
+        online.services->signedIn = true;
+        ClsData::PlaySetting = StoredSettings();
+        online.Start();
+    }
+    void Save() {
+        online.Click().SaveToCloudPopupShow();
+        ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
+        online.Settle();
+    }
+    void Load() {
+        online.Click().LoadFromCloudPopupShow();
+        ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
+        online.Settle();
+    }
+    // Saved games as a save of StoredSettings, StoredTotals and StoredRanking leaves them.
+    void FillCloud() {
+        online.services->StoreText(CloudSave::EntryNames[0], CloudPayload::Write(StoredSettings()));
+        online.services->StoreText(CloudSave::EntryNames[1], CloudPayload::Write(StoredTotals()));
+        const auto rows = StoredRanking();
+        for (std::size_t i = 0; i < 10; ++i) {
+            online.services->StoreText(CloudSave::EntryNames[2 + i], CloudPayload::Write(rows[i]));
+        }
+    }
+};
+
+TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRanking) {
+    WriteLocalFiles();
+    StartSignedIn();
+    online.Click().SaveToCloudPopupShow();
+    EXPECT_EQ(online.Title(), "Cloud Save");
+    EXPECT_TRUE(online.Shown("BtnCloudOK"));
+    ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
+    // Running: its texts, the loading indicator and no buttons; a second start is turned away.
+    EXPECT_EQ(online.Title(), "Cloud Saving");
+    EXPECT_EQ(online.Message(), "Saving Data to the cloud.");
+    EXPECT_TRUE(online.Shown("CloudLoading"));
+    EXPECT_FALSE(online.Shown("BtnCloudOK"));
+    online.Cloud().CloudStart();
+    online.Settle();
+
+    EXPECT_EQ(online.Opened().size(), 12u);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    EXPECT_EQ(online.Title(), "Load Cloud OK");
+    EXPECT_EQ(online.Message(), "Saved the cloud data.");
+    EXPECT_FALSE(online.Shown("CloudLoading"));
+    EXPECT_TRUE(online.Shown("CloudLoadMsg"));
+    EXPECT_TRUE(online.Shown("BtnCloudOK"));
+    EXPECT_TRUE(online.Shown("BtnCloudClose"));
+    EXPECT_EQ(online.services->StoredText(CloudSave::EntryNames[2]),
+              R"({"RescueCnt":10.0,"Score":10000.0,"MaxValue_":12,"CurrPlay":true})");
+    // The totals in memory carry the menu's stock of 99.
+    EXPECT_NE(online.services->StoredText(CloudSave::EntryNames[1]).find(R"("ItemUse1_":99)"), std::string::npos);
+    const auto& meta = online.services->savedGames.at(CloudSave::EntryNames[0]);
+    EXPECT_EQ(meta.description, "Saved game at 2026-03-14 12:00:00");
+    EXPECT_EQ(meta.playedTime.count(), 12 * 3600 * 1000) << "the time of day";
+    EXPECT_EQ(online.CallsStartingWith("open"), 12) << "the second start did nothing";
+
+    // OK after the outcome only hides the popup; Close resets the flags without a reload.
+    ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
+    EXPECT_FALSE(online.Shown("PopUpCloud"));
+    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    online.Click().CloudPopupHide();
+    online.Step(2);
+    EXPECT_EQ(ClsData::G_CloudFlag, 0);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, 0);
+    EXPECT_TRUE(online.scenesLoaded.empty()) << "no reload after a save";
+
+    // A new install: no local data, a new run of the app.
+    online.Restart();
+    std::filesystem::remove_all(online.menu.DataPath());
+    online.Start();
+    EXPECT_EQ(ClsData::GameRankCurr[0].Score, 0);
+    Load();
+    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    EXPECT_EQ(online.Title(), "Load Cloud OK");
+    EXPECT_EQ(online.Message(), "Loaded the cloud's data.");
+    ClsData::PlaySettingStru expectedSettings = StoredSettings();
+    EXPECT_EQ(ClsData::PlaySetting, expectedSettings);
+    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 4321);
+    EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_, std::vector<double>(23, 2.0));
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(ClsData::GameRankCurr[i].Score, StoredRanking()[i].Score);
+        EXPECT_EQ(ClsData::GameRankCurr[i].WDate, DateTime{}) << "the earliest date";
+    }
+    // The local files are written from memory.
+    EXPECT_EQ(online.menu.Files().ReadPlaySetting().value, expectedSettings);
+    EXPECT_EQ(online.menu.Files().ReadGamePlayTotal().value->Score_, 4321);
+    EXPECT_EQ(online.menu.Files().ReadRank().value->at(3).Score, 7000);
+    EXPECT_EQ(online.menu.Files().ReadRank().value->at(3).WDate.ticks, 0);
+
+    // OK only hides; Close reloads the menu, which shows the loaded data.
+    ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
+    EXPECT_TRUE(online.scenesLoaded.empty());
+    online.Cloud().PopUpCloud->SetShown(true);
+    ASSERT_TRUE(online.menu.Tap("BtnCloudClose"));
+    online.Step(2);
+    EXPECT_EQ(online.scenesLoaded, std::vector<std::string>({"GameMenu"}));
+    EXPECT_EQ(online.menu.Text("TopScore"), "10,000");
+    EXPECT_EQ(ClsData::G_CloudFlag, 0);
+    EXPECT_TRUE(online.menu.LogLines().empty());
+}
+
+TEST(CloudSaveEntries, SettingsAndTotalsTakePartOnlyWithTheirLocalFiles) {
+    struct Case {
+        bool settings;
+        bool totals;
+        std::size_t opened;
+        std::string first;
+    };
+    const Case cases[] = {{true, true, 12, CloudSave::EntryNames[0]},
+                          {false, true, 11, CloudSave::EntryNames[1]},
+                          {false, false, 10, CloudSave::EntryNames[2]}};
+    for (const Case& c : cases) {
+        OnlineMenu run;
+        if (c.settings) run.menu.Files().WritePlaySetting(StoredSettings());
+        if (c.totals) run.menu.Files().WriteGamePlayTotal(StoredTotals());
+        run.services->signedIn = true;
+        run.Start();
+        run.Click().SaveToCloudPopupShow();
+        ASSERT_TRUE(run.menu.Tap("BtnCloudOK"));
+        run.Settle();
+        EXPECT_EQ(run.Opened().size(), c.opened);
+        EXPECT_EQ(run.Opened().front(), c.first);
+        EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    }
+}
+
+TEST_F(CloudSaveTest, WithoutSignInOkStartsASignInAndTheSecondOkRuns) {
+    WriteLocalFiles();
+    online.Start();
+    ClsData::PlaySetting.LangSelect = 1;
+    online.Click().LoadFromCloudPopupShow();
+    EXPECT_EQ(online.Title(), "Cloud Load");
+    EXPECT_EQ(online.Message(), std::string("클라우드의 게임 자료를 로드하시겠습니까?") + std::string(19, ' ') +
+                                    "로드하면 현재 게임 자료가 클라우드의 자료로 변경됩니다.");
+    ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
+    online.Step(3);
+    EXPECT_EQ(online.CallsStartingWith("authenticate"), 1);
+    EXPECT_TRUE(online.Opened().empty());
+    EXPECT_EQ(online.Title(), "Cloud Load") << "the confirmation stays";
+    EXPECT_TRUE(online.Shown("BtnCloudOK"));
+    EXPECT_TRUE(online.Shown("BtnCloudClose"));
+    EXPECT_FALSE(online.Cloud().Cloudflag);
+    EXPECT_EQ(ClsData::G_UserID, "Tester");
+
+    FillCloud();
+    ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
+    online.Settle();
+    EXPECT_EQ(online.Opened().size(), 12u);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+}
+
+TEST_F(CloudSaveTest, FailedWriteAtEntryFiveKeepsEntriesOneToFourAndEndsWithTheError) {
+    WriteLocalFiles();
+    StartSignedIn();
+    online.services->FailAt(Step::Commit, 5);
+    Save();
+    EXPECT_EQ(online.Opened().size(), 5u) << "the rest is not attempted";
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(online.services->savedGames.count(CloudSave::EntryNames[i])) << i;
+    }
+    EXPECT_FALSE(online.services->savedGames.count(CloudSave::EntryNames[4]));
+    EXPECT_EQ(ClsData::G_CloudFlagSub, 9);
+    EXPECT_EQ(online.Title(), "Load Cloud Error");
+    EXPECT_EQ(online.Message(), "An error saving the Data in the cloud.");
+    EXPECT_TRUE(online.menu.LogLines().empty()) << "a failed status is an outcome, not a failure";
+}
+
+TEST_F(CloudSaveTest, FailedReadAtEntrySevenKeepsWhatWasReadAndWritesNoFile) {
+    StartSignedIn();
+    FillCloud();
+    online.services->FailAt(Step::Read, 7);
+    ClsData::PlaySetting.LangSelect = 1;
+    Load();
+    EXPECT_EQ(ClsData::G_CloudFlagSub, 9);
+    EXPECT_EQ(online.Title(), "Load Cloud Error");
+    EXPECT_EQ(online.Message(), "An error loading data from the cloud.") << "in the language just loaded";
+    EXPECT_EQ(ClsData::PlaySetting, StoredSettings());
+    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 4321);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ClsData::GameRankCurr[i].Score, StoredRanking()[i].Score) << i;
+    }
+    EXPECT_EQ(ClsData::GameRankCurr[4].Score, 0) << "row 4 was not read";
+    EXPECT_FALSE(online.menu.Files().ReadPlaySetting().value.has_value());
+    EXPECT_FALSE(online.menu.Files().ReadRank().value.has_value());
+    online.Click().CloudPopupHide();
+    online.Step(2);
+    EXPECT_TRUE(online.scenesLoaded.empty()) << "no reload after a failed load";
+}
+
+TEST_F(CloudSaveTest, ARefusedOpenRequestEndsTheOperationWithoutALogLine) {
+    WriteLocalFiles();
+    StartSignedIn();
+    online.services->ThrowAt(Step::Open, 3);
+    Save();
+    EXPECT_EQ(ClsData::G_CloudFlagSub, 9);
+    EXPECT_EQ(online.Opened().size(), 3u);
+    EXPECT_TRUE(online.menu.LogLines().empty());
+    EXPECT_FALSE(online.Cloud().Cloudflag);
+}
+
+TEST(CloudSavePayloads, MalformedPayloadsEndInTheErrorOrAUsableRecordAndTheMenuCarriesOn) {
+    struct Case {
+        const char* name;
+        std::size_t entry; // index into EntryNames
+        std::string payload;
+        bool loads;
+    };
+    std::string huge = R"({"PlayRescueCount_":[0)";
+    for (int i = 0; i < 50000; ++i) huge += ",1";
+    huge += "]}";
+    const Case cases[] = {
+        {"wrong_type", 0, R"({"FirstGame":"yes"})", false},
+        {"missing_members", 1, R"({"Score_":12})", true},
+        {"rescue_22", 1, R"({"PlayRescueCount_":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]})", false},
+        {"huge_array", 1, huge, false},
+        {"level_99", 5, R"({"Score":5,"MaxValue_":99})", false},
+        {"empty", 7, "", false},
+        {"not_an_object", 11, "[]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineMenu run;
+        run.services->signedIn = true;
+        run.Start();
+        run.services->StoreText(CloudSave::EntryNames[0], CloudPayload::Write(StoredSettings()));
+        run.services->StoreText(CloudSave::EntryNames[1], CloudPayload::Write(StoredTotals()));
+        for (std::size_t i = 0; i < 10; ++i) {
+            run.services->StoreText(CloudSave::EntryNames[2 + i], CloudPayload::Write(StoredRanking()[i]));
+        }
+        run.services->StoreText(CloudSave::EntryNames[c.entry], c.payload);
+        run.Click().LoadFromCloudPopupShow();
+        ASSERT_TRUE(run.menu.Tap("BtnCloudOK"));
+        run.Settle();
+        EXPECT_EQ(ClsData::G_CloudFlagSub, c.loads ? 3 : 9);
+        EXPECT_EQ(run.menu.LogCount("CloudSave::OnSavedGameDataRead Error="), c.loads ? 0 : 1);
+        ASSERT_TRUE(ClsData::GamePlayTotal.PlayRescueCount_.has_value());
+        EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_->size(), 23u);
+        // The menu comes back with what was loaded and its ranking opens.
+        run.Click().CloudPopupHide();
+        run.Step(3);
+        run.Click().BtnRankingClick();
+        run.Step(3);
+        EXPECT_TRUE(run.Shown("PopUPRanking"));
+        EXPECT_EQ(run.menu.LogCount("Error="), c.loads ? 0 : 1) << "no failure after the load's own";
+    }
+}
+
+} // namespace
