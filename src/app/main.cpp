@@ -1,1 +1,5 @@
-int main() { return 0; }
+// ZooDrop: parses the command line and runs the app (see GameApp).
+
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) { return GameApp::Main(argc, argv); }

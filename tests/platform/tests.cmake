@@ -5,3 +5,4 @@ zoodrop_add_test(NAME test_engine LABEL platform
     tests/platform/LifecycleTest.cpp
     tests/platform/WidgetTest.cpp
   LIBS zoodrop_engine)
+include(tests/platform/sdl/tests.cmake OPTIONAL)

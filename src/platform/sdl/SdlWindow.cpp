@@ -9,6 +9,30 @@
 namespace {
 // Room left around the window for the desktop's own bars and borders.
 constexpr float UsableFraction = 0.92f;
+
+bool NamedByUser(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// Throws NoDisplay when SDL would only find one of its invisible video drivers.
+void RequireDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without these SDL would try every driver, each printing its own complaint, and end on an
+    // invisible one; a console user can still pick one with SDL_VIDEODRIVER.
+    if (!NamedByUser("SDL_VIDEODRIVER") && !NamedByUser("DISPLAY") && !NamedByUser("WAYLAND_DISPLAY")) {
+        throw SdlWindow::NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    }
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw SdlWindow::NoDisplay(SDL_GetError());
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !NamedByUser("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw SdlWindow::NoDisplay("no display found");
+    }
+}
 } // namespace
 
 float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
@@ -19,9 +43,7 @@ float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
 }
 
 SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : debug_(debug) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw NoDisplay(SDL_GetError());
-    }
+    RequireDisplay();
     float scale = settings.windowScale;
     if (!(scale > 0)) {
         SDL_Rect usable{0, 0, 0, 0};

@@ -10,5 +10,6 @@ target_sources(zoodrop_sdl PRIVATE
   src/platform/sdl/SdlFontFace.cpp
   src/platform/sdl/SdlOffscreen.cpp
   src/platform/sdl/SdlPictureAtlas.cpp
+  src/platform/sdl/SdlRuntime.cpp
   src/platform/sdl/SdlWindow.cpp
 )

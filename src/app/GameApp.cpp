@@ -1,0 +1,162 @@
+#include "app/GameApp.h"
+
+#include "app/GameScenes.h"
+#include "app/SceneTrace.h"
+#include "app/TourRunner.h"
+#include "platform/Engine.h"
+#include "platform/sdl/AssetLocator.h"
+#include "platform/sdl/FrameClock.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlEnvironment.h"
+#include "platform/sdl/SdlEventRouter.h"
+#include "platform/sdl/SdlOffscreen.h"
+#include "platform/sdl/SdlRuntime.h"
+#include "platform/sdl/SdlWindow.h"
+#include "screens/UiTheme.h"
+
+#include <iostream>
+#include <vector>
+
+namespace {
+Vec2 ScreenOf(const LaunchOptions& o) { return {static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)}; }
+
+std::string AssetDirectory(const LaunchOptions& o) { return AssetLocator::Find(o.assetsDir, ZOODROP_INSTALL_ASSET_DIR); }
+
+void ErrorLine(std::string_view line) { std::cerr << "zoodrop: " << line << std::endl; }
+
+// The parts every run mode with a real engine shares: environment, audio, engine, trace.
+struct GameCore {
+    explicit GameCore(const LaunchOptions& o)
+        : environment(o.dataDir, ZOODROP_VERSION), assets(AssetDirectory(o)),
+          audio(assets + "/sounds", [this](std::string_view line) { environment.DebugOutput(line); }),
+          engine(audio, environment, ScreenOf(o)),
+          trace(o.traceFile, [this](std::string_view line) { environment.DebugOutput(line); }) {
+        engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });
+        GameScenes::RegisterAll(engine);
+    }
+
+    DebugSink Debug() {
+        return [this](std::string_view line) { environment.DebugOutput(line); };
+    }
+
+    SdlEnvironment environment;
+    std::string assets;
+    SdlAudio audio;
+    Engine engine;
+    SceneTrace trace;
+};
+} // namespace
+
+int GameApp::Main(int argc, char** argv) {
+    const std::string program = "zoodrop";
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    LaunchOptions options;
+    std::string error;
+    if (!LaunchOptions::Parse(args, options, error)) {
+        std::cerr << program << ": " << error << '\n' << LaunchOptions::Usage(program);
+        return 2;
+    }
+    if (options.help) {
+        std::cout << LaunchOptions::Usage(program);
+        return 0;
+    }
+    LaunchOptions::SetCurrent(options);
+    return Run(options);
+}
+
+int GameApp::Run(const LaunchOptions& options) {
+    SdlRuntime runtime;
+    if (!runtime.Ok()) {
+        ErrorLine(runtime.Problem());
+        return 1;
+    }
+    try {
+        if (options.RunsTour()) {
+            return RunTour(options);
+        }
+        return options.offscreen ? RunOffscreen(options) : RunWindow(options);
+    } catch (const std::exception& e) {
+        ErrorLine(e.what());
+        return 1;
+    }
+}
+
+int GameApp::RunWindow(const LaunchOptions& options) {
+    SdlWindow::Settings settings;
+    settings.screenSize = ScreenOf(options);
+    settings.windowScale = options.windowScale;
+    settings.assetDirectory = AssetDirectory(options);
+    settings.iconPath = settings.assetDirectory + "/icons/zoodrop-256.png";
+    std::unique_ptr<SdlWindow> window;
+    try {
+        window = std::make_unique<SdlWindow>(settings, [](std::string_view line) { ErrorLine(line); });
+    } catch (const SdlWindow::NoDisplay& e) {
+        ErrorLine(std::string("no display (") + e.what() +
+                  "); render the screens offscreen instead with: zoodrop --tour DIR");
+        return 1;
+    }
+    GameCore core(options);
+    SdlEventRouter router(core.engine, settings.screenSize,
+                          {[&window](float x, float y) { return window->FingerToScreen(x, y); },
+                           [&window] { window->ToggleFullscreen(); }});
+    core.engine.StartScene(GameScenes::Logo);
+    FrameClock clock(SdlRuntime::Seconds());
+    while (true) {
+        const double frameStart = SdlRuntime::Seconds();
+        router.BeginFrame();
+        SdlRuntime::PumpEvents(router);
+        if (core.environment.QuitRequested()) {
+            router.Quit();
+        }
+        if (router.QuitReceived()) {
+            break;
+        }
+        if (router.Paused()) {
+            SdlRuntime::WaitForEvent(100);
+            continue;
+        }
+        if (router.TakeResumed()) {
+            clock.Restart(frameStart);
+        }
+        core.engine.RunFrame(clock.Tick(frameStart));
+        SdlCanvas& canvas = window->GetCanvas();
+        canvas.Clear(UiTheme::Background);
+        core.engine.Draw(canvas);
+        window->Present();
+        SdlRuntime::Sleep(FrameClock::WaitSeconds(frameStart, SdlRuntime::Seconds(), core.environment.TargetFrameRate()));
+    }
+    return 0;
+}
+
+int GameApp::RunOffscreen(const LaunchOptions& options) {
+    // Without a window there is nothing to hear either, unless a driver is asked for by name.
+    SdlRuntime::PreferAudioDriver("dummy");
+    GameCore core(options);
+    SdlOffscreen offscreen(ScreenOf(options), core.assets, core.Debug());
+    core.engine.StartScene(GameScenes::Logo);
+    FrameClock clock(SdlRuntime::Seconds());
+    for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+        const double frameStart = SdlRuntime::Seconds();
+        if (core.environment.QuitRequested()) {
+            break;
+        }
+        core.engine.RunFrame(clock.Tick(frameStart));
+        SdlCanvas& canvas = offscreen.GetCanvas();
+        canvas.Clear(UiTheme::Background);
+        core.engine.Draw(canvas);
+        offscreen.Present();
+        if (options.frames == 0 || frame + 1 < options.frames) {
+            SdlRuntime::Sleep(
+                FrameClock::WaitSeconds(frameStart, SdlRuntime::Seconds(), core.environment.TargetFrameRate()));
+        }
+    }
+    core.engine.NotifyQuit();
+    return 0;
+}
+
+int GameApp::RunTour(const LaunchOptions& options) {
+    TourRunner tour(options.tourDir, AssetDirectory(options), ScreenOf(options), ErrorLine);
+    const int problems = tour.Run(TourSteps::All());
+    std::cout << "tour: wrote " << tour.WrittenFiles().size() << " pictures to " << options.tourDir << std::endl;
+    return problems == 0 ? 0 : 1;
+}

@@ -1,0 +1,86 @@
+#include "app/TourRunner.h"
+
+#include "app/GameScenes.h"
+#include "platform/HeadlessHarness.h"
+#include "platform/sdl/SdlOffscreen.h"
+#include "screens/UiTheme.h"
+#include "state/ClsData.h"
+
+#include <filesystem>
+#include <system_error>
+
+TourRunner::TourRunner(std::string outputDirectory, std::string assetDirectory, Vec2 defaultScreen, Report report)
+    : outputDirectory_(std::move(outputDirectory)), assetDirectory_(std::move(assetDirectory)),
+      defaultScreen_(defaultScreen), report_(std::move(report)) {}
+
+int TourRunner::Run(const std::vector<TourSteps::Step>& steps) {
+    std::error_code error;
+    std::filesystem::create_directories(outputDirectory_, error);
+    if (error) {
+        report_("tour: folder " + outputDirectory_ + " cannot be created (" + error.message() + ")");
+        return 1;
+    }
+    int problems = 0;
+    for (const TourSteps::Step& step : steps) {
+        for (const std::string& language : step.languages) {
+            problems += RunStep(step, language);
+        }
+    }
+    return problems;
+}
+
+int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language) {
+    const Vec2 screen = step.screen.value_or(defaultScreen_);
+    ClsData::ResetToInitialValues();
+    ClsData::PlaySetting.LangSelect = language == "ko" ? 1 : 0;
+    ClsData::G_ScreenW = screen.x;
+    ClsData::G_ScreenH = screen.y;
+    int problems = 0;
+    try {
+        HeadlessHarness harness(screen, language);
+        SdlOffscreen offscreen(screen, assetDirectory_, report_);
+        Engine& engine = harness.GetEngine();
+        GameScenes::RegisterAll(engine);
+        engine.StartScene(step.scene);
+        for (const TourSteps::Action& action : step.actions) {
+            switch (action.kind) {
+            case TourSteps::Action::Kind::Wait:
+                harness.StepSeconds(action.seconds);
+                break;
+            case TourSteps::Action::Kind::Tap:
+                if (!harness.TapObject(action.name)) {
+                    report_("tour: " + step.scene + " (" + language + "): nothing to tap named " + action.name);
+                    ++problems;
+                }
+                break;
+            case TourSteps::Action::Kind::Run:
+                if (action.run) {
+                    action.run(engine);
+                }
+                break;
+            case TourSteps::Action::Kind::Picture: {
+                SdlCanvas& canvas = offscreen.GetCanvas();
+                canvas.Clear(UiTheme::Background);
+                harness.Draw(canvas);
+                offscreen.Present();
+                const std::string path = outputDirectory_ + "/" + action.name + "-" + language + ".png";
+                try {
+                    offscreen.SavePng(path);
+                    written_.push_back(path);
+                } catch (const std::exception& e) {
+                    report_(std::string("tour: ") + e.what());
+                    ++problems;
+                }
+                break;
+            }
+            }
+        }
+        for (const std::string& line : harness.Environment().debugLines) {
+            report_("tour: " + step.scene + " (" + language + "): " + line);
+        }
+    } catch (const std::exception& e) {
+        report_("tour: " + step.scene + " (" + language + ") failed: " + e.what());
+        ++problems;
+    }
+    return problems;
+}

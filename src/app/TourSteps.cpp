@@ -1,0 +1,45 @@
+#include "app/TourSteps.h"
+
+#include "app/GameScenes.h"
+
+TourSteps::Action TourSteps::Action::Wait(double seconds) {
+    Action a;
+    a.kind = Kind::Wait;
+    a.seconds = seconds;
+    return a;
+}
+
+TourSteps::Action TourSteps::Action::Tap(std::string objectName) {
+    Action a;
+    a.kind = Kind::Tap;
+    a.name = std::move(objectName);
+    return a;
+}
+
+TourSteps::Action TourSteps::Action::Picture(std::string fileName) {
+    Action a;
+    a.kind = Kind::Picture;
+    a.name = std::move(fileName);
+    return a;
+}
+
+TourSteps::Action TourSteps::Action::Run(std::function<void(Engine&)> body) {
+    Action a;
+    a.kind = Kind::Run;
+    a.run = std::move(body);
+    return a;
+}
+
+std::vector<TourSteps::Step> TourSteps::All() {
+    using A = Action;
+    std::vector<Step> steps;
+
+    // Logo scene: the logo, the start panel with the prompt, and the prompt after the gate opened.
+    Step logo;
+    logo.scene = GameScenes::Logo;
+    logo.actions = {A::Wait(0.5), A::Picture("logo-0.5s"), A::Wait(1.0), A::Picture("logo-1.5s"), A::Wait(1.0),
+                    A::Picture("logo-2.5s")};
+    steps.push_back(logo);
+
+    return steps;
+}

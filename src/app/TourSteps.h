@@ -1,0 +1,42 @@
+#pragma once
+// The list of what `zoodrop --tour DIR` renders. Each step starts one scene on a fresh engine
+// (fresh global state, empty data folder, manual 60 fps clock) and runs its actions: waits,
+// taps on named objects, pictures written as PNG files, and any code that sets the scene up.
+// Every step runs once per language; the language code is appended to each picture's file name
+// ("logo-0.5s-en.png", "logo-0.5s-ko.png").
+//
+// To add a screen: append a step to the list in TourSteps.cpp (one block per screen owner).
+
+#include "platform/Vec2.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Engine;
+
+class TourSteps {
+public:
+    struct Action {
+        enum class Kind { Wait, Tap, Picture, Run };
+        Kind kind = Kind::Wait;
+        double seconds = 0;          // Wait
+        std::string name;            // Tap: object name; Picture: file name without extension
+        std::function<void(Engine&)> run; // Run
+
+        static Action Wait(double seconds);
+        static Action Tap(std::string objectName);
+        static Action Picture(std::string fileName);
+        static Action Run(std::function<void(Engine&)> body);
+    };
+
+    struct Step {
+        std::string scene;
+        std::vector<Action> actions;
+        std::optional<Vec2> screen; // default: the --screen size
+        std::vector<std::string> languages{"en", "ko"};
+    };
+
+    static std::vector<Step> All();
+};

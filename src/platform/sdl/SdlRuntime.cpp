@@ -1,0 +1,53 @@
+#include "platform/sdl/SdlRuntime.h"
+
+#include "platform/sdl/SdlEventRouter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+SdlRuntime::SdlRuntime() {
+    SDL_SetMainReady();
+    if (SDL_Init(0) != 0) {
+        problem_ = std::string("SDL cannot start: ") + SDL_GetError();
+        return;
+    }
+    if (TTF_Init() != 0) {
+        problem_ = std::string("the font library cannot start: ") + TTF_GetError();
+        return;
+    }
+    // PNG support is loaded on first use by IMG_Load as well; starting it here only makes
+    // the first picture faster.
+    IMG_Init(IMG_INIT_PNG);
+}
+
+SdlRuntime::~SdlRuntime() {
+    IMG_Quit();
+    if (TTF_WasInit() != 0) {
+        TTF_Quit();
+    }
+    SDL_Quit();
+}
+
+double SdlRuntime::Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlRuntime::Sleep(double seconds) {
+    if (seconds > 0) {
+        SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000)));
+    }
+}
+
+void SdlRuntime::PumpEvents(SdlEventRouter& router) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        router.Handle(event);
+    }
+}
+
+void SdlRuntime::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
+void SdlRuntime::PreferAudioDriver(const char* name) { SDL_SetHint(SDL_HINT_AUDIODRIVER, name); }

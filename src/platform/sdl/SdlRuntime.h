@@ -1,0 +1,32 @@
+#pragma once
+// SDL for the length of the app: the core library and the image and font add-ons (video and
+// audio are started by the window and the audio output themselves, so that one missing does
+// not take the other down), plus the few clock and event helpers the frame loop needs.
+
+#include <string>
+
+class SdlEventRouter;
+
+class SdlRuntime {
+public:
+    SdlRuntime();
+    ~SdlRuntime();
+    SdlRuntime(const SdlRuntime&) = delete;
+    SdlRuntime& operator=(const SdlRuntime&) = delete;
+
+    bool Ok() const { return problem_.empty(); }
+    const std::string& Problem() const { return problem_; }
+
+    // Seconds of a monotonic high-resolution counter.
+    static double Seconds();
+    static void Sleep(double seconds);
+    // Hands every pending event to the router.
+    static void PumpEvents(SdlEventRouter& router);
+    // Waits for the next event (leaving it queued) or the timeout.
+    static void WaitForEvent(int milliseconds);
+    // The audio driver to use unless SDL_AUDIODRIVER names one.
+    static void PreferAudioDriver(const char* name);
+
+private:
+    std::string problem_;
+};

@@ -1,0 +1,168 @@
+// The offscreen back-end draws a scene where the canvas says: colours at known points of a
+// screenshot, rounded corners, pictures from the atlas with tint and fill, text with the Nanum
+// font, PNG files; and missing assets cost one line each, never a crash.
+
+#include "platform/HeadlessHarness.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Panel.h"
+#include "platform/sdl/SdlOffscreen.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Color Background{20, 30, 40, 255};
+constexpr Color Red{220, 0, 0, 255};
+constexpr Color Blue{0, 0, 230, 255};
+
+struct OffscreenTest : ::testing::Test {
+    void SetUp() override { ASSERT_EQ(TTF_Init(), 0); }
+    void TearDown() override { TTF_Quit(); }
+
+    std::vector<std::string> reports;
+    DebugSink Sink() {
+        return [this](std::string_view line) { reports.emplace_back(line); };
+    }
+};
+
+void ExpectColor(const SdlOffscreen& o, int x, int y, Color expected) {
+    const Color c = o.PixelAt(x, y);
+    EXPECT_EQ(c.r, expected.r) << "at " << x << "," << y;
+    EXPECT_EQ(c.g, expected.g) << "at " << x << "," << y;
+    EXPECT_EQ(c.b, expected.b) << "at " << x << "," << y;
+}
+
+TEST_F(OffscreenTest, AScreenshotOfASimpleSceneHasTheExpectedColoursAtKnownPoints) {
+    HeadlessHarness harness({400, 800});
+    harness.GetEngine().RegisterScene("S", [](SceneObject& root) {
+        SceneObject& top = root.AddChild("Top"); // upper quarter of the screen: y is up
+        top.SetLocalPosition({0, 300});
+        Panel& topPanel = top.AddComponent<Panel>();
+        topPanel.size = {400, 200};
+        topPanel.color = Red;
+        SceneObject& card = root.AddChild("Card"); // rounded, centred
+        card.SetLocalPosition({0, -100});
+        Panel& cardPanel = card.AddComponent<Panel>();
+        cardPanel.size = {200, 200};
+        cardPanel.color = Blue;
+        cardPanel.cornerRadius = 60;
+    });
+    harness.GetEngine().StartScene("S");
+    SdlOffscreen offscreen({400, 800}, ZOODROP_TEST_ASSET_DIR, Sink());
+    offscreen.GetCanvas().Clear(Background);
+    harness.Draw(offscreen.GetCanvas());
+    offscreen.Present();
+
+    ExpectColor(offscreen, 200, 20, Red);         // canvas (0, 380)
+    ExpectColor(offscreen, 5, 195, Red);          // canvas (-195, 205)
+    ExpectColor(offscreen, 200, 210, Background); // just below the red band
+    ExpectColor(offscreen, 200, 500, Blue);       // the card's centre, canvas (0, -100)
+    ExpectColor(offscreen, 105, 500, Blue);       // left edge, middle
+    ExpectColor(offscreen, 102, 402, Background); // the rounded corner is cut off
+    ExpectColor(offscreen, 200, 700, Background);
+
+    const std::string path = (std::filesystem::temp_directory_path() / "zoodrop-offscreen-test.png").string();
+    offscreen.SavePng(path);
+    SDL_Surface* back = IMG_Load(path.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 400);
+    EXPECT_EQ(back->h, 800);
+    SDL_FreeSurface(back);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_F(OffscreenTest, PicturesComeFromTheAtlasTintedAndCutByTheirFillAmount) {
+    SdlOffscreen offscreen({400, 400}, ZOODROP_TEST_ASSET_DIR, Sink());
+    SdlCanvas& canvas = offscreen.GetCanvas();
+    ASSERT_TRUE(canvas.HasAtlas());
+    EXPECT_EQ(canvas.PictureSize("animal01"), (Vec2{136, 128}));
+    EXPECT_EQ(canvas.PictureSize("no_such_picture"), (Vec2{}));
+
+    // The heart is a red picture: white tint keeps it red, a black tint makes it black.
+    canvas.Clear(Background);
+    const Rect whole{{0.5f, 0.5f}, {1, 1}};
+    canvas.DrawPicture("heart", {{-100, 0}, {136, 128}}, 0, {255, 255, 255, 255}, whole);
+    canvas.DrawPicture("heart", {{100, 0}, {136, 128}}, 0, {0, 0, 0, 255}, whole);
+    // Only the bottom half of a third heart (fill bottom to top, amount 0.5).
+    canvas.DrawPicture("heart", {{0, -140}, {136, 64}}, 0, {255, 255, 255, 255}, {{0.5f, 0.25f}, {1, 0.5f}});
+    offscreen.Present();
+    const Color left = offscreen.PixelAt(100, 200);
+    EXPECT_GT(left.r, 180);
+    EXPECT_LT(left.g, 100);
+    const Color right = offscreen.PixelAt(300, 200);
+    EXPECT_LT(right.r, 40);
+    // The lower half of the heart is its point: red near the middle of the drawn strip.
+    const Color cut = offscreen.PixelAt(200, 340);
+    EXPECT_GT(cut.r, 150);
+    EXPECT_LT(cut.g, 100);
+
+    canvas.DrawPicture("no_such_picture", {{0, 0}, {100, 100}}, 0, {255, 255, 255, 255}, whole);
+    canvas.DrawPicture("no_such_picture", {{0, 0}, {100, 100}}, 0, {255, 255, 255, 255}, whole);
+    ASSERT_EQ(reports.size(), 1u); // one line per unknown name
+    EXPECT_NE(reports[0].find("no_such_picture"), std::string::npos);
+}
+
+TEST_F(OffscreenTest, TextIsMeasuredAndDrawnWithTheNanumFont) {
+    SdlOffscreen offscreen({800, 400}, ZOODROP_TEST_ASSET_DIR, Sink());
+    SdlCanvas& canvas = offscreen.GetCanvas();
+    ASSERT_TRUE(canvas.HasFont());
+    const float latin = canvas.MeasureText("Touch the screen", 48);
+    const float korean = canvas.MeasureText("화면을 터치하세요", 48);
+    EXPECT_GT(latin, 200);
+    EXPECT_GT(korean, 200);
+    EXPECT_NEAR(canvas.MeasureText("Touch the screen", 96), 2 * latin, latin * 0.1);
+    EXPECT_GT(canvas.LineHeight(48), 48);
+    EXPECT_LT(canvas.LineHeight(48), 80);
+
+    canvas.Clear({255, 255, 255, 255});
+    canvas.DrawText("화면을 터치하세요", {-380, 100}, 48, {0, 0, 0, 255});
+    canvas.DrawText("화면을 터치하세요", {-380, 100}, 48, {0, 0, 0, 255}); // from the cache
+    offscreen.Present();
+    EXPECT_EQ(canvas.CachedTextLines(), 1u);
+    int dark = 0;
+    for (int y = 100; y < 100 + 60; ++y) { // canvas y 100 is 100 pixels below the top
+        for (int x = 20; x < 20 + static_cast<int>(korean); ++x) {
+            dark += offscreen.PixelAt(x, y).r < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 300);
+    EXPECT_EQ(offscreen.PixelAt(700, 300).r, 255); // far from the text
+}
+
+TEST_F(OffscreenTest, MissingFontAndAtlasCostOneLineEachAndDrawNothing) {
+    const std::string empty = (std::filesystem::temp_directory_path() / "zoodrop-no-assets").string();
+    std::filesystem::create_directories(empty);
+    HeadlessHarness harness({400, 400});
+    harness.GetEngine().RegisterScene("S", [](SceneObject& root) {
+        Label& label = root.AddChild("Text").AddComponent<Label>();
+        label.text = "Hello 안녕";
+        label.size = {300, 100};
+        Image& image = root.AddChild("Picture").AddComponent<Image>();
+        image.picture = "animal01";
+    });
+    harness.GetEngine().StartScene("S");
+    SdlOffscreen offscreen({400, 400}, empty, Sink());
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find("font"), std::string::npos);
+    EXPECT_NE(reports[1].find("atlas"), std::string::npos);
+    SdlCanvas& canvas = offscreen.GetCanvas();
+    EXPECT_FALSE(canvas.HasFont());
+    EXPECT_FALSE(canvas.HasAtlas());
+    EXPECT_FLOAT_EQ(canvas.MeasureText("abcd", 40), 80); // still lays out
+    canvas.Clear(Background);
+    harness.Draw(canvas);
+    offscreen.Present();
+    ExpectColor(offscreen, 200, 200, Background);
+    EXPECT_EQ(reports.size(), 2u);
+    std::filesystem::remove_all(empty);
+}
+
+} // namespace

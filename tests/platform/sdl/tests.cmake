@@ -1,0 +1,11 @@
+# SDL back-end tests: coordinate mapping, offscreen drawing, audio (dummy and disk drivers),
+# event routing and the environment. They need no display.
+zoodrop_add_test(NAME test_sdl LABEL sdl
+  SOURCES
+    tests/platform/sdl/SdlPureTest.cpp
+    tests/platform/sdl/SdlOffscreenTest.cpp
+    tests/platform/sdl/SdlAudioTest.cpp
+    tests/platform/sdl/SdlEventRouterTest.cpp
+    tests/platform/sdl/SdlEnvironmentTest.cpp
+  LIBS zoodrop_sdl PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE)
+add_dependencies(test_sdl zoodrop_assets)
