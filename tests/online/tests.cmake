@@ -10,4 +10,5 @@ zoodrop_add_test(NAME test_online_game LABEL online
   SOURCES
     tests/online/CloudPayloadTest.cpp
     tests/online/CloudSaveTest.cpp
+    tests/online/SignInTest.cpp
   LIBS zoodrop_game)

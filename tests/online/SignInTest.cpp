@@ -1,0 +1,150 @@
+// Sign-in and the online leaderboard on the real menu scene with a scripted client: the ranking
+// button's calls, the report sent once, the leaderboard button, the sign-in texts, and the
+// manager's life across scenes.
+
+#include "online/OnlineMenu.h"
+#include "screens/ClsPlayMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Step = ScriptedGameServices::Step;
+
+struct SignInTest : ::testing::Test {
+    OnlineMenu online;
+    void OpenRanking() {
+        online.Click().BtnRankingClick();
+        online.Step(4);
+    }
+};
+
+TEST_F(SignInTest, ClientIsPreparedOnceForTheWholeRun) {
+    online.Start();
+    online.menu.GetEngine().LoadScene("GameMenu");
+    online.Step(3);
+    EXPECT_EQ(online.services->calls, std::vector<std::string>({"configure saved=1", "initialize debug=1", "activate"}));
+    EXPECT_TRUE(online.services->active);
+    ASSERT_TRUE(GameGoogleManager::instance);
+    EXPECT_TRUE(GameGoogleManager::instance->Owner().KeepsAcrossScenes());
+    // The reloaded menu's own copy gave way to the first one.
+    int managers = 0;
+    online.menu.GetEngine().SceneRoot().Visit([&](SceneObject& o) {
+        managers += o.Name() == "GameGoogleManager" && o.IsAlive() ? 1 : 0;
+    });
+    online.menu.GetEngine().SurvivorRoot().Visit([&](SceneObject& o) {
+        managers += o.Name() == "GameGoogleManager" && o.IsAlive() ? 1 : 0;
+    });
+    EXPECT_EQ(managers, 1);
+}
+
+TEST_F(SignInTest, RankingButtonReportsTheBestScoreOnceWhenSignedIn) {
+    online.services->signedIn = true;
+    online.Start();
+    ClsData::G_Top_score = 1200;
+    OpenRanking();
+    EXPECT_EQ(online.CallsStartingWith("authenticate"), 1) << "a signed-in player is refreshed";
+    EXPECT_EQ(online.CallsStartingWith("report 1200 zoodrop_top_score"), 1);
+    EXPECT_EQ(ClsData::G_leaderboard_score, 1200);
+    EXPECT_NE(ClsData::G_msg.find(" ReportScore Success"), std::string::npos);
+    EXPECT_EQ(ClsData::G_UserID, "Tester");
+    EXPECT_EQ(online.menu.Text("userid"), "id=Tester");
+
+    OpenRanking();
+    EXPECT_EQ(online.CallsStartingWith("report"), 1) << "the same score is not reported twice";
+    EXPECT_EQ(ClsData::G_leaderboard_score, 1200);
+}
+
+TEST_F(SignInTest, RankingButtonSignedOutStartsNoSignInAndSendsNoReport) {
+    online.Start();
+    ClsData::G_Top_score = 1200;
+    OpenRanking();
+    EXPECT_EQ(online.CallsStartingWith("authenticate"), 0);
+    EXPECT_EQ(online.CallsStartingWith("report"), 0);
+    EXPECT_EQ(ClsData::G_leaderboard_score, 0);
+}
+
+TEST_F(SignInTest, AFailedReportOnlyMarksTheTraceAndTheNextOpeningTriesAgain) {
+    online.services->signedIn = true;
+    online.services->FailAt(Step::ReportScore, 1);
+    online.Start();
+    ClsData::G_Top_score = 700;
+    OpenRanking();
+    EXPECT_NE(ClsData::G_msg.find(" ReportScore Fail"), std::string::npos);
+    EXPECT_EQ(ClsData::G_leaderboard_score, 0);
+    OpenRanking();
+    EXPECT_EQ(online.CallsStartingWith("report 700"), 2);
+    EXPECT_EQ(ClsData::G_leaderboard_score, 700);
+}
+
+TEST_F(SignInTest, SignInFailureShowsTheClientsTextAfterThePrefix) {
+    online.services->signedIn = true; // the check passes, the refresh fails
+    online.services->signInSucceeds = false;
+    online.services->signInError = "network down";
+    online.Start();
+    online.menu.Find("ClsPlayMenu").GetComponent<ClsPlayMenu>()->googleLogin();
+    online.Step(3);
+    EXPECT_EQ(ClsData::G_UserID, "googleLogin Fail =network down");
+    EXPECT_EQ(online.menu.Text("userid"), "id=googleLogin Fail =network down");
+    GameGoogleManager::instance->SignOut();
+    EXPECT_EQ(ClsData::G_UserID, "Not UserID");
+    EXPECT_FALSE(online.services->signedIn);
+}
+
+TEST_F(SignInTest, LeaderboardScoreIsThePlayersOwnEntryOrZero) {
+    online.services->signedIn = true;
+    online.Start();
+    using Entry = GameServicesClient::ScoreEntry;
+    online.services->scores = {Entry{"someone", "Someone", 9000, "9,000", 1}, Entry{"player-1", "Tester", 1500, "1,500", 2}};
+    GameGoogleManager::instance->LoadLeaderBoardScore();
+    EXPECT_EQ(ClsData::G_leaderboard_score, 0) << "kept until the answer arrives";
+    online.Step(2);
+    EXPECT_EQ(ClsData::G_leaderboard_score, 1500);
+    online.services->scores = {Entry{"someone", "Someone", 9000, "9,000", 1}};
+    GameGoogleManager::instance->LoadLeaderBoardScore();
+    online.Step(2);
+    EXPECT_EQ(ClsData::G_leaderboard_score, 0);
+}
+
+TEST_F(SignInTest, LeaderboardButtonSignsInFirstAndShowsOnlyOnSuccess) {
+    online.Start();
+    ClsData::G_Top_score = 1200;
+    online.services->signInSucceeds = false;
+    online.menu.Find("PopUPRanking").SetShown(true);
+    ASSERT_TRUE(online.menu.Tap("BtnLeaderBoard"));
+    online.Step(3);
+    EXPECT_EQ(online.CallsStartingWith("authenticate simple"), 1);
+    EXPECT_EQ(online.services->leaderboardShown, 0);
+    EXPECT_EQ(ClsData::G_msg, ":: Score=0,1200, authenticated=False");
+    EXPECT_EQ(online.menu.EffectsPlayed().back(), "AClipPop");
+
+    online.services->signInSucceeds = true;
+    ASSERT_TRUE(online.menu.Tap("BtnLeaderBoard"));
+    online.Step(3);
+    EXPECT_EQ(online.services->leaderboardShown, 1);
+    ASSERT_TRUE(online.menu.Tap("BtnLeaderBoard"));
+    EXPECT_EQ(online.services->leaderboardShown, 2) << "signed in: shown at once";
+    EXPECT_NE(ClsData::G_msg.find(", authenticated=TrueShow Start"), std::string::npos);
+}
+
+TEST(GameGoogleManagerForms, ScoreConversionAndNumberTexts) {
+    EXPECT_EQ(GameGoogleManager::ScoreToReport(1200), 1200);
+    EXPECT_EQ(GameGoogleManager::ScoreToReport(2.5), 2);
+    EXPECT_EQ(GameGoogleManager::ScoreToReport(3.5), 4);
+    EXPECT_EQ(GameGoogleManager::ScoreToReport(-2.5), -2);
+    EXPECT_EQ(GameGoogleManager::ScoreToReport(-9223372036854775808.0), std::numeric_limits<std::int64_t>::min());
+    EXPECT_THROW(GameGoogleManager::ScoreToReport(9223372036854775808.0), std::overflow_error);
+    EXPECT_THROW(GameGoogleManager::ScoreToReport(std::nan("")), std::overflow_error);
+    EXPECT_EQ(GameGoogleManager::GeneralNumber(1200), "1200");
+    EXPECT_EQ(GameGoogleManager::GeneralNumber(1234.5), "1234.5");
+    EXPECT_EQ(GameGoogleManager::GeneralNumber(0.1), "0.1");
+    EXPECT_EQ(GameGoogleManager::ParseScore("1,500"), 1500);
+    EXPECT_EQ(GameGoogleManager::ParseScore("42"), 42);
+    EXPECT_THROW(GameGoogleManager::ParseScore(""), std::invalid_argument);
+    EXPECT_THROW(GameGoogleManager::ParseScore("12 points"), std::invalid_argument);
+}
+
+} // namespace
