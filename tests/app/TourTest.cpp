@@ -1,0 +1,96 @@
+// The tour writes one picture per step, picture and language, at the step's screen size, and
+// reports what it cannot do; the scene trace writes one flushed line per scene.
+
+#include "app/SceneTrace.h"
+#include "app/TourRunner.h"
+#include "app/TourSteps.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct TourTest : ::testing::Test {
+    void SetUp() override {
+        ASSERT_EQ(TTF_Init(), 0);
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        TTF_Quit();
+    }
+
+    std::string dir = (std::filesystem::temp_directory_path() / "zoodrop-tour-test").string();
+    std::vector<std::string> reports;
+    TourRunner::Report Sink() {
+        return [this](std::string_view line) { reports.emplace_back(line); };
+    }
+};
+
+TEST_F(TourTest, TheLogoTourWritesThreePicturesInBothLanguages) {
+    TourRunner tour(dir, ZOODROP_TEST_ASSET_DIR, {1440, 2560}, Sink());
+    EXPECT_EQ(tour.Run(TourSteps::All()), 0);
+    for (const char* name : {"logo-0.5s", "logo-1.5s", "logo-2.5s"}) {
+        for (const char* language : {"en", "ko"}) {
+            const std::string path = dir + "/" + name + "-" + language + ".png";
+            SDL_Surface* picture = IMG_Load(path.c_str());
+            ASSERT_NE(picture, nullptr) << path;
+            EXPECT_EQ(picture->w, 1440);
+            EXPECT_EQ(picture->h, 2560);
+            SDL_FreeSurface(picture);
+        }
+    }
+    // Time moves the scene on, and the language reaches the screen.
+    EXPECT_NE(ReadAll(dir + "/logo-0.5s-en.png"), ReadAll(dir + "/logo-2.5s-en.png"));
+    EXPECT_NE(ReadAll(dir + "/logo-2.5s-en.png"), ReadAll(dir + "/logo-2.5s-ko.png"));
+}
+
+TEST_F(TourTest, AStepTakesItsOwnScreenSizeAndReportsTapsThatFindNothing) {
+    TourSteps::Step step;
+    step.scene = "Logo";
+    step.screen = Vec2{1080, 1920};
+    step.languages = {"en"};
+    int ran = 0;
+    step.actions = {TourSteps::Action::Wait(0.1), TourSteps::Action::Tap("NoSuchObject"),
+                    TourSteps::Action::Run([&ran](Engine&) { ++ran; }), TourSteps::Action::Picture("small")};
+    TourRunner tour(dir, ZOODROP_TEST_ASSET_DIR, {1440, 2560}, Sink());
+    EXPECT_EQ(tour.Run({step}), 1);
+    EXPECT_EQ(ran, 1);
+    ASSERT_EQ(tour.WrittenFiles(), (std::vector<std::string>{dir + "/small-en.png"}));
+    SDL_Surface* picture = IMG_Load(tour.WrittenFiles()[0].c_str());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 1080);
+    SDL_FreeSurface(picture);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_NE(reports[0].find("NoSuchObject"), std::string::npos);
+}
+
+TEST_F(TourTest, TheSceneTraceWritesOneFlushedLinePerScene) {
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/trace.txt";
+    SceneTrace trace(path, Sink());
+    trace.SceneStarted("Logo");
+    EXPECT_EQ(ReadAll(path), "scene Logo\n"); // readable while the game still runs
+    trace.SceneStarted("GameMenu");
+    EXPECT_EQ(ReadAll(path), "scene Logo\nscene GameMenu\n");
+
+    SceneTrace broken(dir + "/no/such/folder/trace.txt", Sink());
+    EXPECT_FALSE(broken.IsOpen());
+    broken.SceneStarted("Logo");
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+} // namespace
