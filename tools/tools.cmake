@@ -5,3 +5,5 @@ add_executable(zoodrop-save tools/save/main.cpp tools/save/SaveJson.cpp)
 target_link_libraries(zoodrop-save PRIVATE zoodrop_saves nlohmann_json::nlohmann_json)
 target_include_directories(zoodrop-save PRIVATE ${CMAKE_SOURCE_DIR}/tools/save)
 zoodrop_set_warnings(zoodrop-save)
+
+include(tools/sim/sim.cmake)

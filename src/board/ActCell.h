@@ -25,7 +25,7 @@ public:
     static constexpr const char* MoveSequenceName = "IEMoveCell";
     static constexpr const char* BlinkSequenceName = "IESelectingCell";
     static constexpr const char* BadgeSequenceName = "IEActBonusUP";
-    static constexpr float SlideSeconds = 0.3f;
+    static constexpr double SlideSeconds = 0.3;
     static constexpr Vec2 ParkedPoint{5000, 5000};
     static constexpr Vec2 Next1Point{0, 850};
     static constexpr Vec2 Next2Point{400, 900};

@@ -38,7 +38,7 @@ public:
     static constexpr std::int32_t AnimalUpLevel = 12;
     // Passes of the fall loop and of the merge loop within one turn.
     static constexpr std::int32_t TurnLoopBound = 50;
-    static constexpr float SlideSeconds = 0.3f;
+    static constexpr double SlideSeconds = 0.3;
 
     // Board size and geometry (board panel coordinates, y up).
     std::int32_t Basecols = 5;
@@ -165,6 +165,35 @@ public:
                             std::int32_t Value_);
     void ExchCellDataInit();
     void ExchCellDataCancel();
+
+    // --- undo and the items' effects (src/items/ClsPlayUndo.cpp, src/items/ClsPlayItems.cpp)
+    void UndoTempToPlay();
+    // Restores board and game from a valid snapshot; guarded, returns normally on a failure.
+    void UndoPlayData();
+    bool HasUndoSnapshot() const { return GamePlayTemp.Score_ >= 1.0; }
+    // Throws the snapshot away (Score_ -1) and hides the undo button.
+    void DiscardUndoSnapshot();
+    Sequence IEBonusUpClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_);
+    Sequence IEBonusDownClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_);
+    void ExchCellDataSubSet();
+    Sequence IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t col, std::int32_t row,
+                                  std::int32_t Value_);
+    void BonusShakeOKClick();
+    std::int32_t GetBonusShakeValue();
+    // An exchange whose first animal is chosen (its marks are on the board).
+    bool HasExchangeSelection() const {
+        return BonusSubState_ != BonusSubState::Step0 || ExchCellData_.Aidx >= 0;
+    }
+
+private:
+    // Sets one animal's value on its position and piece, mirrors the position, and lists the
+    // piece as moved so that the turn looks for merges around it.
+    void SetItemValue(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t value);
+    // The upgrade (step +1) and the downgrade (step -1) after the badge's first half.
+    Sequence IEBonusStepClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_, std::int32_t step);
+    void CloseItemPopup();
+    void RestoreSnapshotPieces();
+    // --- end of undo and items
 
 private:
     void ContinueSavedGame();

@@ -3,6 +3,7 @@ target_sources(zoodrop_game PRIVATE
   src/board/ActCell.cpp
   src/board/AnimalLooks.cpp
   src/board/BaseCell.cpp
+  src/board/BoardCheck.cpp
   src/board/CellAniMgr.cpp
   src/board/ClsPlay.cpp
   src/board/ClsPlayDrop.cpp

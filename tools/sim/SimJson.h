@@ -1,0 +1,21 @@
+#pragma once
+// JSON forms of the board image and the game record as the simulator prints and reads them:
+// every field under its own name, in declaration order; the cell state as its number.
+
+#include "board/ClsPlay.h"
+#include "state/ClsData.h"
+
+#include <nlohmann/json.hpp>
+
+class SimJson {
+public:
+    using Json = nlohmann::ordered_json;
+
+    static Json Board(const ClsPlay::BoardImage& image);
+    static Json Game(const ClsData::GamePlayInfoS& game);
+
+    // Read back; a missing field of the game record keeps the value of a fresh game. Throws
+    // (nlohmann::json exceptions, std::runtime_error) on a field of the wrong type.
+    static ClsPlay::BoardImage BoardFrom(const Json& json);
+    static ClsData::GamePlayInfoS GameFrom(const Json& json);
+};

@@ -1,0 +1,143 @@
+// zoodrop-sim: the board rules headless on a jumping clock. See tools/sim/README.md.
+
+#include "SimRun.h"
+#include "state/ClsGameCom.h"
+
+#include <cstdlib>
+#include <optional>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ExitCheckFailed = 1;
+constexpr int ExitUsage = 2;
+
+const char* const Usage =
+    "usage: zoodrop-sim play [--games N] [--policy random|greedy] [--seed S] [--check] [--store] [--data-dir DIR]\n"
+    "       zoodrop-sim replay SCRIPT.json [--seed S] [--check] [--data-dir DIR]\n";
+
+// A folder for the saves that is removed at the end, in memory where the system offers it.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            auto candidate = base / ("zoodrop-sim-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = candidate;
+            }
+        }
+        if (path_.empty()) {
+            throw std::runtime_error("cannot create a temporary folder in " + base.string());
+        }
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct CommonOptions {
+    std::string dataDirectory;
+    std::uint64_t seed = 1;
+    bool check = false;
+};
+
+std::string ValueOf(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) {
+        throw std::invalid_argument(args[i] + " needs a value");
+    }
+    return args[++i];
+}
+
+// Reads the options both commands share; returns false for an option it does not know.
+bool ReadCommon(const std::vector<std::string>& args, std::size_t& i, CommonOptions& common) {
+    if (args[i] == "--check") {
+        common.check = true;
+    } else if (args[i] == "--seed") {
+        common.seed = std::stoull(ValueOf(args, i));
+    } else if (args[i] == "--data-dir") {
+        common.dataDirectory = ValueOf(args, i);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int Run(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        throw std::invalid_argument("no command");
+    }
+    CommonOptions common;
+    PlayOptions play;
+    ReplayOptions replay;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (ReadCommon(args, i, common)) {
+            continue;
+        }
+        if (args[0] == "play" && args[i] == "--games") {
+            play.games = std::stoi(ValueOf(args, i));
+        } else if (args[0] == "play" && args[i] == "--policy") {
+            play.policy = ValueOf(args, i);
+        } else if (args[0] == "play" && args[i] == "--store") {
+            play.store = true;
+        } else if (args[0] == "replay" && replay.script.empty() && args[i].rfind("--", 0) != 0) {
+            replay.script = args[i];
+        } else {
+            throw std::invalid_argument("unknown argument " + args[i]);
+        }
+    }
+    std::optional<TemporaryFolder> temporary;
+    if (common.dataDirectory.empty()) {
+        temporary.emplace();
+        common.dataDirectory = temporary->Path();
+    }
+    // Thousands of saves into a scratch folder need not survive a power cut.
+    ClsGameCom::SyncWrites = false;
+    if (args[0] == "play") {
+        play.seed = common.seed;
+        play.check = common.check;
+        SimRun::Play(common.dataDirectory, play, std::cout);
+    } else if (args[0] == "replay") {
+        if (replay.script.empty()) {
+            throw std::invalid_argument("replay needs a script");
+        }
+        replay.seed = common.seed;
+        replay.check = common.check;
+        SimRun::Replay(common.dataDirectory, replay, std::cout);
+    } else {
+        throw std::invalid_argument("unknown command " + args[0]);
+    }
+    return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return Run(args);
+    } catch (const CheckFailure& failure) {
+        std::cout.flush();
+        std::cerr << "check failed: " << failure.what() << '\n';
+        return ExitCheckFailed;
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "zoodrop-sim: " << error.what() << '\n' << Usage;
+        return ExitUsage;
+    } catch (const std::exception& error) {
+        std::cerr << "zoodrop-sim: " << error.what() << '\n';
+        return ExitUsage;
+    }
+}
