@@ -8,6 +8,7 @@
 #include "platform/ToggleGroup.h"
 #include "refill/ClsAD.h"
 #include "refill/ClsADMgr.h"
+#include "refill/RefillBadge.h"
 #include "screens/ClsEsc.h"
 #include "screens/ClsLang.h"
 #include "screens/ClsMenuClick.h"
@@ -103,19 +104,22 @@ void AddPopupTitle(MenuCaptions& captions, SceneObject& card, Vec2 at, const cha
 
 void BuildBackground(SceneObject& root, Vec2 screen) {
     SceneObject& bg = UiKit::AddPanel(root, "Background", {0, 0}, screen, Sky, 0).Owner();
+    const float k = screen.x / 1440; // decorations follow the width like the blocks do
+    const float left = -screen.x / 2;
+    const float right = screen.x / 2;
+    const float top = screen.y / 2;
+    const float bottom = -screen.y / 2;
     UiKit::AddPanel(bg, "SkyLight", {0, screen.y / 4}, {screen.x, screen.y / 2}, SkyLight, 0);
-    UiKit::AddImage(bg, "Sun", {-screen.x / 2 + 330, screen.y / 2 - 330}, {260, 260}, "sun");
-    UiKit::AddImage(bg, "Cloud1", {screen.x / 2 - 330, screen.y / 2 - 380}, {280, 280}, "cloud");
-    UiKit::AddImage(bg, "Cloud2", {-screen.x / 2 + 180, screen.y * 0.1f}, {200, 200}, "cloud");
+    UiKit::AddImage(bg, "Sun", {left + 130 * k, top - 420 * k}, {200 * k, 200 * k}, "sun");
+    UiKit::AddImage(bg, "Cloud1", {right - 130 * k, top - 430 * k}, {210 * k, 210 * k}, "cloud");
+    UiKit::AddImage(bg, "Cloud2", {left + 90 * k, -screen.y * 0.1f}, {160 * k, 160 * k}, "cloud");
     const float hill = screen.x * 1.4f;
-    AddBlock(bg, "HillFar", {screen.x * 0.35f, -screen.y / 2 - hill * 0.12f}, {hill, hill * 0.9f}, HillFar,
-             hill * 0.45f);
-    AddBlock(bg, "HillNear", {-screen.x * 0.3f, -screen.y / 2 - hill * 0.2f}, {hill, hill * 0.9f}, Hill,
-             hill * 0.45f);
-    UiKit::AddImage(bg, "Tree1", {screen.x / 2 - 150, -screen.y / 2 + 330}, {240, 240}, "tree");
-    UiKit::AddImage(bg, "Tree2", {screen.x / 2 - 330, -screen.y / 2 + 250}, {170, 170}, "tree");
-    UiKit::AddImage(bg, "Flower1", {screen.x / 2 - 90, -screen.y / 2 + 110}, {110, 110}, "flower");
-    UiKit::AddImage(bg, "Flower2", {-screen.x * 0.05f, -screen.y / 2 + 90}, {90, 90}, "flower");
+    AddBlock(bg, "HillFar", {screen.x * 0.35f, bottom - hill * 0.12f}, {hill, hill * 0.9f}, HillFar, hill * 0.45f);
+    AddBlock(bg, "HillNear", {-screen.x * 0.3f, bottom - hill * 0.2f}, {hill, hill * 0.9f}, Hill, hill * 0.45f);
+    UiKit::AddImage(bg, "Tree1", {right - 150 * k, bottom + 330 * k}, {240 * k, 240 * k}, "tree");
+    UiKit::AddImage(bg, "Tree2", {right - 330 * k, bottom + 250 * k}, {170 * k, 170 * k}, "tree");
+    UiKit::AddImage(bg, "Flower1", {right - 90 * k, bottom + 110 * k}, {110 * k, 110 * k}, "flower");
+    UiKit::AddImage(bg, "Flower2", {left + 70 * k, bottom + 330 * k}, {90 * k, 90 * k}, "flower");
 }
 
 SceneObject& BuildTopLeft(SceneObject& root, Vec2 screen, ClsMenuClick& click) {
@@ -206,16 +210,17 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
 SceneObject& BuildBottomLeft(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, ClsItemText& counters) {
     SceneObject& block = UiKit::AddObject(root, "ImgBL", {-screen.x / 2, -screen.y / 2});
     UiKit::AddIconButton(block, "BtnGoogleLogin", {140, 160}, 200, "person", Call(menu, &ClsPlayMenu::googleLogin));
-    UiKit::AddImage(block, "ScoreStar", {290, 250}, {70, 70}, "star");
+    // Drawn at 0.45 below 1400 pixels, so the type is larger than elsewhere.
+    UiKit::AddImage(block, "ScoreStar", {285, 255}, {76, 76}, "star");
     counters.txtLeaderBaordScore =
-        UiKit::AddLabel(block, "txtLeaderBaordScore", {650, 250}, {680, 80}, "", 56, UiTheme::Text,
+        UiKit::AddLabel(block, "txtLeaderBaordScore", {680, 255}, {700, 90}, "", 62, UiTheme::Text,
                         Label::HAlign::Left)
             .Self<Label>();
     counters.userid =
-        UiKit::AddLabel(block, "userid", {860, 160}, {1140, 80}, "", 64, UiTheme::Text, Label::HAlign::Left)
+        UiKit::AddLabel(block, "userid", {830, 165}, {1100, 90}, "", 70, UiTheme::Text, Label::HAlign::Left)
             .Self<Label>();
     counters.msg =
-        UiKit::AddLabel(block, "msg", {860, 85}, {1140, 60}, "", 44, UiTheme::TextMuted, Label::HAlign::Left)
+        UiKit::AddLabel(block, "msg", {830, 80}, {1100, 70}, "", 50, UiTheme::TextMuted, Label::HAlign::Left)
             .Self<Label>();
     return block;
 }
@@ -327,7 +332,7 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
 void BuildRankRow(SceneObject& row) {
     ClsRank& view = row.AddComponent<ClsRank>();
     view.ImgBg = AddBlock(row, "ImgBg", {0, 0}, {1200, 146}, PlainRow, 44).Self<Image>();
-    view.txtRank = UiKit::AddLabel(row, "txtRank", {-545, 0}, {80, 100}, "", 60).Self<Label>();
+    view.txtRank = UiKit::AddLabel(row, "txtRank", {-550, 0}, {80, 100}, "", 52).Self<Label>();
     view.ImgMedal = UiKit::AddImage(row, "ImgMedal", {-455, 0}, {100, 100}, "").Self<Image>();
     view.ImgFlower = UiKit::AddImage(row, "ImgFlower", {-410, 42}, {56, 56}, "flower").Self<Image>();
     Image& animal = UiKit::AddImage(row, "ImgMaxAnimal", {-335, 0}, {112, 112}, "paw");
@@ -401,10 +406,14 @@ void BuildRefillPanel(SceneObject& parent, int index, float y) {
     bar.fill = Image::Fill::LeftToRight;
     bar.fillAmount = 0;
     ad.ImgRestTime = bar.Self<Image>();
-    UiKit::AddImage(panel, "Hourglass", {390, 60}, {60, 60}, "hourglass");
-    ad.txttimeRest_ = UiKit::AddLabel(panel, "txttimeRest_", {470, 60}, {180, 70}, "", 44).Self<Label>();
-    AddBlock(panel, "PlusOne", {450, -70}, {170, 100}, UiTheme::Secondary, 50);
-    UiKit::AddLabel(panel, "PlusOneText", {450, -68}, {160, 90}, "+1", 56, UiTheme::TextLight);
+    SceneObject& hourglass = UiKit::AddImage(panel, "Hourglass", {-385, -115}, {54, 54}, "hourglass").Owner();
+    ad.txttimeRest_ = UiKit::AddLabel(panel, "txttimeRest_", {445, 80}, {220, 70}, "", 44).Self<Label>();
+    SceneObject& ready = AddBlock(panel, "PlusOne", {445, -60}, {180, 110}, UiTheme::Secondary, 55).Owner();
+    UiKit::AddLabel(ready, "PlusOneText", {0, 2}, {160, 90}, "+1", 60, UiTheme::TextLight);
+    RefillBadge& badge = panel.AddComponent<RefillBadge>();
+    badge.Kind_ = ad.Kind_;
+    badge.ready = ready.Ref();
+    badge.cooling = hourglass.Ref();
     Button& tap = panel.AddComponent<Button>();
     tap.size = {1140, 320};
     tap.onClick = Call(ad, &ClsAD::OnClick);
@@ -417,8 +426,8 @@ SceneObject& BuildShopPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, 
     AddPopupTitle(captions, card, {0, 900}, "gift", "아이템 충전", "Item Refill");
     UiKit::AddIconButton(card, "BtnShopClose", {500, 930}, 130, "cross", Call(click, &ClsMenuClick::PopUpCloseClick));
     Label& hint = AddCaption(captions, card, "ShopHint", {0, 750}, {1100, 130},
-                             "패널을 누르면 아이템 1개를 받아요. 15분마다 다시 받을 수 있어요.",
-                             "Tap a panel to get one item. Each panel refills every 15 minutes.", 42,
+                             "패널을 누르면 아이템 1개! 15분 뒤에 다시 채워져요.",
+                             "Tap a panel for one item. It refills in 15 minutes.", 42,
                              UiTheme::TextMuted);
     hint.wordWrap = true;
     for (int i = 0; i < MenuScene::RefillPanels; ++i) {

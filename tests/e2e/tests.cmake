@@ -2,3 +2,7 @@
 add_test(NAME e2e_logo_start
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/LogoStartTest.sh $<TARGET_FILE:zoodrop>)
 set_tests_properties(e2e_logo_start PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL ON)
+# The menu over three runs: language saved and kept, an item from the shop, its cool-down on.
+add_test(NAME e2e_menu_round_trip
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/MenuRoundTripTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
+set_tests_properties(e2e_menu_round_trip PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)

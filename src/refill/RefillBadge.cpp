@@ -1,0 +1,17 @@
+#include "refill/RefillBadge.h"
+
+#include "state/ClsData.h"
+
+void RefillBadge::Refresh() {
+    const auto kind = static_cast<std::size_t>(Kind_);
+    if (kind >= ClsData::ADInfo.size()) {
+        return; // no timer for this kind: nothing to show either way
+    }
+    const bool isReady = !(ClsData::ADInfo[kind].timeRest_ > 0);
+    if (SceneObject* badge = ready.TryGet()) {
+        badge->SetShown(isReady);
+    }
+    if (SceneObject* glass = cooling.TryGet()) {
+        glass->SetShown(!isReady);
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The look of a refill panel's state: its "+1" badge while the item can be taken, its
+// hourglass while the panel cools down. Reads the panel's timer every frame; changes nothing.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/SceneObject.h"
+
+class RefillBadge : public Component {
+public:
+    int Kind_ = 1;
+    Handle<SceneObject> ready;
+    Handle<SceneObject> cooling;
+
+    void OnCreate() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+private:
+    void Refresh();
+};
