@@ -244,7 +244,8 @@ void ClsPlay::ContinueSavedGame() {
         throw std::runtime_error("no stored board image to lay out");
     }
     std::vector<bool> piecesPlaced(ActCellScript.size(), false);
-    const auto count = static_cast<std::int32_t>(BeadCellData_.size());
+    // An image shorter than the board fails where it ends, like an empty entry.
+    const auto count = std::max(static_cast<std::int32_t>(BeadCellData_.size()), PositionCount());
     for (std::int32_t i = 0; i < count; ++i) {
         try {
             std::int32_t col = -1;
@@ -252,6 +253,9 @@ void ClsPlay::ContinueSavedGame() {
             if (!BaseCellIdxGetColRow(i, col, row)) {
                 RescueGameOver();
                 return;
+            }
+            if (static_cast<std::size_t>(i) >= BeadCellData_.size()) {
+                throw std::out_of_range("the board image ends at entry " + std::to_string(i));
             }
             const std::optional<BeadCellData>& entry = BeadCellData_[static_cast<std::size_t>(i)];
             CheckSavedEntry(i, entry, piecesPlaced);

@@ -3,6 +3,7 @@
 #include "SimJson.h"
 #include "board/BaseCell.h"
 #include "board/BoardCheck.h"
+#include "platform/Files.h"
 #include "platform/Random.h"
 #include "state/SaveFiles.h"
 
@@ -147,6 +148,7 @@ std::optional<std::int32_t> OptionalInt(const Json& step, const char* key) {
 }
 
 void WriteStartingState(const std::string& dataDirectory, const Json& script) {
+    Files::CreateDirectories(dataDirectory + "/Data");
     const SaveFiles files(dataDirectory + "/Data", false);
     if (script.contains("board")) {
         files.WriteBoardImage(SimJson::BoardFrom(script.at("board")));

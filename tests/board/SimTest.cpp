@@ -1,0 +1,133 @@
+// zoodrop-sim on the real rules: a replayed script prints the board the rules give after every
+// step, whole games pass the invariant checks, and the check catches a spoilt board.
+
+#include "SimRun.h"
+#include "SimJson.h"
+#include "board/BaseCell.h"
+#include "board/BoardCheck.h"
+#include "state/ClsGameCom.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() / ("zoodrop-simtest-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(directory_);
+        ClsGameCom::SyncWrites = false;
+    }
+    void TearDown() override {
+        ClsGameCom::SyncWrites = true;
+        std::filesystem::remove_all(directory_);
+    }
+    std::vector<Json> Replay(const Json& script, bool check = true) {
+        const std::string path = (directory_ / "script.json").string();
+        std::ofstream(path) << script.dump();
+        std::ostringstream out;
+        std::filesystem::create_directories(directory_ / "run");
+        SimRun::Replay((directory_ / "run").string(), {path, 7, check}, out);
+        std::vector<Json> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(Json::parse(line));
+        }
+        return lines;
+    }
+    static std::vector<std::int32_t> Levels(const Json& line) {
+        std::vector<std::int32_t> levels;
+        for (const Json& entry : line.at("board")) {
+            levels.push_back(entry.at("Aidx_").get<int>() >= 0 ? entry.at("Value_").get<int>() : 0);
+        }
+        return levels;
+    }
+    std::filesystem::path directory_;
+};
+
+TEST_F(SimTest, ReplayPrintsOneLinePerStepWithTheRulesBoard) {
+    const Json script = {{"steps", Json::array({{{"col", 2}, {"next", 3}, {"next2", 3}},
+                                                {{"col", 2}, {"next", 3}},
+                                                {{"col", 0}, {"next", 5}, {"next2", 2}}})}};
+    const std::vector<Json> lines = Replay(script);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].at("event"), "start");
+    EXPECT_EQ(lines[1].at("board").size(), 35u);
+    EXPECT_EQ(lines[1].at("board")[2].size(), 9u); // all nine fields
+    EXPECT_EQ(Levels(lines[1])[2], 3);
+    EXPECT_EQ(lines[1].at("game").at("NextValue1_"), 3); // the forced animal after next moved up
+    EXPECT_EQ(Levels(lines[2])[2], 4);
+    EXPECT_EQ(Levels(lines[2])[7], 0);
+    EXPECT_EQ(lines[2].at("game").at("Score_"), 8.0);
+    EXPECT_EQ(lines[2].at("game").at("PlayRescueCount_")[2], 1.0);
+    EXPECT_EQ(Levels(lines[3])[0], 5);
+    EXPECT_EQ(lines[3].at("game").at("NextValue1_"), 2);
+    EXPECT_EQ(lines[3].at("G_UndoCount"), 10);
+}
+
+TEST_F(SimTest, ReplayStartsFromAStoredBoardAndContinuesAfterAReload) {
+    ClsPlay::BoardImage image;
+    for (int i = 0; i < 35; ++i) {
+        const int col = i % 5;
+        const int row = i / 5;
+        image.push_back(ClsPlay::BeadCellData(i, -1, -1, col, row, -400.0f + 200 * col, -705.0f + 200 * row, -1,
+                                              ClsPlay::CellState::EMPTY));
+    }
+    image[0]->Aidx_ = 4;
+    image[0]->Value_ = 6;
+    image[0]->state_ = ClsPlay::CellState::ACT;
+    const Json script = {{"board", SimJson::Board(image)},
+                         {"game", {{"Score_", 40.0}, {"MaxValue_", 6}, {"NextValue1_", 6}, {"NextValue2_", 1}}},
+                         {"G_UndoCount", 4},
+                         {"steps", Json::array({{{"col", 0}}, {{"reload", true}}})}};
+    const std::vector<Json> lines = Replay(script);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Levels(lines[0])[0], 6);
+    EXPECT_EQ(lines[0].at("G_UndoCount"), 4);
+    EXPECT_EQ(Levels(lines[1])[0], 7); // the stored 6 absorbed the dropped 6
+    EXPECT_EQ(lines[1].at("game").at("Score_"), 40.0 + 64);
+    EXPECT_EQ(lines[1].at("game").at("MaxValue_"), 7);
+    EXPECT_EQ(lines[2].at("board"), lines[1].at("board"));
+    EXPECT_EQ(lines[2].at("game"), lines[1].at("game"));
+}
+
+TEST_F(SimTest, AnUnknownOrLaterStepKindStopsTheReplay) {
+    EXPECT_THROW(Replay({{"steps", Json::array({{{"jump", 1}}})}}), std::runtime_error);
+    EXPECT_THROW(Replay({{"steps", Json::array({{{"col", 9}}})}}), std::runtime_error);
+}
+
+TEST_F(SimTest, RandomAndGreedyGamesPassTheChecks) {
+    for (const char* policy : {"random", "greedy"}) {
+        std::ostringstream out;
+        PlayOptions options;
+        options.games = 8;
+        options.policy = policy;
+        options.seed = 11;
+        options.check = true;
+        options.store = policy == std::string("random"); // the saves and the reloads between games too
+        EXPECT_NO_THROW(SimRun::Play(directory_.string(), options, out)) << policy;
+        const Json stats = Json::parse(out.str());
+        EXPECT_EQ(stats.at("games"), 8);
+        EXPECT_GT(stats.at("drops_per_game").get<double>(), 20);
+    }
+}
+
+TEST_F(SimTest, TheCheckCatchesASpoiltBoard) {
+    SimRun::PrepareGlobalState();
+    SimBoard sim(directory_.string(), false);
+    sim.LoadScene();
+    sim.TapColumn(1, 3);
+    EXPECT_TRUE(BoardCheck::Violations(sim.Play()).empty());
+    sim.Play().PositionAt(1, 1).BaseCellAidx_ = 5; // a free position that names a piece
+    EXPECT_FALSE(BoardCheck::Violations(sim.Play()).empty());
+    EXPECT_THROW(SimRun::CheckBoard(sim.Play(), "here"), CheckFailure);
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+# Board rules and pieces on the headless harness, and the simulator built on them.
+zoodrop_add_test(NAME test_board LABEL board
+  SOURCES
+    tests/board/BoardFixture.cpp
+    tests/board/GameFlowTest.cpp
+    tests/board/RankingTest.cpp
+    tests/board/RulesTest.cpp
+    tests/board/TurnTest.cpp
+  LIBS zoodrop_game)
+zoodrop_add_test(NAME test_board_sim LABEL board
+  SOURCES tests/board/SimTest.cpp
+  LIBS zoodrop_sim_core)
