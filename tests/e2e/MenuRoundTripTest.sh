@@ -49,8 +49,9 @@ if [ "${1:-}" = "--inside-display" ]; then
 
   # Starts a run and brings it to the menu (the start panel opens 2 s after the logo scene).
   start_to_menu() {
-    local menus_before
-    menus_before=$(count_lines "scene GameMenu")
+    # Each run writes its trace anew.
+    [ -f "$work/trace" ] && cat "$work/trace" >>"$work/trace.all"
+    rm -f "$work/trace"
     LANG=en_US.UTF-8 LANGUAGE=en SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --trace "$work/trace" \
       --window-scale 0.25 >>"$work/game.log" 2>&1 &
     pid=$!
@@ -59,9 +60,9 @@ if [ "${1:-}" = "--inside-display" ]; then
     sleep 2.2
     for _ in $(seq 1 30); do
       click_canvas 0 0
-      wait_for_count "scene GameMenu" $((menus_before + 1)) 1 && break
+      wait_for_count "scene GameMenu" 1 1 && break
     done
-    wait_for_count "scene GameMenu" $((menus_before + 1)) 1 || fail "the menu did not load"
+    wait_for_count "scene GameMenu" 1 1 || fail "the menu did not load"
     sleep 0.6 # the menu's first frames
   }
   # Quits through the quit popup and waits for the process to end by itself.
@@ -100,11 +101,12 @@ if [ "${1:-}" = "--inside-display" ]; then
   settings_save
   [ "$(member $play "j['members']['LangSelect']")" = 1 ] || fail "the language did not survive the restart"
   # The shop: take one item of kind 1 (panel TADItem0, the first one).
-  stock_before=$(member $totals "j['members']['ItemUse1_']")
+  stock_before=99 # every menu start sets the stock to 99
   click_canvas 215 -590 # the shop tile
   click_canvas 0 500    # the first panel
   granted_at=$(date +%s)
   [ "$(member $totals "j['members']['ItemUse1_']")" = $((stock_before + 1)) ] || fail "the item was not granted"
+  click_canvas 0 -880   # the shop's close button
   quit_from_menu
   rest1=$(member $timers "j['elements'][1]['members']['timeRest_']")
 
@@ -124,7 +126,7 @@ assert 880 < rest1 < 900, "just after the grant the panel has almost 900 s to go
 assert abs(rest2 - expected) <= 4, "the remaining time follows the wall clock since the grant"
 EOF
   trap - EXIT
-  echo "PASS: trace: $(tr '\n' ' ' <"$work/trace")"
+  echo "PASS: traces: $(cat "$work/trace.all" "$work/trace" | tr '\n' ' ')"
   exit 0
 fi
 
