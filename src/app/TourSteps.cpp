@@ -1,6 +1,7 @@
 #include "app/TourSteps.h"
 
 #include "app/GameScenes.h"
+#include "screens/MenuTour.h"
 
 TourSteps::Action TourSteps::Action::Wait(double seconds) {
     Action a;
@@ -40,6 +41,9 @@ std::vector<TourSteps::Step> TourSteps::All() {
     logo.actions = {A::Wait(0.5), A::Picture("logo-0.5s"), A::Wait(1.0), A::Picture("logo-1.5s"), A::Wait(1.0),
                     A::Picture("logo-2.5s")};
     steps.push_back(logo);
+
+    // Menu scene: the menu and each of its popups, at 1440 and 1080 wide.
+    MenuTour::AddSteps(steps);
 
     return steps;
 }

@@ -12,6 +12,7 @@ target_sources(zoodrop_game PRIVATE
   src/screens/ClsSoundMgr.cpp
   src/screens/MenuCaptions.cpp
   src/screens/MenuScene.cpp
+  src/screens/MenuTour.cpp
   src/screens/SettingSwitch.cpp
   src/screens/ClsPlayObj.cpp
   src/screens/PlayScene.cpp
