@@ -19,3 +19,8 @@ endfunction()
 # The save-file reader: any bytes, each of the game's shapes.
 zoodrop_add_fuzzer(nrbf fuzz/fuzz_nrbf.cpp)
 target_link_libraries(fuzz_nrbf PRIVATE zoodrop_saves)
+
+# The cloud payload reader: any text, as each of the three records saved to the cloud.
+zoodrop_add_fuzzer(cloud_payload fuzz/fuzz_cloud_payload.cpp src/online/CloudPayload.cpp)
+target_include_directories(fuzz_cloud_payload PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(fuzz_cloud_payload PRIVATE zoodrop_saves nlohmann_json::nlohmann_json)

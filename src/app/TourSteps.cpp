@@ -2,6 +2,7 @@
 
 #include "app/GameScenes.h"
 #include "screens/MenuTour.h"
+#include "online/OnlineTour.h"
 
 TourSteps::Action TourSteps::Action::Wait(double seconds) {
     Action a;
@@ -44,6 +45,11 @@ std::vector<TourSteps::Step> TourSteps::All() {
 
     // Menu scene: the menu and each of its popups, at 1440 and 1080 wide.
     MenuTour::AddSteps(steps);
+
+    // Online services: the cloud popup in each state, the leaderboard screen, the version popup.
+    for (TourSteps::Step& step : OnlineTour::Steps()) {
+        steps.push_back(std::move(step));
+    }
 
     return steps;
 }

@@ -21,7 +21,13 @@ void GameGoogleManager::Start() {
 }
 
 GameServicesClient& GameGoogleManager::Services() {
-    if (!GameServicesClient::IsInstalled()) {
+    if (GameServicesClient::IsInstalled()) {
+        Engine& engine = Engine::Current();
+        if (!GameServicesClient::IsPumpedBy(engine)) {
+            // Installed for an earlier engine (tests, tour steps): its answers come here now.
+            GameServicesClient::Install(engine, GameServicesClient::InstalledShared());
+        }
+    } else {
         const LaunchOptions& options = LaunchOptions::Current();
         Engine& engine = Engine::Current();
         LocalGameServices::Settings settings;

@@ -5,4 +5,5 @@ target_sources(zoodrop_game PRIVATE
   src/online/ClsRankLeaderBoardOpen.cpp
   src/online/GameGoogleManager.cpp
   src/online/OnlineMenuParts.cpp
+  src/online/OnlineTour.cpp
 )

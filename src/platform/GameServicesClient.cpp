@@ -38,6 +38,17 @@ void GameServicesClient::Install(Engine& engine, std::shared_ptr<GameServicesCli
                        engine.SurvivorRoot(), PumpObjectName);
 }
 
+bool GameServicesClient::IsPumpedBy(Engine& engine) {
+    for (const auto& child : engine.SurvivorRoot().Children()) {
+        if (child->Name() == PumpObjectName && child->IsAlive()) {
+            if (auto* pump = child->GetComponent<GameServicesPump>(); pump != nullptr && pump->Client() == g_installed) {
+                return g_installed != nullptr;
+            }
+        }
+    }
+    return false;
+}
+
 void GameServicesClient::Uninstall() { g_installed.reset(); }
 
 bool GameServicesClient::IsInstalled() { return g_installed != nullptr; }
@@ -47,4 +58,9 @@ GameServicesClient& GameServicesClient::Installed() {
         throw std::logic_error("no game-services client is installed");
     }
     return *g_installed;
+}
+
+std::shared_ptr<GameServicesClient> GameServicesClient::InstalledShared() {
+    Installed(); // throws when none
+    return g_installed;
 }

@@ -105,8 +105,12 @@ public:
     // Forgets the installed client (tests between cases).
     static void Uninstall();
     static bool IsInstalled();
+    // Whether the installed client's callbacks reach this engine's frame loop (a new engine, as in
+    // each test or tour step, needs the client installed again).
+    static bool IsPumpedBy(Engine& engine);
     // Throws std::logic_error when none is installed.
     static GameServicesClient& Installed();
+    static std::shared_ptr<GameServicesClient> InstalledShared();
 
 protected:
     // Queues a callback for a later frame of the current engine (`delayFrames`, at least one).

@@ -1,5 +1,6 @@
 #include "startup/ClsLogo.h"
 
+#include "app/LaunchOptions.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/SceneObject.h"
@@ -57,7 +58,8 @@ void LoadSettingsFile(const std::string& prefix, T& target, Read read, Init init
 
 } // namespace
 
-ClsLogo::ClsLogo() : FireBasePath(ZOODROP_DATABASE_URL), Appurl(ZOODROP_STORE_URL) {}
+ClsLogo::ClsLogo()
+    : FireBasePath(LaunchOptions::Current().databaseUrl), Appurl(LaunchOptions::Current().storeUrl) {}
 
 void ClsLogo::OnCreate() {
     ClaimInstance(instance); // a second copy has destroyed its object; the steps below still run
@@ -197,6 +199,8 @@ Sequence ClsLogo::IEStartClick() {
 Sequence ClsLogo::IEVersionCheck() {
     co_await WaitSeconds(2.0);
     ClsData::VerFlag = false;
+    // The query starts only now, so that opening the gate cannot clear a required upgrade.
+    VersionStart();
 }
 
 Sequence ClsLogo::IELogoDisabled() {

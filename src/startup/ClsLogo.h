@@ -13,6 +13,7 @@
 #include "platform/Panel.h"
 #include "platform/Sequence.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,25 @@ public:
     Sequence IEStartClick();
     Sequence IEVersionCheck();
 
+    // The version check (ClsLogoVersion.cpp). IEVersionCheck starts VersionStart when it opens
+    // the start gate; Update shows the popup on the frame loop once VerKind is 1 or 2.
+    void Update() override;
+    void VersionStart();
+    void VersionCheck();
+    void VersionCheckRecv(const std::string& ss);
+    void VersionUPShow();
+    void PopUpCloseClick();
+    void RunAppUpGrade();
+    // The comparison of the remote version text with the app's, writing VerKind and VerFlag
+    // only; safe on the database client's thread.
+    static void CompareVersions(const std::string& appVersion, const std::string& ss);
+    // The popup's message for a VerKind in a language; nullptr when there is nothing to show.
+    static const char* VersionMessage(std::int32_t verKind, std::int32_t langSelect);
+    // Fills a version popup for the current VerKind, captions of its two buttons included, and
+    // shows it (also GoogleVersion's); nothing for another VerKind.
+    static void ShowVersionPopup(SceneObject& popup, Label& message, const char* upgradeButton,
+                                 const char* cancelButton);
+
     // The scale ScreenSetWidth gives for a screen width; none from 1400 on.
     static std::optional<float> ScaleForWidth(float w_);
     // The scale ScreenSet gives for a height-to-width ratio; none below 1.5.
@@ -64,4 +84,6 @@ private:
     Sequence IELogoDisabled();
     void ResetSettings();
     void ShowTextsInLanguage();
+
+    std::int32_t versionPopupKind_ = 0; // the VerKind the popup was last shown for
 };

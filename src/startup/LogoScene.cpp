@@ -4,6 +4,8 @@
 #include "screens/LoadingSceneManager.h"
 #include "screens/UiKit.h"
 #include "startup/ClsLogo.h"
+#include "startup/ClsLogoClick.h"
+#include "startup/GoogleVersion.h"
 #include "state/LogMgr.h"
 
 #include <algorithm>
@@ -212,4 +214,6 @@ void LogoScene::Build(SceneObject& root) {
     logo.PanLogo = BuildLogoPanel(root, screen).Self<Panel>();
     logo.ImgLoading = BuildLoadingIndicator(root, screen, loader).Self<Image>();
     logo.PanVersion = BuildVersionPopup(root, screen, logo).Self<Panel>();
+    ClsLogoClick::AddTo(root);
+    GoogleVersion::AddTo(root, screen);
 }

@@ -12,3 +12,8 @@ zoodrop_add_test(NAME test_online_game LABEL online
     tests/online/CloudSaveTest.cpp
     tests/online/SignInTest.cpp
   LIBS zoodrop_game)
+zoodrop_add_test(NAME test_online_version LABEL online
+  SOURCES
+    tests/online/LoopbackHttpServer.cpp
+    tests/online/VersionCheckTest.cpp
+  LIBS zoodrop_game)
