@@ -352,16 +352,7 @@ void ClsPlay::SetUndoBtn(bool flag_) {
     }
 }
 
-// --- board items (their effects come with the play screen)
-
-// Filled in with the play screen.
-void ClsPlay::BonusUpClick(std::int32_t, std::int32_t, std::int32_t) {}
-// Filled in with the play screen.
-void ClsPlay::BonusDownClick(std::int32_t, std::int32_t, std::int32_t) {}
-// Filled in with the play screen.
-void ClsPlay::BonusExchClickSub1(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-// Filled in with the play screen.
-void ClsPlay::BonusExchClickSub2(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+// --- exchange selection (the items themselves are in src/items/ClsPlayItems.cpp)
 
 void ClsPlay::ExchCellDataInit() {
     ExchCellData_ = ExchCellData{};

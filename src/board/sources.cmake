@@ -4,7 +4,9 @@ target_sources(zoodrop_game PRIVATE
   src/board/AnimalLooks.cpp
   src/board/BaseCell.cpp
   src/board/BoardCheck.cpp
+  src/board/CellAni.cpp
   src/board/CellAniMgr.cpp
+  src/board/CellAniMove.cpp
   src/board/ClsPlay.cpp
   src/board/ClsPlayDrop.cpp
   src/board/ClsPlayRanking.cpp

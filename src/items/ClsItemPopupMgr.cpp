@@ -1,7 +1,12 @@
 #include "items/ClsItemPopupMgr.h"
 
 #include "board/ClsPlay.h"
+#include "screens/PlayTexts.h"
+#include "state/ClsData.h"
+#include "state/DisplayFormat.h"
 #include "state/Guard.h"
+
+#include <algorithm>
 
 void ClsItemPopupMgr::OnCreate() { ClaimInstance(instance); }
 
@@ -11,21 +16,57 @@ void ClsItemPopupMgr::Start() {
     }
 }
 
-// Filled in with the play screen.
-void ClsItemPopupMgr::BonusOpenShakeClick() {}
-// Filled in with the play screen.
-void ClsItemPopupMgr::BonusOpenUpClick() {}
-// Filled in with the play screen.
-void ClsItemPopupMgr::BonusOpenDownClick() {}
-// Filled in with the play screen.
-void ClsItemPopupMgr::BonusOpenExchClick() {}
-// Filled in with the play screen.
-void ClsItemPopupMgr::BonusOpenShakeOKClick() {}
+void ClsItemPopupMgr::Open(const Opening& opening) {
+    if (auto* icon = ItemIcon.TryGet()) {
+        icon->picture = SPRItem.at(opening.icon);
+    }
+    ShowConfirm(opening.confirm);
+    txtTitle->text = PlayTexts::At(opening.title);
+    txtDesc->text = PlayTexts::At(opening.description);
+    ClsPlay::instance->PlayState_ = static_cast<ClsPlay::PlayState>(opening.state);
+    PanBonusPopUP->SetShown(true);
+}
+
+void ClsItemPopupMgr::ShowConfirm(bool shown) {
+    if (auto* button = BtnOK.TryGet()) {
+        button->Owner().SetShown(shown);
+    }
+}
+
+void ClsItemPopupMgr::BonusOpenShakeClick() {
+    Guarded("ClsItemPopupMgr::BonusOpenShakeClick Error=", [this] {
+        Open({0, true, 3, 7, static_cast<std::int32_t>(ClsPlay::PlayState::Bonus1)});
+    });
+}
+
+void ClsItemPopupMgr::BonusOpenUpClick() {
+    Guarded("ClsItemPopupMgr::BonusOpenUpClick Error=", [this] {
+        Open({1, false, 4, 8, static_cast<std::int32_t>(ClsPlay::PlayState::Bonus2)});
+    });
+}
+
+void ClsItemPopupMgr::BonusOpenDownClick() {
+    Guarded("ClsItemPopupMgr::BonusOpenDownClick Error=", [this] {
+        Open({2, false, 5, 9, static_cast<std::int32_t>(ClsPlay::PlayState::Bonus3)});
+    });
+}
+
+void ClsItemPopupMgr::BonusOpenExchClick() {
+    Guarded("ClsItemPopupMgr::BonusOpenExchClick Error=", [this] {
+        Open({3, false, 6, 10, static_cast<std::int32_t>(ClsPlay::PlayState::Bonus4)});
+    });
+}
+
+void ClsItemPopupMgr::BonusOpenShakeOKClick() {
+    Guarded("ClsItemPopupMgr::BonusOpenShakeOKClick Error=", [] { ClsPlay::instance->BonusShakeOKClick(); });
+}
 
 void ClsItemPopupMgr::BonusPopUpCloseClick() {
     Guarded("ClsItemPopupMgr::BonusPopUpCloseClick Error=", [this] {
         ClsPlay& play = *ClsPlay::instance;
-        if (play.PlayState_ == ClsPlay::PlayState::Bonus4) {
+        // An exchange selection left behind by opening another item is cancelled too: its
+        // marks would stay on the board and its first animal would go stale with the next drop.
+        if (play.PlayState_ == ClsPlay::PlayState::Bonus4 || play.HasExchangeSelection()) {
             play.ExchCellDataCancel();
         }
         play.PlayState_ = ClsPlay::PlayState::IsPlay;
@@ -33,4 +74,21 @@ void ClsItemPopupMgr::BonusPopUpCloseClick() {
             popup->SetShown(false);
         }
     });
+}
+
+void ClsItemPopupMgr::ItemReset() {
+    txtTitle->text = PlayTexts::At(2);
+    txtDesc->text = DisplayFormat::Grouped(ClsData::GamePlayTotal.RescueTot_);
+    ShowConfirm(true);
+}
+
+void ClsItemPopupMgr::SetIcon(std::int32_t kind_) {
+    if (SPRItem.empty()) {
+        return;
+    }
+    const std::size_t entry =
+        kind_ < 0 ? 0 : std::min(static_cast<std::size_t>(kind_), SPRItem.size() - 1);
+    if (auto* icon = ItemIcon.TryGet()) {
+        icon->picture = SPRItem[entry];
+    }
 }

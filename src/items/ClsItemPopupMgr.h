@@ -1,6 +1,8 @@
 #pragma once
-// The play scene's item popup: explains the chosen item, arms it on the board (PlayState_),
-// offers the confirm button for the next-animal change, and disarms the item when closed.
+// The play scene's item popup: explains the chosen item in the current language, arms it on the
+// board (ClsPlay::PlayState_), offers the confirm button for the next-animal change, and
+// disarms the item when closed. The play screen's item buttons open it (ClsPlayClick); the
+// board's tap handler and the item rules close it.
 
 #include "platform/Button.h"
 #include "platform/Component.h"
@@ -9,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/SceneObject.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,22 @@ public:
     void BonusOpenUpClick();
     void BonusOpenDownClick();
     void BonusOpenExchClick();
+    // Applies the next-animal change (ClsPlay::BonusShakeOKClick).
     void BonusOpenShakeOKClick();
     // Disarms the item (cancelling an exchange selection) and hides the popup.
     void BonusPopUpCloseClick();
+    // Not used by the play screen's flow; a layout may bind them.
+    void ItemReset();
+    void SetIcon(std::int32_t kind_);
+
+private:
+    struct Opening {
+        std::size_t icon;
+        bool confirm;
+        std::size_t title;
+        std::size_t description;
+        std::int32_t state; // ClsPlay::PlayState
+    };
+    void Open(const Opening& opening);
+    void ShowConfirm(bool shown);
 };

@@ -1,11 +1,15 @@
 #include "screens/ClsPlayObj.h"
 
 #include "board/ClsPlay.h"
+#include "screens/ClsPlayHelp.h"
+#include "screens/ClsPlayMenu.h"
+#include "screens/PlayTexts.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -30,7 +34,11 @@ void ScaleTo(const Handle<SceneObject>& object, float scale) {
 
 } // namespace
 
-void ClsPlayObj::OnCreate() { ClaimInstance(instance); }
+void ClsPlayObj::OnCreate() {
+    if (ClaimInstance(instance)) {
+        PlayTexts::EnsureTable();
+    }
+}
 
 void ClsPlayObj::Start() {
     Show(PanPopUP, true);
@@ -43,30 +51,53 @@ void ClsPlayObj::Start() {
     ClsData::G_ScreenH = screen.y;
     ScreenSetWidth(ClsData::G_ScreenW);
     GamePlayScoreWrite();
-    // The first game's help opens here, with the play screen.
+    // The help opens by itself on the very first game; the flag is stored before it shows.
+    if (ClsData::PlaySetting.FirstGame) {
+        ClsData::PlaySetting.FirstGame = false;
+        ClsPlayMenu::FilePlaySettingSave();
+        ShowPanHelp();
+    }
 }
 
-void ClsPlayObj::ScreenSetWidth(float w_) {
-    struct Row {
-        float width;
-        float board;
-        float popups;
-    };
-    static constexpr Row rows[] = {{1210, 0.8f, 0.8f}, {1100, 0.75f, 0.7f}, {1000, 0.7f, 0.6f},
-                                   {900, 0.65f, 0.55f}, {850, 0.6f, 0.5f},  {750, 0.5f, 0.45f}};
-    if (w_ < 1400) {
-        float board = 0.45f;
-        float popups = 0.45f;
-        for (const Row& row : rows) {
-            if (w_ >= row.width) {
-                board = row.board;
-                popups = row.popups;
-                break;
-            }
+namespace {
+
+struct WidthRow {
+    float width;
+    float board;
+    float popups;
+    float bonusY;
+};
+
+// The first row whose width the screen reaches is taken; the last row is "below 750".
+constexpr WidthRow WidthRows[] = {{1400, 0, 0, 920},          {1210, 0.8f, 0.8f, 860},
+                                  {1100, 0.75f, 0.7f, 810},   {1000, 0.7f, 0.6f, 800},
+                                  {900, 0.65f, 0.55f, 720},   {850, 0.6f, 0.5f, 700},
+                                  {750, 0.5f, 0.45f, 650},    {0, 0.45f, 0.45f, 600}};
+
+const WidthRow& RowFor(float w_) {
+    for (const WidthRow& row : WidthRows) {
+        if (w_ >= row.width) {
+            return row;
         }
+    }
+    return WidthRows[std::size(WidthRows) - 1]; // NaN or negative widths
+}
+
+} // namespace
+
+float ClsPlayObj::BoardScaleFor(float w_) { return RowFor(w_).board; }
+float ClsPlayObj::PopupScaleFor(float w_) { return RowFor(w_).popups; }
+float ClsPlayObj::BonusPopupYFor(float w_) { return RowFor(w_).bonusY; }
+
+void ClsPlayObj::ScreenSetWidth(float w_) {
+    const float board = BoardScaleFor(w_);
+    const float popups = PopupScaleFor(w_);
+    if (board > 0) {
         for (const auto* object : {&ImgPlay, &ImgTL, &ImgTM, &ImgTR}) {
             ScaleTo(*object, board);
         }
+    }
+    if (popups > 0) {
         for (const auto* object : {&PanBonusPopUP, &PanGameOverPopUP, &PanRestartPopUP, &PanHelp}) {
             ScaleTo(*object, popups);
         }
@@ -75,21 +106,8 @@ void ClsPlayObj::ScreenSetWidth(float w_) {
 }
 
 void ClsPlayObj::ScreenSetPanBonusPopUPWidth(float w_) {
-    struct Row {
-        float width;
-        float y;
-    };
-    static constexpr Row rows[] = {{1400, 920}, {1210, 860}, {1100, 810}, {1000, 800},
-                                   {900, 720},  {850, 700},  {750, 650}};
-    float y = 600;
-    for (const Row& row : rows) {
-        if (w_ >= row.width) {
-            y = row.y;
-            break;
-        }
-    }
     if (auto* popup = PanBonusPopUP.TryGet()) {
-        popup->SetLocalPosition({0, y});
+        popup->SetLocalPosition({0, BonusPopupYFor(w_)});
     }
 }
 
@@ -141,6 +159,10 @@ void ClsPlayObj::ShowPopupGameOver(double Score_, double RCnt_) {
 void ClsPlayObj::HidePopupGameOver() { Show(PanGameOverPopUP, false); }
 void ClsPlayObj::ShowPanRestart() { Show(PanRestartPopUP, true); }
 void ClsPlayObj::HidePanRestart() { Show(PanRestartPopUP, false); }
-// Filled in with the play screen (the help texts come with it).
-void ClsPlayObj::ShowPanHelp() { Show(PanHelp, true); }
+void ClsPlayObj::ShowPanHelp() {
+    if (auto* help = ClsPlayHelp::instance.TryGet()) {
+        help->PlayHelpWrite();
+    }
+    Show(PanHelp, true);
+}
 void ClsPlayObj::HidePanHelp() { Show(PanHelp, false); }

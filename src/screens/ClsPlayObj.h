@@ -34,6 +34,11 @@ public:
 
     void ScreenSetWidth(float w_);
     void ScreenSetPanBonusPopUPWidth(float w_);
+    // The width table: the scale of the board area and top bar, of the popups, and the item
+    // popup's height; a scale of 0 means "unchanged" (1400 pixels and wider).
+    static float BoardScaleFor(float w_);
+    static float PopupScaleFor(float w_);
+    static float BonusPopupYFor(float w_);
     // The four top-bar labels in the form "#,##0".
     void GamePlayScoreWrite();
     // "Undo-" and the undo steps left; hides the undo button when none are left.
@@ -45,6 +50,7 @@ public:
     void HidePopupGameOver();
     void ShowPanRestart();
     void HidePanRestart();
+    // Writes the help texts (ClsPlayHelp::PlayHelpWrite) and shows the help.
     void ShowPanHelp();
     void HidePanHelp();
 };

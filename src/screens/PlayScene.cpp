@@ -9,7 +9,7 @@
 #include "items/ClsItemText.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
-#include "screens/ClsPlayObj.h"
+#include "screens/PlayScreenLayout.h"
 #include "screens/ClsSoundManager.h"
 #include "screens/UiKit.h"
 #include "state/ClsGameCom.h"
@@ -54,42 +54,6 @@ SceneObject& AddBoardArea(SceneObject& root) {
     return board;
 }
 
-// One block of the top bar: an icon and a value label.
-Label& AddTopBlock(SceneObject& root, const std::string& name, Vec2 position, const std::string& icon) {
-    Panel& block = UiKit::AddPanel(root, name, position, {600, 170}, UiTheme::Card, 60);
-    UiKit::AddImage(block.Owner(), "Icon", {-215, 0}, {110, 110}, icon);
-    return UiKit::AddLabel(block.Owner(), "Value", {50, 0}, {420, 120}, "0", UiTheme::HeadingSize, UiTheme::Text);
-}
-
-void AddGameOverPopup(SceneObject& root, Vec2 screen, ClsPlayObj& screenObj) {
-    SceneObject& popup = UiKit::AddPopup(root, "PanGameOverPopUP", screen, {1000, 820});
-    SceneObject& card = popup.FindOrThrow("Card");
-    UiKit::AddImage(card, "Trophy", {0, 250}, {200, 200}, "trophy");
-    UiKit::AddImage(card, "ScoreIcon", {-300, 60}, {100, 100}, "star");
-    Label& score = UiKit::AddLabel(card, "txtGameOverScore", {60, 60}, {600, 110}, "0", UiTheme::TitleSize);
-    UiKit::AddImage(card, "RescueIcon", {-300, -90}, {100, 100}, "paw");
-    Label& rescue = UiKit::AddLabel(card, "txtGameOverRescue", {60, -90}, {600, 90}, "0", UiTheme::HeadingSize);
-    // A new game; the play screen's own restart and menu handlers replace this button.
-    UiKit::AddIconButton(card, "BtnGameOverRestart", {0, -280}, 170, "restart",
-                         [] { Engine::Current().LoadScene(GameScenes::Play); }, UiTheme::Primary);
-    screenObj.PanGameOverPopUP = popup.Ref();
-    screenObj.txtGameOverScore = score.Self<Label>();
-    screenObj.txtGameOverRescue = rescue.Self<Label>();
-    popup.SetShown(false);
-}
-
-void AddScreenObject(SceneObject& root, Vec2 screen) {
-    ClsPlayObj& screenObj = root.AddChild("ClsPlayObj").AddComponent<ClsPlayObj>();
-    Label& score = AddTopBlock(root, "ImgTL", {-370, 1140}, "star");
-    Label& best = AddTopBlock(root, "ImgTR", {370, 1140}, "trophy");
-    screenObj.ImgPlay = root.FindOrThrow("ImgPlay").Ref();
-    screenObj.ImgTL = root.FindOrThrow("ImgTL").Ref();
-    screenObj.ImgTR = root.FindOrThrow("ImgTR").Ref();
-    screenObj.txtScore = score.Self<Label>();
-    screenObj.txtTopScore = best.Self<Label>();
-    AddGameOverPopup(root, screen, screenObj);
-}
-
 void AddBoardController(SceneObject& root, SceneObject& board) {
     ClsPlay& play = root.AddChild("ClsPlay").AddComponent<ClsPlay>();
     play.TransParent = board.Ref();
@@ -104,8 +68,8 @@ void PlayScene::Build(SceneObject& root) {
     AddBackground(root, screen);
     AddServices(root);
     SceneObject& board = AddBoardArea(root);
-    AddScreenObject(root, screen);
     AddBoardController(root, board);
+    PlayScreenLayout::Build(root, screen);
 }
 
 void PlayScene::PositionTemplate(SceneObject& object) {

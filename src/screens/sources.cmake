@@ -15,6 +15,10 @@ target_sources(zoodrop_game PRIVATE
   src/screens/MenuTour.cpp
   src/screens/SettingSwitch.cpp
   src/screens/ClsPlayObj.cpp
+  src/screens/ClsPlayClick.cpp
+  src/screens/ClsPlayHelp.cpp
+  src/screens/PlayScreenLayout.cpp
+  src/screens/PlayTexts.cpp
   src/screens/PlayScene.cpp
   src/screens/BackKeyWatcher.cpp
   src/screens/LoadingSceneManager.cpp

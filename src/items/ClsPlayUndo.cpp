@@ -1,0 +1,124 @@
+// ClsPlay: the one-step undo. The drop takes the snapshot (UndoPlayToTemp, beside the board
+// rules); this file restores it and throws it away. The restore rebuilds the whole board in one
+// call, so the undo button is held off while a turn or an item is resolving (ClsPlayClick).
+
+#include "board/ActCell.h"
+#include "board/BaseCell.h"
+#include "board/CellAniMgr.h"
+#include "board/ClsPlay.h"
+#include "items/ClsItemPopupMgr.h"
+#include "screens/ClsPlayObj.h"
+#include "state/ClsGameCom.h"
+#include "state/Guard.h"
+
+void ClsPlay::UndoTempToPlay() {
+    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    game.Score_ = GamePlayTemp.Score_;
+    game.RescueTot_ = GamePlayTemp.RescueTot_;
+    game.MaxValue_ = GamePlayTemp.MaxValue_;
+    game.NextValue1_ = GamePlayTemp.NextValue1_;
+    game.NextValue2_ = GamePlayTemp.NextValue2_;
+    game.ItemUse1_ = GamePlayTemp.ItemUse1_;
+    game.ItemUse2_ = GamePlayTemp.ItemUse2_;
+    game.ItemUse3_ = GamePlayTemp.ItemUse3_;
+    game.ItemUse4_ = GamePlayTemp.ItemUse4_;
+    // Element by element: the game keeps its own array, never the snapshot's.
+    const std::vector<double>& saved = GamePlayTemp.PlayRescueCount_.value();
+    std::vector<double>& counts = game.PlayRescueCount_ ? *game.PlayRescueCount_ : game.PlayRescueCount_.emplace();
+    counts.resize(saved.size(), 0.0);
+    for (std::size_t k = 0; k < saved.size(); ++k) {
+        counts[k] = saved[k];
+    }
+    BeadCellData_.resize(BeadCellData_Temp.size());
+    for (std::size_t i = 0; i < BeadCellData_Temp.size(); ++i) {
+        BeadCellData_[i] = BeadCellData_Temp[i].value();
+    }
+}
+
+void ClsPlay::DiscardUndoSnapshot() {
+    GamePlayTemp.Score_ = -1.0;
+    SetUndoBtn(false);
+}
+
+void ClsPlay::UndoPlayData() {
+    Guarded("ClsPlay::UndoPlayData Error=", [this] {
+        if (!HasUndoSnapshot()) {
+            SetUndoBtn(false);
+            return;
+        }
+        // An armed item (an exchange with its first animal chosen above all) refers to pieces
+        // that the restore moves; it is closed first so that nothing points at the old board.
+        if (PlayState_ != PlayState::IsPlay || HasExchangeSelection()) {
+            CloseItemPopup();
+        }
+        MoveActCell.clear();
+        SameActCell.clear();
+        BeadCellData_.assign(static_cast<std::size_t>(PositionCount()), std::nullopt);
+        for (std::int32_t col = 0; col < Basecols; ++col) {
+            for (std::int32_t row = 0; row < Baserows; ++row) {
+                PositionAt(col, row).Reset();
+            }
+        }
+        for (const Handle<ActCell>& piece : ActCellScript) {
+            piece->initActCellScript();
+        }
+        ActCellN2Script->initActCellScript2();
+        ActCellN1Script->initActCellScript1();
+        UndoTempToPlay();
+        PlayState_ = PlayState::IsPlay;
+        ActCellN1Script->_ActCellValue(ClsData::GamePlayCurr.NextValue1_);
+        ActCellN2Script->_ActCellValue(ClsData::GamePlayCurr.NextValue2_);
+        RestoreSnapshotPieces();
+        if (PlayState_ == PlayState::IsEnd) {
+            return; // the snapshot could not be laid out: the game has ended
+        }
+        if (auto* screen = ClsPlayObj::instance.TryGet()) {
+            screen->GamePlayScoreWrite();
+        }
+        // The gallery follows the restored counts (a kind may lock again).
+        if (auto* gallery = CellAniMgr::instance.TryGet()) {
+            gallery->RefreshAllSlots();
+        }
+        FileBaseCellDataSave();
+        FileGamePlayCurrSave();
+        ClsGameCom::FileGamePlayTotalSave();
+        DiscardUndoSnapshot();
+    });
+}
+
+// Each restored piece goes straight to its saved point: no slide, no sound, no merge check.
+void ClsPlay::RestoreSnapshotPieces() {
+    for (std::size_t i = 0; i < BeadCellData_.size(); ++i) {
+        std::int32_t col = -1;
+        std::int32_t row = -1;
+        if (!BaseCellIdxGetColRow(static_cast<std::int32_t>(i), col, row)) {
+            RescueGameOver();
+            return;
+        }
+        const BeadCellData data = BeadCellData_[i].value();
+        if (data.Aidx_ < 0) {
+            continue;
+        }
+        BaseCell& position = PositionAt(col, row);
+        position.BaseCellAidx_ = data.Aidx_;
+        position.BaseCellstate_ = data.state_;
+        position.BaseCellvalue_ = data.Value_;
+        ActCell& piece = PieceAt(data.Aidx_);
+        piece.ActCellBidx_ = data.BeadCellidx_;
+        piece.ActCellstate_ = data.state_;
+        piece._ActCellValue(data.Value_);
+        piece.SetPosition({data.x_, data.y_});
+    }
+}
+
+void ClsPlay::CloseItemPopup() {
+    if (auto* popup = ClsItemPopupMgr::instance.TryGet()) {
+        popup->BonusPopUpCloseClick();
+        return;
+    }
+    // A board without its screen (the simulator): disarm the same way.
+    if (PlayState_ == PlayState::Bonus4 || HasExchangeSelection()) {
+        ExchCellDataCancel();
+    }
+    PlayState_ = PlayState::IsPlay;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The handlers of the play screen's buttons. It keeps no state: each handler plays its button
+// sound and forwards to the board rules (ClsPlay), the undo, the item popup (ClsItemPopupMgr)
+// or the screen (ClsPlayObj, ClsPlayHelp). The layout binds each button to the handler of the
+// same role.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+class ClsPlayClick : public Component {
+public:
+    static inline Handle<ClsPlayClick> instance;
+
+    void OnCreate() override;
+
+    void BtnHelpClick();
+    void BtnHelp1Click();
+    void BtnHelp2Click();
+    void BtnHelp3Click();
+    void BtnHideHelpClick();
+    // Nothing happens when no undo is left or while a drop or an item is resolving.
+    void UndoClick();
+    void GoTomenuClick();
+    void BtnShowPanRestartClick();
+    void BtnHidePanRestartClick();
+    void GameRestartClick();
+    // The item openers do nothing unless the game's counter and the stock are both above 0.
+    void BonusOpenShakeClick();
+    void BonusOpenShakeOKClick();
+    void BonusOpenUpClick();
+    void BonusOpenDownClick();
+    void BonusOpenExchClick();
+    void BonusPopUpCloseClick();
+    void PopUpCloseClick();
+};

@@ -1,0 +1,53 @@
+#include "screens/ClsPlayHelp.h"
+
+#include "screens/PlayTexts.h"
+
+namespace {
+
+void Write(const Handle<Label>& label, std::size_t entry) {
+    if (auto* target = label.TryGet()) {
+        target->text = PlayTexts::At(entry);
+    }
+}
+
+} // namespace
+
+void ClsPlayHelp::OnCreate() { ClaimInstance(instance); }
+
+void ClsPlayHelp::Start() { ShowImg1(); }
+
+void ClsPlayHelp::ShowImg1() { ShowOnly(1); }
+void ClsPlayHelp::ShowImg2() { ShowOnly(2); }
+void ClsPlayHelp::ShowImg3() { ShowOnly(3); }
+
+void ClsPlayHelp::ShowOnly(int page) {
+    const Handle<SceneObject>* pages[] = {&ImgHelp1, &ImgHelp2, &ImgHelp3};
+    for (int i = 0; i < 3; ++i) {
+        if (auto* object = pages[i]->TryGet()) {
+            object->SetShown(i + 1 == page);
+        }
+    }
+}
+
+int ClsPlayHelp::ShownPage() const {
+    const Handle<SceneObject>* pages[] = {&ImgHelp1, &ImgHelp2, &ImgHelp3};
+    for (int i = 0; i < 3; ++i) {
+        if (auto* object = pages[i]->TryGet(); object != nullptr && object->IsShown()) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+void ClsPlayHelp::PlayHelpWrite() {
+    PlayTexts::EnsureTable();
+    Write(txtH1Desc, 11);
+    Write(txtH2Desc1, 12);
+    Write(txtH2Desc2, 13);
+    Write(txtH3Desc01, 14);
+    Write(txtH3Desc02, 15);
+    Write(txtH3Desc1, 7);
+    Write(txtH3Desc2, 8);
+    Write(txtH3Desc3, 9);
+    Write(txtH3Desc4, 10);
+}

@@ -1,0 +1,6 @@
+# Undo and the four board items on the real play scene.
+zoodrop_add_test(NAME zoodrop_items_tests LABEL items
+  SOURCES
+    tests/items/UndoTest.cpp
+    tests/items/ItemsTest.cpp
+  LIBS zoodrop_game)
