@@ -11,3 +11,9 @@ zoodrop_add_test(NAME zoodrop_menu_tests LABEL screens
     tests/screens/LanguageTest.cpp
     tests/screens/SoundTest.cpp
   LIBS zoodrop_game)
+# The menu's sound recorded from the real SDL output (disk driver).
+zoodrop_add_test(NAME zoodrop_menu_audio_tests LABEL screens
+  SOURCES
+    tests/screens/MenuAudioTest.cpp
+  LIBS zoodrop_game zoodrop_sdl)
+add_dependencies(zoodrop_menu_audio_tests zoodrop_assets)
