@@ -29,6 +29,7 @@ std::vector<std::string> Tokens(const std::string& row) {
 
 void BoardFixture::SetUp() {
     ClsData::ResetToInitialValues();
+    ClsData::PlaySetting.FirstGame = false; // the help opens by itself only on the very first game
     // As the menu leaves the totals before a game: 99 of each item, no counts yet.
     ClsData::GamePlayTotal.NextValue1_ = -1;
     ClsData::GamePlayTotal.NextValue2_ = -1;
