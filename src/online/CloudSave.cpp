@@ -4,6 +4,7 @@
 #include "online/CloudPayload.h"
 #include "online/GameGoogleManager.h"
 #include "platform/Files.h"
+#include "platform/Image.h"
 #include "platform/LocalDateTime.h"
 #include "screens/ClsPlayMenu.h"
 #include "state/ClsData.h"
@@ -138,12 +139,22 @@ void CloudSave::EndWithOutcome(Moment moment, std::int32_t cloudFlagSub) {
     ShowTexts(moment);
     BtnCloudClose->Owner().SetShown(true);
     BtnCloudOK->Owner().SetShown(true);
+    ShowOutcomeMark(cloudFlagSub == 3);
     if (moment == Moment::SaveSucceeded || moment == Moment::SaveFailed) {
         SetSprCloudSaveLoadingStart(false);
         SetSprCloudSaveMsgStart(true);
     } else {
         SetSprCloudLoadLoadingStart(false);
         SetSprCloudLoadMsgStart(true);
+    }
+}
+
+void CloudSave::ShowOutcomeMark(bool succeeded) {
+    // The message indicator tells the two outcomes apart at a glance.
+    if (SceneObject* mark = CloudLoadMsg.TryGet()) {
+        if (auto* image = mark->GetComponent<Image>()) {
+            image->picture = succeeded ? "check" : "cross";
+        }
     }
 }
 

@@ -96,5 +96,6 @@ private:
     void ShowTexts(Moment moment);
     void ShowConfirmation(Moment moment);
     void EndWithOutcome(Moment moment, std::int32_t cloudFlagSub);
+    void ShowOutcomeMark(bool succeeded);
     static void ShowObject(const Handle<SceneObject>& object, bool shown);
 };

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                                ""},
                       BodyCase{"not_found", 404, "\"1.2.3\"", false, ""},
                       BodyCase{"server_error", 500, "\"1.2.3\"", false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BodyCase>& param) { return std::string(param.param.name); });
 
 TEST(RealtimeDatabase, TenMegabyteBodyIsCutOffAtTheLimit) {
     LoopbackHttpServer server;
