@@ -6,3 +6,9 @@ find_package(benchmark REQUIRED)
 add_executable(bench_saves bench/bench_saves.cpp)
 target_link_libraries(bench_saves PRIVATE zoodrop_saves benchmark::benchmark)
 zoodrop_set_warnings(bench_saves)
+
+# Board rules: one settled turn on the simulator's clock (with and without the turn's saves) and
+# whole random games per second.
+add_executable(bench_board bench/bench_board.cpp)
+target_link_libraries(bench_board PRIVATE zoodrop_sim_core benchmark::benchmark)
+zoodrop_set_warnings(bench_board)
