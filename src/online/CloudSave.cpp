@@ -341,7 +341,11 @@ void CloudSave::OnSavedGameDataRead(Status status, const std::vector<std::uint8_
             LoadFromCloud();
             return;
         }
-        ReplaceRecordForEntry(CloudSaveData, BytesToString(data));
+        // An empty saved game was never written (a save skips the settings and the totals
+        // without their local files): that record stays as it is.
+        if (!data.empty()) {
+            ReplaceRecordForEntry(CloudSaveData, BytesToString(data));
+        }
         LoadFromCloud();
     });
     if (!done) {

@@ -5,6 +5,8 @@
 // entries one after the other through the game-services client's callbacks, showing progress
 // and then the outcome. Both directions need a signed-in player: without one, OK starts a
 // sign-in and the player confirms again. One live copy per menu scene, reached by `instance`.
+// A load keeps the record of an entry whose saved game is empty (never written), so that a
+// save made without the local settings or totals file can still be loaded.
 
 #include "platform/Button.h"
 #include "platform/Component.h"

@@ -131,9 +131,13 @@ TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRankin
     }
     // The local files are written from memory.
     EXPECT_EQ(online.menu.Files().ReadPlaySetting().value, expectedSettings);
-    EXPECT_EQ(online.menu.Files().ReadGamePlayTotal().value->Score_, 4321);
-    EXPECT_EQ(online.menu.Files().ReadRank().value->at(3).Score, 7000);
-    EXPECT_EQ(online.menu.Files().ReadRank().value->at(3).WDate.ticks, 0);
+    const auto totalsFile = online.menu.Files().ReadGamePlayTotal().value;
+    const auto rankFile = online.menu.Files().ReadRank().value;
+    ASSERT_TRUE(totalsFile.has_value());
+    ASSERT_TRUE(rankFile.has_value());
+    EXPECT_EQ(totalsFile->Score_, 4321);
+    EXPECT_EQ(rankFile->at(3).Score, 7000);
+    EXPECT_EQ(rankFile->at(3).WDate.ticks, 0);
 
     // OK only hides; Close reloads the menu, which shows the loaded data.
     ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
@@ -262,7 +266,7 @@ TEST(CloudSavePayloads, MalformedPayloadsEndInTheErrorOrAUsableRecordAndTheMenuC
         {"rescue_22", 1, R"({"PlayRescueCount_":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]})", false},
         {"huge_array", 1, huge, false},
         {"level_99", 5, R"({"Score":5,"MaxValue_":99})", false},
-        {"empty", 7, "", false},
+        {"never_saved", 7, "", true},
         {"not_an_object", 11, "[]", false},
     };
     for (const Case& c : cases) {

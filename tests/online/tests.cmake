@@ -11,6 +11,7 @@ zoodrop_add_test(NAME test_online_game LABEL online
     tests/online/CloudPayloadTest.cpp
     tests/online/CloudSaveTest.cpp
     tests/online/SignInTest.cpp
+    tests/online/OnlineRoundTripTest.cpp
   LIBS zoodrop_game)
 zoodrop_add_test(NAME test_online_version LABEL online
   SOURCES
