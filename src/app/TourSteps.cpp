@@ -1,6 +1,7 @@
 #include "app/TourSteps.h"
 
 #include "app/GameScenes.h"
+#include "screens/PlayTour.h"
 #include "screens/MenuTour.h"
 #include "online/OnlineTour.h"
 
@@ -51,5 +52,7 @@ std::vector<TourSteps::Step> TourSteps::All() {
         steps.push_back(std::move(step));
     }
 
+    // Play screen: fresh and continued games, flights, each item armed, game over, restart, help.
+    PlayTour::AddSteps(steps);
     return steps;
 }

@@ -35,6 +35,7 @@ constexpr Color PageTint = Color::Rgb(0xF3E6C8);
 // Top bar, in the bar's own units (1440 design), centred on TopBarY.
 constexpr float TopBarDrop = 145;   // from the top edge to the bar's centre
 constexpr float TopBarHeight = 230;
+constexpr float BonusCardHeight = 320;
 // Item bar and undo button, in board-area units.
 constexpr float ItemBarY = -985;
 constexpr Vec2 UndoPosition{-330, 880};
@@ -150,8 +151,12 @@ void AddTopBar(SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click
 // --- gallery
 
 void AddGallery(SceneObject& area, SceneObject& root) {
-    UiKit::AddPanel(area, "GalleryStripL", {-600, -45}, {190, 1610}, GalleryStrip, 60);
-    UiKit::AddPanel(area, "GalleryStripR", {600, 30}, {190, 1760}, GalleryStrip, 60);
+    // Strips behind the two columns: slots 0 to 10 on the left, 11 to 22 on the right.
+    UiKit::AddPanel(area, "GalleryStripL", {-600, -10}, {186, 1690}, GalleryStrip, 60);
+    UiKit::AddPanel(area, "GalleryStripR", {600, 65}, {186, 1840}, GalleryStrip, 60);
+    if (auto* edge = area.FindOrThrow("BoardEdge").GetComponent<Panel>()) {
+        edge->size.x = 1040; // leaves a gap to the gallery columns
+    }
     SceneObject& leftColumn = UiKit::AddObject(area, "CellAniParentL", {-600, 0});
     SceneObject& rightColumn = UiKit::AddObject(area, "CellAniParentR", {600, 0});
 
@@ -231,20 +236,30 @@ SceneObject& AddScaledPopup(SceneObject& layer, const std::string& name, Vec2 sc
     return popup;
 }
 
-SceneObject& AddBonusPopup(SceneObject& layer, SceneObject& root, const Handle<ClsPlayClick>& click) {
+// The card hangs just below the top bar, over the next-animal displays, whatever the width:
+// the popup's own point follows the width table (ScreenSetPanBonusPopUPWidth).
+float BonusCardOffset(Vec2 screen) {
+    const float popupY = ClsPlayObj::BonusPopupYFor(screen.x);
+    const float scale = PopupScale(screen.x);
+    const float barBottom = PlayScreenLayout::TopBarY(screen) - (TopBarHeight / 2 + 12) * DesignScale(screen.x);
+    return (barBottom - popupY) / scale - BonusCardHeight / 2;
+}
+
+SceneObject& AddBonusPopup(SceneObject& layer, SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click) {
     // No backdrop: the board stays tappable while items 2 to 4 wait for their target.
-    SceneObject& popup = UiKit::AddObject(layer, "PanBonusPopUP", {0, 920});
-    Panel& shadow = UiKit::AddPanel(popup, "Shadow", {0, -138}, {1180, 330}, Color{0, 0, 0, 60}, 50);
+    SceneObject& popup = UiKit::AddObject(layer, "PanBonusPopUP", {0, ClsPlayObj::BonusPopupYFor(screen.x)});
+    const float cardY = BonusCardOffset(screen);
+    Panel& shadow = UiKit::AddPanel(popup, "Shadow", {0, cardY - 8}, {1180, BonusCardHeight + 10}, Color{0, 0, 0, 60}, 50);
     shadow.blocksTaps = true;
-    Panel& card = UiKit::AddPanel(popup, "Card", {0, -130}, {1160, 320}, UiTheme::Card, 50);
+    Panel& card = UiKit::AddPanel(popup, "Card", {0, cardY}, {1160, BonusCardHeight}, UiTheme::Card, 50);
     card.blocksTaps = true;
     SceneObject& c = card.Owner();
     Image& disc = UiKit::AddImage(c, "IconDisc", {-455, 0}, {210, 210}, "");
     disc.tint = UiTheme::Highlight;
     disc.cornerRadius = 105;
     Image& icon = UiKit::AddImage(c, "ItemIcon", {-455, 0}, {150, 150}, "item_shake");
-    Label& title = UiKit::AddLabel(c, "txtTitle", {-5, 88}, {690, 80}, "", 56, UiTheme::Text, Label::HAlign::Left);
-    Label& desc = AddWrappedLabel(c, "txtDesc", {-5, -38}, {690, 170}, 40);
+    Label& title = UiKit::AddLabel(c, "txtTitle", {25, 88}, {660, 80}, "", 56, UiTheme::Text, Label::HAlign::Left);
+    Label& desc = AddWrappedLabel(c, "txtDesc", {25, -38}, {660, 170}, 40);
     UiKit::AddIconButton(c, "BtnBonusClose", {505, 92}, 100, "cross", Bind(click, &ClsPlayClick::BonusPopUpCloseClick),
                          UiTheme::Card);
     Button& ok = UiKit::AddIconButton(c, "BtnOK", {478, -68}, 136, "check",
@@ -445,7 +460,7 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen) {
 
     SceneObject& layer = UiKit::AddObject(root, "PanPopUP", {0, 0});
     screenObj.PanPopUP = layer.Ref();
-    screenObj.PanBonusPopUP = AddBonusPopup(layer, root, click).Ref();
+    screenObj.PanBonusPopUP = AddBonusPopup(layer, root, screen, click).Ref();
     AddGameOverPopup(layer, screen, click, screenObj);
     AddRestartPopup(layer, screen, click, screenObj);
     AddHelpPopup(layer, root, screen, click, screenObj);

@@ -19,6 +19,7 @@ target_sources(zoodrop_game PRIVATE
   src/screens/ClsPlayHelp.cpp
   src/screens/PlayScreenLayout.cpp
   src/screens/PlayTexts.cpp
+  src/screens/PlayTour.cpp
   src/screens/PlayScene.cpp
   src/screens/BackKeyWatcher.cpp
   src/screens/LoadingSceneManager.cpp

@@ -17,3 +17,8 @@ zoodrop_add_test(NAME zoodrop_menu_audio_tests LABEL screens
     tests/screens/MenuAudioTest.cpp
   LIBS zoodrop_game zoodrop_sdl)
 add_dependencies(zoodrop_menu_audio_tests zoodrop_assets)
+# The play screen: width table, layout, help, totals, gallery.
+zoodrop_add_test(NAME zoodrop_playscreen_tests LABEL screens
+  SOURCES
+    tests/screens/PlayScreenTest.cpp
+  LIBS zoodrop_game)

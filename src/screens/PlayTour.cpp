@@ -1,0 +1,166 @@
+#include "screens/PlayTour.h"
+
+#include "app/GameScenes.h"
+#include "board/BoardModel.h"
+#include "platform/Engine.h"
+#include "state/ClsData.h"
+#include "state/SaveFiles.h"
+
+#include <array>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+using A = TourSteps::Action;
+using CellState = ClsPlayModel::CellState;
+
+// A board picture: rows from the bottom, five levels each, 0 for a free position.
+using Rows = std::vector<std::array<int, 5>>;
+
+SaveFiles::BoardImage ImageOf(const Rows& rows) {
+    SaveFiles::BoardImage image(35);
+    int piece = 0;
+    for (int row = 0; row < 7; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            const int index = row * 5 + col;
+            const int value = row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] : 0;
+            const float x = -400.0f + 200.0f * static_cast<float>(col);
+            const float y = -705.0f + 200.0f * static_cast<float>(row);
+            image[static_cast<std::size_t>(index)] =
+                value > 0 ? ClsPlayModel::BeadCellData(index, piece++, value, col, row, x, y, -1, CellState::ACT)
+                          : ClsPlayModel::BeadCellData(index, -1, -1, col, row, x, y, -1, CellState::EMPTY);
+        }
+    }
+    return image;
+}
+
+// The totals of a player with some games behind them, and the stock the menu sets.
+void SetTotals() {
+    ClsData::GamePlayInfoS& totals = ClsData::GamePlayTotal;
+    totals.Score_ = 98765;
+    totals.RescueTot_ = 4321;
+    totals.NextValue1_ = -1;
+    totals.NextValue2_ = -1;
+    totals.ItemUse1_ = totals.ItemUse2_ = totals.ItemUse3_ = totals.ItemUse4_ = 99;
+    totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
+}
+
+void StoreGame(const Rows& rows, ClsData::GamePlayInfoS record, std::int32_t undoCount) {
+    const SaveFiles files = SaveFiles::OfGame();
+    files.WriteBoardImage(ImageOf(rows));
+    files.WriteGamePlayCurr(record);
+    files.WriteUndoCount(undoCount);
+}
+
+// A returning player (the help stays closed) with sound on.
+void ReturningPlayer(Engine&) {
+    ClsData::PlaySetting.FirstGame = false;
+    ClsData::SoundSetting = {true, true, 100, 100, 2};
+    SetTotals();
+}
+
+TourSteps::Step PlayStep(Vec2 screen, const std::string& width, bool firstGame, void (*store)(),
+                         std::vector<A> actions) {
+    TourSteps::Step step;
+    step.scene = GameScenes::Play;
+    step.screen = screen;
+    // Runs after the scene was built and before its first frame, when the board reads the files.
+    if (firstGame) {
+        step.actions.push_back(A::Run([](Engine&) { SetTotals(); }));
+    } else {
+        step.actions.push_back(A::Run(ReturningPlayer));
+    }
+    if (store != nullptr) {
+        step.actions.push_back(A::Run([store](Engine&) { store(); }));
+    }
+    for (A& action : actions) {
+        if (action.kind == A::Kind::Picture) {
+            action.name += "-" + width;
+        }
+        step.actions.push_back(std::move(action));
+    }
+    return step;
+}
+
+} // namespace
+
+void PlayTour::StoreGameInTheMiddle() {
+    // Column 3 is set for a chain: a 4 dropped there merges three times.
+    const Rows rows = {{7, 3, 9, 4, 6}, {2, 5, 1, 6, 2}, {4, 0, 3, 4, 5}, {1, 0, 0, 0, 0}};
+    ClsData::GamePlayInfoS record;
+    record.Score_ = 12840;
+    record.RescueTot_ = 187;
+    record.MaxValue_ = 9;
+    record.NextValue1_ = 4;
+    record.NextValue2_ = 2;
+    record.ItemUse1_ = 4;
+    record.ItemUse2_ = 3;
+    record.ItemUse3_ = 4;
+    record.ItemUse4_ = 2;
+    std::vector<double> counts(23, 0.0);
+    const double rescued[] = {60, 42, 31, 22, 14, 9, 5, 3, 1};
+    for (std::size_t k = 0; k < std::size(rescued); ++k) {
+        counts[k] = rescued[k];
+    }
+    record.PlayRescueCount_ = counts;
+    StoreGame(rows, record, 8);
+}
+
+void PlayTour::StoreAlmostFullBoard() {
+    Rows rows;
+    for (int row = 0; row < 7; ++row) {
+        std::array<int, 5> levels{};
+        for (int col = 0; col < 5; ++col) {
+            levels[static_cast<std::size_t>(col)] = 3 + (col + 2 * row) % 5; // no two neighbours equal
+        }
+        rows.push_back(levels);
+    }
+    rows[6][4] = 0; // the last free position; its neighbours are a 3 and a 7
+    ClsData::GamePlayInfoS record;
+    record.Score_ = 45210;
+    record.RescueTot_ = 402;
+    record.MaxValue_ = 11;
+    record.NextValue1_ = 5;
+    record.NextValue2_ = 6;
+    record.ItemUse1_ = record.ItemUse2_ = record.ItemUse3_ = record.ItemUse4_ = 1;
+    std::vector<double> counts(23, 0.0);
+    for (std::size_t k = 0; k < 11; ++k) {
+        counts[k] = static_cast<double>(90 - 8 * k);
+    }
+    record.PlayRescueCount_ = counts;
+    StoreGame(rows, record, 3);
+}
+
+void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
+    const struct {
+        Vec2 screen;
+        const char* width;
+    } sizes[] = {{{1440, 2560}, "1440"}, {{1080, 1920}, "1080"}};
+    for (const auto& size : sizes) {
+        const Vec2 s = size.screen;
+        const std::string w = size.width;
+        auto* middle = &PlayTour::StoreGameInTheMiddle;
+        steps.push_back(PlayStep(s, w, false, nullptr, {A::Wait(0.6), A::Picture("play-fresh")}));
+        steps.push_back(PlayStep(s, w, true, nullptr,
+                                 {A::Wait(0.3), A::Picture("play-help-1"), A::Tap("BtnHelp2"), A::Picture("play-help-2"),
+                                  A::Tap("BtnHelp3"), A::Picture("play-help-3")}));
+        // The continued game: the gallery's unlock flashes, then a drop whose chain sends
+        // three animals flying; the undo button is back at the end of the drop.
+        steps.push_back(PlayStep(s, w, false, middle,
+                                 {A::Wait(0.2), A::Picture("play-middle-unlock"), A::Wait(0.6),
+                                  A::Tap("BaseCell030300"), A::Wait(1.1), A::Picture("play-middle-flights"),
+                                  A::Wait(2.5), A::Picture("play-undo")}));
+        steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnShake"), A::Picture("play-item-shake")}));
+        steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnUp"), A::Picture("play-item-up")}));
+        steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnDown"), A::Picture("play-item-down")}));
+        steps.push_back(PlayStep(s, w, false, middle,
+                                 {A::Wait(0.3), A::Tap("BtnExch"), A::Tap("BaseCell060101"), A::Wait(0.2),
+                                  A::Picture("play-item-exchange")}));
+        steps.push_back(PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
+                                 {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5), A::Picture("play-game-over")}));
+        steps.push_back(PlayStep(s, w, false, middle,
+                                 {A::Wait(0.3), A::Tap("BtnShowPanRestart"), A::Picture("play-restart")}));
+    }
+}

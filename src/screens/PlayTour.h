@@ -1,0 +1,18 @@
+#pragma once
+// The play screen's pages of `zoodrop --tour DIR`: a fresh game, a game in the middle with
+// gallery slots unlocked and rescued animals in flight, each item armed, the undo button, game
+// over, the restart popup and the three help pages, at 1440 and 1080 pixels wide.
+
+#include "app/TourSteps.h"
+
+#include <vector>
+
+class PlayTour {
+public:
+    static void AddSteps(std::vector<TourSteps::Step>& steps);
+
+    // Stores a game in the middle (as a previous run would leave it) for the next play scene.
+    static void StoreGameInTheMiddle();
+    // Stores a board with one free position and no merge left: the next drop ends the game.
+    static void StoreAlmostFullBoard();
+};

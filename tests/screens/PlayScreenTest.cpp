@@ -1,0 +1,236 @@
+// The play screen: the width table at its bounds, the layout staying on screen, the help that
+// opens by itself only on the first game, the totals of a finished game, and the gallery (unlock
+// flash, flight end points, flight length).
+
+#include "board/CellAni.h"
+#include "board/CellAniMgr.h"
+#include "items/PlayHarness.h"
+#include "platform/Panel.h"
+#include "platform/Widget.h"
+#include "screens/ClsPlayHelp.h"
+#include "screens/ClsPlayObj.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(PlayScreenWidth, TheTablesAtTheirBounds) {
+    struct Case {
+        float width;
+        float board; // 0: the designed scale stays
+        float popups;
+        float bonusY;
+    };
+    const Case cases[] = {
+        {1440, 0, 0, 920},        {1400, 0, 0, 920},        {1399, 0.8f, 0.8f, 860},  {1210, 0.8f, 0.8f, 860},
+        {1209, 0.75f, 0.7f, 810}, {1100, 0.75f, 0.7f, 810}, {1099, 0.7f, 0.6f, 800},  {1000, 0.7f, 0.6f, 800},
+        {999, 0.65f, 0.55f, 720}, {900, 0.65f, 0.55f, 720}, {899, 0.6f, 0.5f, 700},   {850, 0.6f, 0.5f, 700},
+        {849, 0.5f, 0.45f, 650},  {750, 0.5f, 0.45f, 650},  {749, 0.45f, 0.45f, 600}, {320, 0.45f, 0.45f, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_FLOAT_EQ(ClsPlayObj::BoardScaleFor(c.width), c.board);
+        EXPECT_FLOAT_EQ(ClsPlayObj::PopupScaleFor(c.width), c.popups);
+        EXPECT_FLOAT_EQ(ClsPlayObj::BonusPopupYFor(c.width), c.bonusY);
+    }
+}
+
+TEST(PlayScreenWidth, ScreenSetWidthScalesTheBlocksAndPlacesTheItemPopup) {
+    PlayHarness h({1440, 2560});
+    h.StartPlay();
+    ClsPlayObj& screen = *ClsPlayObj::instance;
+    EXPECT_FLOAT_EQ(screen.ImgPlay->Scale(), 1.0f);
+    screen.ScreenSetWidth(750);
+    for (const char* block : {"ImgPlay", "ImgTL", "ImgTM", "ImgTR"}) {
+        EXPECT_FLOAT_EQ(h.Find(block).Scale(), 0.5f) << block;
+    }
+    for (const char* popup : {"PanBonusPopUP", "PanGameOverPopUP", "PanRestartPopUP", "PanHelp"}) {
+        EXPECT_FLOAT_EQ(h.Find(popup).Scale(), 0.45f) << popup;
+    }
+    EXPECT_EQ(h.Find("PanBonusPopUP").LocalPosition(), (Vec2{0, 650}));
+    screen.ScreenSetWidth(1400);
+    EXPECT_FLOAT_EQ(h.Find("ImgPlay").Scale(), 0.5f) << "1400 and wider leaves the scale as it is";
+    EXPECT_EQ(h.Find("PanBonusPopUP").LocalPosition(), (Vec2{0, 920}));
+}
+
+// Every shown widget of the screen lies on the screen, with the item popup open too.
+TEST(PlayScreenLayout, StaysOnScreenAtEachWidth) {
+    for (const Vec2 size : {Vec2{1440, 2560}, Vec2{1080, 1920}, Vec2{720, 1280}, Vec2{1000, 1778}, Vec2{900, 1600},
+                            Vec2{750, 1334}}) {
+        SCOPED_TRACE(std::to_string(size.x));
+        PlayHarness h(size);
+        h.StartPlay();
+        ASSERT_TRUE(h.Tap("BtnShake"));
+        const float halfW = size.x / 2 + 0.5f;
+        const float halfH = size.y / 2 + 0.5f;
+        int checked = 0;
+        h.GetEngine().SceneRoot().Visit([&](SceneObject& object) {
+            if (!object.IsActiveInHierarchy() || object.Name() == "Background" || object.Name() == "Meadow" ||
+                object.Parent() == nullptr) {
+                return;
+            }
+            // Backdrops of popups are larger than the screen on purpose.
+            if (object.Parent() != nullptr && object.Parent()->Name() == "PanPopUP") {
+                return;
+            }
+            for (const auto& component : object.Components()) {
+                const auto* widget = dynamic_cast<const Widget*>(component.get());
+                if (widget == nullptr || object.LocalPosition().x > 4000) {
+                    continue;
+                }
+                const Rect r = widget->WorldRect();
+                EXPECT_LE(r.Right(), halfW) << object.Name();
+                EXPECT_GE(r.Left(), -halfW) << object.Name();
+                EXPECT_LE(r.Top(), halfH) << object.Name();
+                EXPECT_GE(r.Bottom(), -halfH) << object.Name();
+                ++checked;
+            }
+        });
+        EXPECT_GT(checked, 100);
+        // The item popup sits below the top bar.
+        const Rect card = h.Find("PanBonusPopUP").FindOrThrow("Card").GetComponent<Panel>()->WorldRect();
+        const Rect score = h.Find("ImgTM").GetComponent<Panel>()->WorldRect();
+        EXPECT_LE(card.Top(), score.Bottom());
+    }
+}
+
+TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {
+    PlayHarness h;
+    ClsData::PlaySetting.FirstGame = true;
+    h.StartPlay();
+    EXPECT_TRUE(h.Shown("PanHelp"));
+    EXPECT_EQ(ClsPlayHelp::instance->ShownPage(), 1);
+    EXPECT_FALSE(ClsData::PlaySetting.FirstGame);
+    const auto stored = h.Files().ReadPlaySetting();
+    ASSERT_EQ(stored.outcome, SaveFiles::Outcome::Loaded);
+    EXPECT_FALSE(stored.value->FirstGame);
+    EXPECT_EQ(h.Text("txtH1Desc"),
+              "* Click the cell of box 1, the animal of box 2 comes down to box line 1.");
+    EXPECT_EQ(h.Text("txtH3Desc4"), "Adjacency Cells Animals with Exchange ");
+
+    // The page last shown stays chosen while the help is closed and opened again.
+    ASSERT_TRUE(h.Tap("BtnHelp3"));
+    EXPECT_EQ(ClsPlayHelp::instance->ShownPage(), 3);
+    ASSERT_TRUE(h.Tap("BtnHideHelp"));
+    EXPECT_FALSE(h.Shown("PanHelp"));
+    ASSERT_TRUE(h.Tap("BtnHelp"));
+    EXPECT_EQ(ClsPlayHelp::instance->ShownPage(), 3);
+
+    // The next game (a new scene) does not open it; a new scene starts on page 1.
+    h.GetEngine().LoadScene(GameScenes::Play);
+    h.Harness().StepFrames(3);
+    EXPECT_FALSE(h.Shown("PanHelp"));
+    EXPECT_EQ(ClsPlayHelp::instance->ShownPage(), 1);
+}
+
+TEST(PlayTotals, AFinishedGameIsAddedAndAnEqualScoreLeavesTheBest) {
+    ClsData::GamePlayTotal.Score_ = 500;
+    ClsData::GamePlayTotal.RescueTot_ = 10;
+    ClsData::GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 1.0);
+    ClsData::GamePlayCurr.Score_ = 500;
+    ClsData::GamePlayCurr.RescueTot_ = 7;
+    ClsData::GamePlayCurr.PlayRescueCount_ = std::vector<double>(23, 2.0);
+    ClsPlayObj::CurrAddTotal();
+    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 500);
+    EXPECT_EQ(ClsData::GamePlayTotal.RescueTot_, 17);
+    EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_->at(22), 3.0);
+    ClsData::GamePlayCurr.Score_ = 501;
+    ClsPlayObj::CurrAddTotal();
+    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 501);
+    ClsData::ResetToInitialValues();
+}
+
+TEST(Gallery, LockedSlotsShowNumberAndPictureAndTheFirstRescueFlashesOnce) {
+    PlayHarness h;
+    h.StartPlay();
+    SceneObject& slot = h.Find("2");
+    CellAni& view = *slot.GetComponent<CellAni>();
+    EXPECT_EQ(view.Rank_, 2);
+    EXPECT_EQ(view.txtRank->text, "2");
+    EXPECT_EQ(view.ImgMaxAnimal->picture, "animal02");
+    EXPECT_TRUE(view.ImgLock->IsShown());
+    EXPECT_EQ(view.txtRescue->text, "");
+
+    h.Drop(0, 2);
+    ClsData::GamePlayCurr.NextValue1_ = 2;
+    h.TapCell(0, 0);
+    // The merge comes after the 0.3 s fall and wait: step until the slot unlocks.
+    double unlockedAt = -1;
+    for (int frame = 0; frame < 120 && unlockedAt < 0; ++frame) {
+        h.Harness().StepFrames(1);
+        if (!view.ImgLock->IsShown()) {
+            unlockedAt = h.GetEngine().Time();
+        }
+    }
+    ASSERT_GE(unlockedAt, 0);
+    EXPECT_EQ(view.txtRescue->text, "1");
+    EXPECT_TRUE(view.ObjB1->IsShown());
+    EXPECT_TRUE(view.ObjB2->IsShown());
+    h.Harness().StepSeconds(0.45);
+    EXPECT_TRUE(view.ObjB1->IsShown());
+    h.Harness().StepSeconds(0.1);
+    EXPECT_FALSE(view.ObjB1->IsShown());
+    EXPECT_FALSE(view.ObjB2->IsShown());
+    h.Settle();
+
+    // A second rescue of the kind only changes the number.
+    h.Drop(1, 2);
+    ClsData::GamePlayCurr.NextValue1_ = 2;
+    h.TapCell(1, 0);
+    h.Settle();
+    EXPECT_EQ(view.txtRescue->text, "2");
+    EXPECT_FALSE(view.ObjB1->IsShown());
+}
+
+TEST(Gallery, FlightsStartOnTheBoardPositionAndEndOnTheSlot) {
+    EXPECT_EQ(CellAniMgr::BoardStartPoint(34, 5), (Vec2{400, 195}));
+    EXPECT_EQ(CellAniMgr::SlotEndPoint(22), (Vec2{600, 590}));
+    EXPECT_EQ(CellAniMgr::SlotEndPoint(0), (Vec2{-600, -1060}));
+    EXPECT_EQ(CellAniMgr::SlotEndPoint(11), (Vec2{600, -1060}));
+
+    for (const Vec2 size : {Vec2{1440, 2560}, Vec2{720, 1280}}) {
+        PlayHarness h(size);
+        h.StartPlay();
+        CellAniMgr& gallery = *CellAniMgr::instance;
+        SceneObject& layer = *gallery.CellAniMoveLayer;
+        for (int b : {0, 17, 34}) {
+            const Vec2 board = h.Find(PlayHarness::PositionName(b % 5, b / 5)).WorldPosition();
+            const Vec2 start = layer.LocalToWorld(gallery.BaseCellPos.at(static_cast<std::size_t>(b)));
+            EXPECT_NEAR(start.x, board.x, 0.01);
+            EXPECT_NEAR(start.y, board.y, 0.01);
+        }
+        for (int slot : {0, 10, 11, 22}) {
+            const Vec2 target = h.Find(std::to_string(slot + 1)).WorldPosition();
+            const Vec2 end = layer.LocalToWorld(gallery.CellAniMoveEndPos.at(static_cast<std::size_t>(slot)));
+            EXPECT_NEAR(end.x, target.x, 0.01);
+            EXPECT_NEAR(end.y, target.y, 0.01);
+        }
+    }
+}
+
+TEST(Gallery, OneFlightPerRescueLivesTwoSecondsAndPulses) {
+    PlayHarness h;
+    h.StartPlay();
+    SceneObject& layer = *CellAniMgr::instance->CellAniMoveLayer;
+    const double start = h.GetEngine().Time();
+    CellAniMgr::instance->MergeCellAni(34, 22);
+    CellAniMgr::instance->MergeCellAni(0, 0);
+    ASSERT_EQ(layer.Children().size(), 2u);
+    const Handle<SceneObject> flight = layer.Children().front()->Ref();
+    EXPECT_EQ(flight->LocalPosition(), (Vec2{400, 195}));
+    EXPECT_FLOAT_EQ(flight->Scale(), 0.6f);
+    h.Harness().StepSeconds(0.1);
+    EXPECT_FLOAT_EQ(flight->Scale(), 0.4f);
+    h.Harness().StepSeconds(0.9);
+    const double t = (h.GetEngine().Time() - start) / 2.0;
+    EXPECT_NEAR(flight->LocalPosition().x, 400 + 200 * t, 0.5);
+    EXPECT_NEAR(flight->LocalPosition().y, 195 + 395 * t, 0.5);
+    while (flight) {
+        h.Harness().StepFrames(1);
+    }
+    const double lived = h.GetEngine().Time() - start;
+    EXPECT_GT(lived, 2.0);
+    EXPECT_LE(lived, 2.0 + HeadlessHarness::FrameSeconds + 1e-9) << "destroyed in the first frame after 2 s";
+    h.Harness().StepFrames(1);
+    EXPECT_TRUE(layer.Children().empty());
+}
