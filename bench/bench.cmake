@@ -7,6 +7,18 @@ add_executable(bench_saves bench/bench_saves.cpp)
 target_link_libraries(bench_saves PRIVATE zoodrop_saves benchmark::benchmark)
 zoodrop_set_warnings(bench_saves)
 
+# Start-up: process start to the first presented frame offscreen against a minimal SDL
+# program with the same renderer, and peak memory offscreen. Run build/<preset>/bench_startup.
+add_executable(bench_startup_minimal bench/bench_startup_minimal.cpp)
+target_link_libraries(bench_startup_minimal PRIVATE PkgConfig::SDL2)
+zoodrop_set_warnings(bench_startup_minimal)
+add_executable(bench_startup bench/bench_startup.cpp)
+target_compile_definitions(bench_startup PRIVATE
+  ZOODROP_GAME_BINARY="$<TARGET_FILE:zoodrop>"
+  ZOODROP_MINIMAL_BINARY="$<TARGET_FILE:bench_startup_minimal>")
+add_dependencies(bench_startup zoodrop bench_startup_minimal)
+zoodrop_set_warnings(bench_startup)
+
 # Board rules: one settled turn on the simulator's clock (with and without the turn's saves) and
 # whole random games per second.
 add_executable(bench_board bench/bench_board.cpp)

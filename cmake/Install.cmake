@@ -1,3 +1,20 @@
-# Installation rules.
+# Installation rules: `cmake --install build/<preset> [--prefix DIR]` puts the game in bin/,
+# its runtime assets in share/zoodrop/assets, and the desktop entry, the AppStream metainfo and
+# the icons where desktops look for them. Saves never go here: they live in the per-user data
+# folder.
 include(GNUInstallDirs)
+set(ZOODROP_APP_ID example.zoodrop.ZooDrop)
+
 install(TARGETS zoodrop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${ZOODROP_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zoodrop/assets)
+
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/desktop/zoodrop.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${ZOODROP_APP_ID}.desktop)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/assets/desktop/zoodrop.metainfo.xml
+               ${CMAKE_BINARY_DIR}/${ZOODROP_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${ZOODROP_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+foreach(side 48 64 128 256)
+  install(FILES ${ZOODROP_ASSET_DIR}/icons/zoodrop-${side}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps RENAME ${ZOODROP_APP_ID}.png)
+endforeach()

@@ -26,9 +26,9 @@ void ErrorLine(std::string_view line) { std::cerr << "zoodrop: " << line << std:
 
 // The parts every run mode with a real engine shares: environment, audio, engine, trace.
 struct GameCore {
-    explicit GameCore(const LaunchOptions& o)
+    GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
         : environment(o.dataDir, ZOODROP_VERSION), assets(AssetDirectory(o)),
-          audio(assets + "/sounds", [this](std::string_view line) { environment.DebugOutput(line); }),
+          audio(assets + "/sounds", [this](std::string_view line) { environment.DebugOutput(line); }, audioOpening),
           engine(audio, environment, ScreenOf(o)),
           trace(o.traceFile, [this](std::string_view line) { environment.DebugOutput(line); }) {
         engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });
@@ -95,7 +95,7 @@ int GameApp::RunWindow(const LaunchOptions& options) {
                   "); render the screens offscreen instead with: zoodrop --tour DIR");
         return 1;
     }
-    GameCore core(options);
+    GameCore core(options, SdlAudio::Opening::Now);
     SdlEventRouter router(core.engine, settings.screenSize,
                           {[&window](float x, float y) { return window->FingerToScreen(x, y); },
                            [&window] { window->ToggleFullscreen(); }});
@@ -131,7 +131,8 @@ int GameApp::RunWindow(const LaunchOptions& options) {
 int GameApp::RunOffscreen(const LaunchOptions& options) {
     // Without a window there is nothing to hear either, unless a driver is asked for by name.
     SdlRuntime::PreferAudioDriver("dummy");
-    GameCore core(options);
+    // Offscreen runs rarely make a sound: the device opens with the first one.
+    GameCore core(options, SdlAudio::Opening::OnFirstPlay);
     SdlOffscreen offscreen(ScreenOf(options), core.assets, core.Debug());
     core.engine.StartScene(GameScenes::Logo);
     FrameClock clock(SdlRuntime::Seconds());

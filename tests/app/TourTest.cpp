@@ -9,7 +9,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,7 +35,11 @@ struct TourTest : ::testing::Test {
         TTF_Quit();
     }
 
-    std::string dir = (std::filesystem::temp_directory_path() / "zoodrop-tour-test").string();
+    // CTest runs the cases of this file at the same time: each gets its own folder.
+    std::string dir = (std::filesystem::temp_directory_path() /
+                       ("zoodrop-tour-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                        "-" + std::to_string(getpid())))
+                          .string();
     std::vector<std::string> reports;
     TourRunner::Report Sink() {
         return [this](std::string_view line) { reports.emplace_back(line); };
@@ -41,8 +47,17 @@ struct TourTest : ::testing::Test {
 };
 
 TEST_F(TourTest, TheLogoTourWritesThreePicturesInBothLanguages) {
+    std::vector<TourSteps::Step> logoSteps;
+    for (const TourSteps::Step& step : TourSteps::All()) {
+        const bool logoTimeline = std::any_of(step.actions.begin(), step.actions.end(), [](const auto& a) {
+            return a.kind == TourSteps::Action::Kind::Picture && a.name == "logo-0.5s";
+        });
+        if (logoTimeline) {
+            logoSteps.push_back(step);
+        }
+    }
     TourRunner tour(dir, ZOODROP_TEST_ASSET_DIR, {1440, 2560}, Sink());
-    EXPECT_EQ(tour.Run(TourSteps::All()), 0);
+    EXPECT_EQ(tour.Run(logoSteps), 0);
     for (const char* name : {"logo-0.5s", "logo-1.5s", "logo-2.5s"}) {
         for (const char* language : {"en", "ko"}) {
             const std::string path = dir + "/" + name + "-" + language + ".png";

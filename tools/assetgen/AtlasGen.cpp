@@ -7,11 +7,15 @@
 // The colour glyphs come only at the font's native bitmap size (136 x 128), whatever point size
 // is asked for, so pictures are stored at that size and scaled with linear filtering where
 // another size is needed (the icons here, the screen at run time).
+//
+// The atlas PNG is written without compression: it is a build product, and the game decodes a
+// stored PNG several times faster than a deflated one, which shows in its start-up time.
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -124,6 +128,104 @@ SurfacePtr NewSurface(int w, int h) {
     return surface;
 }
 
+// CRC-32 of PNG chunks and Adler-32 of the zlib stream.
+class Checksums {
+public:
+    Checksums() {
+        for (Uint32 n = 0; n < 256; ++n) {
+            Uint32 c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            table_[n] = c;
+        }
+    }
+    Uint32 Crc(const std::vector<unsigned char>& bytes) const {
+        Uint32 c = 0xFFFFFFFFu;
+        for (unsigned char b : bytes) {
+            c = table_[(c ^ b) & 0xFF] ^ (c >> 8);
+        }
+        return c ^ 0xFFFFFFFFu;
+    }
+    static Uint32 Adler(const std::vector<unsigned char>& bytes) {
+        Uint32 a = 1;
+        Uint32 b = 0;
+        for (unsigned char byte : bytes) {
+            a = (a + byte) % 65521;
+            b = (b + a) % 65521;
+        }
+        return (b << 16) | a;
+    }
+
+private:
+    Uint32 table_[256]{};
+};
+
+void PutU32(std::vector<unsigned char>& out, Uint32 v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<unsigned char>(v >> shift));
+    }
+}
+
+void PutChunk(std::ofstream& file, const Checksums& sums, const char* type, const std::vector<unsigned char>& data) {
+    std::vector<unsigned char> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    std::vector<unsigned char> head;
+    PutU32(head, static_cast<Uint32>(data.size()));
+    std::vector<unsigned char> tail;
+    PutU32(tail, sums.Crc(typed));
+    file.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    file.write(reinterpret_cast<const char*>(typed.data()), static_cast<std::streamsize>(typed.size()));
+    file.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+}
+
+// An RGBA PNG whose zlib stream holds stored (uncompressed) blocks only.
+void SaveStoredPng(SDL_Surface* surface, const std::string& path) {
+    std::vector<unsigned char> raw;
+    raw.reserve(static_cast<std::size_t>(surface->h) * (1 + 4 * static_cast<std::size_t>(surface->w)));
+    for (int y = 0; y < surface->h; ++y) {
+        raw.push_back(0); // filter: none
+        const auto* row = static_cast<const Uint32*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch / 4;
+        for (int x = 0; x < surface->w; ++x) {
+            Uint8 r = 0;
+            Uint8 g = 0;
+            Uint8 b = 0;
+            Uint8 a = 0;
+            SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
+            raw.insert(raw.end(), {r, g, b, a});
+        }
+    }
+    std::vector<unsigned char> zlib{0x78, 0x01};
+    constexpr std::size_t MaxBlock = 65535;
+    for (std::size_t at = 0; at < raw.size(); at += MaxBlock) {
+        const std::size_t n = std::min(MaxBlock, raw.size() - at);
+        zlib.push_back(at + n == raw.size() ? 1 : 0);
+        zlib.push_back(static_cast<unsigned char>(n));
+        zlib.push_back(static_cast<unsigned char>(n >> 8));
+        zlib.push_back(static_cast<unsigned char>(~n));
+        zlib.push_back(static_cast<unsigned char>(~n >> 8));
+        zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                    raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    PutU32(zlib, Checksums::Adler(raw));
+
+    std::ofstream file(path, std::ios::binary);
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    file.write(reinterpret_cast<const char*>(signature), sizeof signature);
+    const Checksums sums;
+    std::vector<unsigned char> header;
+    PutU32(header, static_cast<Uint32>(surface->w));
+    PutU32(header, static_cast<Uint32>(surface->h));
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive filters, no interlace
+    PutChunk(file, sums, "IHDR", header);
+    PutChunk(file, sums, "IDAT", zlib);
+    PutChunk(file, sums, "IEND", {});
+    file.close();
+    if (!file) {
+        Fail("cannot write " + path);
+    }
+}
+
 void SavePng(SDL_Surface* surface, const std::string& path) {
     if (IMG_SavePNG(surface, path.c_str()) != 0) {
         Fail("cannot write " + path + ": " + IMG_GetError());
@@ -188,7 +290,7 @@ void Generate(const std::string& picturesPath, const std::string& fontPath, cons
     if (!index) {
         Fail("cannot write " + outDir + "/atlas.txt");
     }
-    SavePng(atlas.get(), outDir + "/atlas.png");
+    SaveStoredPng(atlas.get(), outDir + "/atlas.png");
 }
 
 } // namespace

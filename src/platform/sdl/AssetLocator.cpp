@@ -12,6 +12,8 @@ std::vector<std::string> AssetLocator::Candidates(const std::string& requested, 
     std::vector<std::string> out;
     if (char* base = SDL_GetBasePath()) {
         out.push_back(std::string(base) + "assets");
+        // An installed tree moved as a whole: <prefix>/bin/zoodrop and <prefix>/share/zoodrop.
+        out.push_back(std::string(base) + "../share/zoodrop/assets");
         SDL_free(base);
     }
     if (!installedDirectory.empty()) {

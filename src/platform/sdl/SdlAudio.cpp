@@ -25,8 +25,18 @@ private:
     std::uint32_t device_;
 };
 
-SdlAudio::SdlAudio(std::string soundDirectory, DebugSink debug)
+SdlAudio::SdlAudio(std::string soundDirectory, DebugSink debug, Opening opening)
     : soundDirectory_(std::move(soundDirectory)), debug_(std::move(debug)) {
+    if (opening == Opening::Now) {
+        Open();
+    }
+}
+
+void SdlAudio::Open() {
+    if (opened_) {
+        return;
+    }
+    opened_ = true;
     if (OpenDevice()) {
         return;
     }
@@ -140,12 +150,14 @@ AudioMixer::Clip SdlAudio::LoadClip(const std::string& name) {
 }
 
 void SdlAudio::PlayEffect(std::string_view clip, float volume) {
+    Open();
     AudioMixer::Clip samples = Clip(clip);
     DeviceLock lock(device_);
     mixer_.PlayEffect(std::move(samples), volume);
 }
 
 void SdlAudio::PlayMusic(std::string_view clip, bool loop) {
+    Open();
     AudioMixer::Clip samples = Clip(clip);
     DeviceLock lock(device_);
     mixer_.PlayMusic(std::move(samples), loop);

@@ -4,6 +4,8 @@
 // loaded on first use and converted to the device rate. Audio is initialised on its own; when
 // no device opens, one line says so and SDL's "dummy" driver takes over, so the game plays on
 // silently. SDL_AUDIODRIVER=disk with SDL_DISKAUDIOFILE records the real output (tests).
+// The device opens at once, or, for runs that may never make a sound (offscreen), on the first
+// clip played.
 
 #include "platform/AudioOutput.h"
 #include "platform/sdl/AudioMixer.h"
@@ -19,7 +21,9 @@ public:
     static constexpr int SampleRate = 44100;
     static constexpr int Channels = 2;
 
-    SdlAudio(std::string soundDirectory, DebugSink debug);
+    enum class Opening { Now, OnFirstPlay };
+
+    SdlAudio(std::string soundDirectory, DebugSink debug, Opening opening = Opening::Now);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -30,6 +34,8 @@ public:
     void SetMusicVolume(float volume) override;
     bool IsMusicPlaying() const override;
 
+    // Opens the device (falling back to the dummy driver) unless it was opened before.
+    void Open();
     // The driver in use ("pulseaudio", "dummy", "disk", ...); empty when no device is open.
     const std::string& DriverName() const { return driver_; }
     bool HasDevice() const { return device_ != 0; }
@@ -48,6 +54,7 @@ private:
     DebugSink debug_;
     std::uint32_t device_ = 0;
     bool subsystemStarted_ = false;
+    bool opened_ = false;
     std::string driver_;
     AudioMixer mixer_{Channels};
     std::map<std::string, AudioMixer::Clip, std::less<>> clips_;

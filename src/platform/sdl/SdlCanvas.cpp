@@ -8,9 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <numbers>
 #include <set>
 #include <vector>
 
@@ -25,34 +23,60 @@ struct TextLine {
     int h = 0;
 };
 
-SDL_Color ToSdl(Color c) { return {c.r, c.g, c.b, c.a}; }
+constexpr std::size_t MeasureCacheEntries = 4096;
 
-// Points around a rounded rectangle, corner by corner, counter-clockwise on screen.
-std::vector<SDL_FPoint> RoundedOutline(const PixelRect& r, float radius) {
-    const int segments = std::clamp(static_cast<int>(radius / 3), 3, 16);
-    const std::array<SDL_FPoint, 4> centres{{{r.x + r.w - radius, r.y + radius},
-                                             {r.x + radius, r.y + radius},
-                                             {r.x + radius, r.y + r.h - radius},
-                                             {r.x + r.w - radius, r.y + r.h - radius}}};
-    std::vector<SDL_FPoint> points;
-    points.reserve(static_cast<std::size_t>(4 * (segments + 1)));
-    for (int corner = 0; corner < 4; ++corner) {
-        const SDL_FPoint c = centres[static_cast<std::size_t>(corner)];
-        for (int i = 0; i <= segments; ++i) {
-            // Screen y is down: corner 0 (top right) runs from angle 0 to -90 degrees.
-            const double angle = -(corner * 90.0 + 90.0 * i / segments) * std::numbers::pi / 180.0;
-            points.push_back({c.x + radius * static_cast<float>(std::cos(angle)),
-                              c.y + radius * static_cast<float>(std::sin(angle))});
+std::string LineKey(int pixelSize, std::string_view utf8) {
+    std::string key = std::to_string(pixelSize);
+    key += '\x1f';
+    key += utf8;
+    return key;
+}
+
+// A rounded rectangle as horizontal bands that do not overlap (so translucent colours blend
+// once): one band per pixel row through the corners, one block between them. The software
+// renderer fills bands far faster than triangle fans, whose bounding boxes it scans whole.
+std::vector<SDL_FRect> RoundedBands(const PixelRect& r, float radius) {
+    std::vector<SDL_FRect> bands;
+    const int rows = static_cast<int>(std::ceil(radius));
+    bands.reserve(static_cast<std::size_t>(2 * rows + 1));
+    for (int i = 0; i < rows; ++i) {
+        const float top = static_cast<float>(i);
+        const float height = std::min(1.0f, radius - top);
+        const float fromCentre = radius - (top + height / 2); // vertical distance to the arcs' centre row
+        const float inset = radius - std::sqrt(std::max(0.0f, radius * radius - fromCentre * fromCentre));
+        const float width = r.w - 2 * inset;
+        if (width <= 0) {
+            continue;
         }
+        bands.push_back({r.x + inset, r.y + top, width, height});
+        bands.push_back({r.x + inset, r.y + r.h - top - height, width, height});
     }
-    return points;
+    const float middle = r.h - 2 * radius;
+    if (middle > 0) {
+        bands.push_back({r.x, r.y + radius, r.w, middle});
+    }
+    return bands;
 }
 } // namespace
 
 struct SdlCanvas::Resources {
-    Resources(SDL_Renderer* r, Vec2 canvasSize, Vec2 targetSize, const std::string& assets, DebugSink sink)
+    Resources(SDL_Renderer* r, Vec2 canvasSize, Vec2 targetSize, const std::string& assets,
+              std::unique_ptr<SdlPictureAtlas> startedAtlas, DebugSink sink)
         : renderer(r), transform(canvasSize, targetSize), debug(std::move(sink)),
-          font(assets + "/fonts/NanumGothic.ttf"), atlas(r, assets) {}
+          font(assets + "/fonts/NanumGothic.ttf"),
+          atlas(startedAtlas ? std::move(startedAtlas) : std::make_unique<SdlPictureAtlas>(assets)) {}
+
+    // The atlas texture, made on first use; nullptr when there is no atlas.
+    SDL_Texture* AtlasTexture() {
+        if (!atlasReady) {
+            atlasReady = true;
+            atlas->Prepare(renderer);
+            for (const std::string& problem : atlas->Problems()) {
+                Report(problem);
+            }
+        }
+        return atlas->Texture();
+    }
 
     void Report(std::string_view line) const {
         if (debug) {
@@ -64,19 +88,20 @@ struct SdlCanvas::Resources {
     CanvasTransform transform;
     DebugSink debug;
     SdlFontFace font;
-    SdlPictureAtlas atlas;
+    std::unique_ptr<SdlPictureAtlas> atlas;
+    bool atlasReady = false;
     LruCache<std::string, TextLine> lines{TextCacheBytes};
+    // Labels measure every line every frame; widths are cheap to keep.
+    LruCache<std::string, int> widths{MeasureCacheEntries};
     std::set<std::string, std::less<>> unknownPictures;
 };
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory,
-                     DebugSink debug)
-    : r_(std::make_unique<Resources>(renderer, canvasSize, targetSize, assetDirectory, std::move(debug))) {
+                     std::unique_ptr<SdlPictureAtlas> atlas, DebugSink debug)
+    : r_(std::make_unique<Resources>(renderer, canvasSize, targetSize, assetDirectory, std::move(atlas),
+                                     std::move(debug))) {
     if (!r_->font.Loaded()) {
         r_->Report(r_->font.Problem());
-    }
-    for (const std::string& problem : r_->atlas.Problems()) {
-        r_->Report(problem);
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
@@ -85,7 +110,7 @@ SdlCanvas::~SdlCanvas() = default;
 
 Vec2 SdlCanvas::Size() const { return r_->transform.CanvasSize(); }
 bool SdlCanvas::HasFont() const { return r_->font.Loaded(); }
-bool SdlCanvas::HasAtlas() const { return r_->atlas.Loaded(); }
+bool SdlCanvas::HasAtlas() const { return r_->AtlasTexture() != nullptr; }
 const CanvasTransform& SdlCanvas::Transform() const { return r_->transform; }
 std::size_t SdlCanvas::CachedTextLines() const { return r_->lines.Size(); }
 
@@ -100,35 +125,26 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
         return;
     }
     const float radius = std::min({r_->transform.LengthToPixels(std::max(cornerRadius, 0.0f)), r.w / 2, r.h / 2});
+    // Opaque fills need no blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(r_->renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!(radius >= 1)) {
         SDL_SetRenderDrawColor(r_->renderer, color.r, color.g, color.b, color.a);
         const SDL_FRect box{r.x, r.y, r.w, r.h};
         SDL_RenderFillRectF(r_->renderer, &box);
         return;
     }
-    const std::vector<SDL_FPoint> outline = RoundedOutline(r, radius);
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(outline.size() + 1);
-    vertices.push_back({{r.x + r.w / 2, r.y + r.h / 2}, ToSdl(color), {0, 0}});
-    for (const SDL_FPoint& p : outline) {
-        vertices.push_back({p, ToSdl(color), {0, 0}});
-    }
-    std::vector<int> indices;
-    const int n = static_cast<int>(outline.size());
-    indices.reserve(static_cast<std::size_t>(3 * n));
-    for (int i = 0; i < n; ++i) {
-        indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
-    }
-    SDL_RenderGeometry(r_->renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    const std::vector<SDL_FRect> bands = RoundedBands(r, radius);
+    SDL_SetRenderDrawColor(r_->renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectsF(r_->renderer, bands.data(), static_cast<int>(bands.size()));
 }
 
 void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float rotationDegrees, Color tint,
                             const Rect& source) {
-    if (!r_->atlas.Loaded()) {
+    SDL_Texture* texture = r_->AtlasTexture();
+    if (texture == nullptr) {
         return;
     }
-    const auto entry = r_->atlas.Index().Find(picture);
+    const auto entry = r_->atlas->Index().Find(picture);
     if (!entry) {
         if (r_->unknownPictures.emplace(picture).second) {
             r_->Report("no picture named \"" + std::string(picture) + "\" in the atlas");
@@ -148,17 +164,24 @@ void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float ro
     if (src.w <= 0 || src.h <= 0 || !(d.w > 0 && d.h > 0)) {
         return;
     }
-    SDL_Texture* texture = r_->atlas.Texture();
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     const SDL_FRect dst{d.x, d.y, d.w, d.h};
-    SDL_RenderCopyExF(r_->renderer, texture, &src, &dst, -static_cast<double>(rotationDegrees), nullptr,
-                      SDL_FLIP_NONE);
+    if (rotationDegrees == 0) {
+        // The plain copy: renderers (the software one above all) take a slower road for CopyEx.
+        SDL_RenderCopyF(r_->renderer, texture, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(r_->renderer, texture, &src, &dst, -static_cast<double>(rotationDegrees), nullptr,
+                          SDL_FLIP_NONE);
+    }
 }
 
 Vec2 SdlCanvas::PictureSize(std::string_view picture) const {
-    const auto entry = r_->atlas.Index().Find(picture);
-    if (!entry || !r_->atlas.Loaded()) {
+    if (r_->AtlasTexture() == nullptr) {
+        return {};
+    }
+    const auto entry = r_->atlas->Index().Find(picture);
+    if (!entry) {
         return {};
     }
     return {static_cast<float>(entry->w), static_cast<float>(entry->h)};
@@ -171,7 +194,13 @@ float SdlCanvas::MeasureText(std::string_view utf8, float fontSize) const {
         return static_cast<float>(TextLayout::CodePoints(utf8).size()) * fontSize / 2;
     }
     const int px = SdlFontFace::ClampSize(r_->transform.LengthToPixels(fontSize));
-    return static_cast<float>(r_->font.Measure(utf8, px)) / scale;
+    const std::string key = LineKey(px, utf8);
+    if (const int* known = r_->widths.Find(key)) {
+        return static_cast<float>(*known) / scale;
+    }
+    const int width = r_->font.Measure(utf8, px);
+    r_->widths.Insert(key, width, 1);
+    return static_cast<float>(width) / scale;
 }
 
 float SdlCanvas::LineHeight(float fontSize) const {
@@ -187,9 +216,7 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
         return;
     }
     const int px = SdlFontFace::ClampSize(r_->transform.LengthToPixels(fontSize));
-    std::string key = std::to_string(px);
-    key += '\x1f';
-    key += utf8;
+    const std::string key = LineKey(px, utf8);
     TextLine* line = r_->lines.Find(key);
     if (line == nullptr) {
         SDL_Surface* surface = r_->font.Render(utf8, px);

@@ -1,7 +1,7 @@
 #pragma once
 // The Canvas on an SDL renderer, used by both the window and the offscreen back-end. Canvas
 // coordinates (centre origin, y up) become renderer pixels through a CanvasTransform. Rounded
-// blocks are drawn as triangle fans, pictures come from the atlas with linear filtering (tint
+// blocks are drawn as pixel-row bands, pictures come from the atlas with linear filtering (tint
 // through the texture's colour and alpha modulation; positive rotation turns counter-clockwise,
 // since y is up), and text is drawn with the Nanum font. Each rendered line is kept as a white
 // texture keyed by text and pixel size and tinted when drawn, in a cache bounded by its bytes.
@@ -17,14 +17,17 @@
 #include <string>
 
 struct SDL_Renderer;
+class SdlPictureAtlas;
 
 class SdlCanvas : public Canvas {
 public:
     static constexpr std::size_t TextCacheBytes = 24u << 20;
 
     // `targetSize` is the renderer's drawing size in pixels (the logical size for a window).
+    // `atlas` was started on the assets folder earlier, so that it loads while the renderer is
+    // being made.
     SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory,
-              DebugSink debug);
+              std::unique_ptr<SdlPictureAtlas> atlas, DebugSink debug);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -40,6 +43,7 @@ public:
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
 
     bool HasFont() const;
+    // Waits for the atlas; its problems, if any, are reported then (once).
     bool HasAtlas() const;
     const CanvasTransform& Transform() const;
     std::size_t CachedTextLines() const;

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlOffscreen.h"
 
+#include "platform/sdl/SdlPictureAtlas.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -7,6 +9,7 @@
 #include <stdexcept>
 
 SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug) {
+    auto atlas = std::make_unique<SdlPictureAtlas>(assetDirectory); // decodes while the renderer is made
     const int w = static_cast<int>(std::lround(screenSize.x));
     const int h = static_cast<int>(std::lround(screenSize.y));
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -19,7 +22,7 @@ SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, D
         throw std::runtime_error(std::string("cannot create the software renderer: ") + SDL_GetError());
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, screenSize, Vec2{static_cast<float>(w), static_cast<float>(h)},
-                                          assetDirectory, std::move(debug));
+                                          assetDirectory, std::move(atlas), std::move(debug));
 }
 
 SdlOffscreen::~SdlOffscreen() {

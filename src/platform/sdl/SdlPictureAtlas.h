@@ -1,33 +1,54 @@
 #pragma once
 // The picture atlas on one renderer: the atlas image as a texture with linear filtering, and
-// its index. A missing or unreadable atlas leaves it empty with one problem line, so pictures
-// are simply not drawn.
+// its index. Decoding the image is the slowest step of start-up, so it runs on a worker thread
+// from construction (before the renderer even exists) and is joined the first time a picture
+// is asked for. A missing or unreadable atlas leaves it empty with one problem line, so
+// pictures are simply not drawn.
 
 #include "platform/sdl/AtlasIndex.h"
 
 #include <SDL.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 class SdlPictureAtlas {
 public:
-    // Reads "<dir>/atlas.png" and "<dir>/atlas.txt".
-    SdlPictureAtlas(SDL_Renderer* renderer, const std::string& directory);
+    // Starts reading "<dir>/atlas.png" and "<dir>/atlas.txt".
+    explicit SdlPictureAtlas(const std::string& directory);
+    ~SdlPictureAtlas();
+    SdlPictureAtlas(const SdlPictureAtlas&) = delete;
+    SdlPictureAtlas& operator=(const SdlPictureAtlas&) = delete;
 
-    bool Loaded() const { return texture_ != nullptr; }
-    // What went wrong while loading (empty when everything loaded).
-    const std::vector<std::string>& Problems() const { return problems_; }
+    // Waits for the image, then makes its texture on `renderer` (once). False when there is none.
+    bool Prepare(SDL_Renderer* renderer);
+    // After Prepare: the texture, or nullptr.
     SDL_Texture* Texture() const { return texture_.get(); }
-    const AtlasIndex& Index() const { return index_; }
+    // Waits for the index.
+    const AtlasIndex& Index();
+    // What went wrong while loading (waits for the loading to end).
+    const std::vector<std::string>& Problems();
 
 private:
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        AtlasIndex index;
+        std::vector<std::string> problems;
+    };
     struct TextureDestroyer {
         void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     };
 
-    std::unique_ptr<SDL_Texture, TextureDestroyer> texture_;
+    static Decoded Decode(const std::string& directory);
+    void Join();
+
+    std::future<Decoded> pending_;
+    bool joined_ = false;
+    bool prepared_ = false;
+    SDL_Surface* surface_ = nullptr;
     AtlasIndex index_;
     std::vector<std::string> problems_;
+    std::unique_ptr<SDL_Texture, TextureDestroyer> texture_;
 };

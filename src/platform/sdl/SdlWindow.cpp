@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/sdl/SdlPictureAtlas.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -43,6 +45,7 @@ float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
 }
 
 SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : debug_(debug) {
+    auto atlas = std::make_unique<SdlPictureAtlas>(settings.assetDirectory); // decodes while the window opens
     RequireDisplay();
     float scale = settings.windowScale;
     if (!(scale > 0)) {
@@ -82,7 +85,7 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : debug_(debug) 
         }
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, settings.screenSize, settings.screenSize,
-                                          settings.assetDirectory, std::move(debug));
+                                          settings.assetDirectory, std::move(atlas), std::move(debug));
 }
 
 SdlWindow::~SdlWindow() {

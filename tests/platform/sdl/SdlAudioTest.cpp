@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,7 +65,9 @@ std::vector<std::int16_t> ReadSamples(const std::string& path, std::size_t skipB
 
 // Records what the output plays during `seconds` after `play` through the disk driver.
 template <class Play> std::vector<std::int16_t> Record(AudioTest& test, double seconds, Play play) {
-    const std::string file = (std::filesystem::temp_directory_path() / "zoodrop-disk-audio.raw").string();
+    // CTest runs the cases at the same time: one recording file per process.
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("zoodrop-disk-audio-" + std::to_string(getpid()) + ".raw")).string();
     std::filesystem::remove(file);
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -123,6 +126,16 @@ TEST_F(AudioTest, ABogusDriverFallsBackToTheSilentDummyDriverWithOneLine) {
     audio.PlayMusic("Bgm", true);
     EXPECT_TRUE(audio.IsMusicPlaying());
     SDL_Delay(50);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(AudioTest, AnOutputOpenedOnFirstPlayStaysQuietUntilThen) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    SdlAudio audio(Sounds, Sink(), SdlAudio::Opening::OnFirstPlay);
+    EXPECT_FALSE(audio.HasDevice());
+    EXPECT_TRUE(reports.empty());
+    audio.PlayEffect("AClipBtn", 1);
+    EXPECT_EQ(audio.DriverName(), "dummy");
     EXPECT_EQ(reports.size(), 1u);
 }
 

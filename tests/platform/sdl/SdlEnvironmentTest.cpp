@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -27,7 +28,7 @@ private:
 };
 
 TEST(SdlEnvironment, AGivenDataFolderIsCreatedAndUsedWithoutTrailingSlash) {
-    const auto dir = std::filesystem::temp_directory_path() / "zoodrop-env-test" / "nested";
+    const auto dir = std::filesystem::temp_directory_path() / ("zoodrop-env-test-" + std::to_string(getpid())) / "nested";
     std::filesystem::remove_all(dir.parent_path());
     SdlEnvironment env(dir.string() + "/", "1.2.3");
     EXPECT_EQ(env.DataDirectory(), dir.string());
@@ -46,7 +47,7 @@ TEST(SdlEnvironment, AnUnusableDataFolderCostsOneLineAndTheGameGoesOn) {
 }
 
 TEST(SdlEnvironment, TheDeviceLanguageIsTheFirstPreferredLocale) {
-    const auto dir = std::filesystem::temp_directory_path() / "zoodrop-env-lang";
+    const auto dir = std::filesystem::temp_directory_path() / ("zoodrop-env-lang-" + std::to_string(getpid()));
     SdlEnvironment env(dir.string(), "1.0.0");
     SDL_SetHint(SDL_HINT_PREFERRED_LOCALES, "ko_KR,en_US");
     EXPECT_EQ(env.PreferredLanguage(), "ko");
@@ -62,7 +63,7 @@ TEST(SdlEnvironment, TheDeviceLanguageIsTheFirstPreferredLocale) {
 }
 
 TEST(SdlEnvironment, FrameRateRequestsAreKeptWithinSenseAndQuitIsAFlag) {
-    SdlEnvironment env((std::filesystem::temp_directory_path() / "zoodrop-env-fps").string(), "1.0.0");
+    SdlEnvironment env((std::filesystem::temp_directory_path() / ("zoodrop-env-fps-" + std::to_string(getpid()))).string(), "1.0.0");
     EXPECT_EQ(env.TargetFrameRate(), 60);
     env.SetTargetFrameRate(30);
     EXPECT_EQ(env.TargetFrameRate(), 30);

@@ -11,6 +11,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -68,7 +69,7 @@ TEST_F(OffscreenTest, AScreenshotOfASimpleSceneHasTheExpectedColoursAtKnownPoint
     ExpectColor(offscreen, 102, 402, Background); // the rounded corner is cut off
     ExpectColor(offscreen, 200, 700, Background);
 
-    const std::string path = (std::filesystem::temp_directory_path() / "zoodrop-offscreen-test.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("zoodrop-offscreen-" + std::to_string(getpid()) + ".png")).string();
     offscreen.SavePng(path);
     SDL_Surface* back = IMG_Load(path.c_str());
     ASSERT_NE(back, nullptr);
@@ -138,7 +139,7 @@ TEST_F(OffscreenTest, TextIsMeasuredAndDrawnWithTheNanumFont) {
 }
 
 TEST_F(OffscreenTest, MissingFontAndAtlasCostOneLineEachAndDrawNothing) {
-    const std::string empty = (std::filesystem::temp_directory_path() / "zoodrop-no-assets").string();
+    const std::string empty = (std::filesystem::temp_directory_path() / ("zoodrop-no-assets-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(empty);
     HeadlessHarness harness({400, 400});
     harness.GetEngine().RegisterScene("S", [](SceneObject& root) {
@@ -150,12 +151,12 @@ TEST_F(OffscreenTest, MissingFontAndAtlasCostOneLineEachAndDrawNothing) {
     });
     harness.GetEngine().StartScene("S");
     SdlOffscreen offscreen({400, 400}, empty, Sink());
+    SdlCanvas& canvas = offscreen.GetCanvas();
+    EXPECT_FALSE(canvas.HasFont());
+    EXPECT_FALSE(canvas.HasAtlas()); // the atlas loads on its own thread: its line comes once it is needed
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_NE(reports[0].find("font"), std::string::npos);
     EXPECT_NE(reports[1].find("atlas"), std::string::npos);
-    SdlCanvas& canvas = offscreen.GetCanvas();
-    EXPECT_FALSE(canvas.HasFont());
-    EXPECT_FALSE(canvas.HasAtlas());
     EXPECT_FLOAT_EQ(canvas.MeasureText("abcd", 40), 80); // still lays out
     canvas.Clear(Background);
     harness.Draw(canvas);

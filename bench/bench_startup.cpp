@@ -1,0 +1,135 @@
+// Whole-process start-up benchmark of the offscreen game: the time from process start to the
+// first presented frame (the game run with --offscreen --frames 1), measured in the same run
+// against a minimal SDL program that opens the same software renderer and presents one frame,
+// and the peak memory of the offscreen game (at its first frame and over the logo scene).
+// Runs alternate between the two programs so that both see the same machine load.
+//
+// usage: bench_startup [--runs N]
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Sample {
+    double milliseconds = 0;
+    double peakMegabytes = 0;
+    int status = -1;
+};
+
+Sample RunOnce(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& arg : command) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> envText{"SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) {
+            envText.emplace_back(*e);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& e : envText) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    Sample sample;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        std::cerr << "bench_startup: cannot start " << command[0] << '\n';
+        return sample;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    sample.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
+    sample.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+    sample.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return sample;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = 15;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::cerr << "usage: bench_startup [--runs N]\n";
+            return 2;
+        }
+    }
+    const auto dataDir = std::filesystem::temp_directory_path() / ("zoodrop-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dataDir);
+    const std::vector<std::string> game{ZOODROP_GAME_BINARY, "--offscreen", "--frames", "1", "--data-dir",
+                                        dataDir.string()};
+    const std::vector<std::string> minimal{ZOODROP_MINIMAL_BINARY, "1440", "2560"};
+    const std::vector<std::string> logoScene{ZOODROP_GAME_BINARY, "--offscreen", "--frames", "240", "--data-dir",
+                                             dataDir.string()};
+
+    RunOnce(game); // warm the file cache for both
+    RunOnce(minimal);
+    std::vector<double> gameTimes;
+    std::vector<double> minimalTimes;
+    double firstFramePeak = 0;
+    for (int i = 0; i < runs; ++i) {
+        const Sample g = RunOnce(game);
+        const Sample m = RunOnce(minimal);
+        if (g.status != 0 || m.status != 0) {
+            std::cerr << "bench_startup: a run failed (game " << g.status << ", minimal " << m.status << ")\n";
+            std::filesystem::remove_all(dataDir);
+            return 1;
+        }
+        gameTimes.push_back(g.milliseconds);
+        minimalTimes.push_back(m.milliseconds);
+        firstFramePeak = std::max(firstFramePeak, g.peakMegabytes);
+    }
+    const Sample whole = RunOnce(logoScene);
+    std::filesystem::remove_all(dataDir);
+
+    const double gameMs = Median(gameTimes);
+    const double minimalMs = Median(minimalTimes);
+    const double ratio = minimalMs > 0 ? gameMs / minimalMs : 0;
+    const double peak = std::max(firstFramePeak, whole.peakMegabytes);
+    std::printf("Process start to first presented frame, offscreen 1440x2560 (median of %d runs)\n", runs);
+    std::printf("  zoodrop --offscreen --frames 1   %7.1f ms\n", gameMs);
+    std::printf("  minimal SDL program              %7.1f ms\n", minimalMs);
+    std::printf("  ratio                            %7.2f   (target <= 1.50: %s)\n", ratio,
+                ratio <= 1.5 ? "met" : "NOT met");
+    std::printf("Peak memory, offscreen\n");
+    std::printf("  to the first frame               %7.1f MB\n", firstFramePeak);
+    std::printf("  through the logo scene (4 s)     %7.1f MB\n", whole.peakMegabytes);
+    std::printf("  peak                             %7.1f MB (target <= 60: %s)\n", peak,
+                peak <= 60 ? "met" : "NOT met");
+    return 0;
+}
