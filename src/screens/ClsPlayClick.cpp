@@ -9,6 +9,7 @@
 #include "screens/ClsPlayObj.h"
 #include "screens/ClsSoundManager.h"
 #include "state/ClsData.h"
+#include "state/ClsGameCom.h"
 #include "state/Guard.h"
 
 namespace {
@@ -31,14 +32,54 @@ void WithHelp(void (ClsPlayHelp::*action)()) {
     }
 }
 
-// Both counters of an item: the uses left in this game and the stock.
-bool ItemAvailable(std::int32_t ClsData::GamePlayInfoS::*counter) {
-    return ClsData::GamePlayCurr.*counter > 0 && ClsData::GamePlayTotal.*counter > 0;
-}
-
 } // namespace
 
 void ClsPlayClick::OnCreate() { ClaimInstance(instance); }
+
+bool ClsPlayClick::ItemAvailable(int item) {
+    const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    const ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
+    switch (item) {
+    case 1:
+        return game.ItemUse1_ > 0 && stock.ItemUse1_ > 0;
+    case 2:
+        return game.ItemUse2_ > 0 && stock.ItemUse2_ > 0;
+    case 3:
+        return game.ItemUse3_ > 0 && stock.ItemUse3_ > 0;
+    case 4:
+        return game.ItemUse4_ > 0 && stock.ItemUse4_ > 0;
+    default:
+        return false;
+    }
+}
+
+bool ClsPlayClick::UndoPressTaken() {
+    if (ClsData::G_UndoCount <= 0) {
+        return false;
+    }
+    // The restore rebuilds the whole board; it must not overlap a drop or an item.
+    const auto* play = ClsPlay::instance.TryGet();
+    return play == nullptr || !play->IsPlayMoving;
+}
+
+void ClsPlayClick::TakeBackOneStep() {
+    ClsPlay::instance->UndoPlayData();
+    ClsData::G_UndoCount -= 1;
+    if (auto* screen = ClsPlayObj::instance.TryGet()) {
+        screen->SetUndoText();
+    }
+}
+
+void ClsPlayClick::CountShakeUse() {
+    ClsData::GamePlayCurr.ItemUse1_ -= 1;
+    ClsData::GamePlayTotal.ItemUse1_ -= 1;
+    ClsPlay::instance->FileGamePlayCurrSave();
+    if (auto* counters = ClsItemText::instance.TryGet()) {
+        counters->SetBonusText1();
+    } else {
+        ClsGameCom::FileGamePlayTotalSave();
+    }
+}
 
 void ClsPlayClick::BtnHelpClick() {
     WithHelp(&ClsPlayHelp::PlayHelpWrite);
@@ -67,18 +108,12 @@ void ClsPlayClick::BtnHideHelpClick() {
 }
 
 void ClsPlayClick::UndoClick() {
-    if (ClsData::G_UndoCount <= 0) {
-        return;
-    }
-    // The restore rebuilds the whole board; it must not overlap a drop or an item.
-    if (const auto* play = ClsPlay::instance.TryGet(); play != nullptr && play->IsPlayMoving) {
+    if (!UndoPressTaken()) {
         return;
     }
     Guarded("ClsPlayClick::UndoClick Error=", [] {
         PlaySound("AClipBtn");
-        ClsPlay::instance->UndoPlayData();
-        ClsData::G_UndoCount -= 1;
-        ClsPlayObj::instance->SetUndoText();
+        TakeBackOneStep();
     });
 }
 
@@ -111,7 +146,7 @@ void ClsPlayClick::GameRestartClick() {
 }
 
 void ClsPlayClick::BonusOpenShakeClick() {
-    if (!ItemAvailable(&ClsData::GamePlayInfoS::ItemUse1_)) {
+    if (!ItemAvailable(1)) {
         return;
     }
     Guarded("ClsPlayClick::BonusOpenShakeClick Error=", [] {
@@ -124,15 +159,12 @@ void ClsPlayClick::BonusOpenShakeOKClick() {
     Guarded("ClsPlayClick::BonusOpenShakeOKClick Error=", [] {
         PlaySound("AClipBtn");
         ClsItemPopupMgr::instance->BonusOpenShakeOKClick();
-        ClsData::GamePlayCurr.ItemUse1_ -= 1;
-        ClsData::GamePlayTotal.ItemUse1_ -= 1;
-        ClsPlay::instance->FileGamePlayCurrSave();
-        ClsItemText::instance->SetBonusText1();
+        CountShakeUse();
     });
 }
 
 void ClsPlayClick::BonusOpenUpClick() {
-    if (!ItemAvailable(&ClsData::GamePlayInfoS::ItemUse2_)) {
+    if (!ItemAvailable(2)) {
         return;
     }
     Guarded("ClsPlayClick::BonusOpenUpClick Error=", [] {
@@ -142,7 +174,7 @@ void ClsPlayClick::BonusOpenUpClick() {
 }
 
 void ClsPlayClick::BonusOpenDownClick() {
-    if (!ItemAvailable(&ClsData::GamePlayInfoS::ItemUse3_)) {
+    if (!ItemAvailable(3)) {
         return;
     }
     Guarded("ClsPlayClick::BonusOpenDownClick Error=", [] {
@@ -152,7 +184,7 @@ void ClsPlayClick::BonusOpenDownClick() {
 }
 
 void ClsPlayClick::BonusOpenExchClick() {
-    if (!ItemAvailable(&ClsData::GamePlayInfoS::ItemUse4_)) {
+    if (!ItemAvailable(4)) {
         return;
     }
     Guarded("ClsPlayClick::BonusOpenExchClick Error=", [] {

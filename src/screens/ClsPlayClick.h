@@ -32,4 +32,15 @@ public:
     void BonusOpenExchClick();
     void BonusPopUpCloseClick();
     void PopUpCloseClick();
+
+    // The parts of the handlers that need no screen; the simulator's replay calls them too.
+    // Whether item 1 to 4 may be armed: its game counter and its stock are both above 0.
+    static bool ItemAvailable(int item);
+    // Whether an undo press is taken: undos left and the board at rest.
+    static bool UndoPressTaken();
+    // The press after its guard: restore, one undo less, the caption.
+    static void TakeBackOneStep();
+    // The counting after the next-animal change was applied: both counters, the game record,
+    // the counter label and the totals.
+    static void CountShakeUse();
 };

@@ -1,5 +1,7 @@
 #include "SimRun.h"
 
+#include "SimItems.h"
+
 #include "SimJson.h"
 #include "board/BaseCell.h"
 #include "board/BoardCheck.h"
@@ -182,9 +184,8 @@ std::vector<SimRun::StepKind>& SimRun::StepKinds() {
              sim.TapColumn(col, OptionalInt(step, "next"), OptionalInt(step, "next2"));
          }},
         {"reload", [](SimBoard& sim, const Json&) { sim.LoadScene(); }},
-        // Undo and the four items come with the play screen; until then a script using them stops.
-        {"undo", [](SimBoard&, const Json&) { throw std::runtime_error("undo steps are not available yet"); }},
-        {"item", [](SimBoard&, const Json&) { throw std::runtime_error("item steps are not available yet"); }},
+        {"undo", SimItems::Undo},
+        {"item", SimItems::Item},
     };
     return kinds;
 }

@@ -1,0 +1,60 @@
+// The simulator's replay steps for the undo and the items, on the same rules as the play screen.
+
+#include "SimRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<SimRun::Json> Replay(const std::string& script) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zoodrop-simitems-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "script.json").string();
+    std::ofstream(path) << script;
+    std::ostringstream out;
+    SimRun::Replay(dir.string(), ReplayOptions{path, 1, true}, out);
+    std::filesystem::remove_all(dir);
+    std::vector<SimRun::Json> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(SimRun::Json::parse(line));
+    }
+    return lines;
+}
+
+int ValueAt(const SimRun::Json& line, int position) { return line.at("board").at(position).at("Value_").get<int>(); }
+
+} // namespace
+
+TEST(SimItems, UndoAndEachItemPrintTheirLine) {
+    const auto lines = Replay(R"({"steps": [
+        {"col": 0, "next": 2, "next2": 2}, {"col": 0}, {"col": 1, "next": 3},
+        {"undo": true},
+        {"col": 1, "next": 5},
+        {"item": 4, "at": 0, "with": 1},
+        {"item": 3, "at": 0},
+        {"item": 2, "at": 1},
+        {"item": 1},
+        {"item": 4, "at": 0, "with": 3}
+    ]})");
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[4].at("event"), "undo");
+    EXPECT_EQ(lines[4].at("board"), lines[2].at("board")) << "the undo restores the board before the third drop";
+    EXPECT_EQ(lines[4].at("G_UndoCount"), 9);
+    EXPECT_EQ(ValueAt(lines[6], 0), 5) << "exchanged";
+    EXPECT_EQ(ValueAt(lines[6], 1), 3);
+    EXPECT_EQ(ValueAt(lines[7], 0), 4) << "downgraded";
+    EXPECT_EQ(ValueAt(lines[8], 1), 3) << "an upgrade of the highest animal changes nothing";
+    const auto& game = lines[10].at("game");
+    EXPECT_EQ(game.at("ItemUse1_"), 3);
+    EXPECT_EQ(game.at("ItemUse2_"), 3);
+    EXPECT_EQ(game.at("ItemUse3_"), 3);
+    EXPECT_EQ(game.at("ItemUse4_"), 3) << "the exchange with a non-neighbour is not counted";
+    EXPECT_EQ(lines[10].at("PlayState_"), 0) << "closed again";
+    EXPECT_EQ(lines[10].at("board"), lines[9].at("board"));
+}
