@@ -216,10 +216,13 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
         return;
     }
     const int px = SdlFontFace::ClampSize(r_->transform.LengthToPixels(fontSize));
-    const std::string key = LineKey(px, utf8);
+    // Lines are kept in their colour: copying an untinted texture is the software renderer's
+    // fast path, and a label rarely changes colour.
+    std::string key = LineKey(px, utf8);
+    key.append({'\x1f', static_cast<char>(color.r), static_cast<char>(color.g), static_cast<char>(color.b)});
     TextLine* line = r_->lines.Find(key);
     if (line == nullptr) {
-        SDL_Surface* surface = r_->font.Render(utf8, px);
+        SDL_Surface* surface = r_->font.Render(utf8, px, SDL_Color{color.r, color.g, color.b, 255});
         if (surface == nullptr) {
             return;
         }
@@ -236,7 +239,6 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
         const auto bytes = static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4;
         line = &r_->lines.Insert(key, std::move(made), bytes);
     }
-    SDL_SetTextureColorMod(line->texture.get(), color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(line->texture.get(), color.a);
     const Vec2 p = r_->transform.ToPixels(topLeft);
     const SDL_FRect dst{p.x, p.y, static_cast<float>(line->w), static_cast<float>(line->h)};

@@ -3,8 +3,8 @@
 // coordinates (centre origin, y up) become renderer pixels through a CanvasTransform. Rounded
 // blocks are drawn as pixel-row bands, pictures come from the atlas with linear filtering (tint
 // through the texture's colour and alpha modulation; positive rotation turns counter-clockwise,
-// since y is up), and text is drawn with the Nanum font. Each rendered line is kept as a white
-// texture keyed by text and pixel size and tinted when drawn, in a cache bounded by its bytes.
+// since y is up), and text is drawn with the Nanum font. Each rendered line is kept as a
+// texture keyed by text, pixel size and colour, in a cache bounded by its bytes.
 //
 // The assets folder holds "fonts/NanumGothic.ttf", "atlas.png" and "atlas.txt". What is missing
 // is reported once through the debug sink and then not drawn; nothing fails.

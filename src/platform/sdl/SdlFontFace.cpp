@@ -58,10 +58,11 @@ int SdlFontFace::LineHeight(int pixelSize) {
     return font == nullptr ? 0 : TTF_FontHeight(font);
 }
 
-SDL_Surface* SdlFontFace::Render(std::string_view utf8, int pixelSize) {
+SDL_Surface* SdlFontFace::Render(std::string_view utf8, int pixelSize, SDL_Color color) {
     TTF_Font* font = AtSize(pixelSize);
     if (font == nullptr || utf8.empty()) {
         return nullptr;
     }
-    return TTF_RenderUTF8_Blended(font, std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255});
+    color.a = 255;
+    return TTF_RenderUTF8_Blended(font, std::string(utf8).c_str(), color);
 }

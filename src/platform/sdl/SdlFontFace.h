@@ -26,8 +26,8 @@ public:
     int Measure(std::string_view utf8, int pixelSize);
     // Height of one line in pixels; 0 when the font is not loaded.
     int LineHeight(int pixelSize);
-    // The line drawn in white on transparent (the caller tints it); nullptr when nothing to draw.
-    SDL_Surface* Render(std::string_view utf8, int pixelSize);
+    // The line drawn in `color` (opaque) on transparent; nullptr when there is nothing to draw.
+    SDL_Surface* Render(std::string_view utf8, int pixelSize, SDL_Color color);
 
     static int ClampSize(float pixelSize);
 
