@@ -6,3 +6,7 @@ set_tests_properties(e2e_logo_start PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TI
 add_test(NAME e2e_menu_round_trip
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/MenuRoundTripTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
 set_tests_properties(e2e_menu_round_trip PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)
+# The play screen: drops, an undo and an item by clicks, back to the menu, the stored game read back.
+add_test(NAME e2e_play_round_trip
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/PlayRoundTripTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
+set_tests_properties(e2e_play_round_trip PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)
