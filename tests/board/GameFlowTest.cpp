@@ -1,6 +1,7 @@
 // A game from its first start to game over and back: new game, the end on a full board (also
 // a stored full board), continuing after a restart, and stored games that cannot be laid out.
 
+#include "CaseName.h"
 #include "BoardFixture.h"
 
 #include "board/ActCell.h"
@@ -218,12 +219,6 @@ TEST_P(BadImageTest, NeverCrashesNorDoublesAPiece) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, BadImageTest, ::testing::ValuesIn(BadImages), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Board, BadImageTest, ::testing::ValuesIn(BadImages), CaseName<BadImageCase>);
 
 } // namespace

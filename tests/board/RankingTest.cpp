@@ -1,6 +1,7 @@
 // The local ranking: where a finished or unfinished game goes, and the row of the game in
 // progress following its score without being lost or doubled.
 
+#include "CaseName.h"
 #include "board/ClsPlay.h"
 #include "platform/Files.h"
 #include "platform/LocalDateTime.h"
@@ -118,13 +119,7 @@ TEST_P(RankCaseTest, PutsTheGameInItsRow) {
     EXPECT_TRUE(RankFileExists()); // stored whether or not anything changed
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, RankCaseTest, ::testing::ValuesIn(Cases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Board, RankCaseTest, ::testing::ValuesIn(Cases), CaseName<RankCase>);
 
 TEST_F(RankingTest, ScoresBelowTwoLeaveTheRankingAndItsFileAlone) {
     for (double score : {0.0, 1.0, 1.9}) {

@@ -1,6 +1,7 @@
 // Turns on a continued board: falls, merges, chains, rescue off the top and the upgrade of the
 // small animals, each checked against the board, the score and the rescue counts it must give.
 
+#include "CaseName.h"
 #include "BoardFixture.h"
 
 #include <utility>
@@ -77,12 +78,6 @@ TEST_P(TurnTest, GivesTheBoardScoreAndCounts) {
     ExpectConsistentBoard();
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, TurnTest, ::testing::ValuesIn(Cases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Board, TurnTest, ::testing::ValuesIn(Cases), CaseName<TurnCase>);
 
 } // namespace
