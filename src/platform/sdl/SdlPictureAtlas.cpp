@@ -3,21 +3,35 @@
 #include <SDL_image.h>
 
 #include <fstream>
-#include <system_error>
 #include <sstream>
 
-SdlPictureAtlas::SdlPictureAtlas(const std::string& directory) {
-    try {
-        pending_ = std::async(std::launch::async, &SdlPictureAtlas::Decode, directory);
-    } catch (const std::system_error&) {
-        // No thread to spare: decode when the atlas is first needed.
-        pending_ = std::async(std::launch::deferred, &SdlPictureAtlas::Decode, directory);
+SdlPictureAtlas::SdlPictureAtlas(const std::string& directory) : directory_(directory) {
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA32,
+                          SDL_PIXELFORMAT_RGB24}) {
+        if (SDL_PixelFormat* held = SDL_AllocFormat(format)) {
+            heldFormats_.push_back(held);
+        }
     }
+    // Without a thread to spare the atlas is decoded when it is first needed.
+    thread_ = SDL_CreateThread(&SdlPictureAtlas::DecodeThread, "atlas", this);
+}
+
+int SdlPictureAtlas::DecodeThread(void* self) {
+    auto* atlas = static_cast<SdlPictureAtlas*>(self);
+    atlas->decoded_ = Decode(atlas->directory_);
+    return 0;
 }
 
 SdlPictureAtlas::~SdlPictureAtlas() {
     Join();
     SDL_FreeSurface(surface_);
+}
+
+void SdlPictureAtlas::ReleaseFormats() {
+    for (SDL_PixelFormat* held : heldFormats_) {
+        SDL_FreeFormat(held);
+    }
+    heldFormats_.clear();
 }
 
 SdlPictureAtlas::Decoded SdlPictureAtlas::Decode(const std::string& directory) {
@@ -56,7 +70,14 @@ void SdlPictureAtlas::Join() {
         return;
     }
     joined_ = true;
-    Decoded decoded = pending_.get();
+    if (thread_ != nullptr) {
+        SDL_WaitThread(thread_, nullptr);
+        thread_ = nullptr;
+    } else {
+        decoded_ = Decode(directory_);
+    }
+    ReleaseFormats();
+    Decoded decoded = std::move(decoded_);
     surface_ = decoded.surface;
     index_ = std::move(decoded.index);
     problems_ = std::move(decoded.problems);

@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,9 +41,18 @@ private:
     };
 
     static Decoded Decode(const std::string& directory);
+    // An SDL thread rather than a std::thread: SDL frees its per-thread error text only for
+    // threads it started.
+    static int DecodeThread(void* self);
     void Join();
+    void ReleaseFormats();
 
-    std::future<Decoded> pending_;
+    std::string directory_;
+    // The pixel formats the decoding uses, held for its duration: SDL keeps formats in one
+    // process-wide list, and holding them means neither thread creates or frees one meanwhile.
+    std::vector<SDL_PixelFormat*> heldFormats_;
+    SDL_Thread* thread_ = nullptr;
+    Decoded decoded_;
     bool joined_ = false;
     bool prepared_ = false;
     SDL_Surface* surface_ = nullptr;
