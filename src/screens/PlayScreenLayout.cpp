@@ -17,7 +17,6 @@
 #include "screens/UiKit.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -64,9 +63,8 @@ std::string Text(std::size_t entry) {
 }
 
 std::string AnimalPicture(int kind) {
-    char name[16];
-    std::snprintf(name, sizeof name, "animal%02d", kind);
-    return name;
+    std::string name = std::to_string(kind);
+    return "animal" + std::string(name.size() < 2 ? 2 - name.size() : 0, '0') + name;
 }
 
 Label& AddWrappedLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, float fontSize,
