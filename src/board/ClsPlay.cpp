@@ -262,18 +262,8 @@ void ClsPlay::ContinueSavedGame() {
             if (entry->Aidx_ < 0) {
                 continue; // the position stays free as built
             }
-            const BeadCellData data = *entry;
-            BaseCell& position = PositionAt(col, row);
-            position.BaseCellAidx_ = data.Aidx_;
-            position.BaseCellstate_ = data.state_;
-            position.BaseCellvalue_ = data.Value_;
-            ActCell& piece = PieceAt(data.Aidx_);
-            piece.ActCellBidx_ = data.BeadCellidx_;
-            piece.ActCellstate_ = data.state_;
-            piece.ActCellvalue_ = data.Value_;
-            piece.SetSprite();
-            piece.SetPosition({data.x_, data.y_});
-            piecesPlaced[static_cast<std::size_t>(data.Aidx_)] = true;
+            LayOutImageEntry(col, row, *entry);
+            piecesPlaced[static_cast<std::size_t>(entry->Aidx_)] = true;
         } catch (...) {
             // Play goes on from the board as far as it was laid out; the image must say so.
             MendBoardImageFrom(i);
@@ -312,6 +302,20 @@ void ClsPlay::CheckSavedEntry(std::int32_t index, const std::optional<BeadCellDa
     if (entry->Value_ < 1 || entry->Value_ > TopLevel()) {
         throw std::out_of_range(where + " has level " + std::to_string(entry->Value_));
     }
+}
+
+// Puts the piece an image entry names on its position and at its saved point, without
+// mirroring the position again (the entry already says what it holds).
+void ClsPlay::LayOutImageEntry(std::int32_t col, std::int32_t row, const BeadCellData& data) {
+    BaseCell& position = PositionAt(col, row);
+    position.BaseCellAidx_ = data.Aidx_;
+    position.BaseCellstate_ = data.state_;
+    position.BaseCellvalue_ = data.Value_;
+    ActCell& piece = PieceAt(data.Aidx_);
+    piece.ActCellBidx_ = data.BeadCellidx_;
+    piece.ActCellstate_ = data.state_;
+    piece._ActCellValue(data.Value_);
+    piece.SetPosition({data.x_, data.y_});
 }
 
 void ClsPlay::MendBoardImageFrom(std::int32_t index) {

@@ -197,6 +197,7 @@ private:
 
 private:
     void ContinueSavedGame();
+    void LayOutImageEntry(std::int32_t col, std::int32_t row, const BeadCellData& data);
     void CheckSavedEntry(std::int32_t index, const std::optional<BeadCellData>& entry,
                          const std::vector<bool>& piecesPlaced) const;
     void MendBoardImageFrom(std::int32_t index);

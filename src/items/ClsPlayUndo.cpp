@@ -99,15 +99,7 @@ void ClsPlay::RestoreSnapshotPieces() {
         if (data.Aidx_ < 0) {
             continue;
         }
-        BaseCell& position = PositionAt(col, row);
-        position.BaseCellAidx_ = data.Aidx_;
-        position.BaseCellstate_ = data.state_;
-        position.BaseCellvalue_ = data.Value_;
-        ActCell& piece = PieceAt(data.Aidx_);
-        piece.ActCellBidx_ = data.BeadCellidx_;
-        piece.ActCellstate_ = data.state_;
-        piece._ActCellValue(data.Value_);
-        piece.SetPosition({data.x_, data.y_});
+        LayOutImageEntry(col, row, data);
     }
 }
 
