@@ -98,39 +98,38 @@ void CloudSave::SaveToCloudPopupHide() {
 }
 
 void CloudSave::SaveToCloudStart() {
-    if (Cloudflag) {
+    if (!BeginCloudOperation(Moment::SaveRunning)) {
         return;
     }
-    Cloudflag = true;
-    if (!CheckLogin()) {
-        GameGoogleManager::instance->googleLogin();
-        Cloudflag = false;
-        return;
-    }
-    CloudSaveData = FirstEntry;
-    ShowTexts(Moment::SaveRunning);
-    BtnCloudClose->Owner().SetShown(false);
-    BtnCloudOK->Owner().SetShown(false);
     SetSprCloudSaveLoadingStart(true);
     SaveToCloud();
 }
 
 void CloudSave::LoadFromCloudStart() {
-    if (Cloudflag) {
+    if (!BeginCloudOperation(Moment::LoadRunning)) {
         return;
+    }
+    SetSprCloudLoadLoadingStart(true);
+    LoadFromCloud();
+}
+
+// The common start of a save and a load: one operation at a time, and only when signed in
+// (otherwise the sign-in is asked for and nothing starts).
+bool CloudSave::BeginCloudOperation(Moment running) {
+    if (Cloudflag) {
+        return false;
     }
     Cloudflag = true;
     if (!CheckLogin()) {
         GameGoogleManager::instance->googleLogin();
         Cloudflag = false;
-        return;
+        return false;
     }
     CloudSaveData = FirstEntry;
-    ShowTexts(Moment::LoadRunning);
+    ShowTexts(running);
     BtnCloudClose->Owner().SetShown(false);
     BtnCloudOK->Owner().SetShown(false);
-    SetSprCloudLoadLoadingStart(true);
-    LoadFromCloud();
+    return true;
 }
 
 void CloudSave::EndWithOutcome(Moment moment, std::int32_t cloudFlagSub) {

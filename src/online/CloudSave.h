@@ -97,6 +97,7 @@ public:
 private:
     void ShowTexts(Moment moment);
     void ShowConfirmation(Moment moment);
+    bool BeginCloudOperation(Moment running);
     void EndWithOutcome(Moment moment, std::int32_t cloudFlagSub);
     void ShowOutcomeMark(bool succeeded);
     static void ShowObject(const Handle<SceneObject>& object, bool shown);
