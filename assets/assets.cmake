@@ -12,8 +12,10 @@ set(ZOODROP_ICON_PICTURE animal23 CACHE STRING "Atlas picture used for the app i
 # belong to the font libraries.
 set(ZOODROP_GENERATOR_ENV ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
 
-add_executable(zoodrop-atlasgen tools/assetgen/AtlasGen.cpp)
-target_link_libraries(zoodrop-atlasgen PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE)
+add_executable(zoodrop-atlasgen tools/assetgen/AtlasGen.cpp src/platform/sdl/PngFile.cpp)
+target_link_libraries(zoodrop-atlasgen PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF)
+target_include_directories(zoodrop-atlasgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(zoodrop-atlasgen SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 zoodrop_set_warnings(zoodrop-atlasgen)
 
 add_executable(zoodrop-soundgen tools/assetgen/SoundGen.cpp)

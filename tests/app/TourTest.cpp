@@ -4,9 +4,9 @@
 #include "app/SceneTrace.h"
 #include "app/TourRunner.h"
 #include "app/TourSteps.h"
+#include "platform/sdl/PngFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -61,8 +61,9 @@ TEST_F(TourTest, TheLogoTourWritesThreePicturesInBothLanguages) {
     for (const char* name : {"logo-0.5s", "logo-1.5s", "logo-2.5s"}) {
         for (const char* language : {"en", "ko"}) {
             const std::string path = dir + "/" + name + "-" + language + ".png";
-            SDL_Surface* picture = IMG_Load(path.c_str());
-            ASSERT_NE(picture, nullptr) << path;
+            std::string problem;
+            SDL_Surface* picture = PngFile::Load(path, SDL_PIXELFORMAT_RGBA32, problem);
+            ASSERT_NE(picture, nullptr) << problem;
             EXPECT_EQ(picture->w, 1440);
             EXPECT_EQ(picture->h, 2560);
             SDL_FreeSurface(picture);
@@ -85,8 +86,9 @@ TEST_F(TourTest, AStepTakesItsOwnScreenSizeAndReportsTapsThatFindNothing) {
     EXPECT_EQ(tour.Run({step}), 1);
     EXPECT_EQ(ran, 1);
     ASSERT_EQ(tour.WrittenFiles(), (std::vector<std::string>{dir + "/small-en.png"}));
-    SDL_Surface* picture = IMG_Load(tour.WrittenFiles()[0].c_str());
-    ASSERT_NE(picture, nullptr);
+    std::string problem;
+    SDL_Surface* picture = PngFile::Load(tour.WrittenFiles()[0], SDL_PIXELFORMAT_RGBA32, problem);
+    ASSERT_NE(picture, nullptr) << problem;
     EXPECT_EQ(picture->w, 1080);
     SDL_FreeSurface(picture);
     ASSERT_FALSE(reports.empty());

@@ -3,5 +3,5 @@ zoodrop_add_test(NAME test_app LABEL app
   SOURCES
     tests/app/LaunchOptionsTest.cpp
     tests/app/TourTest.cpp
-  LIBS zoodrop_app PkgConfig::SDL2_IMAGE PkgConfig::SDL2)
+  LIBS zoodrop_app zoodrop_sdl PkgConfig::SDL2)
 add_dependencies(test_app zoodrop_assets)

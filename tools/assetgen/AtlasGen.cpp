@@ -11,8 +11,9 @@
 // The atlas PNG is written without compression: it is a build product, and the game decodes a
 // stored PNG several times faster than a deflated one, which shows in its start-up time.
 
+#include "platform/sdl/PngFile.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -227,8 +228,9 @@ void SaveStoredPng(SDL_Surface* surface, const std::string& path) {
 }
 
 void SavePng(SDL_Surface* surface, const std::string& path) {
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        Fail("cannot write " + path + ": " + IMG_GetError());
+    std::string problem;
+    if (!PngFile::Save(surface, path, problem)) {
+        Fail(problem);
     }
 }
 
@@ -312,7 +314,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
     TTF_Quit();
-    IMG_Quit();
     SDL_Quit();
     return status;
 }

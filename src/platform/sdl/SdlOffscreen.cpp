@@ -1,9 +1,9 @@
 #include "platform/sdl/SdlOffscreen.h"
 
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlPictureAtlas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -35,8 +35,9 @@ void SdlOffscreen::Present() { SDL_RenderPresent(renderer_); }
 
 void SdlOffscreen::SavePng(const std::string& path) const {
     SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        throw std::runtime_error("cannot write " + path + ": " + IMG_GetError());
+    std::string problem;
+    if (!PngFile::Save(surface_, path, problem)) {
+        throw std::runtime_error(problem);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlPictureAtlas.h"
 
-#include <SDL_image.h>
+#include "platform/sdl/PngFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -38,17 +38,12 @@ SdlPictureAtlas::Decoded SdlPictureAtlas::Decode(const std::string& directory) {
     Decoded out;
     const std::string imagePath = directory + "/atlas.png";
     const std::string indexPath = directory + "/atlas.txt";
-    SDL_Surface* loaded = IMG_Load(imagePath.c_str());
-    if (loaded == nullptr) {
-        out.problems.push_back("picture atlas " + imagePath + " cannot be read (" + IMG_GetError() +
-                               "); pictures are not drawn");
-        return out;
-    }
-    // The renderers' own pixel format, so that making the texture is a plain copy.
-    out.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    // Decoded straight into the renderers' own pixel format, so that making the texture is a
+    // plain copy.
+    std::string problem;
+    out.surface = PngFile::Load(imagePath, SDL_PIXELFORMAT_ARGB8888, problem);
     if (out.surface == nullptr) {
-        out.problems.push_back(std::string("picture atlas cannot be converted (") + SDL_GetError() +
+        out.problems.push_back("picture atlas " + imagePath + " cannot be read (" + problem +
                                "); pictures are not drawn");
         return out;
     }

@@ -3,7 +3,6 @@
 #include "platform/sdl/SdlEventRouter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cmath>
@@ -18,13 +17,9 @@ SdlRuntime::SdlRuntime() {
         problem_ = std::string("the font library cannot start: ") + TTF_GetError();
         return;
     }
-    // PNG support is loaded on first use by IMG_Load as well; starting it here only makes
-    // the first picture faster.
-    IMG_Init(IMG_INIT_PNG);
 }
 
 SdlRuntime::~SdlRuntime() {
-    IMG_Quit();
     if (TTF_WasInit() != 0) {
         TTF_Quit();
     }

@@ -1,9 +1,9 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlPictureAtlas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +79,8 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : debug_(debug) 
     const int logicalH = static_cast<int>(std::lround(settings.screenSize.y));
     SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
     if (!settings.iconPath.empty()) {
-        if (SDL_Surface* icon = IMG_Load(settings.iconPath.c_str())) {
+        std::string problem; // a missing icon leaves the system's default one
+        if (SDL_Surface* icon = PngFile::Load(settings.iconPath, SDL_PIXELFORMAT_RGBA32, problem)) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
         }

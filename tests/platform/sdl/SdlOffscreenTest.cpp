@@ -6,9 +6,9 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Panel.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlOffscreen.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -71,8 +71,9 @@ TEST_F(OffscreenTest, AScreenshotOfASimpleSceneHasTheExpectedColoursAtKnownPoint
 
     const std::string path = (std::filesystem::temp_directory_path() / ("zoodrop-offscreen-" + std::to_string(getpid()) + ".png")).string();
     offscreen.SavePng(path);
-    SDL_Surface* back = IMG_Load(path.c_str());
-    ASSERT_NE(back, nullptr);
+    std::string problem;
+    SDL_Surface* back = PngFile::Load(path, SDL_PIXELFORMAT_ARGB8888, problem);
+    ASSERT_NE(back, nullptr) << problem;
     EXPECT_EQ(back->w, 400);
     EXPECT_EQ(back->h, 800);
     SDL_FreeSurface(back);

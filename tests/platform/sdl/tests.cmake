@@ -4,8 +4,9 @@ zoodrop_add_test(NAME test_sdl LABEL sdl
   SOURCES
     tests/platform/sdl/SdlPureTest.cpp
     tests/platform/sdl/SdlOffscreenTest.cpp
+    tests/platform/sdl/PngFileTest.cpp
     tests/platform/sdl/SdlAudioTest.cpp
     tests/platform/sdl/SdlEventRouterTest.cpp
     tests/platform/sdl/SdlEnvironmentTest.cpp
-  LIBS zoodrop_sdl PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_IMAGE)
+  LIBS zoodrop_sdl PkgConfig::SDL2 PkgConfig::SDL2_TTF)
 add_dependencies(test_sdl zoodrop_assets)

@@ -1,0 +1,17 @@
+#pragma once
+// PNG pictures to and from SDL surfaces: the picture atlas and the window icon are read with
+// it, screenshots (tour, tests) and the generated icons are written with it. The codec is
+// compiled into the game, so start-up loads no image library with its many format plug-ins.
+
+#include <SDL.h>
+
+#include <string>
+
+class PngFile {
+public:
+    // A new surface in `format` (an SDL_PIXELFORMAT_* with 32 bits per pixel), or nullptr with
+    // the reason in `problem`. The caller frees the surface.
+    static SDL_Surface* Load(const std::string& path, Uint32 format, std::string& problem);
+    // Writes `surface` (any pixel format) as 8-bit RGBA; false with the reason in `problem`.
+    static bool Save(SDL_Surface* surface, const std::string& path, std::string& problem);
+};

@@ -1,0 +1,128 @@
+// The PNG codec: exact round trips in every pixel format the game asks for, and the faults a
+// file can have (missing, not a PNG, cut short, unwritable folder), each a reason and no picture.
+// Also the picture atlas on a broken image: one problem line, and no pictures.
+
+#include "platform/sdl/PngFile.h"
+#include "platform/sdl/SdlPictureAtlas.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct PngFileTest : ::testing::Test {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zoodrop-png-" + std::to_string(getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string PathOf(const char* name) const { return (dir / name).string(); }
+};
+
+// Every pixel differs in each channel, alpha included, so a swapped or dropped channel shows.
+SDL_Color PatternAt(int x, int y) {
+    return SDL_Color{static_cast<Uint8>(x * 17), static_cast<Uint8>(y * 29), static_cast<Uint8>(255 - x * 7),
+                     static_cast<Uint8>(40 + (x + y) * 5)};
+}
+
+SDL_Color PixelOf(const SDL_Surface* surface, int x, int y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    Uint32 pixel = 0;
+    SDL_memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+    SDL_Color c{};
+    SDL_GetRGBA(pixel, surface->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+SDL_Surface* PatternSurface(int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const SDL_Color c = PatternAt(x, y);
+            auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+            const Uint32 pixel = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
+            SDL_memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &pixel, sizeof pixel);
+        }
+    }
+    return surface;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(PngFileTest, ARoundTripKeepsEveryChannelInEachPixelFormat) {
+    constexpr int W = 13; // odd width: rows of the file and of the surface differ in padding
+    constexpr int H = 7;
+    SDL_Surface* source = PatternSurface(W, H);
+    ASSERT_NE(source, nullptr);
+    std::string problem;
+    ASSERT_TRUE(PngFile::Save(source, PathOf("pattern.png"), problem)) << problem;
+    SDL_FreeSurface(source);
+
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ABGR8888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        SDL_Surface* back = PngFile::Load(PathOf("pattern.png"), format, problem);
+        ASSERT_NE(back, nullptr) << problem;
+        EXPECT_EQ(back->format->format, format);
+        ASSERT_EQ(back->w, W);
+        ASSERT_EQ(back->h, H);
+        int wrong = 0;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const SDL_Color want = PatternAt(x, y);
+                const SDL_Color got = PixelOf(back, x, y);
+                wrong += (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        SDL_FreeSurface(back);
+    }
+}
+
+TEST_F(PngFileTest, FaultyFilesGiveNoPictureAndAReasonNamingTheFile) {
+    SDL_Surface* source = PatternSurface(32, 32);
+    std::string problem;
+    ASSERT_TRUE(PngFile::Save(source, PathOf("good.png"), problem)) << problem;
+    SDL_FreeSurface(source);
+    std::ifstream in(PathOf("good.png"), std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(good.size(), 60U);
+    WriteBytes(PathOf("text.png"), "not a picture at all");
+    WriteBytes(PathOf("cut.png"), good.substr(0, good.size() / 2));
+    WriteBytes(PathOf("empty.png"), "");
+
+    for (const char* name : {"missing.png", "text.png", "cut.png", "empty.png"}) {
+        SCOPED_TRACE(name);
+        problem.clear();
+        EXPECT_EQ(PngFile::Load(PathOf(name), SDL_PIXELFORMAT_ARGB8888, problem), nullptr);
+        EXPECT_NE(problem.find(name), std::string::npos) << problem;
+    }
+}
+
+TEST_F(PngFileTest, WritingIntoAMissingFolderFailsWithTheReason) {
+    SDL_Surface* source = PatternSurface(4, 4);
+    std::string problem;
+    const std::string path = PathOf("no-such-folder/shot.png");
+    EXPECT_FALSE(PngFile::Save(source, path, problem));
+    EXPECT_NE(problem.find(path), std::string::npos) << problem;
+    EXPECT_FALSE(PngFile::Save(nullptr, PathOf("none.png"), problem));
+    SDL_FreeSurface(source);
+}
+
+TEST_F(PngFileTest, ABrokenAtlasImageLeavesTheAtlasEmptyWithOneProblemLine) {
+    WriteBytes(PathOf("atlas.png"), "\x89PNG\r\n\x1a\n broken");
+    WriteBytes(PathOf("atlas.txt"), "animal01 0 0 4 4\n");
+    SdlPictureAtlas atlas(dir.string());
+    ASSERT_EQ(atlas.Problems().size(), 1U);
+    EXPECT_NE(atlas.Problems()[0].find("atlas.png"), std::string::npos) << atlas.Problems()[0];
+    EXPECT_FALSE(atlas.Prepare(nullptr));
+    EXPECT_EQ(atlas.Texture(), nullptr);
+}
+
+} // namespace
