@@ -9,6 +9,8 @@
 #
 # usage: MenuRoundTripTest.sh ZOODROP_BINARY ZOODROP_SAVE_BINARY
 set -euo pipefail
+script=$0
+source "$(dirname "$0")/E2eCommon.sh"
 
 # The window shows the 1440 x 2560 virtual screen at this scale; clicks are placed by the
 # canvas coordinates of the menu's controls (origin at the centre, y up).
@@ -19,52 +21,6 @@ if [ "${1:-}" = "--inside-display" ]; then
   game=$1 save_tool=$2 work=$3
   data="$work/data/Data"
 
-  fail() {
-    echo "FAIL: $*" >&2
-    echo "--- trace:" >&2; cat "$work/trace" >&2 || true
-    echo "--- game output:" >&2; cat "$work/game.log" >&2 || true
-    echo "--- error log:" >&2; cat "$data/ErrorLog.log" >&2 2>/dev/null || true
-    exit 1
-  }
-  count_lines() { grep -cx "$1" "$work/trace" 2>/dev/null || true; }
-  # Waits up to $3 seconds until the trace holds line $1 at least $2 times.
-  wait_for_count() {
-    local line=$1 want=$2 seconds=$3 waited=0
-    while [ "$(count_lines "$line")" -lt "$want" ]; do
-      sleep 0.1
-      waited=$((waited + 1))
-      [ "$waited" -ge $((seconds * 10)) ] && return 1
-    done
-    return 0
-  }
-  # A member of a save file, through the save-file inspector. $2 is a Python expression on `j`.
-  member() {
-    "$save_tool" dump "$data/$1" | python3 -c "import json,sys; j=json.load(sys.stdin); print($2)"
-  }
-  click_canvas() { # x y in canvas units
-    local wx=$(( (1440 / 2 + $1) * SCALE_NUM / SCALE_DEN )) wy=$(( (2560 / 2 - $2) * SCALE_NUM / SCALE_DEN ))
-    xdotool mousemove --window "$window" "$wx" "$wy" click 1
-    sleep 0.4
-  }
-
-  # Starts a run and brings it to the menu (the start panel opens 2 s after the logo scene).
-  start_to_menu() {
-    # Each run writes its trace anew.
-    [ -f "$work/trace" ] && cat "$work/trace" >>"$work/trace.all"
-    rm -f "$work/trace"
-    LANG=en_US.UTF-8 LANGUAGE=en SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --trace "$work/trace" \
-      --window-scale 0.25 >>"$work/game.log" 2>&1 &
-    pid=$!
-    window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    [ -n "$window" ] || fail "no window appeared"
-    sleep 2.2
-    for _ in $(seq 1 30); do
-      click_canvas 0 0
-      wait_for_count "scene GameMenu" 1 1 && break
-    done
-    wait_for_count "scene GameMenu" 1 1 || fail "the menu did not load"
-    sleep 0.6 # the menu's first frames
-  }
   # Quits through the quit popup and waits for the process to end by itself.
   quit_from_menu() {
     click_canvas 570 1130  # the door: quit popup
@@ -132,12 +88,4 @@ fi
 
 game=${1:?usage: MenuRoundTripTest.sh ZOODROP_BINARY ZOODROP_SAVE_BINARY}
 save_tool=${2:?usage: MenuRoundTripTest.sh ZOODROP_BINARY ZOODROP_SAVE_BINARY}
-for tool in xvfb-run xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside-display "$game" "$save_tool" "$work"
+run_under_xvfb "$game" "$save_tool"
