@@ -35,25 +35,31 @@ std::string LineKey(int pixelSize, std::string_view utf8) {
 // A rounded rectangle as horizontal bands that do not overlap (so translucent colours blend
 // once): one band per pixel row through the corners, one block between them. The software
 // renderer fills bands far faster than triangle fans, whose bounding boxes it scans whole.
+// Edges and the radius are snapped to whole pixels first: the renderer truncates each band on
+// its own, so bands that start or end inside a pixel would leave a seam (a row drawn twice, or
+// not at all) where the corners meet the block.
 std::vector<SDL_FRect> RoundedBands(const PixelRect& r, float radius) {
+    const float left = std::round(r.x);
+    const float top = std::round(r.y);
+    const float width = std::round(r.x + r.w) - left;
+    const float height = std::round(r.y + r.h) - top;
+    const float corner = std::min({std::round(radius), std::floor(width / 2), std::floor(height / 2)});
+    const int rows = static_cast<int>(corner);
     std::vector<SDL_FRect> bands;
-    const int rows = static_cast<int>(std::ceil(radius));
-    bands.reserve(static_cast<std::size_t>(2 * rows + 1));
+    bands.reserve(static_cast<std::size_t>(2 * std::max(rows, 0) + 1));
     for (int i = 0; i < rows; ++i) {
-        const float top = static_cast<float>(i);
-        const float height = std::min(1.0f, radius - top);
-        const float fromCentre = radius - (top + height / 2); // vertical distance to the arcs' centre row
-        const float inset = radius - std::sqrt(std::max(0.0f, radius * radius - fromCentre * fromCentre));
-        const float width = r.w - 2 * inset;
-        if (width <= 0) {
+        const float fromCentre = corner - (static_cast<float>(i) + 0.5f); // to the arcs' centre row
+        const float inset = std::round(corner - std::sqrt(std::max(0.0f, corner * corner - fromCentre * fromCentre)));
+        const float bandWidth = width - 2 * inset;
+        if (bandWidth <= 0) {
             continue;
         }
-        bands.push_back({r.x + inset, r.y + top, width, height});
-        bands.push_back({r.x + inset, r.y + r.h - top - height, width, height});
+        bands.push_back({left + inset, top + static_cast<float>(i), bandWidth, 1});
+        bands.push_back({left + inset, top + height - 1 - static_cast<float>(i), bandWidth, 1});
     }
-    const float middle = r.h - 2 * radius;
-    if (middle > 0) {
-        bands.push_back({r.x, r.y + radius, r.w, middle});
+    const float middle = height - 2 * corner;
+    if (middle > 0 && width > 0) {
+        bands.push_back({left, top + corner, width, middle});
     }
     return bands;
 }

@@ -81,6 +81,27 @@ TEST_F(OffscreenTest, AScreenshotOfASimpleSceneHasTheExpectedColoursAtKnownPoint
     EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
+// Scaled widgets land between pixels; a translucent rounded panel must still blend once on
+// every row, with no seam where the corners meet the middle block.
+TEST_F(OffscreenTest, ATranslucentRoundedPanelBetweenPixelsBlendsOnceOnEveryRow) {
+    SdlOffscreen offscreen({400, 400}, ZOODROP_TEST_ASSET_DIR, Sink());
+    SdlCanvas& canvas = offscreen.GetCanvas();
+    for (const float offset : {0.0f, 0.3f, 0.5f, 0.7f}) {
+        canvas.Clear({0, 0, 0, 255});
+        // Pixel rows about 125.x to 274.x; corners of 25.7 pixels.
+        canvas.FillRect({{offset, offset}, {200.6f, 149.4f}}, {255, 255, 255, 120}, 25.7f);
+        offscreen.Present();
+        const Color inside = offscreen.PixelAt(200, 200);
+        ASSERT_GT(inside.r, 100) << "offset " << offset;
+        for (int y = 128; y <= 272; ++y) {
+            EXPECT_EQ(offscreen.PixelAt(200, y).r, inside.r) << "row " << y << ", offset " << offset;
+        }
+        for (int y = 155; y <= 245; ++y) { // below and above the corners, near the left edge
+            EXPECT_EQ(offscreen.PixelAt(102, y).r, inside.r) << "row " << y << ", offset " << offset;
+        }
+    }
+}
+
 TEST_F(OffscreenTest, PicturesComeFromTheAtlasTintedAndCutByTheirFillAmount) {
     SdlOffscreen offscreen({400, 400}, ZOODROP_TEST_ASSET_DIR, Sink());
     SdlCanvas& canvas = offscreen.GetCanvas();
