@@ -1,6 +1,7 @@
 #include "platform/RealtimeDatabase.h"
 
-#include <curl/curl.h>
+#include "platform/CurlLibrary.h"
+
 #include <nlohmann/json.hpp>
 
 #include <mutex>
@@ -10,15 +11,6 @@ namespace {
 
 constexpr int MaxJsonDepth = 16;
 constexpr int PollMilliseconds = 250;
-
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            throw std::runtime_error("libcurl could not be initialised");
-        }
-    });
-}
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -30,11 +22,31 @@ struct RealtimeDatabase::Request {
     Completion completion;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> running{true};
+    // The worker opens and closes the multi handle; Abandon() wakes the worker from its wait
+    // through it. All three under the lock, since they run on different threads.
+    std::mutex multiLock;
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
 
-    ~Request() {
+    ~Request() { CloseMulti(); }
+
+    CURLM* OpenMulti(const CurlLibrary& library) {
+        const std::lock_guard<std::mutex> lock(multiLock);
+        curl = &library;
+        multi = curl->multiInit();
+        return multi;
+    }
+    void CloseMulti() {
+        const std::lock_guard<std::mutex> lock(multiLock);
         if (multi != nullptr) {
-            curl_multi_cleanup(multi);
+            curl->multiCleanup(multi);
+            multi = nullptr;
+        }
+    }
+    void WakeUp() {
+        const std::lock_guard<std::mutex> lock(multiLock);
+        if (multi != nullptr) {
+            curl->multiWakeup(multi);
         }
     }
 };
@@ -42,9 +54,7 @@ struct RealtimeDatabase::Request {
 RealtimeDatabase::RealtimeDatabase(std::string address) : RealtimeDatabase(std::move(address), Options{}) {}
 
 RealtimeDatabase::RealtimeDatabase(std::string address, Options options)
-    : address_(std::move(address)), options_(options) {
-    InitialiseCurlOnce();
-}
+    : address_(std::move(address)), options_(std::move(options)) {}
 
 RealtimeDatabase::~RealtimeDatabase() { Abandon(); }
 
@@ -106,10 +116,6 @@ void RealtimeDatabase::ReadValueOnce(std::string path, Completion completion) {
     request->url = ValueUrl(address_, path);
     request->options = options_;
     request->completion = std::move(completion);
-    request->multi = curl_multi_init();
-    if (request->multi == nullptr) {
-        throw std::runtime_error("libcurl could not start a transfer");
-    }
     request_ = request;
     worker_ = std::thread([request] { Run(request); });
 }
@@ -119,7 +125,7 @@ void RealtimeDatabase::Abandon() {
         return;
     }
     request_->cancelled = true;
-    curl_multi_wakeup(request_->multi);
+    request_->WakeUp();
     if (worker_.joinable()) {
         worker_.join();
     }
@@ -148,14 +154,15 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
 
 // Owns an easy handle and its header list for every exit path.
 struct Transfer {
-    CURL* easy = curl_easy_init();
+    const CurlLibrary& curl;
+    CURL* easy = curl.easyInit();
     curl_slist* headers = nullptr;
-    Transfer() = default;
+    explicit Transfer(const CurlLibrary& library) : curl(library) {}
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (easy != nullptr) curl_easy_cleanup(easy);
-        if (headers != nullptr) curl_slist_free_all(headers);
+        if (easy != nullptr) curl.easyCleanup(easy);
+        if (headers != nullptr) curl.slistFreeAll(headers);
     }
 };
 
@@ -164,68 +171,12 @@ struct Transfer {
 void RealtimeDatabase::Run(const std::shared_ptr<Request>& request) {
     Result result;
     try {
-        if (!IsAllowedAddress(request->url)) {
-            throw std::runtime_error("address refused (https only): " + request->url);
-        }
-        Transfer transfer;
-        if (transfer.easy == nullptr) {
-            throw std::runtime_error("libcurl could not create a transfer");
-        }
-        BodySink sink;
-        sink.maxBytes = request->options.maxBodyBytes;
-        transfer.headers = curl_slist_append(nullptr, "Accept: application/json");
-        CURL* easy = transfer.easy;
-        curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https,http");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request->options.timeout.count()));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request->options.connectTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "ZooDrop");
-
-        curl_multi_add_handle(request->multi, easy);
-        int running = 1;
-        while (running > 0 && !request->cancelled) {
-            if (curl_multi_perform(request->multi, &running) != CURLM_OK) {
-                break;
-            }
-            if (running > 0) {
-                curl_multi_poll(request->multi, nullptr, 0, PollMilliseconds, nullptr);
-            }
-        }
-        CURLcode code = CURLE_FAILED_INIT;
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(request->multi, &queued)) {
-            if (message->msg == CURLMSG_DONE) {
-                code = message->data.result;
-            }
-        }
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.httpStatus);
-        curl_multi_remove_handle(request->multi, easy);
-        if (request->cancelled) {
-            request->running = false;
-            return;
-        }
-        if (sink.tooLarge) {
-            result.error = "the answer is larger than " + std::to_string(request->options.maxBodyBytes) + " bytes";
-        } else if (code != CURLE_OK) {
-            result.error = curl_easy_strerror(code);
-        } else if (result.httpStatus < 200 || result.httpStatus > 299) {
-            result.error = "HTTP status " + std::to_string(result.httpStatus);
-        } else {
-            const long status = result.httpStatus;
-            result = ValueFromBody(sink.body);
-            result.httpStatus = status;
-        }
+        result = Perform(*request);
     } catch (const std::exception& e) {
         result = Result{};
         result.error = e.what();
     }
+    request->CloseMulti();
     if (!request->cancelled && request->completion) {
         try {
             request->completion(result);
@@ -234,4 +185,74 @@ void RealtimeDatabase::Run(const std::shared_ptr<Request>& request) {
         }
     }
     request->running = false;
+}
+
+RealtimeDatabase::Result RealtimeDatabase::Perform(Request& request) {
+    Result result;
+    if (!IsAllowedAddress(request.url)) {
+        throw std::runtime_error("address refused (https only): " + request.url);
+    }
+    const CurlLibrary& curl = CurlLibrary::Get(request.options.curlLibrary);
+    if (!curl.Loaded()) {
+        throw std::runtime_error(curl.Problem());
+    }
+    CURLM* multi = request.OpenMulti(curl);
+    if (multi == nullptr) {
+        throw std::runtime_error("libcurl could not start a transfer");
+    }
+    Transfer transfer(curl);
+    if (transfer.easy == nullptr) {
+        throw std::runtime_error("libcurl could not create a transfer");
+    }
+    BodySink sink;
+    sink.maxBytes = request.options.maxBodyBytes;
+    transfer.headers = curl.slistAppend(nullptr, "Accept: application/json");
+    CURL* easy = transfer.easy;
+    curl.easySetopt(easy, CURLOPT_URL, request.url.c_str());
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "https,http");
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.options.timeout.count()));
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.options.connectTimeout.count()));
+    curl.easySetopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl.easySetopt(easy, CURLOPT_USERAGENT, "ZooDrop");
+
+    curl.multiAddHandle(multi, easy);
+    int running = 1;
+    while (running > 0 && !request.cancelled) {
+        if (curl.multiPerform(multi, &running) != CURLM_OK) {
+            break;
+        }
+        if (running > 0) {
+            curl.multiPoll(multi, nullptr, 0, PollMilliseconds, nullptr);
+        }
+    }
+    CURLcode code = CURLE_FAILED_INIT;
+    int queued = 0;
+    while (CURLMsg* message = curl.multiInfoRead(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE) {
+            code = message->data.result;
+        }
+    }
+    curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+    curl.multiRemoveHandle(multi, easy);
+    if (request.cancelled) {
+        return result; // nobody reads it
+    }
+    if (sink.tooLarge) {
+        result.error = "the answer is larger than " + std::to_string(request.options.maxBodyBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        result.error = curl.easyStrerror(code);
+    } else if (result.httpStatus < 200 || result.httpStatus > 299) {
+        result.error = "HTTP status " + std::to_string(result.httpStatus);
+    } else {
+        const long status = result.httpStatus;
+        result = ValueFromBody(sink.body);
+        result.httpStatus = status;
+    }
+    return result;
 }

@@ -5,6 +5,9 @@
 // never waits for it: the read has its own time-out, a bounded body, and destroying the object
 // (the app quitting) abandons a running read within milliseconds, without its completion.
 //
+// libcurl is opened by the first read, on its worker thread (CurlLibrary), so start-up does not
+// load it; when it cannot be opened every read fails with the reason.
+//
 // Certificates are always verified. Plain http is accepted only for 127.0.0.1, which the tests
 // use for their local server; redirects are not followed.
 
@@ -22,6 +25,7 @@ public:
         std::chrono::milliseconds timeout{10000};
         std::chrono::milliseconds connectTimeout{5000};
         std::size_t maxBodyBytes = 64 * 1024;
+        std::string curlLibrary = "libcurl.so.4"; // file name of libcurl (tests name a missing one)
     };
 
     struct Result {
@@ -57,6 +61,7 @@ public:
 private:
     struct Request;
     static void Run(const std::shared_ptr<Request>& request);
+    static Result Perform(Request& request);
 
     std::string address_;
     Options options_;

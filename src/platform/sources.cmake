@@ -28,8 +28,9 @@ target_sources(zoodrop_engine PRIVATE
   src/platform/GameServicesPump.cpp
   src/platform/ScriptedGameServices.cpp
 )
-# Outside clients: libcurl, nlohmann/json and the game's own widgets, so they sit in the game library.
+# Outside clients: libcurl (opened at run time), nlohmann/json and the game's own widgets, so they sit in the game library.
 target_sources(zoodrop_game PRIVATE
+  src/platform/CurlLibrary.cpp
   src/platform/LocalGameServices.cpp
   src/platform/LocalLeaderboardScreen.cpp
   src/platform/RealtimeDatabase.cpp

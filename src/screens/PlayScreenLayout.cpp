@@ -15,6 +15,7 @@
 #include "screens/PlayScene.h"
 #include "screens/PlayTexts.h"
 #include "screens/UiKit.h"
+#include "state/ClsData.h"
 
 #include <array>
 #include <string>
@@ -60,6 +61,12 @@ std::function<void()> Bind(const Handle<ClsPlayClick>& click, Handler handler) {
 std::string Text(std::size_t entry) {
     PlayTexts::EnsureTable();
     return PlayTexts::At(entry);
+}
+
+// A caption of the play screen's own (popup titles), in the settings' language: the language
+// cannot change while the play scene runs.
+std::string Caption(const char* korean, const char* english) {
+    return ClsData::PlaySetting.LangSelect == 1 ? korean : english;
 }
 
 std::string AnimalPicture(int kind) {
@@ -275,19 +282,20 @@ SceneObject& AddBonusPopup(SceneObject& layer, SceneObject& root, Vec2 screen, c
 }
 
 void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj) {
-    SceneObject& popup = AddScaledPopup(layer, "PanGameOverPopUP", screen, {1000, 940});
+    SceneObject& popup = AddScaledPopup(layer, "PanGameOverPopUP", screen, {1000, 1060});
     SceneObject& card = popup.FindOrThrow("Card");
-    Image& glow = UiKit::AddImage(card, "Glow", {0, 300}, {300, 300}, "");
+    UiKit::AddLabel(card, "txtGameOverTitle", {0, 420}, {900, 110}, Caption("게임 오버", "Game Over"), 84);
+    Image& glow = UiKit::AddImage(card, "Glow", {0, 245}, {250, 250}, "");
     glow.tint = UiTheme::Highlight;
-    glow.cornerRadius = 150;
-    UiKit::AddImage(card, "Trophy", {0, 300}, {220, 220}, "trophy");
-    UiKit::AddImage(card, "ScoreIcon", {-330, 100}, {100, 100}, "star");
-    Label& score = UiKit::AddLabel(card, "txtGameOverScore", {50, 100}, {640, 120}, "0", UiTheme::TitleSize);
-    UiKit::AddImage(card, "RescueIcon", {-330, -60}, {96, 96}, "paw");
-    Label& rescue = UiKit::AddLabel(card, "txtGameOverRescue", {50, -60}, {640, 100}, "0", UiTheme::HeadingSize);
-    UiKit::AddIconButton(card, "BtnGameOverMenu", {-170, -300}, 170, "home", Bind(click, &ClsPlayClick::GoTomenuClick),
+    glow.cornerRadius = 125;
+    UiKit::AddImage(card, "Trophy", {0, 245}, {180, 180}, "trophy");
+    UiKit::AddImage(card, "ScoreIcon", {-330, 60}, {100, 100}, "star");
+    Label& score = UiKit::AddLabel(card, "txtGameOverScore", {50, 60}, {640, 120}, "0", UiTheme::TitleSize);
+    UiKit::AddImage(card, "RescueIcon", {-330, -100}, {96, 96}, "paw");
+    Label& rescue = UiKit::AddLabel(card, "txtGameOverRescue", {50, -100}, {640, 100}, "0", UiTheme::HeadingSize);
+    UiKit::AddIconButton(card, "BtnGameOverMenu", {-170, -340}, 170, "home", Bind(click, &ClsPlayClick::GoTomenuClick),
                          UiTheme::Secondary);
-    UiKit::AddIconButton(card, "BtnGameOverRestart", {170, -300}, 170, "restart",
+    UiKit::AddIconButton(card, "BtnGameOverRestart", {170, -340}, 170, "restart",
                          Bind(click, &ClsPlayClick::GameRestartClick), UiTheme::Primary);
     screenObj.PanGameOverPopUP = popup.Ref();
     screenObj.txtGameOverScore = score.Self<Label>();
@@ -296,16 +304,18 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
 }
 
 void AddRestartPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj) {
-    SceneObject& popup = AddScaledPopup(layer, "PanRestartPopUP", screen, {860, 680});
+    SceneObject& popup = AddScaledPopup(layer, "PanRestartPopUP", screen, {900, 800});
     SceneObject& card = popup.FindOrThrow("Card");
-    Image& disc = UiKit::AddImage(card, "Disc", {0, 120}, {280, 280}, "");
+    Image& disc = UiKit::AddImage(card, "Disc", {0, 180}, {260, 260}, "");
     disc.tint = UiTheme::Highlight;
-    disc.cornerRadius = 140;
-    UiKit::AddImage(card, "RestartIcon", {0, 120}, {200, 200}, "restart");
-    UiKit::AddImage(card, "Question", {120, 220}, {110, 110}, "help");
-    UiKit::AddIconButton(card, "BtnGameRestart", {-170, -190}, 170, "check",
+    disc.cornerRadius = 130;
+    UiKit::AddImage(card, "RestartIcon", {0, 180}, {186, 186}, "restart");
+    UiKit::AddImage(card, "Question", {115, 275}, {100, 100}, "help");
+    UiKit::AddLabel(card, "txtRestartQuestion", {0, -20}, {840, 90}, Caption("새 게임을 시작할까요?", "Start a new game?"),
+                    UiTheme::BodySize + 6);
+    UiKit::AddIconButton(card, "BtnGameRestart", {-170, -240}, 170, "check",
                          Bind(click, &ClsPlayClick::GameRestartClick), UiTheme::Secondary);
-    UiKit::AddIconButton(card, "BtnHidePanRestart", {170, -190}, 170, "cross",
+    UiKit::AddIconButton(card, "BtnHidePanRestart", {170, -240}, 170, "cross",
                          Bind(click, &ClsPlayClick::BtnHidePanRestartClick), UiTheme::Card);
     screenObj.PanRestartPopUP = popup.Ref();
     popup.SetShown(false);

@@ -74,8 +74,9 @@ SceneObject& UiKit::AddPopup(SceneObject& parent, const std::string& name, Vec2 
     dim.size = screenSize;
     dim.color = UiTheme::Dim;
     dim.blocksTaps = true;
+    // The card's lower rim, drawn behind it: the card stands on it like thick paper.
+    AddPanel(backdrop, "CardRim", {0, -12}, size, UiTheme::CardEdge);
     Panel& card = AddPanel(backdrop, "Card", {0, 0}, size, UiTheme::Card);
     card.blocksTaps = true;
-    AddPanel(card.Owner(), "Edge", {0, -size.y / 2 + 10}, {size.x - 2 * UiTheme::Radius, 8}, UiTheme::CardEdge, 4);
     return backdrop;
 }

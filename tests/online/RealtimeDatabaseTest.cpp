@@ -99,6 +99,18 @@ TEST(RealtimeDatabase, ConnectionRefusedFails) {
     EXPECT_FALSE(outcome.result.error.empty());
 }
 
+TEST(RealtimeDatabase, MissingNetworkLibraryFailsTheReadWithTheReason) {
+    LoopbackHttpServer server;
+    server.SetReply(200, "\"1.2.3\"");
+    RealtimeDatabase::Options options;
+    options.curlLibrary = "libzoodrop-no-such-curl.so.4";
+    RealtimeDatabase database(server.Address(), options);
+    const Outcome outcome = ReadOnce(database, "TFVersion");
+    EXPECT_FALSE(outcome.result.ok);
+    EXPECT_NE(outcome.result.error.find("libzoodrop-no-such-curl.so.4"), std::string::npos) << outcome.result.error;
+    EXPECT_TRUE(server.RequestLines().empty());
+}
+
 TEST(RealtimeDatabase, SilentServerEndsInTheClientsTimeOutWithoutBlockingTheCaller) {
     LoopbackHttpServer server;
     server.SetNeverAnswer();
