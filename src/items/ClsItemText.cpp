@@ -1,5 +1,7 @@
 #include "items/ClsItemText.h"
 
+#include "platform/Image.h"
+#include "platform/SceneObject.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/DisplayFormat.h"
@@ -7,8 +9,24 @@
 void ClsItemText::OnCreate() { ClaimInstance(instance); }
 
 void ClsItemText::WriteCounter(const Handle<Label>& label, std::int32_t value) const {
-    if (auto* text = label.TryGet()) {
-        text->text = DisplayFormat::Plain(value);
+    Label* text = label.TryGet();
+    if (text == nullptr) {
+        return;
+    }
+    text->text = DisplayFormat::Plain(value);
+    if (Kind == PlayKind) {
+        ShowSpent(*text, value <= 0);
+    }
+}
+
+// On the play screen a counter sits on its item button: an item used up in this game fades its
+// button's icon, so the player sees at a glance what is left before tapping.
+void ClsItemText::ShowSpent(Label& counter, bool spent) {
+    SceneObject* button = counter.Owner().Parent();
+    SceneObject* icon = button != nullptr ? button->Find("Icon") : nullptr;
+    Image* picture = icon != nullptr ? icon->GetComponent<Image>() : nullptr;
+    if (picture != nullptr) {
+        picture->tint.a = spent ? SpentIconAlpha : 255;
     }
 }
 

@@ -38,5 +38,8 @@ public:
     void SetUseridText();
 
 private:
+    static constexpr std::uint8_t SpentIconAlpha = 90;
+
     void WriteCounter(const Handle<Label>& label, std::int32_t value) const;
+    static void ShowSpent(Label& counter, bool spent);
 };

@@ -5,6 +5,7 @@
 #include "board/CellAni.h"
 #include "items/ClsItemPopupMgr.h"
 #include "items/PlayHarness.h"
+#include "platform/Image.h"
 #include "platform/Random.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,11 @@ TEST(ItemCounters, AGameAllowsFourUsesButNeverMoreThanTheStock) {
     h.Settle();
     EXPECT_EQ(GameCounter(2), 0);
     EXPECT_EQ(Stock(2), 0);
+    const auto iconAlpha = [&h](const char* button) {
+        return h.Find(button).FindOrThrow("Icon").GetComponent<Image>()->tint.a;
+    };
+    EXPECT_LT(iconAlpha("BtnUp"), 255) << "a spent item's button fades";
+    EXPECT_EQ(iconAlpha("BtnShake"), 255);
     ASSERT_TRUE(h.Tap("BtnUp"));
     EXPECT_FALSE(h.Shown("PanBonusPopUP")) << "the upgrade is spent for this game";
 }
