@@ -329,21 +329,8 @@ void ClsPlay::MendBoardImageFrom(std::int32_t index) {
 // --- undo snapshot
 
 void ClsPlay::UndoPlayToTemp() {
-    const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-    GamePlayTemp.Score_ = game.Score_;
-    GamePlayTemp.RescueTot_ = game.RescueTot_;
-    GamePlayTemp.MaxValue_ = game.MaxValue_;
-    GamePlayTemp.NextValue1_ = game.NextValue1_;
-    GamePlayTemp.NextValue2_ = game.NextValue2_;
-    GamePlayTemp.ItemUse1_ = game.ItemUse1_;
-    GamePlayTemp.ItemUse2_ = game.ItemUse2_;
-    GamePlayTemp.ItemUse3_ = game.ItemUse3_;
-    GamePlayTemp.ItemUse4_ = game.ItemUse4_;
-    const std::vector<double>& counts = game.PlayRescueCount_.value();
-    std::vector<double>& copy = GamePlayTemp.PlayRescueCount_.emplace(counts.size(), 0.0);
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-        copy[k] = counts[k];
-    }
+    // A value copy: the snapshot holds its own rescue counts, which later turns cannot change.
+    GamePlayTemp = ClsData::GamePlayCurr;
     BeadCellData_Temp.resize(Size(PositionCount()));
     for (std::size_t i = 0; i < BeadCellData_Temp.size(); ++i) {
         BeadCellData_Temp[i] = BeadCellData_.at(i).value();

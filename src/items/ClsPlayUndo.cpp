@@ -12,23 +12,8 @@
 #include "state/Guard.h"
 
 void ClsPlay::UndoTempToPlay() {
-    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-    game.Score_ = GamePlayTemp.Score_;
-    game.RescueTot_ = GamePlayTemp.RescueTot_;
-    game.MaxValue_ = GamePlayTemp.MaxValue_;
-    game.NextValue1_ = GamePlayTemp.NextValue1_;
-    game.NextValue2_ = GamePlayTemp.NextValue2_;
-    game.ItemUse1_ = GamePlayTemp.ItemUse1_;
-    game.ItemUse2_ = GamePlayTemp.ItemUse2_;
-    game.ItemUse3_ = GamePlayTemp.ItemUse3_;
-    game.ItemUse4_ = GamePlayTemp.ItemUse4_;
-    // Element by element: the game keeps its own array, never the snapshot's.
-    const std::vector<double>& saved = GamePlayTemp.PlayRescueCount_.value();
-    std::vector<double>& counts = game.PlayRescueCount_ ? *game.PlayRescueCount_ : game.PlayRescueCount_.emplace();
-    counts.resize(saved.size(), 0.0);
-    for (std::size_t k = 0; k < saved.size(); ++k) {
-        counts[k] = saved[k];
-    }
+    // A value copy: the game gets its own rescue counts, never the snapshot's.
+    ClsData::GamePlayCurr = GamePlayTemp;
     BeadCellData_.resize(BeadCellData_Temp.size());
     for (std::size_t i = 0; i < BeadCellData_Temp.size(); ++i) {
         BeadCellData_[i] = BeadCellData_Temp[i].value();
