@@ -177,6 +177,9 @@ void RealtimeDatabase::Run(const std::shared_ptr<Request>& request) {
         result.error = e.what();
     }
     request->CloseMulti();
+    // Finished before the completion runs, so that whoever the completion wakes can start the
+    // next read at once (that read first joins this thread).
+    request->running = false;
     if (!request->cancelled && request->completion) {
         try {
             request->completion(result);
@@ -184,7 +187,6 @@ void RealtimeDatabase::Run(const std::shared_ptr<Request>& request) {
             // A completion must not end the process; it only writes atomics.
         }
     }
-    request->running = false;
 }
 
 RealtimeDatabase::Result RealtimeDatabase::Perform(Request& request) {
