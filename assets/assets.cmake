@@ -13,9 +13,8 @@ set(ZOODROP_ICON_PICTURE animal23 CACHE STRING "Atlas picture used for the app i
 set(ZOODROP_GENERATOR_ENV ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
 
 add_executable(zoodrop-atlasgen tools/assetgen/AtlasGen.cpp src/platform/sdl/PngFile.cpp)
-target_link_libraries(zoodrop-atlasgen PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF)
+target_link_libraries(zoodrop-atlasgen PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::PNG)
 target_include_directories(zoodrop-atlasgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_include_directories(zoodrop-atlasgen SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 zoodrop_set_warnings(zoodrop-atlasgen)
 
 add_executable(zoodrop-soundgen tools/assetgen/SoundGen.cpp)

@@ -1,7 +1,7 @@
 #pragma once
 // PNG pictures to and from SDL surfaces: the picture atlas and the window icon are read with
-// it, screenshots (tour, tests) and the generated icons are written with it. The codec is
-// compiled into the game, so start-up loads no image library with its many format plug-ins.
+// it, screenshots (tour, tests) and the generated icons are written with it. Only libpng is
+// used (the font library loads it anyway), not an image library with many format plug-ins.
 
 #include <SDL.h>
 
