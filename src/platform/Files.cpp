@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,9 +80,28 @@ void SyncFolder(const std::string& path) {
     ::close(fd);
 }
 
+constexpr std::string_view TempMarker = ".tmp-";
+
 std::string TempNameFor(const std::string& path) {
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
+    return path + std::string(TempMarker) + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
 }
+
+// The process id in a temporary file's name ("<file>.tmp-<pid>-<n>"), or 0 for any other name.
+pid_t WriterOf(const std::string& fileName) {
+    const std::size_t marker = fileName.rfind(TempMarker);
+    if (marker == std::string::npos) return 0;
+    const std::size_t start = marker + TempMarker.size();
+    const std::size_t dash = fileName.find('-', start);
+    if (dash == std::string::npos || dash == start || dash + 1 == fileName.size()) return 0;
+    long long pid = 0;
+    for (std::size_t i = start; i < dash; ++i) {
+        if (fileName[i] < '0' || fileName[i] > '9' || pid > 100000000) return 0;
+        pid = pid * 10 + (fileName[i] - '0');
+    }
+    return static_cast<pid_t>(pid);
+}
+
+bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 void WriteTempFile(const std::string& tempPath, std::span<const std::uint8_t> bytes, bool sync) {
     Descriptor file(OpenOrThrow(tempPath, O_WRONLY | O_CREAT | O_EXCL, "cannot create"));
@@ -130,6 +151,18 @@ void Files::WriteAtomically(const std::string& path, std::span<const std::uint8_
         throw;
     }
     if (sync) SyncFolder(path);
+}
+
+std::size_t Files::RemoveAbandonedTemporaries(const std::string& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const pid_t writer = WriterOf(it->path().filename().string());
+        if (writer > 0 && !IsRunning(writer) && it->is_regular_file(error) && ::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 void Files::Remove(const std::string& path) {

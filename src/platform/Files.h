@@ -27,6 +27,12 @@ public:
     static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 bool sync = true);
 
+    // Removes the temporary files that WriteAtomically left in `folder` when a process died
+    // between writing and renaming (a crash, a power cut). Temporary files of processes that
+    // still run are kept: they may be about to be renamed. Best effort: what cannot be read or
+    // removed stays. Returns how many were removed.
+    static std::size_t RemoveAbandonedTemporaries(const std::string& folder);
+
     // Removes the file if it exists; throws only when an existing file cannot be removed.
     static void Remove(const std::string& path);
 

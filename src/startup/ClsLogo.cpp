@@ -67,8 +67,11 @@ void ClsLogo::OnCreate() {
     ClsData::G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
     // A folder that cannot be made is logged (to the debug output while the log cannot be
     // written either); the game starts without saving.
-    Guarded("ClsLogo::OnCreate Error=",
-            [] { Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath); });
+    Guarded("ClsLogo::OnCreate Error=", [] {
+        Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+        // Left by a run that died while replacing a save file; the old file is intact.
+        Files::RemoveAbandonedTemporaries(ClsData::G_RootPAthpersistentDataPath);
+    });
     SetShown(ImgLoading->Owner(), false);
 }
 

@@ -109,7 +109,11 @@ private:
 };
 
 TEST_F(LogoSceneTest, CreationSetsFrameRateDataDirectoryAndHidesTheLoadingIndicator) {
+    // A replacement cut off by a crash in an earlier run left its temporary file behind.
+    const std::string leftOver = std::string(SaveFiles::PlaySettingFile) + ".tmp-99999999-0";
+    WriteDataFile(leftOver, {0, 1});
     StartLogoScene();
+    EXPECT_FALSE(std::filesystem::exists(DataPath() + leftOver));
     EXPECT_EQ(harness().Environment().targetFrameRate, 60);
     EXPECT_EQ(ClsData::G_RootPAthpersistentDataPath, DataPath());
     EXPECT_TRUE(std::filesystem::is_directory(DataPath()));

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -63,6 +65,24 @@ TEST(FilesTest, FailedReplacementKeepsTheOldFileAndNoTempFile) {
     Files::SetBeforeRenameHookForTests(nullptr);
     EXPECT_EQ(Files::ReadAll(path), (Bytes{7, 7}));
     EXPECT_EQ(EntriesIn(dir.path()), 2U);
+}
+
+TEST(FilesTest, AbandonedTemporariesAreRemovedAndLiveOnesKept) {
+    TempDir dir;
+    const auto make = [&dir](const std::string& name) { Files::WriteAtomically(dir / name, Bytes{1}, false); };
+    // A pid above the system's limit never runs; this process does.
+    const std::string live = "g.icfg.tmp-" + std::to_string(::getpid()) + "-3";
+    for (const std::string& name : {std::string("a.icfg.tmp-99999999-0"), std::string("b.icfg.tmp-99999999-12"), live,
+                                    std::string("a.icfg"), std::string("notes.tmp-x-1"), std::string("c.tmp-99999999-")}) {
+        make(name);
+    }
+    EXPECT_EQ(Files::RemoveAbandonedTemporaries(dir.path()), 2U);
+    EXPECT_FALSE(Files::Exists(dir / "a.icfg.tmp-99999999-0"));
+    EXPECT_FALSE(Files::Exists(dir / "b.icfg.tmp-99999999-12"));
+    for (const std::string& kept : {live, std::string("a.icfg"), std::string("notes.tmp-x-1"), std::string("c.tmp-99999999-")}) {
+        EXPECT_TRUE(Files::Exists(dir / kept)) << kept;
+    }
+    EXPECT_EQ(Files::RemoveAbandonedTemporaries(dir / "missing"), 0U);
 }
 
 TEST(FilesTest, AppendTextAndCreateDirectories) {
