@@ -1,5 +1,6 @@
-// Whole-process start-up benchmark of the offscreen game: the time from process start to the
-// first presented frame (the game run with --offscreen --frames 1), measured in the same run
+// Start-up benchmark of the offscreen game: the time from process start to the first presented
+// frame (the game run with --offscreen --frames 1 --announce-first-frame, which prints a line
+// once that frame is presented; teardown is not counted), measured in the same run
 // against a minimal SDL program that opens the same software renderer and presents one frame,
 // and the peak memory of the offscreen game (at its first frame and over the logo scene).
 // Runs alternate between the two programs so that both see the same machine load.
@@ -16,9 +17,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,23 +53,51 @@ Sample RunOnce(const std::vector<std::string>& command) {
     }
     envp.push_back(nullptr);
 
+    Sample sample;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        std::cerr << "bench_startup: no pipe\n";
+        return sample;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    Sample sample;
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
         posix_spawn_file_actions_destroy(&actions);
         std::cerr << "bench_startup: cannot start " << command[0] << '\n';
         return sample;
     }
+    // The announcement is the first line; what follows is read and dropped so the child never blocks.
+    std::string output;
+    std::optional<std::chrono::steady_clock::time_point> presented;
+    char buffer[256];
+    for (ssize_t n = 0; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        output.append(buffer, static_cast<std::size_t>(n));
+        if (!presented && output.find("first frame\n") != std::string::npos) {
+            presented = std::chrono::steady_clock::now();
+        }
+    }
+    close(pipeEnds[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
-    sample.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
+    if (!presented) {
+        std::cerr << "bench_startup: " << command[0] << " did not announce its first frame\n";
+        return sample;
+    }
+    sample.milliseconds = std::chrono::duration<double, std::milli>(*presented - start).count();
     sample.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
     sample.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return sample;
@@ -91,11 +122,11 @@ int main(int argc, char** argv) {
     }
     const auto dataDir = std::filesystem::temp_directory_path() / ("zoodrop-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir);
-    const std::vector<std::string> game{ZOODROP_GAME_BINARY, "--offscreen", "--frames", "1", "--data-dir",
-                                        dataDir.string()};
+    const std::vector<std::string> game{ZOODROP_GAME_BINARY, "--offscreen", "--frames", "1", "--announce-first-frame",
+                                        "--data-dir", dataDir.string()};
     const std::vector<std::string> minimal{ZOODROP_MINIMAL_BINARY, "1440", "2560"};
-    const std::vector<std::string> logoScene{ZOODROP_GAME_BINARY, "--offscreen", "--frames", "240", "--data-dir",
-                                             dataDir.string()};
+    const std::vector<std::string> logoScene{ZOODROP_GAME_BINARY, "--offscreen", "--frames", "240",
+                                             "--announce-first-frame", "--data-dir", dataDir.string()};
 
     RunOnce(game); // warm the file cache for both
     RunOnce(minimal);
@@ -122,7 +153,7 @@ int main(int argc, char** argv) {
     const double ratio = minimalMs > 0 ? gameMs / minimalMs : 0;
     const double peak = std::max(firstFramePeak, whole.peakMegabytes);
     std::printf("Process start to first presented frame, offscreen 1440x2560 (median of %d runs)\n", runs);
-    std::printf("  zoodrop --offscreen --frames 1   %7.1f ms\n", gameMs);
+    std::printf("  zoodrop --offscreen              %7.1f ms\n", gameMs);
     std::printf("  minimal SDL program              %7.1f ms\n", minimalMs);
     std::printf("  ratio                            %7.2f   (target <= 1.50: %s)\n", ratio,
                 ratio <= 1.5 ? "met" : "NOT met");

@@ -1,9 +1,10 @@
 // The baseline of bench_startup: the least an SDL program does to show one frame offscreen --
-// start SDL, open the software renderer on a surface of the virtual screen's size, clear it and
-// present it once.
+// start SDL, open the software renderer on a surface of the virtual screen's size, clear it,
+// present it once and say so on standard output, as the game does with --announce-first-frame.
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 191, 232, 192, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    std::puts("first frame");
+    std::fflush(stdout);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     SDL_Quit();

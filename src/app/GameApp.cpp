@@ -45,6 +45,21 @@ struct GameCore {
     Engine engine;
     SceneTrace trace;
 };
+
+// Tells a start-up measurement (bench_startup) the moment the first frame is on screen.
+class FirstFrameAnnouncer {
+public:
+    explicit FirstFrameAnnouncer(bool wanted) : pending_(wanted) {}
+    void Presented() {
+        if (pending_) {
+            pending_ = false;
+            std::cout << "first frame" << std::endl;
+        }
+    }
+
+private:
+    bool pending_;
+};
 } // namespace
 
 int GameApp::Main(int argc, char** argv) {
@@ -100,6 +115,7 @@ int GameApp::RunWindow(const LaunchOptions& options) {
                           {[&window](float x, float y) { return window->FingerToScreen(x, y); },
                            [&window] { window->ToggleFullscreen(); }});
     core.engine.StartScene(GameScenes::Logo);
+    FirstFrameAnnouncer firstFrame(options.announceFirstFrame);
     FrameClock clock(SdlRuntime::Seconds());
     while (true) {
         const double frameStart = SdlRuntime::Seconds();
@@ -123,6 +139,7 @@ int GameApp::RunWindow(const LaunchOptions& options) {
         canvas.Clear(UiTheme::Background);
         core.engine.Draw(canvas);
         window->Present();
+        firstFrame.Presented();
         SdlRuntime::Sleep(FrameClock::WaitSeconds(frameStart, SdlRuntime::Seconds(), core.environment.TargetFrameRate()));
     }
     return 0;
@@ -135,6 +152,7 @@ int GameApp::RunOffscreen(const LaunchOptions& options) {
     GameCore core(options, SdlAudio::Opening::OnFirstPlay);
     SdlOffscreen offscreen(ScreenOf(options), core.assets, core.Debug());
     core.engine.StartScene(GameScenes::Logo);
+    FirstFrameAnnouncer firstFrame(options.announceFirstFrame);
     FrameClock clock(SdlRuntime::Seconds());
     for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
         const double frameStart = SdlRuntime::Seconds();
@@ -146,6 +164,7 @@ int GameApp::RunOffscreen(const LaunchOptions& options) {
         canvas.Clear(UiTheme::Background);
         core.engine.Draw(canvas);
         offscreen.Present();
+        firstFrame.Presented();
         if (options.frames == 0 || frame + 1 < options.frames) {
             SdlRuntime::Sleep(
                 FrameClock::WaitSeconds(frameStart, SdlRuntime::Seconds(), core.environment.TargetFrameRate()));

@@ -89,6 +89,14 @@ bool NeedsNonEmptyValue(std::string_view flag) {
     return flag == "--data-dir" || flag == "--assets" || flag == "--cloud-dir" || flag == "--trace" ||
            flag == "--tour";
 }
+// The flags that take no value, as the switch each one sets; nullptr for any other flag.
+bool* SwitchOf(LaunchOptions& options, const std::string& flag) {
+    if (flag == "--help" || flag == "-h") return &options.help;
+    if (flag == "--offscreen") return &options.offscreen;
+    if (flag == "--announce-first-frame") return &options.announceFirstFrame;
+    return nullptr;
+}
+
 } // namespace
 
 LaunchOptions::LaunchOptions()
@@ -107,11 +115,11 @@ bool LaunchOptions::Parse(std::span<const std::string> args, LaunchOptions& out,
             inlineValue = flag.substr(equals + 1);
             flag.resize(equals);
         }
-        if (flag == "--help" || flag == "-h" || flag == "--offscreen") {
+        if (bool* on = SwitchOf(options, flag)) {
             if (inlineValue) {
                 return fail("option " + flag + " takes no value");
             }
-            (flag == "--offscreen" ? options.offscreen : options.help) = true;
+            *on = true;
             continue;
         }
         const auto setter = ValueFlags().find(flag);
@@ -155,6 +163,7 @@ std::string LaunchOptions::Usage(std::string_view program) {
              "  --tour DIR            render every screen offscreen into DIR as PNG files, then quit\n"
              "  --offscreen           run without a window (no display needed)\n"
              "  --frames N            with --offscreen: quit after N frames\n"
+             "  --announce-first-frame  print \"first frame\" once the first frame is presented\n"
              "  --help                show this text\n";
     return usage;
 }

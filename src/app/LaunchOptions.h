@@ -25,6 +25,7 @@ public:
     std::string tourDir;   // not empty: render the tour into this folder and quit
     bool offscreen = false;
     int frames = 0; // offscreen only: quit after this many presented frames (0: run until quit)
+    bool announceFirstFrame = false; // print a line once the first frame is on screen (start-up timing)
     bool help = false;
 
     LaunchOptions();

@@ -33,7 +33,7 @@ TEST(LaunchOptions, EveryFlagIsRead) {
     ASSERT_TRUE(Parse({"--screen", "1080x1920", "--window-scale=0.5", "--data-dir", "/tmp/d", "--assets=/a",
                        "--cloud-dir", "/c", "--player", "Kim Min", "--database-url", "http://127.0.0.1:9/db",
                        "--store-url", "", "--leaderboard-id", "lb", "--trace", "/tmp/t", "--offscreen", "--frames",
-                       "3"},
+                       "3", "--announce-first-frame"},
                       o, error))
         << error;
     EXPECT_EQ(o.screenWidth, 1080);
@@ -49,6 +49,7 @@ TEST(LaunchOptions, EveryFlagIsRead) {
     EXPECT_EQ(o.traceFile, "/tmp/t");
     EXPECT_TRUE(o.offscreen);
     EXPECT_EQ(o.frames, 3);
+    EXPECT_TRUE(o.announceFirstFrame);
 
     ASSERT_TRUE(Parse({"--tour", "out", "--help"}, o, error));
     EXPECT_TRUE(o.RunsTour());
@@ -78,6 +79,7 @@ TEST(LaunchOptions, ABadCommandLineGivesOneLineNamingTheProblem) {
         {{"--frames", "2"}, "option --frames needs --offscreen"},
         {{"--data-dir="}, "bad value for --data-dir: \"\""},
         {{"--offscreen=yes"}, "option --offscreen takes no value"},
+        {{"--announce-first-frame=1"}, "option --announce-first-frame takes no value"},
     };
     for (const Case& c : cases) {
         LaunchOptions o;
@@ -103,7 +105,7 @@ TEST(LaunchOptions, UsageListsEveryFlag) {
     const std::string usage = LaunchOptions::Usage("zoodrop");
     for (const char* flag : {"--screen", "--window-scale", "--data-dir", "--assets", "--cloud-dir", "--player",
                              "--database-url", "--store-url", "--leaderboard-id", "--trace", "--tour", "--offscreen",
-                             "--frames", "--help"}) {
+                             "--frames", "--announce-first-frame", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
