@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlOffscreen.h"
 
+#include "platform/sdl/PixelMemory.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlPictureAtlas.h"
 
@@ -12,7 +13,13 @@ SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, D
     auto atlas = std::make_unique<SdlPictureAtlas>(assetDirectory); // decodes while the renderer is made
     const int w = static_cast<int>(std::lround(screenSize.x));
     const int h = static_cast<int>(std::lround(screenSize.y));
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (w <= 0 || h <= 0) {
+        throw std::runtime_error("cannot create an offscreen surface of " + std::to_string(w) + " x " + std::to_string(h));
+    }
+    constexpr int BytesPerPixel = 4;
+    pixels_ = std::make_unique<PixelMemory>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * BytesPerPixel);
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_->Data(), w, h, 32, w * BytesPerPixel,
+                                                  SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr) {
         throw std::runtime_error(std::string("cannot create the offscreen surface: ") + SDL_GetError());
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class PixelMemory;
 struct SDL_Surface;
 struct SDL_Renderer;
 
@@ -32,6 +33,7 @@ public:
     int Height() const;
 
 private:
+    std::unique_ptr<PixelMemory> pixels_; // the surface's pixels; outlives it
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
