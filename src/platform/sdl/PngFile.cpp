@@ -60,7 +60,7 @@ SDL_Surface* PngFile::Load(const std::string& path, Uint32 format, std::string& 
         return nullptr;
     }
     const png_uint_32 layout = LayoutOf(format);
-    const Uint32 decodeFormat = layout != 0 ? format : SDL_PIXELFORMAT_RGBA32;
+    const Uint32 decodeFormat = layout != 0 ? format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
     reader.image.format = layout != 0 ? layout : PNG_FORMAT_RGBA;
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, decodeFormat));
     if (!surface) {
