@@ -1,14 +1,21 @@
 #include "platform/sdl/SdlFontFace.h"
 
 #include <cmath>
+#include <limits>
 
 SdlFontFace::SdlFontFace(std::string path) : path_(std::move(path)) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         problem_ = std::string("text font unavailable: ") + TTF_GetError() + "; texts are not drawn";
         return;
     }
+    try {
+        file_ = std::make_unique<MappedFile>(path_);
+    } catch (const std::exception& e) {
+        problem_ = "text font " + path_ + " cannot be opened (" + e.what() + "); texts are not drawn";
+        return;
+    }
     // Opening one size proves the file is a usable font.
-    TTF_Font* probe = TTF_OpenFont(path_.c_str(), 32);
+    TTF_Font* probe = Open(32);
     if (probe == nullptr) {
         problem_ = "text font " + path_ + " cannot be opened (" + TTF_GetError() + "); texts are not drawn";
         return;
@@ -32,12 +39,20 @@ TTF_Font* SdlFontFace::AtSize(int pixelSize) {
     if (FontPtr* open = sizes_.Find(pixelSize)) {
         return open->get();
     }
-    TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
+    TTF_Font* font = Open(pixelSize);
     if (font == nullptr) {
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     return sizes_.Insert(pixelSize, FontPtr(font), 1).get();
+}
+
+TTF_Font* SdlFontFace::Open(int pixelSize) const {
+    if (file_->Size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return nullptr;
+    }
+    SDL_RWops* bytes = SDL_RWFromConstMem(file_->Data(), static_cast<int>(file_->Size()));
+    return bytes != nullptr ? TTF_OpenFontRW(bytes, 1, pixelSize) : nullptr; // the face closes `bytes`
 }
 
 int SdlFontFace::Measure(std::string_view utf8, int pixelSize) {

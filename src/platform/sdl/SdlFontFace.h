@@ -1,9 +1,10 @@
 #pragma once
 // One text font (a TrueType file) opened at the pixel sizes the canvas asks for. Each size is
 // its own FreeType face, so switching sizes keeps every size's glyph cache; the number of open
-// sizes is bounded. A font that cannot be opened leaves the face unloaded with one problem line.
+// sizes is bounded. The file is mapped once and every size is opened from memory. A font that cannot be opened leaves the face unloaded with one problem line.
 
 #include "platform/sdl/LruCache.h"
+#include "platform/sdl/MappedFile.h"
 
 #include <SDL_ttf.h>
 
@@ -38,8 +39,10 @@ private:
     using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
 
     TTF_Font* AtSize(int pixelSize);
+    TTF_Font* Open(int pixelSize) const;
 
     std::string path_;
+    std::unique_ptr<MappedFile> file_; // every size reads from it, so it outlives them
     bool loaded_ = false;
     std::string problem_;
     LruCache<int, FontPtr> sizes_{MaxOpenSizes};

@@ -3,6 +3,7 @@ target_sources(zoodrop_sdl PRIVATE
   src/platform/sdl/AssetLocator.cpp
   src/platform/sdl/AtlasIndex.cpp
   src/platform/sdl/AudioMixer.cpp
+  src/platform/sdl/MappedFile.cpp
   src/platform/sdl/PixelMemory.cpp
   src/platform/sdl/PngFile.cpp
   src/platform/sdl/SdlAudio.cpp
