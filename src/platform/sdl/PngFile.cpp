@@ -45,6 +45,17 @@ std::string Reason(const png_image& image) {
 
 } // namespace
 
+bool PngFile::ReadSize(const std::string& path, int& width, int& height) {
+    ImageReader reader;
+    if (png_image_begin_read_from_file(&reader.image, path.c_str()) == 0 || reader.image.width == 0 ||
+        reader.image.height == 0 || reader.image.width > MaxSide || reader.image.height > MaxSide) {
+        return false;
+    }
+    width = static_cast<int>(reader.image.width);
+    height = static_cast<int>(reader.image.height);
+    return true;
+}
+
 // Decoded row by row straight into the surface: the file is never held whole and there is no
 // second copy of the pixels, which keeps start-up's memory (and its page faults) low.
 SDL_Surface* PngFile::Load(const std::string& path, Uint32 format, std::string& problem) {

@@ -12,6 +12,9 @@ public:
     // A new surface in `format` (an SDL_PIXELFORMAT_* with 32 bits per pixel), or nullptr with
     // the reason in `problem`. The caller frees the surface.
     static SDL_Surface* Load(const std::string& path, Uint32 format, std::string& problem);
+    // The picture's size from the file's header, without decoding it; false when the file is not
+    // a readable PNG file.
+    static bool ReadSize(const std::string& path, int& width, int& height);
     // Writes `surface` (any pixel format) as 8-bit RGBA; false with the reason in `problem`.
     static bool Save(SDL_Surface* surface, const std::string& path, std::string& problem);
 };

@@ -6,6 +6,9 @@
 #include <sstream>
 
 SdlPictureAtlas::SdlPictureAtlas(const std::string& directory) : directory_(directory) {
+    if (!PngFile::ReadSize(directory_ + "/atlas.png", width_, height_)) {
+        width_ = height_ = 0; // the decoding reports what is wrong
+    }
     for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA32,
                           SDL_PIXELFORMAT_RGB24}) {
         if (SDL_PixelFormat* held = SDL_AllocFormat(format)) {
@@ -78,6 +81,30 @@ void SdlPictureAtlas::Join() {
     problems_ = std::move(decoded.problems);
 }
 
+void SdlPictureAtlas::SetDrawModes(SDL_Texture* texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
+
+void SdlPictureAtlas::MakeTextureEarly(SDL_Renderer* renderer) {
+    if (texture_ || prepared_ || width_ == 0) {
+        return;
+    }
+    texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width_, height_));
+    if (texture_) {
+        SetDrawModes(texture_.get());
+    } // else Prepare makes it from the decoded surface
+}
+
+// The decoded pixels into the early texture; false when they do not fit it.
+bool SdlPictureAtlas::FillEarlyTexture() {
+    if (!texture_ || surface_->w != width_ || surface_->h != height_ ||
+        surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    return SDL_UpdateTexture(texture_.get(), nullptr, surface_->pixels, surface_->pitch) == 0;
+}
+
 bool SdlPictureAtlas::Prepare(SDL_Renderer* renderer) {
     if (prepared_) {
         return texture_ != nullptr;
@@ -85,9 +112,15 @@ bool SdlPictureAtlas::Prepare(SDL_Renderer* renderer) {
     Join();
     prepared_ = true;
     if (surface_ == nullptr) {
+        texture_.reset();
         return false;
     }
-    texture_.reset(SDL_CreateTextureFromSurface(renderer, surface_));
+    if (!FillEarlyTexture()) {
+        texture_.reset(SDL_CreateTextureFromSurface(renderer, surface_));
+        if (texture_) {
+            SetDrawModes(texture_.get());
+        }
+    }
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
     if (!texture_) {
@@ -95,8 +128,6 @@ bool SdlPictureAtlas::Prepare(SDL_Renderer* renderer) {
                             "); pictures are not drawn");
         return false;
     }
-    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
     return true;
 }
 

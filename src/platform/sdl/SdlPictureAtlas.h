@@ -2,7 +2,7 @@
 // The picture atlas on one renderer: the atlas image as a texture with linear filtering, and
 // its index. Decoding the image is the slowest step of start-up, so it runs on a worker thread
 // from construction (before the renderer even exists) and is joined the first time a picture
-// is asked for. A missing or unreadable atlas leaves it empty with one problem line, so
+// is asked for; the texture itself is made meanwhile, as soon as the renderer exists. A missing or unreadable atlas leaves it empty with one problem line, so
 // pictures are simply not drawn.
 
 #include "platform/sdl/AtlasIndex.h"
@@ -21,7 +21,10 @@ public:
     SdlPictureAtlas(const SdlPictureAtlas&) = delete;
     SdlPictureAtlas& operator=(const SdlPictureAtlas&) = delete;
 
-    // Waits for the image, then makes its texture on `renderer` (once). False when there is none.
+    // Makes the (still empty) texture on `renderer` while the image is being decoded, so that
+    // the first picture only has to copy the pixels in. Nothing when the size is unknown.
+    void MakeTextureEarly(SDL_Renderer* renderer);
+    // Waits for the image, then fills its texture on `renderer` (once). False when there is none.
     bool Prepare(SDL_Renderer* renderer);
     // After Prepare: the texture, or nullptr.
     SDL_Texture* Texture() const { return texture_.get(); }
@@ -46,8 +49,12 @@ private:
     static int DecodeThread(void* self);
     void Join();
     void ReleaseFormats();
+    bool FillEarlyTexture();
+    static void SetDrawModes(SDL_Texture* texture);
 
     std::string directory_;
+    int width_ = 0; // of the image, from its header; 0 when unknown
+    int height_ = 0;
     // The pixel formats the decoding uses, held for its duration: SDL keeps formats in one
     // process-wide list, and holding them means neither thread creates or frees one meanwhile.
     std::vector<SDL_PixelFormat*> heldFormats_;

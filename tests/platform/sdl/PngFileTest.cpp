@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -123,6 +124,49 @@ TEST_F(PngFileTest, ABrokenAtlasImageLeavesTheAtlasEmptyWithOneProblemLine) {
     EXPECT_NE(atlas.Problems()[0].find("atlas.png"), std::string::npos) << atlas.Problems()[0];
     EXPECT_FALSE(atlas.Prepare(nullptr));
     EXPECT_EQ(atlas.Texture(), nullptr);
+}
+
+// The texture is made from the header while the image decodes; the pixels must still arrive
+// whole, and an image that turns out broken past its header must leave no (empty) texture.
+TEST_F(PngFileTest, TheAtlasTextureMadeEarlyGetsThePixelsOrIsDroppedWhenTheImageIsBroken) {
+    SDL_Surface* source = PatternSurface(64, 48);
+    std::string problem;
+    ASSERT_TRUE(PngFile::Save(source, PathOf("atlas.png"), problem)) << problem;
+    SDL_FreeSurface(source);
+    WriteBytes(PathOf("atlas.txt"), "animal01 0 0 4 4\n");
+    std::ifstream in(PathOf("atlas.png"), std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(PngFile::ReadSize(PathOf("atlas.png"), w, h));
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        SdlPictureAtlas atlas(dir.string());
+        atlas.MakeTextureEarly(renderer);
+        ASSERT_TRUE(atlas.Prepare(renderer));
+        SDL_SetTextureBlendMode(atlas.Texture(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, atlas.Texture(), nullptr, nullptr);
+        SDL_RenderFlush(renderer);
+        const SDL_Color want = PatternAt(13, 7);
+        const SDL_Color got = PixelOf(target, 13, 7);
+        EXPECT_EQ((std::array{got.r, got.g, got.b, got.a}), (std::array{want.r, want.g, want.b, want.a}));
+    }
+    WriteBytes(PathOf("atlas.png"), good.substr(0, good.size() * 2 / 3)); // header intact, pixels cut
+    ASSERT_TRUE(PngFile::ReadSize(PathOf("atlas.png"), w, h));
+    {
+        SdlPictureAtlas atlas(dir.string());
+        atlas.MakeTextureEarly(renderer);
+        EXPECT_FALSE(atlas.Prepare(renderer));
+        EXPECT_EQ(atlas.Texture(), nullptr);
+        EXPECT_EQ(atlas.Problems().size(), 1U);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 } // namespace
