@@ -70,6 +70,12 @@ void CloudSave::ShowTexts(Moment moment) {
 void CloudSave::ShowConfirmation(Moment moment) {
     ClsPlayMenu::instance->PopUpCloseClick();
     ShowTexts(moment);
+    // The mark of an earlier outcome sits where the loading indicator will show.
+    if (moment == Moment::SaveConfirm) {
+        SetSprCloudSaveMsgStart(false);
+    } else {
+        SetSprCloudLoadMsgStart(false);
+    }
     BtnCloudClose->Owner().SetShown(true);
     BtnCloudOK->Owner().SetShown(true);
     ShowObject(PopUpCloud, true);

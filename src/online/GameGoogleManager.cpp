@@ -7,6 +7,7 @@
 #include "platform/SceneObject.h"
 #include "state/ClsData.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -143,15 +144,29 @@ std::string GameGoogleManager::GeneralNumber(double value) {
     if (std::isinf(value)) {
         return value > 0 ? "Infinity" : "-Infinity";
     }
-    std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
-    for (char& c : text) {
-        if (c == 'e') {
-            c = 'E';
-        }
+    if (value == 0) {
+        return "0";
     }
-    return text == "-0" ? "0" : text;
+    // The shortest digits that read back as the value, in scientific form first: they say how
+    // many digits there are and where the decimal point falls.
+    std::array<char, 64> buffer{};
+    const auto scientific = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                          std::chars_format::scientific);
+    std::string text(buffer.data(), scientific.ptr);
+    const std::size_t e = text.find('e');
+    const int exponent = std::stoi(text.substr(e + 1));
+    const auto digits = static_cast<int>(std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(e),
+                                                       [](char c) { return c >= '0' && c <= '9'; }));
+    // General format: plain while the point falls within max(digits, 15) places before it and
+    // at most three zeros after it; otherwise scientific with "E".
+    const int pointAt = exponent + 1;
+    if (pointAt > std::max(digits, 15) || pointAt < -3) {
+        text[e] = 'E';
+        return text;
+    }
+    const auto fixed =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    return std::string(buffer.data(), fixed.ptr);
 }
 
 double GameGoogleManager::ParseScore(const std::string& formatted) {

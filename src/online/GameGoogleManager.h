@@ -37,7 +37,9 @@ public:
     // The best score as the leaderboard takes it: nearest integer, halves to even. Throws
     // std::overflow_error for NaN and values outside 64 bits.
     static std::int64_t ScoreToReport(double score);
-    // A number in the general format: the shortest text that reads back as the same value.
+    // A number in the general format: the shortest digits that read back as the same value,
+    // plain from 0.0001 up to 15 integer digits (more when the value has more significant
+    // digits), scientific ("1E+15", "1E-05") outside that.
     static std::string GeneralNumber(double value);
     // A leaderboard's formatted value read as a number (group separators allowed); throws
     // std::invalid_argument for anything else.

@@ -31,9 +31,29 @@ void ClsADMgr::OnCreate() { ClaimInstance(instance); }
 
 void ClsADMgr::Start() {
     FileADInfoLoad();
+    timersLoaded_ = true;
     pauset1 = LocalDateTime::Now();
     StartSequence(IfnoCheck(), "IfnoCheck");
     Owner().KeepAcrossScenes();
+}
+
+void ClsADMgr::OnPause() {
+    if (timersLoaded_) {
+        OnApplicationPause(true);
+    }
+}
+
+void ClsADMgr::OnResume() {
+    // Before the load the next start's correction (from the saved time) covers the absence.
+    if (timersLoaded_) {
+        OnApplicationPause(false);
+    }
+}
+
+void ClsADMgr::OnQuit() {
+    if (timersLoaded_) {
+        FileADInfoSave();
+    }
 }
 
 Sequence ClsADMgr::IfnoCheck() {

@@ -29,9 +29,10 @@ public:
     void OnCreate() override;
     // Load, pauset1, the tick, and survival across scene changes.
     void Start() override;
-    void OnPause() override { OnApplicationPause(true); }
-    void OnResume() override { OnApplicationPause(false); }
-    void OnQuit() override { FileADInfoSave(); }
+    // Pause, resume and quit act only once the timers are loaded (see timersLoaded_).
+    void OnPause() override;
+    void OnResume() override;
+    void OnQuit() override;
 
     // Entry i becomes the panel of the object named "TADItem" + i.
     void FindAdScript();
@@ -58,6 +59,10 @@ public:
     Sequence IfnoCheck();
 
 private:
+    // Set on the first frame, after the load. A notification that arrives between the scene's
+    // creation and its first frame would otherwise save the unloaded defaults over the file.
+    bool timersLoaded_ = false;
+
     // Rows 1 to 4 lose `elapsed` seconds (all ready from 900 on), never below 0.
     static void SubtractFromPanels(double elapsed);
 };

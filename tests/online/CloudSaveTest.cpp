@@ -217,6 +217,35 @@ TEST_F(CloudSaveTest, FailedWriteAtEntryFiveKeepsEntriesOneToFourAndEndsWithTheE
     EXPECT_TRUE(online.menu.LogLines().empty()) << "a failed status is an outcome, not a failure";
 }
 
+TEST_F(CloudSaveTest, TheOutcomeMarkOfAnEarlierOperationIsGoneFromTheNextConfirmation) {
+    // The mark and the loading indicator share one spot of the popup.
+    WriteLocalFiles();
+    StartSignedIn();
+    online.services->FailAt(Step::Commit, 2);
+    Save();
+    ASSERT_EQ(ClsData::G_CloudFlagSub, 9);
+    EXPECT_TRUE(online.Shown("CloudLoadMsg"));
+    online.Click().CloudPopupHide();
+    online.Step(2);
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "load");
+        if (save) {
+            online.Click().SaveToCloudPopupShow();
+        } else {
+            online.Click().LoadFromCloudPopupShow();
+        }
+        EXPECT_TRUE(online.Shown("BtnCloudOK"));
+        EXPECT_FALSE(online.Shown("CloudLoadMsg")) << "the confirmation shows no outcome";
+        ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
+        EXPECT_TRUE(online.Shown("CloudLoading"));
+        EXPECT_FALSE(online.Shown("CloudLoadMsg")) << "running shows only the loading indicator";
+        online.Settle();
+        EXPECT_TRUE(online.Shown("CloudLoadMsg"));
+        online.Click().CloudPopupHide();
+        online.Step(2);
+    }
+}
+
 TEST_F(CloudSaveTest, FailedReadAtEntrySevenKeepsWhatWasReadAndWritesNoFile) {
     StartSignedIn();
     FillCloud();

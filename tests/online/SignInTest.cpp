@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -141,6 +142,25 @@ TEST(GameGoogleManagerForms, ScoreConversionAndNumberTexts) {
     EXPECT_EQ(GameGoogleManager::GeneralNumber(1200), "1200");
     EXPECT_EQ(GameGoogleManager::GeneralNumber(1234.5), "1234.5");
     EXPECT_EQ(GameGoogleManager::GeneralNumber(0.1), "0.1");
+    // The general format keeps whole numbers up to 15 digits and small fractions down to
+    // 0.0001 plain; beyond them it turns scientific with a signed two-digit exponent.
+    const std::pair<double, const char*> general[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {1000000, "1000000"},
+        {-20000000, "-20000000"},
+        {1e14, "100000000000000"},
+        {1e15, "1E+15"},
+        {1234567890123456, "1234567890123456"},
+        {12345678901234567890.0, "1.2345678901234567E+19"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {1.5e-7, "1.5E-07"},
+        {1e100, "1E+100"},
+    };
+    for (const auto& [value, text] : general) {
+        EXPECT_EQ(GameGoogleManager::GeneralNumber(value), text) << value;
+    }
     EXPECT_EQ(GameGoogleManager::ParseScore("1,500"), 1500);
     EXPECT_EQ(GameGoogleManager::ParseScore("42"), 42);
     EXPECT_THROW(GameGoogleManager::ParseScore(""), std::invalid_argument);

@@ -223,3 +223,39 @@ TEST_F(RefillTimers, OnlyTheFirstManagerLivesOnAndKeepsTicking) {
 }
 
 } // namespace
+
+namespace {
+
+// A pause or quit that arrives after the menu scene is built but before its first frame finds
+// a manager that has not loaded its timers yet: it must not write them over the stored ones.
+TEST(RefillTimersBeforeLoad, PauseOrQuitBeforeTheFirstFrameKeepTheStoredTimers) {
+    struct Case {
+        const char* what;
+        void (*notify)(Engine&);
+    };
+    const Case cases[] = {
+        {"pause and resume", [](Engine& e) { e.NotifyPause(); e.NotifyResume(); }},
+        {"quit", [](Engine& e) { e.NotifyQuit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuHarness menu;
+        std::vector<ClsData::ADInfoStru> rows(5);
+        for (int i = 0; i < 5; ++i) {
+            rows[static_cast<std::size_t>(i)] = {i, 900, 0, std::nullopt};
+        }
+        rows[0].SDate = "20260314120000";
+        rows[2].timeRest_ = 300;
+        menu.Files().WriteADInfo(rows);
+
+        menu.GetEngine().StartScene(GameScenes::Menu); // built, first frame not yet run
+        c.notify(menu.GetEngine());
+        EXPECT_EQ(menu.Files().ReadADInfo().value->at(2).timeRest_, 300) << "the file is untouched";
+
+        menu.Harness().StepFrames(1);
+        EXPECT_EQ(Rest(2), 300) << "the first frame loads the stored cool-down";
+        EXPECT_TRUE(menu.LogLines().empty());
+    }
+}
+
+} // namespace
