@@ -86,8 +86,8 @@ void ClsLogo::CompareVersions(const std::string& appVersion, const std::string& 
         return;
     }
     if (*remoteMajor > *appMajor) {
+        ClsData::VerFlag = true; // first: the frame loop shows (and closes) the popup on VerKind
         ClsData::VerKind = 2;
-        ClsData::VerFlag = true;
         return;
     }
     const auto remoteMinor = ParseInteger(remote[1]);
@@ -96,8 +96,8 @@ void ClsLogo::CompareVersions(const std::string& appVersion, const std::string& 
         return;
     }
     if (*remoteMinor > *appMinor) {
+        ClsData::VerFlag = true; // first: the frame loop shows (and closes) the popup on VerKind
         ClsData::VerKind = 1;
-        ClsData::VerFlag = true;
     }
     // The third parts are not compared.
 }
