@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <limits>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 
@@ -125,6 +127,10 @@ std::uintmax_t Files::Length(const std::string& path) {
 }
 
 std::vector<std::uint8_t> Files::ReadAll(const std::string& path) {
+    return ReadAll(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<std::uint8_t> Files::ReadAll(const std::string& path, std::size_t maxBytes) {
     Descriptor file(OpenOrThrow(path, O_RDONLY, "cannot open"));
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[16384];
@@ -135,6 +141,9 @@ std::vector<std::uint8_t> Files::ReadAll(const std::string& path) {
             ThrowErrno(errno, "cannot read", path);
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
+            throw std::length_error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+        }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     return bytes;

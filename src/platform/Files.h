@@ -19,6 +19,9 @@ public:
 
     // The whole file as bytes.
     static std::vector<std::uint8_t> ReadAll(const std::string& path);
+    // The whole file, when it holds at most `maxBytes`; throws std::length_error once the reading
+    // passes that (a file from outside that grows while it is read is never held whole).
+    static std::vector<std::uint8_t> ReadAll(const std::string& path, std::size_t maxBytes);
 
     // Replaces `path` with `bytes` so that a crash, power cut or full disk leaves either the old
     // file or the new one, never a half file: writes a temporary file in the same folder, flushes

@@ -72,11 +72,7 @@ std::vector<std::uint8_t> ReadBounded(const std::string& path, std::uintmax_t ma
     if (size > maxBytes) {
         throw std::runtime_error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
     }
-    std::vector<std::uint8_t> bytes = Files::ReadAll(path);
-    if (bytes.size() > maxBytes) {
-        throw std::runtime_error(path + " grew past " + std::to_string(maxBytes) + " bytes");
-    }
-    return bytes;
+    return Files::ReadAll(path, static_cast<std::size_t>(maxBytes)); // throws if it grew past the limit
 }
 
 // JSON from outside: bounded nesting, UTF-8 checked by the parser.

@@ -67,6 +67,16 @@ TEST(FilesTest, FailedReplacementKeepsTheOldFileAndNoTempFile) {
     EXPECT_EQ(EntriesIn(dir.path()), 2U);
 }
 
+TEST(FilesTest, ABoundedReadRefusesAFileLargerThanItsLimit) {
+    TempDir dir;
+    const std::string path = dir / "big.json";
+    Files::WriteAtomically(path, Bytes(40000, 7), false);
+    EXPECT_EQ(Files::ReadAll(path, 40000).size(), 40000U);
+    EXPECT_THAT([&] { Files::ReadAll(path, 39999); },
+                testing::ThrowsMessage<std::length_error>(testing::HasSubstr(path)));
+    EXPECT_THROW(Files::ReadAll(path, 0), std::length_error);
+}
+
 TEST(FilesTest, AbandonedTemporariesAreRemovedAndLiveOnesKept) {
     TempDir dir;
     const auto make = [&dir](const std::string& name) { Files::WriteAtomically(dir / name, Bytes{1}, false); };
