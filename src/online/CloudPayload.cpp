@@ -108,6 +108,15 @@ void ReadRescueCounts(const json& object, std::optional<std::vector<double>>& fi
     }
 }
 
+// JSON has no NaN or infinity (they would be written as null, which no load accepts): a record
+// holding one cannot be saved, and the save ends with its error instead of reporting success.
+double Finite(double value, const char* name) {
+    if (!std::isfinite(value)) {
+        throw CloudPayloadError(std::string(name) + " is not a finite number");
+    }
+    return value;
+}
+
 std::string Dump(const ordered_json& value) {
     // Never throws: every text member is the game's own.
     return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
@@ -129,8 +138,8 @@ std::string CloudPayload::Write(const ClsData::PlaySettingStru& record) {
 
 std::string CloudPayload::Write(const ClsData::GamePlayInfoS& record) {
     ordered_json out;
-    out["Score_"] = record.Score_;
-    out["RescueTot_"] = record.RescueTot_;
+    out["Score_"] = Finite(record.Score_, "Score_");
+    out["RescueTot_"] = Finite(record.RescueTot_, "RescueTot_");
     out["MaxValue_"] = record.MaxValue_;
     out["NextValue1_"] = record.NextValue1_;
     out["NextValue2_"] = record.NextValue2_;
@@ -141,7 +150,7 @@ std::string CloudPayload::Write(const ClsData::GamePlayInfoS& record) {
     ordered_json counts = ordered_json::array();
     if (record.PlayRescueCount_) {
         for (double count : *record.PlayRescueCount_) {
-            counts.push_back(count);
+            counts.push_back(Finite(count, "PlayRescueCount_"));
         }
     }
     out["PlayRescueCount_"] = std::move(counts);
@@ -150,8 +159,8 @@ std::string CloudPayload::Write(const ClsData::GamePlayInfoS& record) {
 
 std::string CloudPayload::Write(const ClsData::GameRankInfo& record) {
     ordered_json out;
-    out["RescueCnt"] = record.RescueCnt;
-    out["Score"] = record.Score;
+    out["RescueCnt"] = Finite(record.RescueCnt, "RescueCnt");
+    out["Score"] = Finite(record.Score, "Score");
     out["MaxValue_"] = record.MaxValue_;
     out["CurrPlay"] = record.CurrPlay;
     return Dump(out);

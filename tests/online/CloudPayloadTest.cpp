@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 #include <string>
 
@@ -57,6 +58,24 @@ TEST(CloudPayload, WhatIsWrittenReadsBackAndTheDateBecomesTheEarliest) {
     EXPECT_EQ(read.Score, 980);
     EXPECT_EQ(read.MaxValue_, 8);
     EXPECT_EQ(read.WDate, DateTime{});
+}
+
+// A damaged local file can hold NaN or infinity; JSON cannot, so such a record is not written.
+TEST(CloudPayload, ANumberJsonCannotHoldStopsTheWrite) {
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
+    for (const double value : bad) {
+        SCOPED_TRACE(value);
+        ClsData::GamePlayInfoS totals;
+        totals.Score_ = value;
+        EXPECT_THROW(CloudPayload::Write(totals), CloudPayloadError);
+        totals.Score_ = 1;
+        totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
+        (*totals.PlayRescueCount_)[4] = value;
+        EXPECT_THROW(CloudPayload::Write(totals), CloudPayloadError);
+        ClsData::GameRankInfo row(value, 980, 8, false, DateTime{});
+        EXPECT_THROW(CloudPayload::Write(row), CloudPayloadError);
+    }
 }
 
 TEST(CloudPayload, MissingMembersTakeZeroValuesAndTheTotalsAFullRescueArray) {
