@@ -70,9 +70,7 @@ struct SdlCanvas::Resources {
               std::unique_ptr<SdlPictureAtlas> startedAtlas, DebugSink sink)
         : renderer(r), transform(canvasSize, targetSize), debug(std::move(sink)),
           font(assets + "/fonts/NanumGothic.ttf"),
-          atlas(startedAtlas ? std::move(startedAtlas) : std::make_unique<SdlPictureAtlas>(assets)) {
-        atlas->MakeTextureEarly(renderer);
-    }
+          atlas(startedAtlas ? std::move(startedAtlas) : std::make_unique<SdlPictureAtlas>(assets)) {}
 
     // The atlas texture, made on first use; nullptr when there is no atlas.
     SDL_Texture* AtlasTexture() {

@@ -86,8 +86,8 @@ void SdlPictureAtlas::SetDrawModes(SDL_Texture* texture) {
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
 }
 
-void SdlPictureAtlas::MakeTextureEarly(SDL_Renderer* renderer) {
-    if (texture_ || prepared_ || width_ == 0) {
+void SdlPictureAtlas::MakeEmptyTexture(SDL_Renderer* renderer) {
+    if (texture_ || renderer == nullptr || width_ == 0) {
         return;
     }
     texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width_, height_));
@@ -109,6 +109,7 @@ bool SdlPictureAtlas::Prepare(SDL_Renderer* renderer) {
     if (prepared_) {
         return texture_ != nullptr;
     }
+    MakeEmptyTexture(renderer);
     Join();
     prepared_ = true;
     if (surface_ == nullptr) {

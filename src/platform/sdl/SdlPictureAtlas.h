@@ -2,7 +2,8 @@
 // The picture atlas on one renderer: the atlas image as a texture with linear filtering, and
 // its index. Decoding the image is the slowest step of start-up, so it runs on a worker thread
 // from construction (before the renderer even exists) and is joined the first time a picture
-// is asked for; the texture itself is made meanwhile, as soon as the renderer exists. A missing or unreadable atlas leaves it empty with one problem line, so
+// is asked for. The texture is made from the image's size before that wait, so that its memory
+// is set up while the last rows are still decoding. A missing or unreadable atlas leaves it empty with one problem line, so
 // pictures are simply not drawn.
 
 #include "platform/sdl/AtlasIndex.h"
@@ -21,10 +22,8 @@ public:
     SdlPictureAtlas(const SdlPictureAtlas&) = delete;
     SdlPictureAtlas& operator=(const SdlPictureAtlas&) = delete;
 
-    // Makes the (still empty) texture on `renderer` while the image is being decoded, so that
-    // the first picture only has to copy the pixels in. Nothing when the size is unknown.
-    void MakeTextureEarly(SDL_Renderer* renderer);
-    // Waits for the image, then fills its texture on `renderer` (once). False when there is none.
+    // Makes the texture on `renderer` (once), then waits for the image and copies it in. False
+    // when there is none.
     bool Prepare(SDL_Renderer* renderer);
     // After Prepare: the texture, or nullptr.
     SDL_Texture* Texture() const { return texture_.get(); }
@@ -49,6 +48,7 @@ private:
     static int DecodeThread(void* self);
     void Join();
     void ReleaseFormats();
+    void MakeEmptyTexture(SDL_Renderer* renderer);
     bool FillEarlyTexture();
     static void SetDrawModes(SDL_Texture* texture);
 

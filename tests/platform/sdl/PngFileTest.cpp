@@ -126,9 +126,9 @@ TEST_F(PngFileTest, ABrokenAtlasImageLeavesTheAtlasEmptyWithOneProblemLine) {
     EXPECT_EQ(atlas.Texture(), nullptr);
 }
 
-// The texture is made from the header while the image decodes; the pixels must still arrive
-// whole, and an image that turns out broken past its header must leave no (empty) texture.
-TEST_F(PngFileTest, TheAtlasTextureMadeEarlyGetsThePixelsOrIsDroppedWhenTheImageIsBroken) {
+// The texture is made from the header before the decoding is joined; the pixels must still
+// arrive whole, and an image that turns out broken past its header must leave no (empty) texture.
+TEST_F(PngFileTest, TheAtlasTextureMadeFromTheHeaderGetsThePixelsOrIsDroppedWhenTheImageIsBroken) {
     SDL_Surface* source = PatternSurface(64, 48);
     std::string problem;
     ASSERT_TRUE(PngFile::Save(source, PathOf("atlas.png"), problem)) << problem;
@@ -147,7 +147,6 @@ TEST_F(PngFileTest, TheAtlasTextureMadeEarlyGetsThePixelsOrIsDroppedWhenTheImage
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     {
         SdlPictureAtlas atlas(dir.string());
-        atlas.MakeTextureEarly(renderer);
         ASSERT_TRUE(atlas.Prepare(renderer));
         SDL_SetTextureBlendMode(atlas.Texture(), SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer, atlas.Texture(), nullptr, nullptr);
@@ -160,7 +159,6 @@ TEST_F(PngFileTest, TheAtlasTextureMadeEarlyGetsThePixelsOrIsDroppedWhenTheImage
     ASSERT_TRUE(PngFile::ReadSize(PathOf("atlas.png"), w, h));
     {
         SdlPictureAtlas atlas(dir.string());
-        atlas.MakeTextureEarly(renderer);
         EXPECT_FALSE(atlas.Prepare(renderer));
         EXPECT_EQ(atlas.Texture(), nullptr);
         EXPECT_EQ(atlas.Problems().size(), 1U);
