@@ -53,13 +53,14 @@ bool ClsPlayClick::ItemAvailable(int item) {
     }
 }
 
-bool ClsPlayClick::UndoPressTaken() {
-    if (ClsData::G_UndoCount <= 0) {
-        return false;
-    }
-    // The restore rebuilds the whole board; it must not overlap a drop or an item.
+bool ClsPlayClick::BoardIsStill() {
     const auto* play = ClsPlay::instance.TryGet();
     return play == nullptr || !play->IsPlayMoving;
+}
+
+bool ClsPlayClick::UndoPressTaken() {
+    // The restore rebuilds the whole board; it must not overlap a drop or an item.
+    return ClsData::G_UndoCount > 0 && BoardIsStill();
 }
 
 void ClsPlayClick::TakeBackOneStep() {
@@ -146,7 +147,7 @@ void ClsPlayClick::GameRestartClick() {
 }
 
 void ClsPlayClick::BonusOpenShakeClick() {
-    if (!ItemAvailable(1)) {
+    if (!ItemAvailable(1) || !BoardIsStill()) {
         return;
     }
     Guarded("ClsPlayClick::BonusOpenShakeClick Error=", [] {
@@ -156,6 +157,9 @@ void ClsPlayClick::BonusOpenShakeClick() {
 }
 
 void ClsPlayClick::BonusOpenShakeOKClick() {
+    if (!BoardIsStill()) {
+        return; // the new next animal and its save wait for the turn to settle
+    }
     Guarded("ClsPlayClick::BonusOpenShakeOKClick Error=", [] {
         PlaySound("AClipBtn");
         ClsItemPopupMgr::instance->BonusOpenShakeOKClick();
@@ -164,7 +168,7 @@ void ClsPlayClick::BonusOpenShakeOKClick() {
 }
 
 void ClsPlayClick::BonusOpenUpClick() {
-    if (!ItemAvailable(2)) {
+    if (!ItemAvailable(2) || !BoardIsStill()) {
         return;
     }
     Guarded("ClsPlayClick::BonusOpenUpClick Error=", [] {
@@ -174,7 +178,7 @@ void ClsPlayClick::BonusOpenUpClick() {
 }
 
 void ClsPlayClick::BonusOpenDownClick() {
-    if (!ItemAvailable(3)) {
+    if (!ItemAvailable(3) || !BoardIsStill()) {
         return;
     }
     Guarded("ClsPlayClick::BonusOpenDownClick Error=", [] {
@@ -184,7 +188,7 @@ void ClsPlayClick::BonusOpenDownClick() {
 }
 
 void ClsPlayClick::BonusOpenExchClick() {
-    if (!ItemAvailable(4)) {
+    if (!ItemAvailable(4) || !BoardIsStill()) {
         return;
     }
     Guarded("ClsPlayClick::BonusOpenExchClick Error=", [] {

@@ -38,6 +38,9 @@ public:
     static bool ItemAvailable(int item);
     // Whether an undo press is taken: undos left and the board at rest.
     static bool UndoPressTaken();
+    // No turn or item is resolving: arming an item, confirming the shake (which saves the board)
+    // and undoing wait for the board to settle, as board taps do.
+    static bool BoardIsStill();
     // The press after its guard: restore, one undo less, the caption.
     static void TakeBackOneStep();
     // The counting after the next-animal change was applied: both counters, the game record,

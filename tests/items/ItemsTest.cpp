@@ -321,6 +321,28 @@ TEST(Shake, PicksTheTopAnimalOfAColumnUniformly) {
     EXPECT_FALSE(h.Shown("BtnUndo"));
 }
 
+// An item armed mid-turn would change the next animal or save the board before the turn has
+// settled; like the board taps, the four buttons wait for it.
+TEST(ItemButtons, DoNothingWhileATurnIsResolving) {
+    for (const char* button : {"BtnShake", "BtnUp", "BtnDown", "BtnExch"}) {
+        SCOPED_TRACE(button);
+        PlayHarness h;
+        h.StartPlay();
+        h.Drop(0, 2);
+        ClsData::GamePlayCurr.NextValue1_ = 2;
+        h.TapCell(0, 0); // merges with the 2 below
+        ASSERT_TRUE(h.Play().IsPlayMoving);
+        h.ClearEffects();
+        ASSERT_TRUE(h.Tap(button));
+        EXPECT_FALSE(h.Shown("PanBonusPopUP"));
+        EXPECT_TRUE(h.Effects().empty());
+        h.Settle();
+        EXPECT_EQ(h.Play().PlayState_, ClsPlay::PlayState::IsPlay);
+        ASSERT_TRUE(h.Tap(button));
+        EXPECT_TRUE(h.Shown("PanBonusPopUP")) << "once the board is still the button works";
+    }
+}
+
 TEST(ItemCounters, AGameAllowsFourUsesButNeverMoreThanTheStock) {
     PlayHarness h;
     ClsData::GamePlayTotal.ItemUse2_ = 1;
