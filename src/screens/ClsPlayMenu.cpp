@@ -216,10 +216,13 @@ void ClsPlayMenu::FileGamePlayTotalLoad() {
 void ClsPlayMenu::FileRankLoad() {
     Guarded("ClsPlayMenu::FileRankLoad=", [this] {
         auto read = SaveFiles::OfGame().ReadRank();
-        if (read.outcome == SaveFiles::Outcome::Loaded && read.value->empty()) {
-            // A table without rows would leave the menu nothing to show.
+        if (read.outcome == SaveFiles::Outcome::Loaded && read.value->size() != RankRows) {
+            // The game writes exactly ten rows: without rows the menu has nothing to show, and
+            // more would be drawn past the popup's last row (and never saved back whole).
             read.outcome = SaveFiles::Outcome::Failed;
-            read.message = "the ranking file holds no rows";
+            read.message = read.value->empty() ? std::string("the ranking file holds no rows")
+                                               : "the ranking file holds " + std::to_string(read.value->size()) +
+                                                     " rows, not " + std::to_string(RankRows);
         }
         switch (read.outcome) {
         case SaveFiles::Outcome::Loaded:

@@ -134,14 +134,23 @@ TEST(MenuStart, EmptyOrUnreadableRankingFileEmptiesTheRows) {
     }
 }
 
-TEST(MenuStart, RankingFileWithoutRowsIsAFailureNotAnEmptyMenu) {
-    MenuHarness menu;
-    menu.Files().WriteRank({});
-    menu.StartMenu();
+TEST(MenuStart, RankingFileWithoutTenRowsIsAFailureNotAnOddTable) {
+    struct Case {
+        std::size_t rows;
+        const char* log;
+    };
+    for (const Case c : {Case{0, "the ranking file holds no rows"}, Case{11, "the ranking file holds 11 rows, not 10"},
+                         Case{3, "the ranking file holds 3 rows, not 10"}}) {
+        SCOPED_TRACE(c.rows);
+        MenuHarness menu;
+        std::vector<ClsData::GameRankInfo> rows(c.rows, ClsData::GameRankInfo(1, 500, 4, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
+        menu.Files().WriteRank(rows);
+        menu.StartMenu();
 
-    EXPECT_EQ(ClsData::GameRankCurr.size(), 10u);
-    EXPECT_EQ(menu.Text("TopScore"), "0");
-    EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileRankLoad=the ranking file holds no rows"), 1);
+        EXPECT_EQ(ClsData::GameRankCurr.size(), 10u);
+        EXPECT_EQ(menu.Text("TopScore"), "0");
+        EXPECT_EQ(menu.LogCount(std::string("::ClsPlayMenu::FileRankLoad=") + c.log), 1);
+    }
 }
 
 TEST(MenuStock, SetItem99RefreshesTheCountersWithoutSavingTheTotals) {
