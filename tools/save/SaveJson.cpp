@@ -3,9 +3,11 @@
 #include "state/NrbfError.h"
 #include "state/NrbfRecords.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -15,6 +17,29 @@ using Graph = NrbfGraph;
 // References are expanded in place; the reader has rejected cycles, and this bound keeps a
 // deep chain of shared objects from exhausting the stack.
 constexpr int MaxDepth = 200;
+// Expanding shared objects multiplies: a few hundred bytes of objects that each refer twice to
+// the next would print 2^depth values. The game's largest file prints a few hundred.
+constexpr std::uint64_t MaxPrintedValues = 1'000'000;
+
+// How many values printing `id` at each place gives, counted once per object (memo) before
+// anything is printed; saturates just above the limit.
+std::uint64_t PrintedValues(const Graph& g, std::int32_t id, int depth, std::unordered_map<std::int32_t, std::uint64_t>& memo) {
+    if (depth > MaxDepth) throw NrbfError("objects nested too deeply to print");
+    if (const auto it = memo.find(id); it != memo.end()) return it->second;
+    std::uint64_t total = 1;
+    const auto add = [&](const Graph::Value& v, std::uint64_t copies) {
+        const auto* r = std::get_if<Graph::Reference>(&v);
+        const std::uint64_t each = r != nullptr ? PrintedValues(g, r->id, depth + 1, memo) : 1;
+        total = std::min(total + copies * each, MaxPrintedValues + 1);
+    };
+    const Graph::Object& o = g.At(id);
+    if (const auto* c = std::get_if<Graph::ClassObject>(&o))
+        for (const auto& v : c->values) add(v, 1);
+    if (const auto* a = std::get_if<Graph::ArrayObject>(&o))
+        for (const auto& e : a->elements) add(e.value, static_cast<std::uint64_t>(e.count));
+    memo.emplace(id, total);
+    return total;
+}
 
 std::string KindName(DateTimeKind kind) {
     return kind == DateTimeKind::Utc ? "Utc" : kind == DateTimeKind::Local ? "Local" : "Unspecified";
@@ -184,7 +209,13 @@ const std::vector<std::string>& SaveJson::ShapeNames() {
     return names;
 }
 
-nlohmann::ordered_json SaveJson::Dump(const NrbfGraph& graph) { return ObjectJson(graph, graph.Root(), 0); }
+nlohmann::ordered_json SaveJson::Dump(const NrbfGraph& graph) {
+    std::unordered_map<std::int32_t, std::uint64_t> memo;
+    if (PrintedValues(graph, graph.rootId, 0, memo) > MaxPrintedValues)
+        throw NrbfError("the stream expands to more than " + std::to_string(MaxPrintedValues) +
+                        " values when its shared objects are printed at each place");
+    return ObjectJson(graph, graph.Root(), 0);
+}
 
 std::vector<std::uint8_t> SaveJson::Encode(const std::string& shape, const nlohmann::ordered_json& j) {
     const NrbfRecords records;
