@@ -61,4 +61,23 @@ TEST(SaveJsonTest, SharedObjectsAreStillPrintedAtEachPlace) {
     for (const auto& e : shared.at("elements")) EXPECT_EQ(e.at("elements"), nlohmann::ordered_json::array({nullptr, nullptr, nullptr, nullptr}));
 }
 
+// A number that an Int32 member cannot hold is refused, not wrapped or cut into another value.
+TEST(SaveJsonTest, WriteRefusesNumbersOutsideAMembersRange) {
+    using Json = nlohmann::ordered_json;
+    const auto undo = [](const Json& value) {
+        return Json{{"type", "System.Int32"}, {"members", {{"m_value", value}}}};
+    };
+    for (const Json& bad : {Json(4294967297LL), Json(2147483648LL), Json(-2147483649LL), Json(1.5), Json(1e20),
+                            Json(18446744073709551615ULL), Json("7")}) {
+        SCOPED_TRACE(bad.dump());
+        EXPECT_ANY_THROW(SaveJson::Encode("undo-count", undo(bad)));
+    }
+    EXPECT_EQ(SaveJson::Encode("undo-count", undo(2147483647)), NrbfRecords::EncodeUndoCount(INT32_MAX));
+    EXPECT_EQ(SaveJson::Encode("undo-count", undo(-2147483648LL)), NrbfRecords::EncodeUndoCount(INT32_MIN));
+
+    const Json row = {{"RescueCnt", 1}, {"Score", 2}, {"MaxValue_", 3}, {"CurrPlay", false},
+                      {"WDate", {{"ticks", 1e30}, {"kind", "Local"}}}};
+    EXPECT_ANY_THROW(SaveJson::Encode("ranking", Json::array({{{"members", row}}})));
+}
+
 } // namespace
