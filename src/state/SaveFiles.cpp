@@ -1,6 +1,7 @@
 #include "state/SaveFiles.h"
 
 #include "platform/Files.h"
+#include "state/NrbfError.h"
 
 #include <exception>
 
@@ -12,6 +13,9 @@ SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) c
     const std::string path = PathOf(fileName);
     try {
         if (!Files::Exists(path)) return {Outcome::Missing, std::nullopt, {}};
+        // Throws for a folder, a pipe or a device: a pipe would block the read for good.
+        if (const std::uintmax_t length = Files::Length(path); length > MaxFileBytes)
+            throw NrbfError("file of " + std::to_string(length) + " bytes is larger than a save file can be");
         const std::vector<std::uint8_t> bytes = Files::ReadAll(path);
         if (bytes.empty()) return {Outcome::Empty, std::nullopt, {}};
         return {Outcome::Loaded, decode(bytes), {}};

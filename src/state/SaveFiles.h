@@ -3,6 +3,7 @@
 // the deletion of a stored game. Reads never throw: they report Missing, Empty, Loaded or Failed
 // (with the message) and the calling routine applies its fallback and logs. Writes replace the
 // file atomically (old file kept on failure) and throw on failure for the caller to log.
+// Anything but a regular file of at most MaxFileBytes fails without being read.
 
 #include "board/BoardModel.h"
 #include "state/ClsData.h"
@@ -27,6 +28,10 @@ public:
     static constexpr std::string_view UndoCountFile = "/Uxz4NfrWdE3zOPdok8UixNI.icfg";
 
     using BoardImage = NrbfRecords::BoardImage;
+
+    // The game's largest file, the board image, is under 3 KB. A larger file is no save of the
+    // game, and reading it whole and parsing it would cost memory in proportion to its size.
+    static constexpr std::uintmax_t MaxFileBytes = 256 * 1024;
 
     enum class Outcome { Missing, Empty, Loaded, Failed };
 

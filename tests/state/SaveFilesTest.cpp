@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,32 @@ TEST(SaveFilesTest, UnreadableFileFailsWithTheOsMessage) {
     const auto r = files.ReadRank();
     EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_FALSE(r.message.empty());
+}
+
+// Only a regular file of a save file's size is read: a pipe would block the start-up for good,
+// and a huge file would be parsed into memory in proportion to its size.
+TEST(SaveFilesTest, NoRegularFileOrAnOversizedOneFailsUnread) {
+    TempDir dir;
+    const SaveFiles files(dir.path(), false);
+    const std::string pipe = files.PathOf(SaveFiles::PlaySettingFile);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto fromPipe = files.ReadPlaySetting();
+    EXPECT_EQ(fromPipe.outcome, Outcome::Failed);
+    EXPECT_NE(fromPipe.message.find("not a regular file"), std::string::npos) << fromPipe.message;
+
+    // A valid ranking stream whose library name makes it one byte too large.
+    const std::size_t nameLength = SaveFiles::MaxFileBytes - NrbfRecords("").EncodeRanking({}).size() - 2 + 1;
+    const Bytes big = NrbfRecords(std::string(nameLength, 'L')).EncodeRanking({});
+    ASSERT_EQ(big.size(), SaveFiles::MaxFileBytes + 1);
+    Files::WriteAtomically(files.PathOf(SaveFiles::RankFile), big, false);
+    const auto oversized = files.ReadRank();
+    EXPECT_EQ(oversized.outcome, Outcome::Failed);
+    EXPECT_NE(oversized.message.find("larger than a save file can be"), std::string::npos) << oversized.message;
+
+    const Bytes fits = NrbfRecords(std::string(nameLength - 1, 'L')).EncodeRanking({});
+    ASSERT_EQ(fits.size(), SaveFiles::MaxFileBytes); // one byte less still loads
+    Files::WriteAtomically(files.PathOf(SaveFiles::RankFile), fits, false);
+    EXPECT_EQ(files.ReadRank().outcome, Outcome::Loaded);
 }
 
 TEST(SaveFilesTest, DeletingAStoredGameKeepsTheUndoCount) {

@@ -3,9 +3,12 @@
 #include "state/NrbfError.h"
 #include "state/NrbfRecords.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -15,6 +18,29 @@ using Graph = NrbfGraph;
 // References are expanded in place; the reader has rejected cycles, and this bound keeps a
 // deep chain of shared objects from exhausting the stack.
 constexpr int MaxDepth = 200;
+// Expanding shared objects multiplies: a few hundred bytes of objects that each refer twice to
+// the next would print 2^depth values. The game's largest file prints a few hundred.
+constexpr std::uint64_t MaxPrintedValues = 1'000'000;
+
+// How many values printing `id` at each place gives, counted once per object (memo) before
+// anything is printed; saturates just above the limit.
+std::uint64_t PrintedValues(const Graph& g, std::int32_t id, int depth, std::unordered_map<std::int32_t, std::uint64_t>& memo) {
+    if (depth > MaxDepth) throw NrbfError("objects nested too deeply to print");
+    if (const auto it = memo.find(id); it != memo.end()) return it->second;
+    std::uint64_t total = 1;
+    const auto add = [&](const Graph::Value& v, std::uint64_t copies) {
+        const auto* r = std::get_if<Graph::Reference>(&v);
+        const std::uint64_t each = r != nullptr ? PrintedValues(g, r->id, depth + 1, memo) : 1;
+        total = std::min(total + copies * each, MaxPrintedValues + 1);
+    };
+    const Graph::Object& o = g.At(id);
+    if (const auto* c = std::get_if<Graph::ClassObject>(&o))
+        for (const auto& v : c->values) add(v, 1);
+    if (const auto* a = std::get_if<Graph::ArrayObject>(&o))
+        for (const auto& e : a->elements) add(e.value, static_cast<std::uint64_t>(e.count));
+    memo.emplace(id, total);
+    return total;
+}
 
 std::string KindName(DateTimeKind kind) {
     return kind == DateTimeKind::Utc ? "Utc" : kind == DateTimeKind::Local ? "Local" : "Unspecified";
@@ -108,6 +134,21 @@ Json ValueJson(const Graph& g, const Graph::Value& v, int depth) {
 
 // ---- JSON to records ----
 
+// A whole number of the member's range; the JSON library's own conversion would wrap a larger
+// number silently and truncate a fraction (undefined for one beyond the range).
+template <class Int> Int Whole(const Json& j) {
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
+        return static_cast<Int>(j.get<std::uint64_t>());
+    if (j.is_number_integer() && !j.is_number_unsigned()) {
+        const auto v = j.get<std::int64_t>();
+        if (v >= std::numeric_limits<Int>::min() && v <= std::numeric_limits<Int>::max()) return static_cast<Int>(v);
+    }
+    throw std::runtime_error("JSON value " + j.dump() + " is not a whole number from " +
+                             std::to_string(std::numeric_limits<Int>::min()) + " to " +
+                             std::to_string(std::numeric_limits<Int>::max()));
+}
+std::int32_t Int32(const Json& j) { return Whole<std::int32_t>(j); }
+
 void CheckType(const Json& j, std::string_view expected) {
     if (j.contains("type") && !NrbfRecords::TypeNameIs(j.at("type").get<std::string>(), expected))
         throw std::runtime_error("JSON holds " + j.at("type").get<std::string>() + ", the shape needs " + std::string(expected));
@@ -127,27 +168,27 @@ const Json& Elements(const Json& j, std::string_view elementType) {
 DateTime DateFrom(const Json& j) {
     const std::string kind = j.at("kind").get<std::string>();
     if (kind != "Local" && kind != "Utc" && kind != "Unspecified") throw std::runtime_error("date kind " + kind);
-    return {j.at("ticks").get<std::int64_t>(),
+    return {Whole<std::int64_t>(j.at("ticks")),
             kind == "Local" ? DateTimeKind::Local : kind == "Utc" ? DateTimeKind::Utc : DateTimeKind::Unspecified};
 }
 
 ClsData::PlaySettingStru PlayFrom(const Json& m) {
     return {m.at("FirstGame").get<bool>(), m.at("TestMode").get<bool>(), m.at("IsGameCompleted").get<bool>(),
             m.at("IsTutorialMode").get<bool>(), m.at("IsUseTurningFource").get<bool>(),
-            m.at("LangSelect").get<std::int32_t>(), m.at("JoyPos").get<std::int32_t>()};
+            Int32(m.at("LangSelect")), Int32(m.at("JoyPos"))};
 }
 
 ClsData::SoundSettingStru SoundFrom(const Json& m) {
     return {m.at("SoundEffect").get<bool>(), m.at("BgmEffect").get<bool>(), m.at("SoundVolume").get<float>(),
-            m.at("BgmVolume").get<float>(), m.at("GameSpeed").get<std::int32_t>()};
+            m.at("BgmVolume").get<float>(), Int32(m.at("GameSpeed"))};
 }
 
 ClsData::GamePlayInfoS GameFrom(const Json& m) {
     ClsData::GamePlayInfoS g{m.at("Score_").get<double>(), m.at("RescueTot_").get<double>(),
-                             m.at("MaxValue_").get<std::int32_t>(), m.at("NextValue1_").get<std::int32_t>(),
-                             m.at("NextValue2_").get<std::int32_t>(), m.at("ItemUse1_").get<std::int32_t>(),
-                             m.at("ItemUse2_").get<std::int32_t>(), m.at("ItemUse3_").get<std::int32_t>(),
-                             m.at("ItemUse4_").get<std::int32_t>(), std::nullopt};
+                             Int32(m.at("MaxValue_")), Int32(m.at("NextValue1_")),
+                             Int32(m.at("NextValue2_")), Int32(m.at("ItemUse1_")),
+                             Int32(m.at("ItemUse2_")), Int32(m.at("ItemUse3_")),
+                             Int32(m.at("ItemUse4_")), std::nullopt};
     const Json& counts = m.at("PlayRescueCount_");
     if (!counts.is_null()) g.PlayRescueCount_ = Elements(counts, "Double").get<std::vector<double>>();
     return g;
@@ -155,17 +196,17 @@ ClsData::GamePlayInfoS GameFrom(const Json& m) {
 
 ClsPlayModel::BeadCellData CellFrom(const Json& m) {
     ClsPlayModel::BeadCellData c;
-    c.BeadCellidx_ = m.at("BeadCellidx_").get<std::int32_t>();
-    c.Aidx_ = m.at("Aidx_").get<std::int32_t>();
-    c.Value_ = m.at("Value_").get<std::int32_t>();
-    c.row_ = m.at("row_").get<std::int32_t>();
-    c.col_ = m.at("col_").get<std::int32_t>();
+    c.BeadCellidx_ = Int32(m.at("BeadCellidx_"));
+    c.Aidx_ = Int32(m.at("Aidx_"));
+    c.Value_ = Int32(m.at("Value_"));
+    c.row_ = Int32(m.at("row_"));
+    c.col_ = Int32(m.at("col_"));
     c.x_ = m.at("x_").get<float>();
     c.y_ = m.at("y_").get<float>();
     c.Score_ = m.at("Score_").get<double>();
     const Json& state = m.at("state_");
     const Json& value = state.is_object() ? Members(state, NrbfRecords::CellStateType).at("value__") : state;
-    c.state_ = static_cast<ClsPlayModel::CellState>(value.get<std::int32_t>());
+    c.state_ = static_cast<ClsPlayModel::CellState>(Int32(value));
     return c;
 }
 
@@ -184,7 +225,13 @@ const std::vector<std::string>& SaveJson::ShapeNames() {
     return names;
 }
 
-nlohmann::ordered_json SaveJson::Dump(const NrbfGraph& graph) { return ObjectJson(graph, graph.Root(), 0); }
+nlohmann::ordered_json SaveJson::Dump(const NrbfGraph& graph) {
+    std::unordered_map<std::int32_t, std::uint64_t> memo;
+    if (PrintedValues(graph, graph.rootId, 0, memo) > MaxPrintedValues)
+        throw NrbfError("the stream expands to more than " + std::to_string(MaxPrintedValues) +
+                        " values when its shared objects are printed at each place");
+    return ObjectJson(graph, graph.Root(), 0);
+}
 
 std::vector<std::uint8_t> SaveJson::Encode(const std::string& shape, const nlohmann::ordered_json& j) {
     const NrbfRecords records;
@@ -194,13 +241,13 @@ std::vector<std::uint8_t> SaveJson::Encode(const std::string& shape, const nlohm
     if (shape == "ranking") {
         return records.EncodeRanking(RowsFrom<ClsData::GameRankInfo>(j, NrbfRecords::RankType, [](const Json& m) {
             return ClsData::GameRankInfo(m.at("RescueCnt").get<double>(), m.at("Score").get<double>(),
-                                         m.at("MaxValue_").get<std::int32_t>(), m.at("CurrPlay").get<bool>(), DateFrom(m.at("WDate")));
+                                         Int32(m.at("MaxValue_")), m.at("CurrPlay").get<bool>(), DateFrom(m.at("WDate")));
         }));
     }
     if (shape == "timers") {
         return records.EncodeTimers(RowsFrom<ClsData::ADInfoStru>(j, NrbfRecords::TimerType, [](const Json& m) {
             const Json& date = m.at("SDate");
-            return ClsData::ADInfoStru{m.at("Kind_").get<std::int32_t>(), m.at("timeStd_").get<float>(),
+            return ClsData::ADInfoStru{Int32(m.at("Kind_")), m.at("timeStd_").get<float>(),
                                        m.at("timeRest_").get<float>(),
                                        date.is_null() ? std::nullopt : std::optional(date.get<std::string>())};
         }));
@@ -213,6 +260,6 @@ std::vector<std::uint8_t> SaveJson::Encode(const std::string& shape, const nlohm
         }
         return records.EncodeBoard(board);
     }
-    if (shape == "undo-count") return NrbfRecords::EncodeUndoCount(Members(j, NrbfRecords::Int32Type).at("m_value").get<std::int32_t>());
+    if (shape == "undo-count") return NrbfRecords::EncodeUndoCount(Int32(Members(j, NrbfRecords::Int32Type).at("m_value")));
     throw std::runtime_error("unknown shape " + shape);
 }

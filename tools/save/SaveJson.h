@@ -15,6 +15,9 @@ public:
     // Shape names accepted by Encode, in the order the help text lists them.
     static const std::vector<std::string>& ShapeNames();
 
+    // Throws NrbfError when shared objects, printed at each place, would expand the stream beyond
+    // a million values (a small file could otherwise print an exponential number of them); the
+    // count is taken before anything is printed.
     static nlohmann::ordered_json Dump(const NrbfGraph& graph);
 
     // The file bytes of `shape` from JSON as Dump prints it. Throws std::runtime_error (or a
