@@ -16,9 +16,10 @@ function(zoodrop_add_fuzzer name)
   zoodrop_set_warnings(fuzz_${name})
 endfunction()
 
-# The save-file reader: any bytes, each of the game's shapes.
-zoodrop_add_fuzzer(nrbf fuzz/fuzz_nrbf.cpp)
-target_link_libraries(fuzz_nrbf PRIVATE zoodrop_saves)
+# The save-file reader: any bytes, each of the game's shapes, and the inspector's printout of them.
+zoodrop_add_fuzzer(nrbf fuzz/fuzz_nrbf.cpp tools/save/SaveJson.cpp)
+target_include_directories(fuzz_nrbf PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(fuzz_nrbf PRIVATE zoodrop_saves nlohmann_json::nlohmann_json)
 
 # The cloud payload reader: any text, as each of the three records saved to the cloud.
 zoodrop_add_fuzzer(cloud_payload fuzz/fuzz_cloud_payload.cpp src/online/CloudPayload.cpp)

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the save-file reader as every shape of the game. A stream may only be
-// rejected with NrbfError; one that decodes must survive a round trip through the writer.
+// rejected with NrbfError; one that decodes must survive a round trip through the writer. Every
+// stream the reader takes is also printed as zoodrop-save dump prints it (bounded, or NrbfError).
 
+#include "save/SaveJson.h"
 #include "state/NrbfError.h"
 #include "state/NrbfRecords.h"
 
@@ -27,7 +29,11 @@ void Check(std::span<const std::uint8_t> bytes, Decode decode, Encode encode) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     try {
-        NrbfRecords::ReadGraph(bytes);
+        const NrbfGraph graph = NrbfRecords::ReadGraph(bytes);
+        try {
+            SaveJson::Dump(graph);
+        } catch (const NrbfError&) {
+        }
     } catch (const NrbfError&) {
         return 0; // no shape can decode what the generic reader rejects
     }
