@@ -32,6 +32,12 @@ void WithHelp(void (ClsPlayHelp::*action)()) {
     }
 }
 
+// No drop, fall, merge or item is resolving on the board.
+bool BoardAtRest() {
+    const auto* play = ClsPlay::instance.TryGet();
+    return play == nullptr || !play->IsPlayMoving;
+}
+
 } // namespace
 
 void ClsPlayClick::OnCreate() { ClaimInstance(instance); }
@@ -58,8 +64,7 @@ bool ClsPlayClick::UndoPressTaken() {
         return false;
     }
     // The restore rebuilds the whole board; it must not overlap a drop or an item.
-    const auto* play = ClsPlay::instance.TryGet();
-    return play == nullptr || !play->IsPlayMoving;
+    return BoardAtRest();
 }
 
 void ClsPlayClick::TakeBackOneStep() {
@@ -156,6 +161,11 @@ void ClsPlayClick::BonusOpenShakeClick() {
 }
 
 void ClsPlayClick::BonusOpenShakeOKClick() {
+    // A drop still resolving advances the coming animals after its slide, which would overwrite
+    // the changed one, and the change stores the board: the confirm waits for a still board.
+    if (!BoardAtRest()) {
+        return;
+    }
     Guarded("ClsPlayClick::BonusOpenShakeOKClick Error=", [] {
         PlaySound("AClipBtn");
         ClsItemPopupMgr::instance->BonusOpenShakeOKClick();
