@@ -363,3 +363,35 @@ TEST(ItemCounters, AGameAllowsFourUsesButNeverMoreThanTheStock) {
     ASSERT_TRUE(h.Tap("BtnUp"));
     EXPECT_FALSE(h.Shown("PanBonusPopUP")) << "the upgrade is spent for this game";
 }
+
+// The confirm button stays reachable while a drop resolves; the turn advances the coming animals
+// after its slide and would overwrite the changed one, and the change would store a half-resolved
+// board. So the confirm waits for a still board, as the board taps and the undo do.
+TEST(Shake, ConfirmWaitsUntilTheDropHasSettled) {
+    PlayHarness h;
+    h.StartPlay();
+    h.Drop(0, 5); // column 0 topped by 5: the changed next animal is 5
+    ClsData::GamePlayCurr.NextValue2_ = 3;
+    ClsData::GamePlayCurr.NextValue1_ = 1;
+    h.TapCell(2, 0);
+    ASSERT_TRUE(h.Play().IsPlayMoving);
+    const auto storedBefore = h.Files().ReadBoardImage();
+    // The button refuses to arm mid-turn; opening the popup past the button's check shows that
+    // the confirm holds itself off too.
+    ClsItemPopupMgr::instance->BonusOpenShakeClick();
+    h.ClearEffects();
+    ASSERT_TRUE(h.Tap("BtnOK"));
+    EXPECT_TRUE(h.Effects().empty()) << "not even the button sound";
+    EXPECT_EQ(GameCounter(1), 4);
+    EXPECT_EQ(Stock(1), 99);
+    EXPECT_TRUE(h.Files().ReadBoardImage().value == storedBefore.value) << "nothing stored during the turn";
+    h.Settle();
+    EXPECT_EQ(ClsData::GamePlayCurr.NextValue1_, 3) << "the turn advanced the coming animals as usual";
+    EXPECT_TRUE(h.Shown("PanBonusPopUP")) << "the item stays armed";
+    ASSERT_TRUE(h.Tap("BtnOK"));
+    const std::set<int> tops{5, 1};
+    EXPECT_TRUE(tops.count(ClsData::GamePlayCurr.NextValue1_)) << ClsData::GamePlayCurr.NextValue1_;
+    EXPECT_EQ(h.Play().ActCellN1Script->ActCellvalue_, ClsData::GamePlayCurr.NextValue1_);
+    EXPECT_EQ(GameCounter(1), 3);
+    EXPECT_EQ(Stock(1), 98);
+}

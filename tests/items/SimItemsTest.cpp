@@ -58,3 +58,34 @@ TEST(SimItems, UndoAndEachItemPrintTheirLine) {
     EXPECT_EQ(lines[10].at("PlayState_"), 0) << "closed again";
     EXPECT_EQ(lines[10].at("board"), lines[9].at("board"));
 }
+
+// Game over empties the record and the board but leaves the last drop's snapshot and a fresh
+// undo allowance; the game-over popup keeps the buttons out of reach, so an undo or an item must
+// not bring the finished game (already in the totals and the ranking) back to play.
+TEST(SimItems, UndoAndItemsDoNothingAfterGameOver) {
+    std::string board = "[";
+    for (int i = 0; i < 35; ++i) {
+        const int col = i % 5;
+        const int row = i / 5;
+        const bool free = i == 34;
+        const int level = 1 + (col + 2 * row) % 5 + (row % 2) * 5; // no two neighbours equal
+        board += (i ? "," : "") + std::string(R"({"BeadCellidx_": )") + std::to_string(i) +
+                 R"(, "Aidx_": )" + std::to_string(free ? -1 : i) + R"(, "Value_": )" +
+                 std::to_string(free ? -1 : level) + R"(, "row_": )" + std::to_string(row) + R"(, "col_": )" +
+                 std::to_string(col) + R"(, "x_": )" + std::to_string(-400 + 200 * col) + R"(, "y_": )" +
+                 std::to_string(-705 + 200 * row) + R"(, "Score_": -1, "state_": )" + (free ? "0" : "1") + "}";
+    }
+    board += "]";
+    const auto lines = Replay(R"({"board": )" + board + R"(,
+        "game": {"Score_": 50, "MaxValue_": 12, "NextValue1_": 20, "NextValue2_": 3},
+        "steps": [{"col": 4}, {"undo": true}, {"item": 1}, {"item": 2, "at": 0}, {"col": 4}]})");
+    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines[1].at("PlayState_"), 3) << "the last free position was filled without a merge";
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].at("event").get<std::string>());
+        EXPECT_EQ(lines[i].at("PlayState_"), 3);
+        EXPECT_TRUE(lines[i].at("board") == lines[1].at("board")) << "the emptied board stays";
+        EXPECT_TRUE(lines[i].at("game") == lines[1].at("game")) << "the emptied record stays";
+        EXPECT_EQ(lines[i].at("G_UndoCount"), lines[1].at("G_UndoCount"));
+    }
+}

@@ -6,8 +6,15 @@
 #include <stdexcept>
 #include <string>
 
+// After game over the game-over popup covers the play screen: its buttons are out of reach
+// until the scene is loaded again (a reload step).
+bool SimItems::GameOver(SimBoard& sim) { return sim.Play().PlayState_ == ClsPlay::PlayState::IsEnd; }
+
 void SimItems::Undo(SimBoard& sim, const Json& /*step*/) {
     sim.Settle();
+    if (GameOver(sim)) {
+        return;
+    }
     if (ClsPlayClick::UndoPressTaken()) {
         ClsPlayClick::TakeBackOneStep();
     }
@@ -26,7 +33,7 @@ void SimItems::Item(SimBoard& sim, const Json& step) {
     }
     sim.Settle();
     ClsPlay& play = sim.Play();
-    if (!ClsPlayClick::ItemAvailable(item)) {
+    if (GameOver(sim) || !ClsPlayClick::ItemAvailable(item)) {
         return; // the button does nothing
     }
     Arm(play, item);

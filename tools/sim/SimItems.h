@@ -6,7 +6,8 @@
 // "with": 13}` arms the exchange and taps 12, then 13. A button whose counters do not allow the
 // item does nothing. An item still armed when its taps are done (an exchange whose second
 // position was no candidate, a tap on a free position) is closed as the popup's close button
-// would, so that the next step is an ordinary drop again.
+// would, so that the next step is an ordinary drop again. After game over both do nothing: the
+// game-over popup covers their buttons.
 
 #include "SimBoard.h"
 
@@ -20,6 +21,7 @@ public:
     static void Item(SimBoard& sim, const Json& step);
 
 private:
+    static bool GameOver(SimBoard& sim);
     static void TapPosition(SimBoard& sim, std::int32_t index);
     static void Arm(ClsPlay& play, int item);
 };
