@@ -93,11 +93,11 @@ void SdlPictureAtlas::MakeEmptyTexture(SDL_Renderer* renderer) {
     texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width_, height_));
     if (texture_) {
         SetDrawModes(texture_.get());
-    } // else Prepare makes it from the decoded surface
+    } // else it is made from the decoded surface
 }
 
-// The decoded pixels into the early texture; false when they do not fit it.
-bool SdlPictureAtlas::FillEarlyTexture() {
+// The decoded pixels into the texture made from the header; false when they do not fit it.
+bool SdlPictureAtlas::FillEmptyTexture() {
     if (!texture_ || surface_->w != width_ || surface_->h != height_ ||
         surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
         return false;
@@ -116,7 +116,7 @@ bool SdlPictureAtlas::Prepare(SDL_Renderer* renderer) {
         texture_.reset();
         return false;
     }
-    if (!FillEarlyTexture()) {
+    if (!FillEmptyTexture()) {
         texture_.reset(SDL_CreateTextureFromSurface(renderer, surface_));
         if (texture_) {
             SetDrawModes(texture_.get());

@@ -49,7 +49,7 @@ private:
     void Join();
     void ReleaseFormats();
     void MakeEmptyTexture(SDL_Renderer* renderer);
-    bool FillEarlyTexture();
+    bool FillEmptyTexture();
     static void SetDrawModes(SDL_Texture* texture);
 
     std::string directory_;
