@@ -65,6 +65,30 @@ std::vector<SDL_FRect> RoundedBands(const PixelRect& r, float radius) {
 }
 } // namespace
 
+namespace {
+// Bakes a translucent colour's alpha into a rendered line (coverage times alpha, rounded);
+// false when the line's pixel layout is not the expected one and the alpha was not applied.
+bool ScaleAlpha(SDL_Surface* line, std::uint8_t alpha) {
+    if (alpha == 255) {
+        return true;
+    }
+    if (line->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(line) != 0) {
+        return false;
+    }
+    for (int y = 0; y < line->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(line->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * line->pitch);
+        for (int x = 0; x < line->w; ++x) {
+            const std::uint32_t coverage = row[x] >> 24;
+            const std::uint32_t scaled = (coverage * alpha + 127) / 255;
+            row[x] = (row[x] & 0x00FFFFFFu) | (scaled << 24);
+        }
+    }
+    SDL_UnlockSurface(line);
+    return true;
+}
+} // namespace
+
 struct SdlCanvas::Resources {
     Resources(SDL_Renderer* r, Vec2 canvasSize, Vec2 targetSize, const std::string& assets,
               std::unique_ptr<SdlPictureAtlas> startedAtlas, DebugSink sink)
@@ -222,16 +246,19 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
         return;
     }
     const int px = SdlFontFace::ClampSize(r_->transform.LengthToPixels(fontSize));
-    // Lines are kept in their colour: copying an untinted texture is the software renderer's
-    // fast path, and a label rarely changes colour.
+    // Lines are kept in their colour, translucency included: copying a texture without colour or
+    // alpha modulation is the software renderer's fast path (modulated copies cost several times
+    // as much every frame), and a label rarely changes colour.
     std::string key = LineKey(px, utf8);
-    key.append({'\x1f', static_cast<char>(color.r), static_cast<char>(color.g), static_cast<char>(color.b)});
+    key.append({'\x1f', static_cast<char>(color.r), static_cast<char>(color.g), static_cast<char>(color.b),
+                static_cast<char>(color.a)});
     TextLine* line = r_->lines.Find(key);
     if (line == nullptr) {
         SDL_Surface* surface = r_->font.Render(utf8, px, SDL_Color{color.r, color.g, color.b, 255});
         if (surface == nullptr) {
             return;
         }
+        const bool baked = ScaleAlpha(surface, color.a);
         TextLine made;
         made.w = surface->w;
         made.h = surface->h;
@@ -241,11 +268,13 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
             return;
         }
         SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+        if (!baked) {
+            SDL_SetTextureAlphaMod(made.texture.get(), color.a);
+        }
         SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
         const auto bytes = static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4;
         line = &r_->lines.Insert(key, std::move(made), bytes);
     }
-    SDL_SetTextureAlphaMod(line->texture.get(), color.a);
     const Vec2 p = r_->transform.ToPixels(topLeft);
     const SDL_FRect dst{p.x, p.y, static_cast<float>(line->w), static_cast<float>(line->h)};
     SDL_RenderCopyF(r_->renderer, line->texture.get(), nullptr, &dst);

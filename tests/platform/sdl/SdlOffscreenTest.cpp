@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,6 +159,30 @@ TEST_F(OffscreenTest, TextIsMeasuredAndDrawnWithTheNanumFont) {
     }
     EXPECT_GT(dark, 300);
     EXPECT_EQ(offscreen.PixelAt(700, 300).r, 255); // far from the text
+}
+
+// A translucent colour is baked into its cached line: each alpha is its own line, and the
+// darkest pixel of black text at alpha 128 on white is about half way.
+TEST_F(OffscreenTest, TranslucentTextIsDrawnAtItsAlpha) {
+    SdlOffscreen offscreen({800, 400}, ZOODROP_TEST_ASSET_DIR, Sink());
+    SdlCanvas& canvas = offscreen.GetCanvas();
+    ASSERT_TRUE(canvas.HasFont());
+    const auto darkest = [&](Color color) {
+        canvas.Clear({255, 255, 255, 255});
+        canvas.DrawText("ZooDrop", {-380, 100}, 96, color);
+        offscreen.Present();
+        int least = 255;
+        for (int y = 100; y < 220; ++y) {
+            for (int x = 20; x < 420; ++x) {
+                least = std::min(least, static_cast<int>(offscreen.PixelAt(x, y).r));
+            }
+        }
+        return least;
+    };
+    EXPECT_LT(darkest({0, 0, 0, 255}), 10);
+    EXPECT_NEAR(darkest({0, 0, 0, 128}), 127, 6);
+    EXPECT_NEAR(darkest({0, 0, 0, 128}), 127, 6) << "drawn again from the cache";
+    EXPECT_EQ(canvas.CachedTextLines(), 2u);
 }
 
 TEST_F(OffscreenTest, MissingFontAndAtlasCostOneLineEachAndDrawNothing) {
