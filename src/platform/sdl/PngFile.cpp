@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -54,6 +56,93 @@ bool PngFile::ReadSize(const std::string& path, int& width, int& height) {
     width = static_cast<int>(reader.image.width);
     height = static_cast<int>(reader.image.height);
     return true;
+}
+
+namespace {
+
+// libpng reports errors by longjmp: the function that decodes keeps only trivially destructible
+// locals, and the message is copied out before the jump.
+struct DecodeError {
+    char message[200] = "not a readable PNG file";
+};
+
+[[noreturn]] void OnDecodeError(png_structp png, png_const_charp message) {
+    auto* error = static_cast<DecodeError*>(png_get_error_ptr(png));
+    std::snprintf(error->message, sizeof error->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnDecodeWarning(png_structp, png_const_charp) {}
+
+bool DecodeArgbRows(std::FILE* file, png_uint_32 width, png_uint_32 height, unsigned char* pixels, int pitch,
+                    bool skipChecksums, DecodeError* error) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, error, &OnDecodeError, &OnDecodeWarning);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_user_limits(png, MaxSide, MaxSide);
+    if (skipChecksums) {
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    }
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height) {
+        png_error(png, "the picture's size is not the expected one");
+    }
+    // Any layout to 8-bit B, G, R, A bytes: ARGB8888 in memory on a little-endian machine.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+        png_set_bgr(png);
+    } else {
+        png_set_swap_alpha(png);
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
+        png_error(png, "the picture does not decode to four bytes a pixel");
+    }
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, pixels + static_cast<std::ptrdiff_t>(y) * pitch, nullptr);
+        }
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool PngFile::DecodeArgb(const std::string& path, int width, int height, void* pixels, int pitch,
+                         Checksums checksums, std::string& problem) {
+    if (width <= 0 || height <= 0 || width > static_cast<int>(MaxSide) || height > static_cast<int>(MaxSide) ||
+        pitch < width * 4 || pixels == nullptr) {
+        problem = "cannot read " + path + ": no room for its pixels";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        problem = "cannot read " + path + ": " + std::generic_category().message(errno);
+        return false;
+    }
+    DecodeError error;
+    const bool decoded = DecodeArgbRows(file, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                                        static_cast<unsigned char*>(pixels), pitch, checksums == Checksums::Skip,
+                                        &error);
+    std::fclose(file);
+    if (!decoded) {
+        problem = "cannot read " + path + ": " + error.message;
+    }
+    return decoded;
 }
 
 // Decoded row by row straight into the surface: the file is never held whole and there is no

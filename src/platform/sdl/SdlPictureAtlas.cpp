@@ -21,7 +21,7 @@ SdlPictureAtlas::SdlPictureAtlas(const std::string& directory) : directory_(dire
 
 int SdlPictureAtlas::DecodeThread(void* self) {
     auto* atlas = static_cast<SdlPictureAtlas*>(self);
-    atlas->decoded_ = Decode(atlas->directory_);
+    atlas->decoded_ = Decode(atlas->directory_, atlas->width_, atlas->height_);
     return 0;
 }
 
@@ -37,14 +37,34 @@ void SdlPictureAtlas::ReleaseFormats() {
     heldFormats_.clear();
 }
 
-SdlPictureAtlas::Decoded SdlPictureAtlas::Decode(const std::string& directory) {
+// The size is known from the header: the pixels go straight into memory mapped with its pages
+// present, without the image's checksums (the atlas is the build's own output, read at every
+// start, and the checksums were a good part of the decoding).
+SDL_Surface* SdlPictureAtlas::DecodeAtKnownSize(const std::string& path, int width, int height, Decoded& out,
+                                                std::string& problem) {
+    out.pixels = std::make_unique<PixelMemory>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (!PngFile::DecodeArgb(path, width, height, out.pixels->Data(), width * 4, PngFile::Checksums::Skip, problem)) {
+        out.pixels.reset();
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(out.pixels->Data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        problem = std::string("cannot hold ") + path + ": " + SDL_GetError();
+        out.pixels.reset();
+    }
+    return surface;
+}
+
+SdlPictureAtlas::Decoded SdlPictureAtlas::Decode(const std::string& directory, int width, int height) {
     Decoded out;
     const std::string imagePath = directory + "/atlas.png";
     const std::string indexPath = directory + "/atlas.txt";
     // Decoded straight into the renderers' own pixel format, so that making the texture is a
     // plain copy.
     std::string problem;
-    out.surface = PngFile::Load(imagePath, SDL_PIXELFORMAT_ARGB8888, problem);
+    out.surface = width > 0 ? DecodeAtKnownSize(imagePath, width, height, out, problem)
+                            : PngFile::Load(imagePath, SDL_PIXELFORMAT_ARGB8888, problem);
     if (out.surface == nullptr) {
         out.problems.push_back("picture atlas " + imagePath + " cannot be read (" + problem +
                                "); pictures are not drawn");
@@ -55,6 +75,7 @@ SdlPictureAtlas::Decoded SdlPictureAtlas::Decode(const std::string& directory) {
         out.problems.push_back("picture atlas index " + indexPath + " cannot be read; pictures are not drawn");
         SDL_FreeSurface(out.surface);
         out.surface = nullptr;
+        out.pixels.reset();
         return out;
     }
     std::stringstream text;
@@ -72,11 +93,12 @@ void SdlPictureAtlas::Join() {
         SDL_WaitThread(thread_, nullptr);
         thread_ = nullptr;
     } else {
-        decoded_ = Decode(directory_);
+        decoded_ = Decode(directory_, width_, height_);
     }
     ReleaseFormats();
     Decoded decoded = std::move(decoded_);
     surface_ = decoded.surface;
+    pixels_ = std::move(decoded.pixels);
     index_ = std::move(decoded.index);
     problems_ = std::move(decoded.problems);
 }
@@ -124,6 +146,7 @@ bool SdlPictureAtlas::Prepare(SDL_Renderer* renderer) {
     }
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
+    pixels_.reset();
     if (!texture_) {
         problems_.push_back(std::string("picture atlas texture cannot be created (") + SDL_GetError() +
                             "); pictures are not drawn");

@@ -7,6 +7,7 @@
 // pictures are simply not drawn.
 
 #include "platform/sdl/AtlasIndex.h"
+#include "platform/sdl/PixelMemory.h"
 
 #include <SDL.h>
 
@@ -34,6 +35,7 @@ public:
 
 private:
     struct Decoded {
+        std::unique_ptr<PixelMemory> pixels; // the surface's pixels when decoded at the known size
         SDL_Surface* surface = nullptr;
         AtlasIndex index;
         std::vector<std::string> problems;
@@ -42,7 +44,9 @@ private:
         void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     };
 
-    static Decoded Decode(const std::string& directory);
+    static Decoded Decode(const std::string& directory, int width, int height);
+    static SDL_Surface* DecodeAtKnownSize(const std::string& path, int width, int height, Decoded& out,
+                                          std::string& problem);
     // An SDL thread rather than a std::thread: SDL frees its per-thread error text only for
     // threads it started.
     static int DecodeThread(void* self);
@@ -62,6 +66,7 @@ private:
     Decoded decoded_;
     bool joined_ = false;
     bool prepared_ = false;
+    std::unique_ptr<PixelMemory> pixels_; // under surface_, when it has its own memory
     SDL_Surface* surface_ = nullptr;
     AtlasIndex index_;
     std::vector<std::string> problems_;

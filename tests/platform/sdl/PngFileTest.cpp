@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,53 @@ TEST_F(PngFileTest, ABrokenAtlasImageLeavesTheAtlasEmptyWithOneProblemLine) {
     EXPECT_NE(atlas.Problems()[0].find("atlas.png"), std::string::npos) << atlas.Problems()[0];
     EXPECT_FALSE(atlas.Prepare(nullptr));
     EXPECT_EQ(atlas.Texture(), nullptr);
+}
+
+// The atlas's decoder: every channel in place, the checksums checked or skipped as asked, and
+// a picture of another size than announced refused.
+TEST_F(PngFileTest, DecodingIntoGivenMemoryKeepsEveryChannelAndChecksWhatItIsAskedTo) {
+    constexpr int W = 13;
+    constexpr int H = 7;
+    SDL_Surface* source = PatternSurface(W, H);
+    std::string problem;
+    ASSERT_TRUE(PngFile::Save(source, PathOf("p.png"), problem)) << problem;
+    SDL_FreeSurface(source);
+    std::ifstream in(PathOf("p.png"), std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The last byte before IEND's chunk is the IDAT chunk's checksum.
+    std::string damaged = bytes;
+    damaged[damaged.size() - 13] = static_cast<char>(damaged[damaged.size() - 13] ^ 0x5A);
+    WriteBytes(PathOf("damaged.png"), damaged);
+
+    constexpr int Pitch = W * 4 + 8; // rows with padding
+    for (const auto checks : {PngFile::Checksums::Verify, PngFile::Checksums::Skip}) {
+        std::vector<Uint8> pixels(static_cast<std::size_t>(Pitch) * H, 0);
+        ASSERT_TRUE(PngFile::DecodeArgb(PathOf("p.png"), W, H, pixels.data(), Pitch, checks, problem)) << problem;
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), W, H, 32, Pitch, SDL_PIXELFORMAT_ARGB8888);
+        int wrong = 0;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const SDL_Color want = PatternAt(x, y);
+                const SDL_Color got = PixelOf(view, x, y);
+                wrong += (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a) ? 1 : 0;
+            }
+        }
+        SDL_FreeSurface(view);
+        EXPECT_EQ(wrong, 0);
+    }
+    std::vector<Uint8> pixels(static_cast<std::size_t>(Pitch) * H, 0);
+    EXPECT_FALSE(PngFile::DecodeArgb(PathOf("damaged.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Verify,
+                                     problem));
+    EXPECT_NE(problem.find("damaged.png"), std::string::npos) << problem;
+    EXPECT_TRUE(PngFile::DecodeArgb(PathOf("damaged.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Skip,
+                                    problem))
+        << problem;
+    EXPECT_FALSE(PngFile::DecodeArgb(PathOf("p.png"), W + 1, H, pixels.data(), Pitch, PngFile::Checksums::Skip, problem));
+    EXPECT_NE(problem.find("size"), std::string::npos) << problem;
+    WriteBytes(PathOf("cut.png"), bytes.substr(0, bytes.size() * 2 / 3));
+    EXPECT_FALSE(PngFile::DecodeArgb(PathOf("cut.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Skip, problem));
+    EXPECT_FALSE(PngFile::DecodeArgb(PathOf("missing.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Skip,
+                                     problem));
 }
 
 // The texture is made from the header before the decoding is joined; the pixels must still
