@@ -5,15 +5,30 @@
 
 #include <sys/mman.h>
 
+namespace {
+
+// Faults every page in at once. MADV_POPULATE_WRITE does it without holding the address space
+// exclusively (a populating mmap would stall the other threads' page faults meanwhile); where the
+// system lacks it the pages simply come in on first touch.
+void Populate(void* data, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(data, bytes, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+} // namespace
+
 PixelMemory::PixelMemory(std::size_t bytes) : size_(bytes) {
-#ifdef MAP_POPULATE
-    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped != MAP_FAILED) {
         data_ = mapped;
         mapped_ = true;
+        Populate(data_, size_);
         return;
     }
-#endif
     data_ = std::calloc(bytes, 1);
     if (data_ == nullptr) {
         throw std::bad_alloc();

@@ -1,8 +1,8 @@
 #pragma once
-// Zeroed memory for a large pixel buffer (the offscreen frame buffer), mapped with its pages
-// already present. Touching a fresh 15 MB buffer page by page costs several milliseconds of page
-// faults before the first frame; one populating map call costs a fraction of that. Where the
-// system cannot map that way the memory comes from calloc.
+// Zeroed memory for a large pixel buffer (the offscreen frame buffer, the decoded atlas), mapped
+// with its pages already present. Touching a fresh 15 MB buffer page by page costs several
+// milliseconds of page faults before the first frame; one populating call costs a fraction of
+// that. Where the system cannot map memory the buffer comes from calloc.
 
 #include <cstddef>
 
