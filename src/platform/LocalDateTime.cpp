@@ -292,6 +292,7 @@ DateTime LocalDateTime::Parse(std::string_view text, std::string_view pattern) {
     bool pm = false;
     bool hasMarker = false;
     bool twelveHour = false;
+    int dayName = -1; // day of the week a day name named, checked once the date is known
     std::size_t pos = 0;
     for (const Token& token : Tokenize(pattern)) {
         const int n = token.count;
@@ -317,7 +318,7 @@ DateTime LocalDateTime::Parse(std::string_view text, std::string_view pattern) {
             if (n <= 2) {
                 f.day = ReadNumber(text, pos, n, 2, text);
             } else {
-                ReadName(text, pos, DayNames, n == 3, text); // checked against the date below
+                dayName = ReadName(text, pos, DayNames, n == 3, text);
             }
             break;
         case 'H':
@@ -374,14 +375,21 @@ DateTime LocalDateTime::Parse(std::string_view text, std::string_view pattern) {
         }
         f.hour %= 12;
     }
-    if (hasMarker && pm && f.hour < 12) {
+    if (hasMarker && pm && twelveHour) {
         f.hour += 12;
+    } else if (hasMarker && pm != (f.hour >= 12)) {
+        NotRecognised(text); // a 24-hour field that contradicts its AM/PM marker
     }
+    DateTime result;
     try {
-        return FromFields(f, DateTimeKind::Unspecified);
+        result = FromFields(f, DateTimeKind::Unspecified);
     } catch (const std::out_of_range&) {
         NotRecognised(text);
     }
+    if (dayName >= 0 && dayName != DayOfWeek(result)) {
+        NotRecognised(text); // the day name belongs to another date
+    }
+    return result;
 }
 
 double LocalDateTime::SecondsBetween(DateTime later, DateTime earlier) {

@@ -2,6 +2,7 @@
 // awaiting a child, ending on hide and destroy, stopping by name, and owners changed from
 // inside their own Sequence.
 
+#include "platform/Button.h"
 #include "platform/Component.h"
 #include "platform/HeadlessHarness.h"
 #include "platform/SceneObject.h"
@@ -63,6 +64,23 @@ public:
             Mark(tag);
             co_await WaitSeconds(0.5);
         }
+    }
+    Sequence StopsItselfByName() {
+        Mark("self-before");
+        StopSequence("Self");
+        Mark("self-rest-of-step"); // the step that stops it still runs to its wait
+        co_await WaitFrame();
+        Mark("self-after"); // must never run
+    }
+    Sequence StopsItsParent() {
+        Mark("child-stops");
+        StopSequence("Parent");
+        co_await WaitFrame();
+        Mark("child-goes-on");
+    }
+    Sequence StoppedByItsChild() {
+        co_await StopsItsParent();
+        Mark("parent-after"); // must never run
     }
     Sequence Throws() {
         Mark("throw");
@@ -179,6 +197,26 @@ TEST_F(SequenceTest, StopByNameEndsOnlyThatName) {
     recorder->StopSequence("Blink");
     harness.StepSeconds(0.5);
     EXPECT_EQ(Log(), (std::vector<std::string>{"a@0", "b@0", "b@30"}));
+}
+
+TEST_F(SequenceTest, StoppedFromInsideItselfOrByItsOwnChildItRunsNoFurtherStep) {
+    SequenceRef self = recorder->StartSequence(recorder->StopsItselfByName(), "Self");
+    EXPECT_FALSE(self.IsRunning());
+    SequenceRef parent = recorder->StartSequence(recorder->StoppedByItsChild(), "Parent");
+    EXPECT_FALSE(parent.IsRunning());
+    harness.StepFrames(3);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"self-before@0", "self-rest-of-step@0", "child-stops@0",
+                                               "child-goes-on@1"}));
+    EXPECT_EQ(harness.GetEngine().Scheduler().RunningCount(), 0u);
+}
+
+TEST_F(SequenceTest, AWaitBegunInATapCountsFromTheFrameOfTheTap) {
+    Button& button = object->AddComponent<Button>();
+    button.onClick = [this] { recorder->StartSequence(recorder->FrameSteps(2)); };
+    harness.StepFrames(4);
+    ASSERT_TRUE(harness.TapObject("Owner")); // runs frame 5
+    harness.StepFrames(1);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"step@5", "step@6"}));
 }
 
 TEST_F(SequenceTest, StartingOnAHiddenObjectDoesNothing) {

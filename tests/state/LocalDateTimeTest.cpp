@@ -110,6 +110,9 @@ TEST(LocalDateTime, ParsesWhatItFormats) {
     EXPECT_EQ(LocalDateTime::Parse("49", "yy").ticks, At(2049, 1, 1).ticks);
     EXPECT_EQ(LocalDateTime::Parse("50", "yy").ticks, At(1950, 1, 1).ticks);
     EXPECT_EQ(LocalDateTime::Parse("3/7/2024", "M/d/yyyy").ticks, At(2024, 3, 7).ticks);
+    EXPECT_EQ(LocalDateTime::Parse("Thu 2024-03-07", "ddd yyyy-MM-dd").ticks, At(2024, 3, 7).ticks);
+    EXPECT_EQ(LocalDateTime::Parse("13:00 PM", "HH:mm tt").ticks % LocalDateTime::TicksPerDay,
+              13 * 3600 * DateTime::TicksPerSecond);
 }
 
 TEST(LocalDateTime, RejectsTextsThatDoNotMatch) {
@@ -131,6 +134,10 @@ TEST(LocalDateTime, RejectsTextsThatDoNotMatch) {
         {"13:00 PM", "hh:mm tt"},
         {"01:00 XM", "hh:mm tt"},
         {"Funday", "dddd"},
+        {"Friday, March 7, 2024", "dddd, MMMM d, yyyy"}, // 2024-03-07 was a Thursday
+        {"Fri 2024-03-07", "ddd yyyy-MM-dd"},
+        {"13:00 AM", "HH:mm tt"}, // a 24-hour field and a marker that disagree
+        {"01:00 PM", "HH:mm tt"},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(LocalDateTime::Parse(c.text, c.pattern), std::invalid_argument) << c.text;
