@@ -15,7 +15,6 @@
 #include "screens/PlayScene.h"
 #include "screens/PlayTexts.h"
 #include "screens/UiKit.h"
-#include "state/ClsData.h"
 
 #include <array>
 #include <string>
@@ -63,11 +62,9 @@ std::string Text(std::size_t entry) {
     return PlayTexts::At(entry);
 }
 
-// A caption of the play screen's own (popup titles), in the settings' language: the language
-// cannot change while the play scene runs.
-std::string Caption(const char* korean, const char* english) {
-    return ClsData::PlaySetting.LangSelect == 1 ? korean : english;
-}
+// A caption of the play screen's own (popup titles), in the language of the table that the
+// other texts of the screen come from: the table cannot change while the play scene runs.
+std::string Caption(const char* korean, const char* english) { return PlayTexts::IsKorean() ? korean : english; }
 
 std::string AnimalPicture(int kind) {
     std::string name = std::to_string(kind);

@@ -12,3 +12,8 @@ void PlayTexts::EnsureTable() {
 }
 
 const std::string& PlayTexts::At(std::size_t index) { return ClsData::G_Lang_S.at(index); }
+
+bool PlayTexts::IsKorean() {
+    EnsureTable();
+    return At(0) == ClsLang::Korean[0];
+}

@@ -12,4 +12,8 @@ public:
     static void EnsureTable();
     // Entry `index` of the current table; throws std::out_of_range when it has none.
     static const std::string& At(std::size_t index);
+    // Whether the table holds the Korean texts. The screen's own captions ask this rather than
+    // LangSelect: a choice closed in the settings without saving changes LangSelect only, and
+    // the table keeps the language the rest of the screen shows.
+    static bool IsKorean();
 };

@@ -1,6 +1,6 @@
 // The play screen: the width table at its bounds, the layout staying on screen, the help that
-// opens by itself only on the first game, the totals of a finished game, and the gallery (unlock
-// flash, flight end points, flight length).
+// opens by itself only on the first game, the totals of a finished game, the gallery (unlock
+// flash, flight end points, flight length), popups blocking taps and the popups' captions.
 
 #include "board/CellAni.h"
 #include "board/CellAniMgr.h"
@@ -9,6 +9,7 @@
 #include "platform/Widget.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
+#include "screens/PlayTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -233,4 +234,72 @@ TEST(Gallery, OneFlightPerRescueLivesTwoSecondsAndPulses) {
     EXPECT_LE(lived, 2.0 + HeadlessHarness::FrameSeconds + 1e-9) << "destroyed in the first frame after 2 s";
     h.Harness().StepFrames(1);
     EXPECT_TRUE(layer.Children().empty());
+}
+
+
+// An open popup swallows every tap meant for the screen under it (the item popup has no
+// backdrop on purpose: items 2 to 4 wait for a board tap). The scaled backdrops still cover
+// the whole screen at the smaller widths.
+TEST(PlayPopups, BlockEveryTapToWhatLiesUnderThem) {
+    for (const Vec2 size : {Vec2{1440, 2560}, Vec2{1080, 1920}, Vec2{720, 1280}}) {
+        for (const char* popup : {"PanHelp", "PanGameOverPopUP", "PanRestartPopUP"}) {
+            SCOPED_TRACE(std::to_string(size.x) + " " + popup);
+            PlayHarness h(size);
+            h.StartPlay();
+            h.Find(popup).SetShown(true);
+            int covered = 0;
+            h.GetEngine().SceneRoot().Visit([&](SceneObject& object) {
+                if (!object.IsActiveInHierarchy()) {
+                    return;
+                }
+                for (const SceneObject* p = &object; p != nullptr; p = p->Parent()) {
+                    if (p->Name() == popup) {
+                        return;
+                    }
+                }
+                for (const auto& component : object.Components()) {
+                    auto* widget = dynamic_cast<Widget*>(component.get());
+                    if (widget == nullptr || !widget->TakesTaps()) {
+                        continue;
+                    }
+                    const Rect r = widget->WorldRect();
+                    const Vec2 corners[] = {Vec2{r.Left() + 1, r.Top() - 1}, Vec2{r.Right() - 1, r.Bottom() + 1}};
+                    for (const Vec2 point : {r.centre, corners[0], corners[1]}) {
+                        EXPECT_NE(h.GetEngine().WidgetAt(point), widget) << object.Name();
+                    }
+                    ++covered;
+                }
+            });
+            EXPECT_GT(covered, 35) << "the board positions, the item, undo and top-bar buttons";
+        }
+    }
+}
+
+// The popups' own captions speak the language of the table that the rest of the screen reads.
+// A language toggled in the settings and closed without saving changes LangSelect only; the
+// table keeps its language until a language component fills it again.
+TEST(PlayTexts, PopupCaptionsFollowTheTableNotAnUnsavedLanguageChoice) {
+    struct Case {
+        int tableLanguage; // LangSelect the table was filled with
+        int unsavedChoice; // LangSelect when the play scene starts
+        const char* score;
+        const char* gameOver;
+        const char* restart;
+    };
+    const Case cases[] = {
+        {0, 1, "Score", "Game Over", "Start a new game?"},
+        {1, 0, "점수", "게임 오버", "새 게임을 시작할까요?"},
+        {1, 1, "점수", "게임 오버", "새 게임을 시작할까요?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tableLanguage * 10 + c.unsavedChoice);
+        PlayHarness h;
+        ClsData::PlaySetting.LangSelect = c.tableLanguage;
+        PlayTexts::EnsureTable();
+        ClsData::PlaySetting.LangSelect = c.unsavedChoice;
+        h.StartPlay();
+        EXPECT_EQ(h.Text("txtScoreCaption"), c.score);
+        EXPECT_EQ(h.Text("txtGameOverTitle"), c.gameOver);
+        EXPECT_EQ(h.Text("txtRestartQuestion"), c.restart);
+    }
 }
