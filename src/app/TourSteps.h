@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Engine;
@@ -36,6 +37,17 @@ public:
         std::vector<Action> actions;
         std::optional<Vec2> screen; // default: the --screen size
         std::vector<std::string> languages{"en", "ko"};
+
+        // Appends `more`, each picture's file name suffixed with "-" + `width` (steps that
+        // render one screen at several widths).
+        void AddAtWidth(std::vector<Action> more, const std::string& width) {
+            for (Action& action : more) {
+                if (action.kind == Action::Kind::Picture) {
+                    action.name += "-" + width;
+                }
+                actions.push_back(std::move(action));
+            }
+        }
     };
 
     static std::vector<Step> All();

@@ -63,12 +63,7 @@ TourSteps::Step MenuStep(Vec2 screen, const std::string& width, bool withGames, 
         step.actions.push_back(A::Run(WriteSomeGames));
     }
     step.actions.push_back(A::Wait(0.5));
-    for (A& action : actions) {
-        if (action.kind == A::Kind::Picture) {
-            action.name += "-" + width;
-        }
-        step.actions.push_back(std::move(action));
-    }
+    step.AddAtWidth(std::move(actions), width);
     return step;
 }
 

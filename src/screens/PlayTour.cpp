@@ -75,12 +75,7 @@ TourSteps::Step PlayStep(Vec2 screen, const std::string& width, bool firstGame, 
     if (store != nullptr) {
         step.actions.push_back(A::Run([store](Engine&) { store(); }));
     }
-    for (A& action : actions) {
-        if (action.kind == A::Kind::Picture) {
-            action.name += "-" + width;
-        }
-        step.actions.push_back(std::move(action));
-    }
+    step.AddAtWidth(std::move(actions), width);
     return step;
 }
 

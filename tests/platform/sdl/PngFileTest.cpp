@@ -41,6 +41,19 @@ SDL_Color PixelOf(const SDL_Surface* surface, int x, int y) {
     return c;
 }
 
+// How many pixels of `surface` differ from the pattern in any channel.
+int PixelsOffThePattern(const SDL_Surface* surface) {
+    int wrong = 0;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            const SDL_Color want = PatternAt(x, y);
+            const SDL_Color got = PixelOf(surface, x, y);
+            wrong += (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a) ? 1 : 0;
+        }
+    }
+    return wrong;
+}
+
 SDL_Surface* PatternSurface(int w, int h) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y) {
@@ -74,15 +87,7 @@ TEST_F(PngFileTest, ARoundTripKeepsEveryChannelInEachPixelFormat) {
         EXPECT_EQ(back->format->format, format);
         ASSERT_EQ(back->w, W);
         ASSERT_EQ(back->h, H);
-        int wrong = 0;
-        for (int y = 0; y < H; ++y) {
-            for (int x = 0; x < W; ++x) {
-                const SDL_Color want = PatternAt(x, y);
-                const SDL_Color got = PixelOf(back, x, y);
-                wrong += (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a) ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(PixelsOffThePattern(back), 0);
         SDL_FreeSurface(back);
     }
 }
@@ -148,16 +153,8 @@ TEST_F(PngFileTest, DecodingIntoGivenMemoryKeepsEveryChannelAndChecksWhatItIsAsk
         std::vector<Uint8> pixels(static_cast<std::size_t>(Pitch) * H, 0);
         ASSERT_TRUE(PngFile::DecodeArgb(PathOf("p.png"), W, H, pixels.data(), Pitch, checks, problem)) << problem;
         SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), W, H, 32, Pitch, SDL_PIXELFORMAT_ARGB8888);
-        int wrong = 0;
-        for (int y = 0; y < H; ++y) {
-            for (int x = 0; x < W; ++x) {
-                const SDL_Color want = PatternAt(x, y);
-                const SDL_Color got = PixelOf(view, x, y);
-                wrong += (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a) ? 1 : 0;
-            }
-        }
+        EXPECT_EQ(PixelsOffThePattern(view), 0);
         SDL_FreeSurface(view);
-        EXPECT_EQ(wrong, 0);
     }
     std::vector<Uint8> pixels(static_cast<std::size_t>(Pitch) * H, 0);
     EXPECT_FALSE(PngFile::DecodeArgb(PathOf("damaged.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Verify,
