@@ -6,7 +6,7 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 
 # Coverage feedback from the code under test, not only from the fuzz entry points.
-target_compile_options(zoodrop_saves PRIVATE -fsanitize=fuzzer-no-link)
+target_compile_options(zoodrop_state PRIVATE -fsanitize=fuzzer-no-link)
 
 function(zoodrop_add_fuzzer name)
   add_executable(fuzz_${name} ${ARGN})
@@ -19,9 +19,9 @@ endfunction()
 # The save-file reader: any bytes, each of the game's shapes, and the inspector's printout of them.
 zoodrop_add_fuzzer(nrbf fuzz/fuzz_nrbf.cpp tools/save/SaveJson.cpp)
 target_include_directories(fuzz_nrbf PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(fuzz_nrbf PRIVATE zoodrop_saves nlohmann_json::nlohmann_json)
+target_link_libraries(fuzz_nrbf PRIVATE zoodrop_state nlohmann_json::nlohmann_json)
 
 # The cloud payload reader: any text, as each of the three records saved to the cloud.
 zoodrop_add_fuzzer(cloud_payload fuzz/fuzz_cloud_payload.cpp src/online/CloudPayload.cpp)
 target_include_directories(fuzz_cloud_payload PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(fuzz_cloud_payload PRIVATE zoodrop_saves nlohmann_json::nlohmann_json)
+target_link_libraries(fuzz_cloud_payload PRIVATE zoodrop_state nlohmann_json::nlohmann_json)

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/GameScenes.h"
+#include "app/OnlineWiring.h"
 #include "app/SceneTrace.h"
 #include "app/TourRunner.h"
 #include "platform/Engine.h"
@@ -76,6 +77,7 @@ int GameApp::Main(int argc, char** argv) {
         return 0;
     }
     LaunchOptions::SetCurrent(options);
+    OnlineSettings::Install(OnlineWiring::SettingsFrom(options));
     return Run(options);
 }
 

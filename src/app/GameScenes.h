@@ -2,15 +2,15 @@
 // Registers the game's three scenes with the engine: the logo scene (first), "GameMenu" and
 // "GamePlay". The app, the tour and the scene tests all start the game through it.
 
-#include <string>
+#include "state/SceneNames.h"
 
 class Engine;
 
 class GameScenes {
 public:
-    static constexpr const char* Logo = "Logo";
-    static constexpr const char* Menu = "GameMenu";
-    static constexpr const char* Play = "GamePlay";
+    static constexpr const char* Logo = SceneNames::Logo;
+    static constexpr const char* Menu = SceneNames::Menu;
+    static constexpr const char* Play = SceneNames::Play;
 
     static void RegisterAll(Engine& engine);
 };

@@ -1,9 +1,9 @@
 #include "app/TourSteps.h"
 
 #include "app/GameScenes.h"
-#include "screens/PlayTour.h"
-#include "screens/MenuTour.h"
-#include "online/OnlineTour.h"
+#include "app/PlayTour.h"
+#include "app/MenuTour.h"
+#include "app/OnlineTour.h"
 
 TourSteps::Action TourSteps::Action::Wait(double seconds) {
     Action a;

@@ -1,21 +1,24 @@
-# The scene registry, the launch options and the tour's list live in the game library so that
-# tests and tools can start scenes and game code can read the options.
-target_sources(zoodrop_game PRIVATE
-  src/app/GameScenes.cpp
-  src/app/LaunchOptions.cpp
-  src/app/TourSteps.cpp
-)
-
-# The app around the engine (back-end choice, frame loop, tour), shared by the executable and
-# its tests.
+# The app: the scene registry, the command line, the wiring of the online settings, the tour,
+# the frame loop and the back-end choice. The only layer that sees every other.
 include(GNUInstallDirs)
 add_library(zoodrop_app STATIC
   src/app/GameApp.cpp
+  src/app/GameScenes.cpp
+  src/app/LaunchOptions.cpp
+  src/app/MenuTour.cpp
+  src/app/OnlineTour.cpp
+  src/app/OnlineWiring.cpp
+  src/app/PlayTour.cpp
   src/app/SceneTrace.cpp
   src/app/TourRunner.cpp
+  src/app/TourSteps.cpp
 )
-target_include_directories(zoodrop_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-target_link_libraries(zoodrop_app PUBLIC zoodrop_game zoodrop_sdl)
+target_link_libraries(zoodrop_app PUBLIC zoodrop_startup zoodrop_sdl)
+zoodrop_layer(zoodrop_app)
+target_compile_definitions(zoodrop_app PUBLIC ZOODROP_VERSION="${PROJECT_VERSION}")
 target_compile_definitions(zoodrop_app PRIVATE
   ZOODROP_INSTALL_ASSET_DIR="${CMAKE_INSTALL_FULLDATADIR}/zoodrop/assets")
-zoodrop_set_warnings(zoodrop_app)
+
+# Everything of the game, for the executable, the tests and the tools.
+add_library(zoodrop_game INTERFACE)
+target_link_libraries(zoodrop_game INTERFACE zoodrop_app)

@@ -5,8 +5,8 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
-#include "screens/ClsPlayObj.h"
-#include "screens/ClsSoundManager.h"
+#include "board/PlayView.h"
+#include "state/ClsSoundManager.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
 
@@ -30,8 +30,8 @@ void FlyToGallery(std::int32_t bidx, std::int32_t slot) {
 }
 
 void RewriteScoreLabels() {
-    if (auto* screen = ClsPlayObj::instance.TryGet()) {
-        screen->GamePlayScoreWrite();
+    if (auto* view = PlayView::Current()) {
+        view->ScoreChanged();
     }
 }
 

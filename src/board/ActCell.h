@@ -6,7 +6,7 @@
 // The view parts are set by the piece template. A piece built without them (the simulator's
 // lean pieces) keeps its model and skips the drawing.
 
-#include "board/BoardModel.h"
+#include "state/BoardModel.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Label.h"

@@ -1,8 +1,7 @@
 #include "board/BaseCell.h"
 
 #include "board/ClsPlay.h"
-#include "items/ClsItemPopupMgr.h"
-#include "items/ClsItemText.h"
+#include "board/PlayView.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
 
@@ -37,11 +36,9 @@ void BaseCell::OnClick() {
             ClsData::GamePlayCurr.ItemUse2_ -= 1;
             ClsData::GamePlayTotal.ItemUse2_ -= 1;
             play.FileGamePlayCurrSave();
-            if (auto* popup = ClsItemPopupMgr::instance.TryGet()) {
-                popup->BonusPopUpCloseClick();
-            }
-            if (auto* counters = ClsItemText::instance.TryGet()) {
-                counters->SetBonusText2();
+            play.CloseItemPopup();
+            if (auto* view = PlayView::Current()) {
+                view->ItemCountsChanged(2);
             }
             break;
         case PlayState::Bonus3:
@@ -53,11 +50,9 @@ void BaseCell::OnClick() {
             ClsData::GamePlayCurr.ItemUse3_ -= 1;
             ClsData::GamePlayTotal.ItemUse3_ -= 1;
             play.FileGamePlayCurrSave();
-            if (auto* popup = ClsItemPopupMgr::instance.TryGet()) {
-                popup->BonusPopUpCloseClick();
-            }
-            if (auto* counters = ClsItemText::instance.TryGet()) {
-                counters->SetBonusText3();
+            play.CloseItemPopup();
+            if (auto* view = PlayView::Current()) {
+                view->ItemCountsChanged(3);
             }
             break;
         case PlayState::Bonus4:

@@ -6,10 +6,9 @@
 #include "board/ActCell.h"
 #include "board/AnimalLooks.h"
 #include "board/BaseCell.h"
-#include "items/ClsItemText.h"
 #include "platform/Files.h"
 #include "platform/SceneObject.h"
-#include "screens/ClsPlayObj.h"
+#include "board/PlayView.h"
 #include "state/Guard.h"
 
 #include <algorithm>
@@ -74,8 +73,8 @@ void ClsPlay::Start() {
     ExchCellDataSub_.assign(4, ExchCellData{});
     CreateBaseCell();
     PlayGameStart();
-    if (auto* counters = ClsItemText::instance.TryGet()) {
-        counters->SetBonusText();
+    if (auto* view = PlayView::Current()) {
+        view->ItemCountsChanged(0);
     }
 }
 
@@ -203,8 +202,8 @@ void ClsPlay::InitPlayData() {
             }
         }
         ClsData::G_UndoCount = 10;
-        if (auto* screen = ClsPlayObj::instance.TryGet()) {
-            screen->SetUndoText();
+        if (auto* view = PlayView::Current()) {
+            view->UndoCountChanged();
         }
         for (const Handle<ActCell>& piece : ActCellScript) {
             piece->initActCellScript();
@@ -223,14 +222,14 @@ void ClsPlay::PlayGameStart() {
         PlayState_ = PlayState::IsPlay;
         if (ClsData::GamePlayCurr.Score_ <= 2) {
             InitPlayData();
-            if (auto* screen = ClsPlayObj::instance.TryGet()) {
-                screen->GamePlayScoreWrite();
+            if (auto* view = PlayView::Current()) {
+                view->ScoreChanged();
             }
             AddActCellNew(true);
         } else {
             ContinueSavedGame();
-            if (auto* screen = ClsPlayObj::instance.TryGet()) {
-                screen->GamePlayScoreWrite();
+            if (auto* view = PlayView::Current()) {
+                view->ScoreChanged();
             }
             AddActCellNew(false);
         }
@@ -343,7 +342,7 @@ void ClsPlay::SetUndoBtn(bool flag_) {
     }
 }
 
-// --- exchange selection (the items themselves are in src/items/ClsPlayItems.cpp)
+// --- exchange selection (the items themselves are in src/board/ClsPlayItems.cpp)
 
 void ClsPlay::ExchCellDataInit() {
     ExchCellData_ = ExchCellData{};

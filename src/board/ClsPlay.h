@@ -5,11 +5,11 @@
 // the save files of a game in progress. One per play scene, reached through `instance`.
 //
 // The rules keep all game state in these model fields; the pieces only mirror them on screen.
-// Views the rules report to (ClsPlayObj, CellAniMgr, ClsItemText, the sound player) are called
-// when their scene carries them and skipped otherwise, so the simulator and the rule tests run
+// Views the rules report to (the play screen through PlayView, CellAniMgr, the sound player) are
+// called when their scene carries them and skipped otherwise, so the simulator and the rule tests run
 // the same code on a board without its screen.
 
-#include "board/BoardModel.h"
+#include "state/BoardModel.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Handle.h"
@@ -166,7 +166,7 @@ public:
     void ExchCellDataInit();
     void ExchCellDataCancel();
 
-    // --- undo and the items' effects (src/items/ClsPlayUndo.cpp, src/items/ClsPlayItems.cpp)
+    // --- undo and the items' effects (src/board/ClsPlayUndo.cpp, src/board/ClsPlayItems.cpp)
     void UndoTempToPlay();
     // Restores board and game from a valid snapshot; guarded, returns normally on a failure.
     void UndoPlayData();
@@ -184,6 +184,9 @@ public:
     bool HasExchangeSelection() const {
         return BonusSubState_ != BonusSubState::Step0 || ExchCellData_.Aidx >= 0;
     }
+    // Closes the item popup through the play screen, or disarms the item the same way on a
+    // board without its screen.
+    void CloseItemPopup();
 
 private:
     // Sets one animal's value on its position and piece, mirrors the position, and lists the
@@ -191,7 +194,6 @@ private:
     void SetItemValue(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t value);
     // The upgrade (step +1) and the downgrade (step -1) after the badge's first half.
     Sequence IEBonusStepClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_, std::int32_t step);
-    void CloseItemPopup();
     void RestoreSnapshotPieces();
     // --- end of undo and items
 

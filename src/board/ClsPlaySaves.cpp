@@ -2,7 +2,7 @@
 // when the play scene starts and written after every settled turn.
 
 #include "board/ClsPlay.h"
-#include "screens/ClsPlayObj.h"
+#include "board/PlayView.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 #include "state/SaveFiles.h"
@@ -12,8 +12,8 @@
 namespace {
 
 void RefreshUndoText() {
-    if (auto* screen = ClsPlayObj::instance.TryGet()) {
-        screen->SetUndoText();
+    if (auto* view = PlayView::Current()) {
+        view->UndoCountChanged();
     }
 }
 
@@ -83,7 +83,7 @@ void ClsPlay::FileGamePlayCurrLoad() {
 
 void ClsPlay::FileGamePlayInfoDelete() {
     Guarded("ClsPlay::FileGamePlayInfoDelete=", [] {
-        ClsPlayObj::CurrAddTotal();
+        ClsGameCom::CurrAddTotal();
         GameScoreDataCheck(true);
         ClsGameCom::GameFiles().DeleteGamePlayInfo();
     });

@@ -4,7 +4,7 @@
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
-#include "screens/ClsPlayObj.h"
+#include "board/PlayView.h"
 #include "state/Guard.h"
 
 #include <stdexcept>
@@ -66,8 +66,8 @@ Sequence ClsPlay::IEAnimalUpGrade() {
 
 void ClsPlay::RescueGameOver() {
     PlayState_ = PlayState::IsEnd;
-    if (auto* screen = ClsPlayObj::instance.TryGet()) {
-        screen->ShowPopupGameOver(ClsData::GamePlayCurr.Score_, ClsData::GamePlayCurr.RescueTot_);
+    if (auto* view = PlayView::Current()) {
+        view->ShowGameOver(ClsData::GamePlayCurr.Score_, ClsData::GamePlayCurr.RescueTot_);
     }
     FileGamePlayInfoDelete();
     InitPlayData();

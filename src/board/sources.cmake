@@ -1,5 +1,5 @@
-# Sources of src/board, listed explicitly.
-target_sources(zoodrop_game PRIVATE
+# Board rules and board presentation; the play screen is reached through PlayView.
+add_library(zoodrop_board STATIC
   src/board/ActCell.cpp
   src/board/AnimalLooks.cpp
   src/board/BaseCell.cpp
@@ -9,8 +9,13 @@ target_sources(zoodrop_game PRIVATE
   src/board/CellAniMove.cpp
   src/board/ClsPlay.cpp
   src/board/ClsPlayDrop.cpp
+  src/board/ClsPlayItems.cpp
   src/board/ClsPlayRanking.cpp
   src/board/ClsPlaySaves.cpp
   src/board/ClsPlayTurn.cpp
+  src/board/ClsPlayUndo.cpp
   src/board/ClsPlayUpgrade.cpp
+  src/board/PlayView.cpp
 )
+target_link_libraries(zoodrop_board PUBLIC zoodrop_state)
+zoodrop_layer(zoodrop_board)

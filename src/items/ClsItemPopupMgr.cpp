@@ -1,7 +1,6 @@
 #include "items/ClsItemPopupMgr.h"
 
 #include "board/ClsPlay.h"
-#include "screens/PlayTexts.h"
 #include "state/ClsData.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
@@ -21,8 +20,8 @@ void ClsItemPopupMgr::Open(const Opening& opening) {
         icon->picture = SPRItem.at(opening.icon);
     }
     ShowConfirm(opening.confirm);
-    txtTitle->text = PlayTexts::At(opening.title);
-    txtDesc->text = PlayTexts::At(opening.description);
+    txtTitle->text = ClsData::G_Lang_S.at(opening.title);
+    txtDesc->text = ClsData::G_Lang_S.at(opening.description);
     ClsPlay::instance->PlayState_ = static_cast<ClsPlay::PlayState>(opening.state);
     PanBonusPopUP->SetShown(true);
 }
@@ -77,7 +76,7 @@ void ClsItemPopupMgr::BonusPopUpCloseClick() {
 }
 
 void ClsItemPopupMgr::ItemReset() {
-    txtTitle->text = PlayTexts::At(2);
+    txtTitle->text = ClsData::G_Lang_S.at(2);
     txtDesc->text = DisplayFormat::Grouped(ClsData::GamePlayTotal.RescueTot_);
     ShowConfirm(true);
 }

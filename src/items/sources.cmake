@@ -1,7 +1,7 @@
-# Sources of src/items, listed explicitly.
-target_sources(zoodrop_game PRIVATE
+# Item popup and counters.
+add_library(zoodrop_items STATIC
   src/items/ClsItemPopupMgr.cpp
   src/items/ClsItemText.cpp
-  src/items/ClsPlayItems.cpp
-  src/items/ClsPlayUndo.cpp
 )
+target_link_libraries(zoodrop_items PUBLIC zoodrop_board)
+zoodrop_layer(zoodrop_items)

@@ -6,7 +6,6 @@
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/LocalDateTime.h"
-#include "screens/ClsPlayMenu.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
@@ -68,7 +67,9 @@ void CloudSave::ShowTexts(Moment moment) {
 }
 
 void CloudSave::ShowConfirmation(Moment moment) {
-    ClsPlayMenu::instance->PopUpCloseClick();
+    if (CloseMenuPopups) {
+        CloseMenuPopups();
+    }
     ShowTexts(moment);
     // The mark of an earlier outcome sits where the loading indicator will show.
     if (moment == Moment::SaveConfirm) {
@@ -188,7 +189,7 @@ void CloudSave::LoadFromCloud() {
     }
     if (CloudSaveData >= AllEntriesDone) {
         EndWithOutcome(Moment::LoadSucceeded, 3);
-        ClsPlayMenu::FilePlaySettingSave();
+        ClsGameCom::FilePlaySettingSave();
         ClsGameCom::FileGamePlayTotalSave();
         ClsGameCom::FileRankSave();
         return;

@@ -16,6 +16,7 @@
 #include "platform/SceneObject.h"
 
 #include <array>
+#include <functional>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -32,6 +33,8 @@ public:
     Handle<Button> BtnCloudClose;
     Handle<SceneObject> CloudLoadMsg;
     Handle<SceneObject> CloudLoading;
+    // Closes the menu's other popups; handed over by the menu, which lies above this layer.
+    std::function<void()> CloseMenuPopups;
     bool Cloudflag = false;
     std::int32_t CloudSaveData = 0;
 

@@ -1,7 +1,7 @@
 #include "online/ClsRankLeaderBoardOpen.h"
 
 #include "online/GameGoogleManager.h"
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 
 void ClsRankLeaderBoardOpen::LeaderBoardOpenClick() {
     GameGoogleManager::instance->ShowLeaderboardUI();

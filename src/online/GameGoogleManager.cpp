@@ -1,9 +1,9 @@
 #include "online/GameGoogleManager.h"
 
-#include "app/LaunchOptions.h"
 #include "items/ClsItemText.h"
 #include "platform/Engine.h"
-#include "platform/LocalGameServices.h"
+#include "online/LocalGameServices.h"
+#include "online/OnlineSettings.h"
 #include "platform/SceneObject.h"
 #include "state/ClsData.h"
 
@@ -29,7 +29,7 @@ GameServicesClient& GameGoogleManager::Services() {
             GameServicesClient::Install(engine, GameServicesClient::InstalledShared());
         }
     } else {
-        const LaunchOptions& options = LaunchOptions::Current();
+        const OnlineSettings& options = OnlineSettings::Current();
         Engine& engine = Engine::Current();
         LocalGameServices::Settings settings;
         settings.cloudDirectory = options.cloudDir.empty()
@@ -37,12 +37,13 @@ GameServicesClient& GameGoogleManager::Services() {
                                       : options.cloudDir;
         settings.playerName = options.playerName;
         settings.leaderboardId = options.leaderboardId;
+        settings.showLeaderboard = options.showLeaderboard;
         GameServicesClient::Install(engine, std::make_shared<LocalGameServices>(settings));
     }
     return GameServicesClient::Installed();
 }
 
-std::string GameGoogleManager::LeaderboardId() { return LaunchOptions::Current().leaderboardId; }
+std::string GameGoogleManager::LeaderboardId() { return OnlineSettings::Current().leaderboardId; }
 
 void GameGoogleManager::activePlayGame() {
     GameServicesClient& client = Services();

@@ -7,12 +7,14 @@
 #include "platform/SceneObject.h"
 
 #include <stdexcept>
+#include <utility>
 
-void OnlineMenuParts::Add(SceneObject& root) {
+void OnlineMenuParts::Add(SceneObject& root, std::function<void()> closeMenuPopups) {
     root.AddChild("GameGoogleManager").AddComponent<GameGoogleManager>();
 
     SceneObject& popup = root.FindOrThrow("PopUpCloud");
     CloudSave& cloud = root.AddChild("CloudSave").AddComponent<CloudSave>();
+    cloud.CloseMenuPopups = std::move(closeMenuPopups);
     cloud.PopUpCloud = popup.Ref();
     cloud.txtTitle = popup.FindOrThrow("txtTitle").GetHandle<Label>();
     cloud.txtMsg = popup.FindOrThrow("txtMsg").GetHandle<Label>();

@@ -1,9 +1,17 @@
-# Sources of src/online, listed explicitly.
-target_sources(zoodrop_game PRIVATE
+# Sign-in, leaderboard, cloud save and the game-services clients.
+add_library(zoodrop_online STATIC
   src/online/CloudPayload.cpp
   src/online/CloudSave.cpp
   src/online/ClsRankLeaderBoardOpen.cpp
   src/online/GameGoogleManager.cpp
+  src/online/LocalGameServices.cpp
   src/online/OnlineMenuParts.cpp
-  src/online/OnlineTour.cpp
+  src/online/OnlineSettings.cpp
+  src/online/ScriptedGameServices.cpp
 )
+target_link_libraries(zoodrop_online PUBLIC zoodrop_items)
+zoodrop_layer(zoodrop_online)
+target_compile_definitions(zoodrop_online PUBLIC
+  ZOODROP_DATABASE_URL="${ZOODROP_DATABASE_URL}"
+  ZOODROP_STORE_URL="${ZOODROP_STORE_URL}"
+  ZOODROP_LEADERBOARD_ID="${ZOODROP_LEADERBOARD_ID}")

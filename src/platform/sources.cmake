@@ -1,9 +1,15 @@
-# Sources of the engine layer (no back-end), listed explicitly.
-target_sources(zoodrop_engine PRIVATE
+# The engine layer: scene tree, components, Sequences, widgets, the interfaces of audio,
+# environment, files and the outside clients, the headless harness. No game code.
+add_library(zoodrop_platform STATIC
   src/platform/Animator.cpp
   src/platform/Button.cpp
+  src/platform/CallbackQueue.cpp
   src/platform/Component.cpp
+  src/platform/CurlLibrary.cpp
   src/platform/Engine.cpp
+  src/platform/Files.cpp
+  src/platform/GameServicesClient.cpp
+  src/platform/GameServicesPump.cpp
   src/platform/HeadlessHarness.cpp
   src/platform/Image.cpp
   src/platform/Label.cpp
@@ -11,6 +17,7 @@ target_sources(zoodrop_engine PRIVATE
   src/platform/Look.cpp
   src/platform/Panel.cpp
   src/platform/Random.cpp
+  src/platform/RealtimeDatabase.cpp
   src/platform/SceneObject.cpp
   src/platform/Sequence.cpp
   src/platform/SequenceScheduler.cpp
@@ -20,18 +27,7 @@ target_sources(zoodrop_engine PRIVATE
   src/platform/ToggleGroup.cpp
   src/platform/Widget.cpp
 )
-
-# Game-services interface, its callback pump and the scripted client (no outside libraries).
-target_sources(zoodrop_engine PRIVATE
-  src/platform/CallbackQueue.cpp
-  src/platform/GameServicesClient.cpp
-  src/platform/GameServicesPump.cpp
-  src/platform/ScriptedGameServices.cpp
-)
-# Outside clients: libcurl (opened at run time), nlohmann/json and the game's own widgets, so they sit in the game library.
-target_sources(zoodrop_game PRIVATE
-  src/platform/CurlLibrary.cpp
-  src/platform/LocalGameServices.cpp
-  src/platform/LocalLeaderboardScreen.cpp
-  src/platform/RealtimeDatabase.cpp
-)
+target_link_libraries(zoodrop_platform PUBLIC Threads::Threads nlohmann_json::nlohmann_json ${CMAKE_DL_LIBS})
+zoodrop_layer(zoodrop_platform)
+# libcurl's headers only: the library is opened on the first online read (CurlLibrary.h).
+target_include_directories(zoodrop_platform PRIVATE ${CURL_INCLUDE_DIRS})

@@ -1,7 +1,7 @@
 #include "refill/ClsAD.h"
 
 #include "refill/ClsADMgr.h"
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 #include "state/ClsComFun.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"

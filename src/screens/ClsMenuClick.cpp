@@ -1,6 +1,6 @@
 #include "screens/ClsMenuClick.h"
 
-#include "app/GameScenes.h"
+#include "state/SceneNames.h"
 #include "online/CloudSave.h"
 #include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
@@ -8,7 +8,7 @@
 #include "screens/ClsLang.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/ClsRankMgr.h"
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 #include "screens/MenuCaptions.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
@@ -103,7 +103,7 @@ void ClsMenuClick::LoadFromCloudPopupShow() {
 void ClsMenuClick::CloudPopupHide() {
     // A finished cloud load reloads the menu so that every label shows the loaded data.
     if (ClsData::G_CloudFlag == 2 && ClsData::G_CloudFlagSub == 3) {
-        GetEngine().LoadScene(GameScenes::Menu);
+        GetEngine().LoadScene(SceneNames::Menu);
     }
     ClsPlayMenu::instance->SetMenuTopScore();
     ClsData::G_CloudFlag = 0;

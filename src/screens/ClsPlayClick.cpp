@@ -1,13 +1,13 @@
 #include "screens/ClsPlayClick.h"
 
-#include "app/GameScenes.h"
+#include "state/SceneNames.h"
 #include "board/ClsPlay.h"
 #include "items/ClsItemPopupMgr.h"
 #include "items/ClsItemText.h"
 #include "platform/Engine.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
@@ -122,7 +122,7 @@ void ClsPlayClick::GoTomenuClick() {
     Guarded("ClsPlayClick::GoTomenuClick Error=", [this] {
         PlaySound("AClipBtn");
         ClsPlay::GameScoreDataCheck(false);
-        GetEngine().LoadScene(GameScenes::Menu);
+        GetEngine().LoadScene(SceneNames::Menu);
     });
 }
 
@@ -142,7 +142,7 @@ void ClsPlayClick::GameRestartClick() {
         ClsPlay& play = *ClsPlay::instance;
         play.FileGamePlayInfoDelete();
         play.InitPlayData();
-        GetEngine().LoadScene(GameScenes::Play);
+        GetEngine().LoadScene(SceneNames::Play);
     });
 }
 

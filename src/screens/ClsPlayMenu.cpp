@@ -1,6 +1,6 @@
 #include "screens/ClsPlayMenu.h"
 
-#include "app/GameScenes.h"
+#include "state/SceneNames.h"
 #include "items/ClsItemText.h"
 #include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
@@ -8,8 +8,9 @@
 #include "platform/LocalDateTime.h"
 #include "refill/ClsADMgr.h"
 #include "screens/ClsRankMgr.h"
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 #include "state/ClsData.h"
+#include "state/ClsGameCom.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
 #include "state/LogMgr.h"
@@ -130,7 +131,7 @@ void ClsPlayMenu::GamePlayClick5() {
     Guarded("ClsPlayMenu::GamePlayClick5 Error=", [this] {
         ClsData::G_PlayCols = 5;
         ClsData::G_PlayRows = 7;
-        GetEngine().LoadScene(GameScenes::Play);
+        GetEngine().LoadScene(SceneNames::Play);
     });
 }
 
@@ -138,7 +139,7 @@ void ClsPlayMenu::GamePlayClick() {
     Guarded("ClsPlayMenu::GamePlayClick Error=", [this] {
         ClsData::G_PlayCols = 6;
         ClsData::G_PlayRows = 7;
-        GetEngine().LoadScene(GameScenes::Play);
+        GetEngine().LoadScene(SceneNames::Play);
     });
 }
 
@@ -255,5 +256,5 @@ void ClsPlayMenu::FileSoundSettingSave() {
 }
 
 void ClsPlayMenu::FilePlaySettingSave() {
-    Guarded("ClsPlayMenu::FilePlaySettingSave=", [] { SaveFiles::OfGame().WritePlaySetting(ClsData::PlaySetting); });
+    ClsGameCom::FilePlaySettingSave();
 }

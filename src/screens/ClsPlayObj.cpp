@@ -1,6 +1,8 @@
 #include "screens/ClsPlayObj.h"
 
 #include "board/ClsPlay.h"
+#include "items/ClsItemPopupMgr.h"
+#include "items/ClsItemText.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/PlayTexts.h"
@@ -37,7 +39,31 @@ void ScaleTo(const Handle<SceneObject>& object, float scale) {
 void ClsPlayObj::OnCreate() {
     if (ClaimInstance(instance)) {
         PlayTexts::EnsureTable();
+        PlayView::Attach(Self<ClsPlayObj>(), *this);
     }
+}
+
+void ClsPlayObj::ItemCountsChanged(int item) {
+    ClsItemText* counters = ClsItemText::instance.TryGet();
+    if (counters == nullptr) {
+        return;
+    }
+    switch (item) {
+    case 1: counters->SetBonusText1(); break;
+    case 2: counters->SetBonusText2(); break;
+    case 3: counters->SetBonusText3(); break;
+    case 4: counters->SetBonusText4(); break;
+    default: counters->SetBonusText(); break;
+    }
+}
+
+bool ClsPlayObj::CloseItemPopup() {
+    ClsItemPopupMgr* popup = ClsItemPopupMgr::instance.TryGet();
+    if (popup == nullptr) {
+        return false;
+    }
+    popup->BonusPopUpCloseClick();
+    return true;
 }
 
 void ClsPlayObj::Start() {
@@ -127,28 +153,7 @@ void ClsPlayObj::SetUndoText() {
     }
 }
 
-void ClsPlayObj::CurrAddTotal() {
-    Guarded("ClsPlayObj::CurrAddTotal error=", [] {
-        const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-        ClsData::GamePlayInfoS& total = ClsData::GamePlayTotal;
-        if (game.Score_ > total.Score_) {
-            total.Score_ = game.Score_;
-        }
-        total.RescueTot_ += game.RescueTot_;
-        if (game.PlayRescueCount_) {
-            // Totals read before any game (no menu yet) have no counts; they start at zero.
-            std::vector<double>& counts = total.PlayRescueCount_ ? *total.PlayRescueCount_
-                                                                 : total.PlayRescueCount_.emplace();
-            if (counts.size() < game.PlayRescueCount_->size()) {
-                counts.resize(game.PlayRescueCount_->size(), 0.0);
-            }
-            for (std::size_t i = 0; i < game.PlayRescueCount_->size(); ++i) {
-                counts[i] += (*game.PlayRescueCount_)[i];
-            }
-        }
-        ClsGameCom::FileGamePlayTotalSave();
-    });
-}
+void ClsPlayObj::CurrAddTotal() { ClsGameCom::CurrAddTotal(); }
 
 void ClsPlayObj::ShowPopupGameOver(double Score_, double RCnt_) {
     Write(txtGameOverScore, DisplayFormat::Grouped(Score_));

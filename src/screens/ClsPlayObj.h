@@ -1,14 +1,16 @@
 #pragma once
 // The play screen's own state: layout by screen width, the score labels of the top bar, the
 // popups' visibility, the undo caption, and folding a finished game into the running totals.
-// The board rules call it through `instance`; CurrAddTotal needs no screen and is static.
+// The board rules reach it through the PlayView it implements; CurrAddTotal needs no screen and
+// is static.
 
+#include "board/PlayView.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Label.h"
 #include "platform/SceneObject.h"
 
-class ClsPlayObj : public Component {
+class ClsPlayObj : public Component, public PlayView {
 public:
     static inline Handle<ClsPlayObj> instance;
 
@@ -53,4 +55,10 @@ public:
     // Writes the help texts (ClsPlayHelp::PlayHelpWrite) and shows the help.
     void ShowPanHelp();
     void HidePanHelp();
+
+    void ScoreChanged() override { GamePlayScoreWrite(); }
+    void UndoCountChanged() override { SetUndoText(); }
+    void ItemCountsChanged(int item) override;
+    bool CloseItemPopup() override;
+    void ShowGameOver(double score, double rescued) override { ShowPopupGameOver(score, rescued); }
 };

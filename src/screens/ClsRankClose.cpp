@@ -1,6 +1,6 @@
 #include "screens/ClsRankClose.h"
 
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 #include "state/Guard.h"
 
 void ClsRankClose::PopRankingCloseClick() {

@@ -18,7 +18,7 @@
 #include "screens/ClsRankClose.h"
 #include "screens/ClsRankMgr.h"
 #include "screens/ClsSettings.h"
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 #include "screens/ClsSoundMgr.h"
 #include "screens/MenuCaptions.h"
 #include "screens/UiKit.h"
@@ -507,5 +507,5 @@ void MenuScene::Build(SceneObject& root) {
     BuildShopPopup(layer, screen, menu, click, captions);
     BuildQuitPopup(layer, screen, menu, click, captions);
     BuildCloudPopup(layer, screen, menu, click, captions);
-    OnlineMenuParts::Add(root);
+    OnlineMenuParts::Add(root, [] { ClsPlayMenu::instance->PopUpCloseClick(); });
 }

@@ -1,6 +1,6 @@
 #include "screens/PlayScene.h"
 
-#include "app/GameScenes.h"
+#include "state/SceneNames.h"
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/CellAniMgr.h"
@@ -10,7 +10,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "screens/PlayScreenLayout.h"
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 #include "screens/UiKit.h"
 #include "state/ClsGameCom.h"
 #include "state/LogMgr.h"

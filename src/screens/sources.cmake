@@ -1,27 +1,27 @@
-# Sources of src/screens, listed explicitly.
-target_sources(zoodrop_game PRIVATE
+# Menu, play screen, scene loading, ranking view, language, leaderboard screen.
+add_library(zoodrop_screens STATIC
+  src/screens/BackKeyWatcher.cpp
   src/screens/ClsLang.cpp
   src/screens/ClsMenuClick.cpp
   src/screens/ClsMusicMgr.cpp
+  src/screens/ClsPlayClick.cpp
+  src/screens/ClsPlayHelp.cpp
   src/screens/ClsPlayMenu.cpp
+  src/screens/ClsPlayObj.cpp
   src/screens/ClsRank.cpp
   src/screens/ClsRankClose.cpp
   src/screens/ClsRankMgr.cpp
   src/screens/ClsSettings.cpp
-  src/screens/ClsSoundManager.cpp
   src/screens/ClsSoundMgr.cpp
+  src/screens/LoadingSceneManager.cpp
+  src/screens/LocalLeaderboardScreen.cpp
   src/screens/MenuCaptions.cpp
   src/screens/MenuScene.cpp
-  src/screens/MenuTour.cpp
-  src/screens/SettingSwitch.cpp
-  src/screens/ClsPlayObj.cpp
-  src/screens/ClsPlayClick.cpp
-  src/screens/ClsPlayHelp.cpp
+  src/screens/PlayScene.cpp
   src/screens/PlayScreenLayout.cpp
   src/screens/PlayTexts.cpp
-  src/screens/PlayTour.cpp
-  src/screens/PlayScene.cpp
-  src/screens/BackKeyWatcher.cpp
-  src/screens/LoadingSceneManager.cpp
+  src/screens/SettingSwitch.cpp
   src/screens/UiKit.cpp
 )
+target_link_libraries(zoodrop_screens PUBLIC zoodrop_refill zoodrop_online)
+zoodrop_layer(zoodrop_screens)

@@ -1,6 +1,6 @@
 #include "startup/ClsLogo.h"
 
-#include "app/LaunchOptions.h"
+#include "online/OnlineSettings.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/SceneObject.h"
@@ -59,7 +59,7 @@ void LoadSettingsFile(const std::string& prefix, T& target, Read read, Init init
 } // namespace
 
 ClsLogo::ClsLogo()
-    : FireBasePath(LaunchOptions::Current().databaseUrl), Appurl(LaunchOptions::Current().storeUrl) {}
+    : FireBasePath(OnlineSettings::Current().databaseUrl), Appurl(OnlineSettings::Current().storeUrl) {}
 
 void ClsLogo::OnCreate() {
     ClaimInstance(instance); // a second copy has destroyed its object; the steps below still run

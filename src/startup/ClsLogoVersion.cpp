@@ -3,7 +3,7 @@
 
 #include "startup/ClsLogo.h"
 
-#include "app/LaunchOptions.h"
+#include "online/OnlineSettings.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "startup/VersionQuery.h"
@@ -131,7 +131,7 @@ void ClsLogo::ShowVersionPopup(SceneObject& popup, Label& message, const char* u
 void ClsLogo::VersionStart() {
     Guarded("ClsLogo::VersionStart Error=", [this] {
         AppVersion_ = GetEngine().Environment().AppVersion();
-        FireBasePath = LaunchOptions::Current().databaseUrl;
+        FireBasePath = OnlineSettings::Current().databaseUrl;
         if (!FireBasePath.empty()) { // no database address: no version check
             VersionQuery::Start(FireBasePath, AppVersion_);
         }

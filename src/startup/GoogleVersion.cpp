@@ -1,6 +1,6 @@
 #include "startup/GoogleVersion.h"
 
-#include "app/LaunchOptions.h"
+#include "online/OnlineSettings.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "screens/UiKit.h"
@@ -33,7 +33,7 @@ void GoogleVersion::VersionUPShow() {
 void GoogleVersion::PopUpVersionClick() {
     Guarded("GoogleVersion::PopUpVersionClick Error=", [this] {
         AppEnvironment& environment = GetEngine().Environment();
-        environment.OpenUrl(LaunchOptions::Current().storeUrl);
+        environment.OpenUrl(OnlineSettings::Current().storeUrl);
         environment.RequestQuit();
     });
 }

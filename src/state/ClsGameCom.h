@@ -17,8 +17,13 @@ public:
 
     void OnCreate() override;
 
+    // The play settings file; logged as the menu's routine, whose name it keeps.
+    static void FilePlaySettingSave();
     static void FileGamePlayTotalSave();
     static void FileRankSave();
+    // Best score, rescued total and counts by kind of the game in progress into GamePlayTotal,
+    // then the totals file. Logged as the play screen's routine, whose name it keeps.
+    static void CurrAddTotal();
 
     // The save files of the game's data directory, honouring SyncWrites.
     static SaveFiles GameFiles();

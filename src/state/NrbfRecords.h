@@ -5,7 +5,7 @@
 // every member's name and declared type, and every value's type. Failures throw NrbfError.
 // SaveFiles uses it for the eight files; the inspector, the fuzzer and the benchmarks use it alone.
 
-#include "board/BoardModel.h"
+#include "state/BoardModel.h"
 #include "state/ClsData.h"
 #include "state/NrbfGraph.h"
 #include "state/NrbfMemberType.h"

@@ -5,7 +5,7 @@
 // file atomically (old file kept on failure) and throw on failure for the caller to log.
 // Anything but a regular file of at most MaxFileBytes fails without being read.
 
-#include "board/BoardModel.h"
+#include "state/BoardModel.h"
 #include "state/ClsData.h"
 #include "state/NrbfRecords.h"
 

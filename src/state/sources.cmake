@@ -1,7 +1,11 @@
-# Sources of src/state, listed explicitly. Records and save files go to zoodrop_saves (no engine);
-# the components of the state layer go to zoodrop_game.
-target_sources(zoodrop_saves PRIVATE
+# Global state and records, save files (NRBF), display forms, error log, the sound player.
+add_library(zoodrop_state STATIC
+  src/state/ClsComFun.cpp
   src/state/ClsData.cpp
+  src/state/ClsGameCom.cpp
+  src/state/ClsSoundManager.cpp
+  src/state/DisplayFormat.cpp
+  src/state/LogMgr.cpp
   src/state/NrbfByteReader.cpp
   src/state/NrbfGraph.cpp
   src/state/NrbfMemberType.cpp
@@ -9,12 +13,7 @@ target_sources(zoodrop_saves PRIVATE
   src/state/NrbfRecords.cpp
   src/state/NrbfWriter.cpp
   src/state/SaveFiles.cpp
-  # The file helpers live in platform/ but the save layer and the tools need them without the engine.
-  src/platform/Files.cpp
 )
-target_sources(zoodrop_game PRIVATE
-  src/state/ClsGameCom.cpp
-  src/state/ClsComFun.cpp
-  src/state/DisplayFormat.cpp
-  src/state/LogMgr.cpp
-)
+target_link_libraries(zoodrop_state PUBLIC zoodrop_platform)
+zoodrop_layer(zoodrop_state)
+target_compile_definitions(zoodrop_state PUBLIC ZOODROP_LIBRARY_NAME="${ZOODROP_LIBRARY_NAME}")

@@ -4,7 +4,7 @@
 #include "board/BaseCell.h"
 #include "board/BoardCheck.h"
 #include "platform/Files.h"
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 
 #include <cstdio>
 #include <filesystem>

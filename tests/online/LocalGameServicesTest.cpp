@@ -5,8 +5,9 @@
 #include "platform/GameServicesClient.h"
 #include "platform/HeadlessHarness.h"
 #include "platform/Label.h"
-#include "platform/LocalGameServices.h"
-#include "platform/LocalLeaderboardScreen.h"
+#include "online/LocalGameServices.h"
+#include "app/OnlineWiring.h"
+#include "screens/LocalLeaderboardScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ struct LocalGameServicesTest : ::testing::Test {
         settings.deviceName = device;
         settings.leaderboardId = "zoodrop_top_score";
         settings.log = [this](const std::string& line) { logLines.push_back(line); };
+        settings.showLeaderboard = OnlineWiring::LeaderboardScreen();
         auto client = std::make_shared<LocalGameServices>(settings);
         client->Configure({.savedGamesEnabled = true});
         client->Initialize(true);
@@ -286,7 +288,7 @@ TEST_F(LocalGameServicesTest, DamagedVersionFilesAreSkippedWithALine) {
 }
 
 TEST_F(LocalGameServicesTest, SavedGameRequestsThatCannotBeServed) {
-    auto unconfigured = std::make_shared<LocalGameServices>(LocalGameServices::Settings{cloud.string(), "alice", "pc", "", {}});
+    auto unconfigured = std::make_shared<LocalGameServices>(LocalGameServices::Settings{cloud.string(), "alice", "pc", "", {}, {}});
     Install(unconfigured);
     unconfigured->Initialize(false);
     EXPECT_THROW(unconfigured->OpenWithAutomaticConflictResolution(

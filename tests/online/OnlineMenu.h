@@ -6,7 +6,7 @@
 #include "online/GameGoogleManager.h"
 #include "platform/Button.h"
 #include "platform/GameServicesClient.h"
-#include "platform/ScriptedGameServices.h"
+#include "online/ScriptedGameServices.h"
 #include "screens/ClsMenuClick.h"
 #include "screens/MenuHarness.h"
 

@@ -5,8 +5,9 @@
 #include "online/CloudSave.h"
 #include "online/GameGoogleManager.h"
 #include "platform/GameServicesClient.h"
-#include "platform/LocalGameServices.h"
-#include "platform/LocalLeaderboardScreen.h"
+#include "online/LocalGameServices.h"
+#include "app/OnlineWiring.h"
+#include "screens/LocalLeaderboardScreen.h"
 #include "screens/ClsMenuClick.h"
 #include "screens/MenuHarness.h"
 
@@ -24,6 +25,7 @@ std::shared_ptr<LocalGameServices> InstallCloud(MenuHarness& menu) {
     settings.playerName = "Mina";
     settings.deviceName = "desk";
     settings.leaderboardId = "zoodrop_top_score";
+    settings.showLeaderboard = OnlineWiring::LeaderboardScreen();
     auto client = std::make_shared<LocalGameServices>(settings);
     GameServicesClient::Install(menu.GetEngine(), client);
     return client;

@@ -3,7 +3,7 @@
 // show nothing and block nothing), and the popup that survives the logo scene.
 
 #include "app/GameScenes.h"
-#include "app/LaunchOptions.h"
+#include "online/OnlineSettings.h"
 #include "online/LoopbackHttpServer.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessHarness.h"
@@ -62,22 +62,22 @@ class VersionSceneTest : public ::testing::Test {
 protected:
     std::unique_ptr<HeadlessHarness> harness;
     LoopbackHttpServer server;
-    LaunchOptions saved = LaunchOptions::Current();
+    OnlineSettings saved = OnlineSettings::Current();
 
     void SetUp() override { ClsData::ResetToInitialValues(); }
     void TearDown() override {
         VersionQuery::Abandon();
         VersionQuery::SetOptions({});
         harness.reset();
-        LaunchOptions::SetCurrent(saved);
+        OnlineSettings::Install(saved);
         ClsData::ResetToInitialValues();
     }
 
     void Start(const std::string& language = "en", const std::string& databaseUrl = "use server") {
-        LaunchOptions options = saved;
+        OnlineSettings options = saved;
         options.databaseUrl = databaseUrl == "use server" ? server.Address() : databaseUrl;
         options.storeUrl = "https://store.example/zoodrop";
-        LaunchOptions::SetCurrent(options);
+        OnlineSettings::Install(options);
         harness = std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, language);
         harness->Environment().version = "1.0.3";
         Engine& engine = harness->GetEngine();

@@ -4,5 +4,5 @@ zoodrop_add_test(NAME test_engine LABEL platform
     tests/platform/SequenceTest.cpp
     tests/platform/LifecycleTest.cpp
     tests/platform/WidgetTest.cpp
-  LIBS zoodrop_engine)
+  LIBS zoodrop_platform)
 include(tests/platform/sdl/tests.cmake OPTIONAL)

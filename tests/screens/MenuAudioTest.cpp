@@ -6,7 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/HeadlessEnvironment.h"
 #include "platform/sdl/SdlAudio.h"
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 #include "state/ClsData.h"
 
 #include <gtest/gtest.h>

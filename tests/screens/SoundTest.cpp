@@ -4,7 +4,7 @@
 #include "platform/Image.h"
 #include "platform/Slider.h"
 #include "screens/ClsPlayMenu.h"
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 #include "screens/MenuHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 # Save-file layer: format reader and writer, the game's records, the eight files, file helpers.
-zoodrop_add_test(NAME zoodrop_saves_tests LABEL state
+zoodrop_add_test(NAME zoodrop_state_tests LABEL state
   SOURCES
     tests/state/FilesTest.cpp
     tests/state/NrbfReaderTest.cpp
     tests/state/NrbfRecordsTest.cpp
     tests/state/SaveFilesTest.cpp
-  LIBS zoodrop_saves)
+  LIBS zoodrop_state)
 
 # Interop with the .NET binary formatter of mono: the fixture compiles the C# side with mcs and
 # lets it write reference files (in a time zone far from UTC); the tests then read those files
@@ -26,7 +26,7 @@ set_tests_properties(interop.write_reference_files PROPERTIES
 file(MAKE_DIRECTORY ${ZOODROP_INTEROP_DIR})
 
 add_executable(zoodrop_interop_tests tests/state/interop/InteropTest.cpp)
-target_link_libraries(zoodrop_interop_tests PRIVATE zoodrop_saves GTest::gtest GTest::gtest_main)
+target_link_libraries(zoodrop_interop_tests PRIVATE zoodrop_state GTest::gtest GTest::gtest_main)
 target_include_directories(zoodrop_interop_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(zoodrop_interop_tests PRIVATE ZOODROP_INTEROP_DIR="${ZOODROP_INTEROP_DIR}")
 zoodrop_set_warnings(zoodrop_interop_tests)

@@ -3,5 +3,8 @@ zoodrop_add_test(NAME zoodrop_save_json_tests LABEL state
   SOURCES
     tests/tools/SaveJsonTest.cpp
     tools/save/SaveJson.cpp
-  LIBS zoodrop_saves nlohmann_json::nlohmann_json)
+  LIBS zoodrop_state nlohmann_json::nlohmann_json)
 target_include_directories(zoodrop_save_json_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/save)
+# The layer check that CI runs over src/: a planted upward include must fail it.
+add_test(NAME check_layers_test COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/CheckLayersTest.py)
+set_tests_properties(check_layers_test PROPERTIES LABELS tools)

@@ -1,5 +1,5 @@
-# Sources of the SDL2 back-ends, listed explicitly.
-target_sources(zoodrop_sdl PRIVATE
+# The SDL2 back-ends of the engine layer: window, offscreen renderer, canvas, audio, environment.
+add_library(zoodrop_sdl STATIC
   src/platform/sdl/AssetLocator.cpp
   src/platform/sdl/AtlasIndex.cpp
   src/platform/sdl/AudioMixer.cpp
@@ -16,3 +16,5 @@ target_sources(zoodrop_sdl PRIVATE
   src/platform/sdl/SdlRuntime.cpp
   src/platform/sdl/SdlWindow.cpp
 )
+target_link_libraries(zoodrop_sdl PUBLIC zoodrop_platform PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::PNG)
+zoodrop_layer(zoodrop_sdl)

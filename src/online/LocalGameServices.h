@@ -25,6 +25,10 @@
 
 class LocalGameServices : public GameServicesClient {
 public:
+    // Draws the leaderboard screen: the entries best first and the signed-in player's id.
+    using LeaderboardPresenter =
+        std::function<void(Engine&, const std::vector<ScoreEntry>& entries, const std::string& playerId)>;
+
     struct Settings {
         std::string cloudDirectory; // the player's cloud folder
         std::string playerName;     // empty: the operating system's user name
@@ -32,6 +36,8 @@ public:
         std::string leaderboardId;  // what the leaderboard screen shows; empty: the last one used
         // One line per damaged file or failed operation; empty: the game's error log.
         std::function<void(const std::string&)> log;
+        // Draws the leaderboard screen over the current scene; empty: no screen is shown.
+        LeaderboardPresenter showLeaderboard;
     };
 
     // Limits on what is read from the folder.

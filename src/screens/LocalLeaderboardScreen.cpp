@@ -1,4 +1,4 @@
-#include "platform/LocalLeaderboardScreen.h"
+#include "screens/LocalLeaderboardScreen.h"
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "screens/ClsSoundManager.h"
+#include "state/ClsSoundManager.h"
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"

@@ -10,7 +10,7 @@
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
-#include "items/ClsItemText.h"
+#include "board/PlayView.h"
 #include "platform/Random.h"
 #include "state/Guard.h"
 
@@ -161,8 +161,8 @@ Sequence ClsPlay::IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, st
     ClsData::GamePlayCurr.ItemUse4_ -= 1;
     ClsData::GamePlayTotal.ItemUse4_ -= 1;
     FileGamePlayCurrSave();
-    if (auto* counters = ClsItemText::instance.TryGet()) {
-        counters->SetBonusText4();
+    if (auto* view = PlayView::Current()) {
+        view->ItemCountsChanged(4);
     }
     CloseItemPopup();
     IsPlayMoving = false;

@@ -1,7 +1,7 @@
-#include "screens/PlayTour.h"
+#include "app/PlayTour.h"
 
 #include "app/GameScenes.h"
-#include "board/BoardModel.h"
+#include "state/BoardModel.h"
 #include "platform/Engine.h"
 #include "state/ClsData.h"
 #include "state/SaveFiles.h"

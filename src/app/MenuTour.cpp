@@ -1,4 +1,4 @@
-#include "screens/MenuTour.h"
+#include "app/MenuTour.h"
 
 #include "app/GameScenes.h"
 #include "platform/Engine.h"

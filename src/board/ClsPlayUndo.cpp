@@ -6,8 +6,7 @@
 #include "board/BaseCell.h"
 #include "board/CellAniMgr.h"
 #include "board/ClsPlay.h"
-#include "items/ClsItemPopupMgr.h"
-#include "screens/ClsPlayObj.h"
+#include "board/PlayView.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 
@@ -57,8 +56,8 @@ void ClsPlay::UndoPlayData() {
         if (PlayState_ == PlayState::IsEnd) {
             return; // the snapshot could not be laid out: the game has ended
         }
-        if (auto* screen = ClsPlayObj::instance.TryGet()) {
-            screen->GamePlayScoreWrite();
+        if (auto* view = PlayView::Current()) {
+            view->ScoreChanged();
         }
         // The gallery follows the restored counts (a kind may lock again).
         if (auto* gallery = CellAniMgr::instance.TryGet()) {
@@ -89,8 +88,7 @@ void ClsPlay::RestoreSnapshotPieces() {
 }
 
 void ClsPlay::CloseItemPopup() {
-    if (auto* popup = ClsItemPopupMgr::instance.TryGet()) {
-        popup->BonusPopUpCloseClick();
+    if (auto* view = PlayView::Current(); view != nullptr && view->CloseItemPopup()) {
         return;
     }
     // A board without its screen (the simulator): disarm the same way.

@@ -1,13 +1,14 @@
-#include "online/OnlineTour.h"
+#include "app/OnlineTour.h"
 
 #include "app/GameScenes.h"
+#include "app/OnlineWiring.h"
 #include "online/CloudPayload.h"
 #include "online/CloudSave.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameServicesClient.h"
-#include "platform/LocalGameServices.h"
-#include "platform/ScriptedGameServices.h"
+#include "online/LocalGameServices.h"
+#include "online/ScriptedGameServices.h"
 #include "screens/ClsMenuClick.h"
 #include "startup/ClsLogo.h"
 #include "state/ClsData.h"
@@ -103,6 +104,7 @@ TourSteps::Step LeaderboardStep() {
             settings.playerName = "You";
             settings.deviceName = "tour";
             settings.leaderboardId = "zoodrop_top_score";
+            settings.showLeaderboard = OnlineWiring::LeaderboardScreen();
             const std::string board =
                 R"({"Mina":{"name":"Mina","score":48210},"Joon":{"name":"Joon","score":35120},)"
                 R"("You":{"name":"You","score":27400},"Hana":{"name":"Hana","score":19950},)"

@@ -1,4 +1,4 @@
-#include "platform/ScriptedGameServices.h"
+#include "online/ScriptedGameServices.h"
 
 #include <stdexcept>
 

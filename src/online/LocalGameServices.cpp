@@ -1,8 +1,7 @@
-#include "platform/LocalGameServices.h"
+#include "online/LocalGameServices.h"
 
 #include "platform/Engine.h"
 #include "platform/Files.h"
-#include "platform/LocalLeaderboardScreen.h"
 #include "state/LogMgr.h"
 
 #include <nlohmann/json.hpp>
@@ -419,7 +418,9 @@ void LocalGameServices::ShowLeaderboardUI() {
             Log(std::string("LocalGameServices::ShowLeaderboardUI Error=") + e.what());
         }
     }
-    LocalLeaderboardScreen::Show(*engine, entries, playerId_, engine->Environment().PreferredLanguage() == "ko");
+    if (settings_.showLeaderboard) {
+        settings_.showLeaderboard(*engine, entries, playerId_);
+    }
 }
 
 std::vector<LocalGameServices::Version> LocalGameServices::ReadVersions(const std::string& name) {

@@ -1,0 +1,31 @@
+#pragma once
+// What the board rules tell the play screen: the top bar's labels, the undo caption, the item
+// counters and popup, the game-over popup. The board owns this narrow interface so that it never
+// includes a screen; the play screen implements it and attaches itself when it is created. A board
+// without a screen (the simulator, board tests) finds no view and tells nobody.
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+class PlayView {
+public:
+    // The four top-bar labels follow the game record and the totals.
+    virtual void ScoreChanged() = 0;
+    // The undo caption and button follow G_UndoCount.
+    virtual void UndoCountChanged() = 0;
+    // The counter of item 1 to 4 follows the stock; 0 refreshes all four.
+    virtual void ItemCountsChanged(int item) = 0;
+    // Closes the item popup the way its close button does; false when the screen has none.
+    virtual bool CloseItemPopup() = 0;
+    virtual void ShowGameOver(double score, double rescued) = 0;
+
+    // The view attached last, while the component that attached it lives; otherwise nullptr.
+    static PlayView* Current();
+    static void Attach(const Handle<Component>& owner, PlayView& view);
+
+protected:
+    PlayView() = default;
+    PlayView(const PlayView&) = default;
+    PlayView& operator=(const PlayView&) = default;
+    ~PlayView() = default;
+};

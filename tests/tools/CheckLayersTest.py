@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""scripts/check-layers: the tree passes, and a planted upward or sideways include fails it."""
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layers"
+
+
+def check(root):
+    return subprocess.run([sys.executable, str(SCRIPT), str(root)], capture_output=True, text=True)
+
+
+def plant(root, files):
+    for path, text in files.items():
+        target = pathlib.Path(root) / "src" / path
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_text(text, encoding="utf-8")
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_the_repository_passes(self):
+        result = check(SCRIPT.parents[1])
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_planted_includes(self):
+        cases = [
+            # (source, include, passes)
+            ("board/Rules.cpp", "state/ClsData.h", True),
+            ("board/Rules.cpp", "board/Other.h", True),
+            ("app/Main.cpp", "screens/Menu.h", True),
+            ("platform/sdl/Window.cpp", "platform/Engine.h", True),
+            ("state/Records.h", "board/BoardModel.h", False),
+            ("platform/Engine.cpp", "screens/UiKit.h", False),
+            ("refill/Panel.cpp", "online/Cloud.h", False),
+            ("screens/Menu.cpp", "app/GameScenes.h", False),
+        ]
+        for source, include, passes in cases:
+            with self.subTest(source=source, include=include), tempfile.TemporaryDirectory() as root:
+                plant(root, {source: f'#include "{include}"\n'})
+                result = check(root)
+                self.assertEqual(result.returncode == 0, passes, result.stdout)
+                if not passes:
+                    self.assertIn(f"{source}:1:", result.stdout)
+
+    def test_a_folder_without_a_layer_fails(self):
+        with tempfile.TemporaryDirectory() as root:
+            plant(root, {"extras/Thing.cpp": "int x;\n"})
+            self.assertNotEqual(check(root).returncode, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
