@@ -4,6 +4,7 @@
 #include "app/OnlineWiring.h"
 #include "app/SceneTrace.h"
 #include "app/TourRunner.h"
+#include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/FrameClock.h"
@@ -34,6 +35,7 @@ struct GameCore {
           trace(o.traceFile, [this](std::string_view line) { environment.DebugOutput(line); }) {
         engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });
         GameScenes::RegisterAll(engine);
+        GameServicesClient::Install(engine, GameGoogleManager::LocalServices(engine, OnlineSettings::Current()));
     }
 
     DebugSink Debug() {

@@ -29,18 +29,22 @@ GameServicesClient& GameGoogleManager::Services() {
             GameServicesClient::Install(engine, GameServicesClient::InstalledShared());
         }
     } else {
-        const OnlineSettings& options = OnlineSettings::Current();
+        // A run the app did not wire (scene tests, tools): the local client of the settings.
         Engine& engine = Engine::Current();
-        LocalGameServices::Settings settings;
-        settings.cloudDirectory = options.cloudDir.empty()
-                                      ? LocalGameServices::DefaultCloudDirectory(engine.Environment().DataDirectory())
-                                      : options.cloudDir;
-        settings.playerName = options.playerName;
-        settings.leaderboardId = options.leaderboardId;
-        settings.showLeaderboard = options.showLeaderboard;
-        GameServicesClient::Install(engine, std::make_shared<LocalGameServices>(settings));
+        GameServicesClient::Install(engine, LocalServices(engine, OnlineSettings::Current()));
     }
     return GameServicesClient::Installed();
+}
+
+std::shared_ptr<GameServicesClient> GameGoogleManager::LocalServices(Engine& engine, const OnlineSettings& options) {
+    LocalGameServices::Settings settings;
+    settings.cloudDirectory = options.cloudDir.empty()
+                                  ? LocalGameServices::DefaultCloudDirectory(engine.Environment().DataDirectory())
+                                  : options.cloudDir;
+    settings.playerName = options.playerName;
+    settings.leaderboardId = options.leaderboardId;
+    settings.showLeaderboard = options.showLeaderboard;
+    return std::make_shared<LocalGameServices>(settings);
 }
 
 std::string GameGoogleManager::LeaderboardId() { return OnlineSettings::Current().leaderboardId; }

@@ -10,7 +10,11 @@
 #include "platform/Handle.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class Engine;
+struct OnlineSettings;
 
 class GameGoogleManager : public Component {
 public:
@@ -28,9 +32,12 @@ public:
     void ReportLeaderBoardScore();
     void ShowLeaderboardUI();
 
-    // The installed client; when the app installed none, a LocalGameServices for the launch
-    // options (cloud folder, player) is installed first.
+    // The installed client; when the app installed none, the local client of the online
+    // settings is installed first.
     static GameServicesClient& Services();
+    // The local client of these settings: the cloud folder (default inside the data directory),
+    // the player, the leaderboard and its screen. The app installs it at start-up.
+    static std::shared_ptr<GameServicesClient> LocalServices(Engine& engine, const OnlineSettings& options);
     // The leaderboard identifier of this run (a build setting, --leaderboard-id).
     static std::string LeaderboardId();
 
