@@ -8,3 +8,6 @@ target_include_directories(zoodrop_save_json_tests PRIVATE ${CMAKE_SOURCE_DIR}/t
 # The layer check that CI runs over src/: a planted upward include must fail it.
 add_test(NAME check_layers_test COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/CheckLayersTest.py)
 set_tests_properties(check_layers_test PROPERTIES LABELS tools)
+# The coroutine check: by-reference parameters and capturing lambdas of Sequences.
+add_test(NAME check_coroutines_test COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/CheckCoroutinesTest.py)
+set_tests_properties(check_coroutines_test PROPERTIES LABELS tools)
