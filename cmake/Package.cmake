@@ -1,6 +1,7 @@
 # The Debian package built by `scripts/package` (cpack in the build folder): everything the
 # install rules put under the prefix, installed under /usr. The game finds its assets beside its
-# own folder (bin/../share/zoodrop/assets), so the package needs no build of its own.
+# own folder (bin/../share/zoodrop/assets), and scripts/package configures the prefix /usr so
+# that its built-in asset folder is the package's too.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zoodrop)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -17,5 +17,5 @@ add_library(zoodrop_app STATIC
 target_include_directories(zoodrop_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(zoodrop_app PUBLIC zoodrop_game zoodrop_sdl)
 target_compile_definitions(zoodrop_app PRIVATE
-  ZOODROP_INSTALL_ASSET_DIR="${CMAKE_INSTALL_FULLDATADIR}/zoodrop/assets")
+  ZOODROP_INSTALL_ASSET_DIR="${CMAKE_INSTALL_FULL_DATADIR}/zoodrop/assets")
 zoodrop_set_warnings(zoodrop_app)
