@@ -10,6 +10,7 @@ install(DIRECTORY ${ZOODROP_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zoo
 
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/desktop/zoodrop.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${ZOODROP_APP_ID}.desktop)
+set(ZOODROP_RELEASE_DATE 2026-12-24) # of PROJECT_VERSION, for software centres
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/assets/desktop/zoodrop.metainfo.xml
                ${CMAKE_BINARY_DIR}/${ZOODROP_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${ZOODROP_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

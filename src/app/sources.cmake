@@ -17,7 +17,7 @@ target_link_libraries(zoodrop_app PUBLIC zoodrop_startup zoodrop_sdl)
 zoodrop_layer(zoodrop_app)
 target_compile_definitions(zoodrop_app PUBLIC ZOODROP_VERSION="${PROJECT_VERSION}")
 target_compile_definitions(zoodrop_app PRIVATE
-  ZOODROP_INSTALL_ASSET_DIR="${CMAKE_INSTALL_FULLDATADIR}/zoodrop/assets")
+  ZOODROP_INSTALL_ASSET_DIR="${CMAKE_INSTALL_FULL_DATADIR}/zoodrop/assets")
 
 # Everything of the game, for the executable, the tests and the tools.
 add_library(zoodrop_game INTERFACE)

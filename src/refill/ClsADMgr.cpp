@@ -88,8 +88,9 @@ void ClsADMgr::SubtractFromPanels(double elapsed) {
         if (elapsed >= CoolDownSeconds) {
             row.timeRest_ = 0;
         } else {
-            // A clock set back gives a negative `elapsed`: the remaining times grow.
-            row.timeRest_ = std::max(0.0f, row.timeRest_ - static_cast<float>(elapsed));
+            // The times are local wall-clock text, so a clock set back (by hand, a daylight-saving
+            // change, a flight west) gives a negative `elapsed`; no cool-down grows past its length.
+            row.timeRest_ = std::max(0.0f, std::min(row.timeRest_ - static_cast<float>(elapsed), row.timeStd_));
         }
     }
 }

@@ -63,6 +63,7 @@ private:
     // creation and its first frame would otherwise save the unloaded defaults over the file.
     bool timersLoaded_ = false;
 
-    // Rows 1 to 4 lose `elapsed` seconds (all ready from 900 on), never below 0.
+    // Rows 1 to 4 lose `elapsed` seconds (all ready from 900 on); each stays between 0 and its
+    // standard cool-down, also when a clock set back makes `elapsed` negative.
     static void SubtractFromPanels(double elapsed);
 };

@@ -1,6 +1,6 @@
 // The refill panels and their cool-down timers: a grant and its countdown, a refused tap, the
 // game-clock tick, the wall-clock corrections after the background and after a restart (also
-// with the clock set back and with a short save time), the saves at pause and quit, and
+// with the clock set back, bounded by the cool-down, and with a short save time), the saves at pause and quit, and
 // fallbacks for bad timer files and a missing panel.
 
 #include "platform/Image.h"
@@ -133,17 +133,48 @@ TEST_F(RefillTimers, PauseAndQuitSaveTheTimersWithTheirTime) {
     EXPECT_EQ(menu.Files().ReadADInfo().value->at(0).SDate, "20260314120105");
 }
 
+// Times are stored as local wall-clock text: a clock set back (by hand, a daylight-saving change,
+// a flight west) adds its seconds to every panel, ready ones too, but never beyond a cool-down.
+constexpr double OneHour = 3600;
+constexpr double OneDay = 24 * OneHour;
+
 TEST_F(RefillTimers, RestartSubtractsTheTimeTheAppWasClosed) {
     struct Case {
         double later;
-        float expected;
+        float kind2;     // 300 s left at the quit
+        float readyKind; // kind 1, ready at the quit
     };
-    for (const Case c : {Case{100, 200}, Case{20 * 60, 0}, Case{-50, 350}}) {
+    const Case cases[] = {
+        {100, 200, 0},
+        {20 * 60, 0, 0},
+        {-50, 350, 50},
+        {-OneHour, 900, 900},
+        {-OneDay, 900, 900},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.later);
         QuitAndRestartAfter(300, c.later);
-        EXPECT_NEAR(Rest(2), c.expected, 0.01);
-        // A clock set back adds its seconds to ready panels too.
-        EXPECT_NEAR(Rest(1), c.later < 0 ? 50 : 0, 0.01);
+        EXPECT_NEAR(Rest(2), c.kind2, 0.01);
+        EXPECT_NEAR(Rest(1), c.readyKind, 0.01);
+        EXPECT_EQ(Rest(0), 900) << "row 0 is not corrected";
+        menu.Restart();
+    }
+}
+
+TEST_F(RefillTimers, AClockSetBackInTheBackgroundNeverExceedsTheCoolDown) {
+    for (const double back : {OneHour, OneDay}) {
+        SCOPED_TRACE(back);
+        menu.StartMenu();
+        ClsData::ADInfo.at(3).timeRest_ = 450;
+        menu.GetEngine().NotifyPause();
+        menu.AdvanceWall(-back);
+        menu.GetEngine().NotifyResume();
+        for (int kind = 1; kind <= 4; ++kind) {
+            EXPECT_EQ(Rest(kind), 900) << "kind " << kind;
+        }
+        OpenShop();
+        EXPECT_EQ(Countdown(3), "15M 0S");
+        EXPECT_EQ(Bar(3), 1);
         menu.Restart();
     }
 }
