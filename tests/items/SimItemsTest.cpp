@@ -1,6 +1,7 @@
 // The simulator's replay steps for the undo and the items, on the same rules as the play screen.
 
 #include "SimRun.h"
+#include "state/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,12 @@
 namespace {
 
 std::vector<SimRun::Json> Replay(const std::string& script) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zoodrop-simitems-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "script.json").string();
+    // Its own folder: the test processes of this suite run in parallel.
+    const TempDir dir;
+    const std::string path = dir / "script.json";
     std::ofstream(path) << script;
     std::ostringstream out;
-    SimRun::Replay(dir.string(), ReplayOptions{path, 1, true}, out);
-    std::filesystem::remove_all(dir);
+    SimRun::Replay(dir.path(), ReplayOptions{path, 1, true}, out);
     std::vector<SimRun::Json> lines;
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) {
