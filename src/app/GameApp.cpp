@@ -4,6 +4,7 @@
 #include "app/SceneTrace.h"
 #include "app/TourRunner.h"
 #include "platform/Engine.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlAudio.h"
@@ -33,7 +34,13 @@ struct GameCore {
           trace(o.traceFile, [this](std::string_view line) { environment.DebugOutput(line); }) {
         engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });
         GameScenes::RegisterAll(engine);
+        // The frame loop hands the save files to the writer thread from now on.
+        FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Background);
     }
+    // The members still flush on their way out (the engine's scene); nothing is left behind.
+    ~GameCore() { FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline); }
+    GameCore(const GameCore&) = delete;
+    GameCore& operator=(const GameCore&) = delete;
 
     DebugSink Debug() {
         return [this](std::string_view line) { environment.DebugOutput(line); };

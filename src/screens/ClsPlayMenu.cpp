@@ -12,6 +12,7 @@
 #include "state/ClsData.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
+#include "state/GuardedSave.h"
 #include "state/LogMgr.h"
 #include "state/SaveFiles.h"
 
@@ -250,10 +251,11 @@ void ClsPlayMenu::SetGameScoreInfo() {
 }
 
 void ClsPlayMenu::FileSoundSettingSave() {
-    Guarded("ClsPlayMenu::FileGamePlayDataSave=",
-            [] { SaveFiles::OfGame().WriteSoundSetting(ClsData::SoundSetting); });
+    GuardedSave("ClsPlayMenu::FileGamePlayDataSave=",
+                [](const SaveFiles& files) { files.WriteSoundSetting(ClsData::SoundSetting); });
 }
 
 void ClsPlayMenu::FilePlaySettingSave() {
-    Guarded("ClsPlayMenu::FilePlaySettingSave=", [] { SaveFiles::OfGame().WritePlaySetting(ClsData::PlaySetting); });
+    GuardedSave("ClsPlayMenu::FilePlaySettingSave=",
+                [](const SaveFiles& files) { files.WritePlaySetting(ClsData::PlaySetting); });
 }

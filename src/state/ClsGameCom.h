@@ -7,6 +7,8 @@
 #include "platform/Handle.h"
 #include "state/SaveFiles.h"
 
+#include <string_view>
+
 class ClsGameCom : public Component {
 public:
     static inline Handle<ClsGameCom> instance;
@@ -22,4 +24,7 @@ public:
 
     // The save files of the game's data directory, honouring SyncWrites.
     static SaveFiles GameFiles();
+    // The same for the writing routine whose log prefix is `logPrefix`: writes go through the
+    // game's write queue, and one that fails is logged as "<logPrefix><message>".
+    static SaveFiles GameFilesLoggedAs(std::string_view logPrefix);
 };

@@ -11,6 +11,7 @@ target_sources(zoodrop_saves PRIVATE
   src/state/SaveFiles.cpp
   # The file helpers live in platform/ but the save layer and the tools need them without the engine.
   src/platform/Files.cpp
+  src/platform/FileWriteQueue.cpp
 )
 target_sources(zoodrop_game PRIVATE
   src/state/ClsGameCom.cpp
