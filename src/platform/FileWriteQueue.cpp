@@ -86,7 +86,7 @@ std::string FileWriteQueue::Attempt(const Job& job) {
 void FileWriteQueue::WriterLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        queued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        queued_.wait(lock, [this] { return stopping_ || (!held_ && !jobs_.empty()); });
         if (jobs_.empty()) {
             return; // stopping, and nothing is left to write
         }
@@ -111,6 +111,8 @@ template <class Done> void FileWriteQueue::WaitUntil(Done done) {
         std::unique_lock lock(mutex_);
         if (!done()) {
             const auto start = std::chrono::steady_clock::now();
+            held_ = false;
+            queued_.notify_one();
             settled_.wait(lock, done);
             waited_ += std::chrono::steady_clock::now() - start;
         }
@@ -144,6 +146,11 @@ void FileWriteQueue::DeliverFailures() {
     }
 }
 
+void FileWriteQueue::HoldForTests() {
+    const std::lock_guard lock(mutex_);
+    held_ = true;
+}
+
 std::chrono::nanoseconds FileWriteQueue::WaitedTime() const {
     const std::lock_guard lock(mutex_);
     return waited_;
@@ -155,6 +162,7 @@ void FileWriteQueue::StopWriter() {
         const std::lock_guard lock(mutex_);
         writer = std::move(writer_);
         stopping_ = true;
+        held_ = false;
     }
     queued_.notify_one();
     if (writer.joinable()) {

@@ -56,6 +56,10 @@ public:
     // Time the callers of Flush and FlushFile spent waiting for the writer, in total.
     std::chrono::nanoseconds WaitedTime() const;
 
+    // Test seam: the writer starts no further job until the next Flush or FlushFile (or the
+    // switch to Inline), so a test sees what is queued and what a flush point writes.
+    void HoldForTests();
+
 private:
     struct Job {
         std::string path;
@@ -84,6 +88,7 @@ private:
     std::string running_;      // path of the job the writer carries out now
     bool busy_ = false;        // the writer has taken a job and not yet finished it
     bool stopping_ = false;
+    bool held_ = false;
     Mode mode_ = Mode::Inline;
     std::vector<Failure> failures_;
     std::chrono::nanoseconds waited_{0};
