@@ -4,7 +4,9 @@
 #include "state/GuardedSave.h"
 #include "state/LogMgr.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 void ClsGameCom::OnCreate() { ClaimInstance(instance); }
 
@@ -21,7 +23,12 @@ void ClsGameCom::FileRankSave() {
 SaveFiles ClsGameCom::GameFiles() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath, SyncWrites); }
 
 SaveFiles ClsGameCom::GameFilesLoggedAs(std::string_view logPrefix) {
-    return GameFiles().Queued(FileWriteQueue::Game(), [prefix = std::string(logPrefix)](const std::string& message) {
-        LogMgr::Write(prefix + message, true, 1);
+    // One routine, one line: a second file of the same call that fails too adds none. The
+    // reports run on the frame loop only.
+    auto logged = std::make_shared<bool>(false);
+    return GameFiles().Queued(FileWriteQueue::Game(), [prefix = std::string(logPrefix), logged](const std::string& message) {
+        if (!std::exchange(*logged, true)) {
+            LogMgr::Write(prefix + message, true, 1);
+        }
     });
 }

@@ -24,7 +24,7 @@ public:
 
     // The save files of the game's data directory, honouring SyncWrites.
     static SaveFiles GameFiles();
-    // The same for the writing routine whose log prefix is `logPrefix`: writes go through the
-    // game's write queue, and one that fails is logged as "<logPrefix><message>".
+    // The same for one call of the writing routine whose log prefix is `logPrefix`: writes go
+    // through the game's write queue, and the first that fails is logged as "<logPrefix><message>".
     static SaveFiles GameFilesLoggedAs(std::string_view logPrefix);
 };
