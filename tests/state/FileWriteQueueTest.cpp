@@ -128,7 +128,8 @@ TEST_F(FileWriteQueueTest, AReadWaitsForTheQueuedWriteOfItsFile) {
 }
 
 // A child process queues 20 versions of three files and is killed while its writer runs: at
-// the k-th rename, or from outside at some moment. Every file is then one whole version.
+// the k-th rename (with later jobs still queued), or from outside at some moment. Every file is
+// then one whole version.
 struct KillCase {
     const char* what;
     int killAtRename; // 0: killed from outside after a few milliseconds
@@ -161,8 +162,10 @@ TEST_P(KillDuringAQueue, LeavesEachFileWholeOldOrNew) {
         FileWriteQueue queue;
         queue.SetMode(Mode::Background);
         for (int v = 1; v <= Versions; ++v) {
+            // Each version's three jobs wait together, so a kill at a rename leaves some queued.
+            queue.HoldForTests();
             for (int f = 0; f < Files3; ++f) queue.Replace(path(f), Version(f, v), true, {});
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            queue.Flush();
         }
         queue.Flush();
         ::_exit(0);
