@@ -14,7 +14,7 @@ public:
     static inline Handle<ClsGameCom> instance;
 
     // Whether writes are synced to the disk. Always true in the game; the simulator and the
-    // benchmarks, which write thousands of games into a temporary folder, switch it off.
+    // rule benchmarks, which write thousands of games into a temporary folder, switch it off.
     static inline bool SyncWrites = true;
 
     void OnCreate() override;

@@ -137,6 +137,8 @@ struct KillCase {
 
 class KillDuringAQueue : public ::testing::TestWithParam<KillCase> {};
 
+std::string NameOf(const ::testing::TestParamInfo<KillCase>& param) { return param.param.what; }
+
 std::atomic<int> renamesLeft{0};
 
 Bytes Version(int file, int version) {
@@ -194,6 +196,6 @@ TEST_P(KillDuringAQueue, LeavesEachFileWholeOldOrNew) {
 INSTANTIATE_TEST_SUITE_P(Moments, KillDuringAQueue,
                          ::testing::Values(KillCase{"first_rename", 1}, KillCase{"second_rename", 2},
                                            KillCase{"fifth_rename", 5}, KillCase{"from_outside", 0}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         NameOf);
 
 } // namespace
