@@ -37,10 +37,9 @@ struct GameCore {
         // The frame loop hands the save files to the writer thread from now on.
         FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Background);
     }
-    // The members still flush on their way out (the engine's scene); nothing is left behind.
+    // Flushes and stops the writer before the members go; what the engine's scene still writes
+    // on its way out is written inline.
     ~GameCore() { FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline); }
-    GameCore(const GameCore&) = delete;
-    GameCore& operator=(const GameCore&) = delete;
 
     DebugSink Debug() {
         return [this](std::string_view line) { environment.DebugOutput(line); };

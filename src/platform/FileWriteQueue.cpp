@@ -30,11 +30,6 @@ void FileWriteQueue::SetMode(Mode mode) {
     }
 }
 
-FileWriteQueue::Mode FileWriteQueue::GetMode() const {
-    const std::lock_guard lock(mutex_);
-    return mode_;
-}
-
 void FileWriteQueue::Replace(std::string path, std::vector<std::uint8_t> bytes, bool sync, FailureReport onFailure) {
     Queue(Job{std::move(path), std::move(bytes), sync, false, std::move(onFailure)});
 }

@@ -38,7 +38,6 @@ public:
 
     // Switching to Inline flushes first and stops the writer thread.
     void SetMode(Mode mode);
-    Mode GetMode() const;
 
     // Replaces `path` with `bytes` (see Files::WriteAtomically); `onFailure` gets the message.
     void Replace(std::string path, std::vector<std::uint8_t> bytes, bool sync, FailureReport onFailure);
