@@ -1,42 +1,26 @@
 // Cost of the board rules on the simulator's jumping clock: one settled turn (the drop, the
-// turn's falls and merges, the upgrade when due), with and without the three save files of a
-// turn, and whole random games per second on one core. Run: build/<preset>/bench_board
+// turn's falls and merges, the upgrade when due), without the three save files of a turn and
+// with them as the game writes them (synced, on the data folder's file system): inline on the
+// frame loop, as before the write queue, and queued to the writer thread, as now. frame_wait_us
+// is the time per turn the frame loop waits for the writer (goal 0; the scene loads between
+// games, which flush, are not timed). Whole random games per second on one core come last.
+// Run: build/<preset>/bench_board
 
+#include "BenchScratch.h"
 #include "SimBoard.h"
 #include "SimRun.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/Random.h"
 #include "state/ClsGameCom.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A scratch data directory for one benchmark, in memory where the system offers it.
-class Scratch {
-public:
-    Scratch() {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        path_ = base / ("zoodrop-bench-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path_);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::int32_t RandomColumnWithRoom(ClsPlay& play) {
     std::vector<std::int32_t> columns;
@@ -48,29 +32,44 @@ std::int32_t RandomColumnWithRoom(ClsPlay& play) {
     return columns[static_cast<std::size_t>(Random::Range(0, static_cast<int>(columns.size()) - 1))];
 }
 
-void SettledTurn(benchmark::State& state, bool storeGames) {
-    Scratch scratch;
-    ClsGameCom::SyncWrites = false;
+enum class Saves { None, Inline, Queued };
+
+void SettledTurn(benchmark::State& state, Saves saves) {
+    const BenchScratch scratch(saves == Saves::None ? BenchScratch::Place::Memory
+                                                    : BenchScratch::Place::DataFolderFileSystem);
+    ClsGameCom::SyncWrites = saves != Saves::None;
+    FileWriteQueue& queue = FileWriteQueue::Game();
+    queue.SetMode(saves == Saves::Queued ? FileWriteQueue::Mode::Background : FileWriteQueue::Mode::Inline);
     SimRun::PrepareGlobalState();
     Random::Seed(3);
-    SimBoard sim(scratch.Path(), storeGames);
+    SimBoard sim(scratch.Path(), saves != Saves::None);
     sim.LoadScene();
+    std::chrono::nanoseconds waited = -queue.WaitedTime();
     for (auto _ : state) {
         if (sim.Play().PlayState_ == ClsPlay::PlayState::IsEnd) {
             state.PauseTiming();
+            const auto before = queue.WaitedTime();
             sim.LoadScene();
+            waited -= queue.WaitedTime() - before;
             state.ResumeTiming();
         }
         sim.TapColumn(RandomColumnWithRoom(sim.Play()));
     }
+    waited += queue.WaitedTime();
     state.SetItemsProcessed(state.iterations());
+    if (saves == Saves::Queued) {
+        state.counters["frame_wait_us"] = benchmark::Counter(std::chrono::duration<double, std::micro>(waited).count(),
+                                                             benchmark::Counter::kAvgIterations);
+    }
+    queue.SetMode(FileWriteQueue::Mode::Inline);
 }
 
-void SettledTurnRules(benchmark::State& state) { SettledTurn(state, false); }
-void SettledTurnWithSaves(benchmark::State& state) { SettledTurn(state, true); }
+void SettledTurnRules(benchmark::State& state) { SettledTurn(state, Saves::None); }
+void SettledTurnWithSavesInline(benchmark::State& state) { SettledTurn(state, Saves::Inline); }
+void SettledTurnWithSavesQueued(benchmark::State& state) { SettledTurn(state, Saves::Queued); }
 
 void RandomGames(benchmark::State& state) {
-    Scratch scratch;
+    const BenchScratch scratch(BenchScratch::Place::Memory);
     ClsGameCom::SyncWrites = false;
     PlayOptions options;
     options.games = 100;
@@ -87,6 +86,7 @@ void RandomGames(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(SettledTurnRules)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SettledTurnWithSaves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SettledTurnWithSavesInline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SettledTurnWithSavesQueued)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RandomGames)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,14 +1,19 @@
 // Cost of the save files: encoding and decoding the two largest shapes, and the three writes of
-// one settled turn (board image, game record, undo count) with the sync that makes them survive
-// a power cut, and without it for comparison. Run: build/<preset>/bench_saves
+// one settled turn (board image, game record, undo count) on the file system of the game's data
+// folder. Each turn's save is timed as the frame loop pays for it: written there with the sync
+// that makes it survive a power cut (how the game saved before the write queue; without the sync
+// for comparison), and handed to the write queue as the game does now. frame_wait_us is the time
+// per turn the frame loop is held up by the disk: the whole write when written inline, the waits
+// for the writer thread when queued (goal 0). Run: build/<preset>/bench_saves
 
+#include "BenchScratch.h"
+#include "platform/FileWriteQueue.h"
 #include "state/NrbfRecords.h"
 #include "state/SaveFiles.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -51,21 +56,30 @@ void DecodeRanking(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-// The three files written after every settled turn; state.range(0) is 1 with fsync, 0 without.
+// The three files written after every settled turn; state.range(0) is 1 with fsync, 0 without;
+// state.range(1) is 1 when they go through the write queue, 0 when written inline.
 void SettledTurnSave(benchmark::State& state) {
-    const char* base = std::getenv("ZOODROP_BENCH_DIR");
-    const auto dir = std::filesystem::path(base != nullptr ? base : std::filesystem::temp_directory_path().string()) /
-                     ("zoodrop-bench-" + std::to_string(state.range(0)));
-    std::filesystem::create_directories(dir);
-    const SaveFiles files(dir.string(), state.range(0) == 1);
+    const BenchScratch dir(BenchScratch::Place::DataFolderFileSystem);
+    const bool queued = state.range(1) == 1;
+    FileWriteQueue queue;
+    queue.SetMode(queued ? FileWriteQueue::Mode::Background : FileWriteQueue::Mode::Inline);
+    const SaveFiles direct(dir.Path(), state.range(0) == 1);
+    const SaveFiles files = queued ? direct.Queued(queue, [&state](const std::string& message) { state.SkipWithError(message.c_str()); }) : direct;
     const auto board = Board();
     const auto game = Game();
+    std::chrono::nanoseconds inlineWrites{0};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         files.WriteBoardImage(board);
         files.WriteGamePlayCurr(game);
         files.WriteUndoCount(7);
+        inlineWrites += std::chrono::steady_clock::now() - start;
+        queue.DeliverFailures();
     }
-    std::filesystem::remove_all(dir);
+    const auto waited = queued ? queue.WaitedTime() : inlineWrites;
+    state.counters["frame_wait_us"] =
+        benchmark::Counter(std::chrono::duration<double, std::micro>(waited).count(), benchmark::Counter::kAvgIterations);
+    queue.Flush();
 }
 
 } // namespace
@@ -74,6 +88,11 @@ BENCHMARK(EncodeBoard);
 BENCHMARK(DecodeBoard);
 BENCHMARK(EncodeRanking);
 BENCHMARK(DecodeRanking);
-BENCHMARK(SettledTurnSave)->ArgName("sync")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SettledTurnSave)
+    ->ArgNames({"sync", "queued"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include "app/TourRunner.h"
 #include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlAudio.h"
@@ -36,7 +37,12 @@ struct GameCore {
         engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });
         GameScenes::RegisterAll(engine);
         GameServicesClient::Install(engine, GameGoogleManager::LocalServices(engine, OnlineSettings::Current()));
+        // The frame loop hands the save files to the writer thread from now on.
+        FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Background);
     }
+    // Flushes and stops the writer before the members go; what the engine's scene still writes
+    // on its way out is written inline.
+    ~GameCore() { FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline); }
 
     DebugSink Debug() {
         return [this](std::string_view line) { environment.DebugOutput(line); };

@@ -5,6 +5,7 @@
 #include "board/PlayView.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
+#include "state/GuardedSave.h"
 #include "state/SaveFiles.h"
 
 #include <stdexcept>
@@ -29,7 +30,7 @@ void ClsPlay::FileBaseCellDataSave() {
     if (!StoreGameFiles) {
         return;
     }
-    Guarded("ClsPlay::FileGamePlayDataSave=", [this] { ClsGameCom::GameFiles().WriteBoardImage(BeadCellData_); });
+    GuardedSave("ClsPlay::FileGamePlayDataSave=", [this](const SaveFiles& files) { files.WriteBoardImage(BeadCellData_); });
 }
 
 void ClsPlay::FileBaseCellDataLoad() {
@@ -48,8 +49,7 @@ void ClsPlay::FileGamePlayCurrSave() {
     if (!StoreGameFiles) {
         return;
     }
-    Guarded("ClsPlay::FileGamePlayInfoSave=", [] {
-        const SaveFiles files = ClsGameCom::GameFiles();
+    GuardedSave("ClsPlay::FileGamePlayInfoSave=", [](const SaveFiles& files) {
         files.WriteGamePlayCurr(ClsData::GamePlayCurr);
         files.WriteUndoCount(ClsData::G_UndoCount);
     });
@@ -82,10 +82,10 @@ void ClsPlay::FileGamePlayCurrLoad() {
 }
 
 void ClsPlay::FileGamePlayInfoDelete() {
-    Guarded("ClsPlay::FileGamePlayInfoDelete=", [] {
+    GuardedSave("ClsPlay::FileGamePlayInfoDelete=", [](const SaveFiles& files) {
         ClsGameCom::CurrAddTotal();
         GameScoreDataCheck(true);
-        ClsGameCom::GameFiles().DeleteGamePlayInfo();
+        files.DeleteGamePlayInfo();
     });
 }
 

@@ -3,6 +3,7 @@
 #include "items/ClsItemText.h"
 #include "online/CloudPayload.h"
 #include "online/GameGoogleManager.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/LocalDateTime.h"
@@ -132,6 +133,8 @@ bool CloudSave::BeginCloudOperation(Moment running) {
         Cloudflag = false;
         return false;
     }
+    // The operation checks and sends the files on the disk, and a load replaces them.
+    FileWriteQueue::Game().Flush();
     CloudSaveData = FirstEntry;
     ShowTexts(running);
     BtnCloudClose->Owner().SetShown(false);

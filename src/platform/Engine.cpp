@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include "platform/Canvas.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/Widget.h"
 
 #include <exception>
@@ -29,6 +30,7 @@ Engine::~Engine() {
     sceneRoot_->Destroy();
     survivorRoot_->Destroy();
     scheduler_.CollectEnded();
+    FileWriteQueue::Game().Flush();
     g_current = nullptr;
     sceneRoot_.reset();
     survivorRoot_.reset();
@@ -104,6 +106,8 @@ void Engine::RunFrame(double deltaSeconds) {
     delta_ = deltaSeconds;
     now_ += deltaSeconds;
     scheduler_.SetClock(frame_, now_);
+    // Saves that failed on the writer thread are logged here, on the frame loop.
+    FileWriteQueue::Game().DeliverFailures();
     ProcessInput();
     RunUpdates();
     scheduler_.Tick(frame_, now_);
@@ -217,6 +221,8 @@ void Engine::SwitchScene(const std::string& name) {
     old->Destroy();
     scheduler_.CollectEnded();
     old.reset();
+    // The new scene starts from what the old one saved, on the disk.
+    FileWriteQueue::Game().Flush();
     survivorRoot_->RemoveDestroyedChildren();
     removalPending_ = false;
     sceneName_ = name;
@@ -243,6 +249,8 @@ void Engine::NotifyPause() {
             Guard("OnPause", [&] { c->OnPause(); });
         }
     }
+    // A paused app may be ended without another word: what it saved must be on the disk.
+    FileWriteQueue::Game().Flush();
 }
 
 void Engine::NotifyResume() {
@@ -259,6 +267,7 @@ void Engine::NotifyQuit() {
             Guard("OnQuit", [&] { c->OnQuit(); });
         }
     }
+    FileWriteQueue::Game().Flush();
 }
 
 void Engine::SetTargetFrameRate(int fps) {

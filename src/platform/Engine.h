@@ -5,6 +5,8 @@
 //
 // Frame order: input (taps, back key) -> first-frame hooks and updates -> Sequences -> end of
 // frame (scene switch, removal of destroyed objects). Drawing comes after RunFrame.
+// The game's file write queue (FileWriteQueue::Game) reports its failures at the start of each
+// frame and is flushed at a scene switch, after the pause and quit notifications and at the end.
 
 #include "platform/AppEnvironment.h"
 #include "platform/AudioOutput.h"

@@ -7,6 +7,7 @@
 #include "refill/ClsAD.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
+#include "state/GuardedSave.h"
 #include "state/SaveFiles.h"
 
 #include <algorithm>
@@ -186,9 +187,9 @@ void ClsADMgr::BtnBonus4Click() {
 }
 
 void ClsADMgr::FileADInfoSave() {
-    Guarded("ClsADMgr::FileADInfoSave=", [] {
+    GuardedSave("ClsADMgr::FileADInfoSave=", [](const SaveFiles& files) {
         Row(0).SDate = LocalDateTime::Format(LocalDateTime::Now(), SavePattern);
-        SaveFiles::OfGame().WriteADInfo(ClsData::ADInfo);
+        files.WriteADInfo(ClsData::ADInfo);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "state/ClsGameCom.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
+#include "state/GuardedSave.h"
 #include "state/LogMgr.h"
 #include "state/SaveFiles.h"
 
@@ -251,8 +252,8 @@ void ClsPlayMenu::SetGameScoreInfo() {
 }
 
 void ClsPlayMenu::FileSoundSettingSave() {
-    Guarded("ClsPlayMenu::FileGamePlayDataSave=",
-            [] { SaveFiles::OfGame().WriteSoundSetting(ClsData::SoundSetting); });
+    GuardedSave("ClsPlayMenu::FileGamePlayDataSave=",
+                [](const SaveFiles& files) { files.WriteSoundSetting(ClsData::SoundSetting); });
 }
 
 void ClsPlayMenu::FilePlaySettingSave() {

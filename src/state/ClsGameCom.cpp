@@ -1,26 +1,43 @@
 #include "state/ClsGameCom.h"
 
 #include "state/ClsData.h"
-#include "state/Guard.h"
+#include "state/GuardedSave.h"
+#include "state/LogMgr.h"
 
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 void ClsGameCom::OnCreate() { ClaimInstance(instance); }
 
 void ClsGameCom::FileGamePlayTotalSave() {
-    Guarded("ClsGameCom::FileGamePlayTotalSave=",
-            [] { GameFiles().WriteGamePlayTotal(ClsData::GamePlayTotal); });
+    GuardedSave("ClsGameCom::FileGamePlayTotalSave=",
+                [](const SaveFiles& files) { files.WriteGamePlayTotal(ClsData::GamePlayTotal); });
 }
 
 void ClsGameCom::FilePlaySettingSave() {
-    Guarded("ClsPlayMenu::FilePlaySettingSave=", [] { SaveFiles::OfGame().WritePlaySetting(ClsData::PlaySetting); });
+    GuardedSave("ClsPlayMenu::FilePlaySettingSave=",
+                [](const SaveFiles& files) { files.WritePlaySetting(ClsData::PlaySetting); });
 }
 
 void ClsGameCom::FileRankSave() {
-    Guarded("ClsPlay::FileSetGameScoreSave Error=", [] { GameFiles().WriteRank(ClsData::GameRankCurr); });
+    GuardedSave("ClsPlay::FileSetGameScoreSave Error=",
+                [](const SaveFiles& files) { files.WriteRank(ClsData::GameRankCurr); });
 }
 
 SaveFiles ClsGameCom::GameFiles() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath, SyncWrites); }
+
+SaveFiles ClsGameCom::GameFilesLoggedAs(std::string_view logPrefix) {
+    // One routine, one line: a second file of the same call that fails too adds none. The
+    // reports run on the frame loop only.
+    auto logged = std::make_shared<bool>(false);
+    return GameFiles().Queued(FileWriteQueue::Game(), [prefix = std::string(logPrefix), logged](const std::string& message) {
+        if (!std::exchange(*logged, true)) {
+            LogMgr::Write(prefix + message, true, 1);
+        }
+    });
+}
 
 void ClsGameCom::CurrAddTotal() {
     Guarded("ClsPlayObj::CurrAddTotal error=", [] {

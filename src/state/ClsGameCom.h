@@ -7,12 +7,14 @@
 #include "platform/Handle.h"
 #include "state/SaveFiles.h"
 
+#include <string_view>
+
 class ClsGameCom : public Component {
 public:
     static inline Handle<ClsGameCom> instance;
 
     // Whether writes are synced to the disk. Always true in the game; the simulator and the
-    // benchmarks, which write thousands of games into a temporary folder, switch it off.
+    // rule benchmarks, which write thousands of games into a temporary folder, switch it off.
     static inline bool SyncWrites = true;
 
     void OnCreate() override;
@@ -27,4 +29,7 @@ public:
 
     // The save files of the game's data directory, honouring SyncWrites.
     static SaveFiles GameFiles();
+    // The same for one call of the writing routine whose log prefix is `logPrefix`: writes go
+    // through the game's write queue, and the first that fails is logged as "<logPrefix><message>".
+    static SaveFiles GameFilesLoggedAs(std::string_view logPrefix);
 };

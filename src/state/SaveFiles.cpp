@@ -4,13 +4,22 @@
 #include "state/NrbfError.h"
 
 #include <exception>
+#include <utility>
 
 SaveFiles::SaveFiles(std::string dataDirectory, bool sync, std::string libraryName)
     : directory_(std::move(dataDirectory)), sync_(sync), records_(std::move(libraryName)) {}
 
+SaveFiles SaveFiles::Queued(FileWriteQueue& queue, FileWriteQueue::FailureReport onFailure) const {
+    SaveFiles queued = *this;
+    queued.queue_ = &queue;
+    queued.onFailure_ = std::move(onFailure);
+    return queued;
+}
+
 template <class T, class Decode>
 SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) const {
     const std::string path = PathOf(fileName);
+    queue_->FlushFile(path);
     try {
         if (!Files::Exists(path)) return {Outcome::Missing, std::nullopt, {}};
         // Throws for a folder, a pipe or a device: a pipe would block the read for good.
@@ -24,8 +33,23 @@ SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) c
     }
 }
 
-void SaveFiles::Write(std::string_view fileName, const std::vector<std::uint8_t>& bytes) const {
+void SaveFiles::Write(std::string_view fileName, std::vector<std::uint8_t> bytes) const {
+    if (onFailure_) {
+        queue_->Replace(PathOf(fileName), std::move(bytes), sync_, onFailure_);
+        return;
+    }
+    // A queued older write of the file must not land after this one.
+    queue_->FlushFile(PathOf(fileName));
     Files::WriteAtomically(PathOf(fileName), bytes, sync_);
+}
+
+void SaveFiles::Remove(std::string_view fileName) const {
+    if (onFailure_) {
+        queue_->Remove(PathOf(fileName), onFailure_);
+        return;
+    }
+    queue_->FlushFile(PathOf(fileName));
+    Files::Remove(PathOf(fileName));
 }
 
 SaveFiles::Result<ClsData::PlaySettingStru> SaveFiles::ReadPlaySetting() const {
@@ -79,6 +103,6 @@ void SaveFiles::WriteUndoCount(std::int32_t value) const {
 }
 
 void SaveFiles::DeleteGamePlayInfo() const {
-    Files::Remove(PathOf(BoardImageFile));
-    Files::Remove(PathOf(GamePlayCurrFile));
+    Remove(BoardImageFile);
+    Remove(GamePlayCurrFile);
 }

@@ -2,9 +2,12 @@
 // The eight save files of the data directory: one typed read and one typed write per file, and
 // the deletion of a stored game. Reads never throw: they report Missing, Empty, Loaded or Failed
 // (with the message) and the calling routine applies its fallback and logs. Writes replace the
-// file atomically (old file kept on failure) and throw on failure for the caller to log.
-// Anything but a regular file of at most MaxFileBytes fails without being read.
+// file atomically (old file kept on failure) and throw on failure for the caller to log, or,
+// for files made by Queued, go through a write queue that reports the failure later.
+// Anything but a regular file of at most MaxFileBytes fails without being read. A read first
+// waits for the game's queued writes of that file, so it never sees an older content.
 
+#include "platform/FileWriteQueue.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
 #include "state/NrbfRecords.h"
@@ -49,6 +52,11 @@ public:
     // The files of the game's data directory as it is now.
     static SaveFiles OfGame() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath); }
 
+    // The same files, written and deleted through `queue`: a write returns once its bytes are
+    // queued, and a failure goes to `onFailure` (on the thread that delivers the queue's
+    // failures) instead of being thrown. Encoding still happens, and throws, in the call.
+    SaveFiles Queued(FileWriteQueue& queue, FileWriteQueue::FailureReport onFailure) const;
+
     std::string PathOf(std::string_view fileName) const { return directory_ + std::string(fileName); }
 
     Result<ClsData::PlaySettingStru> ReadPlaySetting() const;
@@ -76,9 +84,13 @@ public:
 private:
     template <class T, class Decode>
     Result<T> Read(std::string_view fileName, Decode decode) const;
-    void Write(std::string_view fileName, const std::vector<std::uint8_t>& bytes) const;
+    void Write(std::string_view fileName, std::vector<std::uint8_t> bytes) const;
+    void Remove(std::string_view fileName) const;
 
     std::string directory_;
     bool sync_;
     NrbfRecords records_;
+    // The queue that reads wait for; writes go through it when onFailure_ is set.
+    FileWriteQueue* queue_ = &FileWriteQueue::Game();
+    FileWriteQueue::FailureReport onFailure_;
 };

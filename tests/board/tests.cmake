@@ -3,6 +3,7 @@ zoodrop_add_test(NAME test_board LABEL board
   SOURCES
     tests/board/BoardFixture.cpp
     tests/board/GameFlowTest.cpp
+    tests/board/QueuedSavesTest.cpp
     tests/board/RankingTest.cpp
     tests/board/RulesTest.cpp
     tests/board/TurnTest.cpp

@@ -3,6 +3,8 @@
 
 #include "online/CloudPayload.h"
 #include "online/OnlineMenu.h"
+#include "platform/FileWriteQueue.h"
+#include "platform/Files.h"
 #include "platform/LocalDateTime.h"
 #include "screens/ClsPlayMenu.h"
 
@@ -174,6 +176,22 @@ TEST(CloudSaveEntries, SettingsAndTotalsTakePartOnlyWithTheirLocalFiles) {
         EXPECT_EQ(run.Opened().front(), c.first);
         EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
     }
+}
+
+// A cloud save looks for the local files on the disk: a settings save still queued on the writer
+// thread is written first, so its entry is sent.
+TEST_F(CloudSaveTest, ASaveFirstWritesTheQueuedFiles) {
+    WriteLocalFiles(false, true);
+    StartSignedIn();
+    FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Background);
+    FileWriteQueue::Game().HoldForTests();
+    ClsPlayMenu::FilePlaySettingSave();
+    ASSERT_FALSE(Files::Exists(online.menu.Files().PathOf(SaveFiles::PlaySettingFile)));
+    Save();
+    FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline);
+    EXPECT_EQ(online.Opened().size(), 12u);
+    EXPECT_EQ(online.Opened().front(), CloudSave::EntryNames[0]);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
 }
 
 TEST_F(CloudSaveTest, WithoutSignInOkStartsASignInAndTheSecondOkRuns) {
