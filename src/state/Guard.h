@@ -27,10 +27,4 @@ template <class Body> bool Guarded(std::string_view prefix, Body&& body) {
 // Runs the Sequence `body` under the same catch-all: a failure in any of its steps, or in a
 // Sequence it awaits (rethrown at that co_await), ends it and is logged as "<prefix><message>".
 // Start the result in place of `body`; it runs `body`'s first step at once, as `body` would.
-inline Sequence GuardedSequence(std::string prefix, Sequence body) {
-    try {
-        co_await std::move(body);
-    } catch (...) {
-        Guarded(prefix, [] { throw; });
-    }
-}
+Sequence GuardedSequence(std::string prefix, Sequence body);

@@ -16,5 +16,6 @@ target_sources(zoodrop_game PRIVATE
   src/state/ClsGameCom.cpp
   src/state/ClsComFun.cpp
   src/state/DisplayFormat.cpp
+  src/state/Guard.cpp
   src/state/LogMgr.cpp
 )

@@ -314,12 +314,13 @@ TEST_F(SequenceTest, EndingASequenceEndsTheWholeChainItAwaitsInnermostFirst) {
     struct Case {
         const char* name;
         void (*end)(SequenceTest&);
+        bool objectSurvives;
     };
     const Case cases[] = {
-        {"stop by name", [](SequenceTest& t) { t.recorder->StopSequence("Outer"); }},
-        {"owner hidden", [](SequenceTest& t) { t.object->SetShown(false); }},
-        {"owner destroyed", [](SequenceTest& t) { t.object->Destroy(); }},
-        {"scene switch", [](SequenceTest& t) { t.harness.GetEngine().StartScene("S"); }},
+        {"stop by name", [](SequenceTest& t) { t.recorder->StopSequence("Outer"); }, true},
+        {"owner hidden", [](SequenceTest& t) { t.object->SetShown(false); }, true},
+        {"owner destroyed", [](SequenceTest& t) { t.object->Destroy(); }, false},
+        {"scene switch", [](SequenceTest& t) { t.harness.GetEngine().StartScene("S"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,7 +335,7 @@ TEST_F(SequenceTest, EndingASequenceEndsTheWholeChainItAwaitsInnermostFirst) {
         harness.StepFrames(3);
         EXPECT_EQ(*ends, (std::vector<std::string>{"end:innermost", "end:middle", "end:outer"}));
         EXPECT_EQ(harness.GetEngine().Scheduler().RunningCount(), 0u);
-        if (std::string(c.name) != "scene switch") {
+        if (c.objectSurvives) {
             EXPECT_EQ(r.log.size(), 4u) << "no step of the chain ran after its end";
             EXPECT_FALSE(r.busy);
         }
