@@ -30,6 +30,7 @@ target_sources(zoodrop_engine PRIVATE
 )
 # Outside clients: libcurl (opened at run time), nlohmann/json and the game's own widgets, so they sit in the game library.
 target_sources(zoodrop_game PRIVATE
+  src/platform/CloudFolderFormat.cpp
   src/platform/CurlLibrary.cpp
   src/platform/LocalGameServices.cpp
   src/platform/LocalLeaderboardScreen.cpp
