@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/HeadlessHarness.h"
 #include "platform/LocalDateTime.h"
+#include "platform/SceneObject.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
 #include "state/LogMgr.h"
@@ -148,6 +149,35 @@ TEST_F(LogMgrTest, GuardedRoutinesWriteOneLineWithTheirPrefix) {
     const bool completed = Guarded("ClsDemo::Run Error=", [] { throw std::runtime_error("boom"); });
     EXPECT_FALSE(completed);
     EXPECT_EQ(LogText(), "2024-03-07 09:05:02::ClsDemo::Run Error=boom\n");
+}
+
+// The Sequence form: the first step runs at once, and a failure that an awaited Sequence
+// throws after a wait ends the routine at its co_await and is one line with the prefix.
+class Stepper : public Component {
+public:
+    std::vector<std::string> steps;
+    Sequence FailsLater() {
+        co_await WaitFrame();
+        throw std::runtime_error("late boom");
+    }
+    Sequence Routine() {
+        steps.push_back("first");
+        co_await FailsLater();
+        steps.push_back("after the failure"); // must never run
+    }
+};
+
+TEST_F(LogMgrTest, AGuardedSequenceLogsTheFailureOfAnyOfItsStepsOnce) {
+    Stepper* stepper = nullptr;
+    harness.GetEngine().RegisterScene("S",
+                                      [&](SceneObject& root) { stepper = &root.AddChild("O").AddComponent<Stepper>(); });
+    harness.GetEngine().StartScene("S");
+    stepper->StartSequence(GuardedSequence("ClsDemo::IERun error=", stepper->Routine()));
+    EXPECT_EQ(stepper->steps, std::vector<std::string>{"first"});
+    harness.StepFrames(4);
+    EXPECT_EQ(stepper->steps, std::vector<std::string>{"first"});
+    EXPECT_EQ(LogText(), "2024-03-07 09:05:02::ClsDemo::IERun error=late boom\n");
+    EXPECT_EQ(harness.GetEngine().Scheduler().RunningCount(), 0u);
 }
 
 TEST_F(LogMgrTest, TheComponentFollowsTheSingleInstanceRuleAndLogsLikeWrite) {
