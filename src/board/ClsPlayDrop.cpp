@@ -8,9 +8,8 @@
 #include "state/Guard.h"
 
 void ClsPlay::NextCellDownClick(std::int32_t col_) {
-    Guarded("ClsPlay::NextCellDownClick error=", [&] {
-        StartSequence(GuardedSequence("ClsPlay::IENextCellDownClick error=", IENextCellDownClick(col_)));
-    });
+    Guarded("ClsPlay::NextCellDownClick error=",
+            [&] { StartSequence(GuardedSequence("ClsPlay::IENextCellDownClick error=", IENextCellDownClick(col_))); });
 }
 
 Sequence ClsPlay::IENextCellDownClick(std::int32_t col_) {

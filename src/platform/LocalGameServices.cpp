@@ -203,8 +203,8 @@ void LocalGameServices::AuthenticateSimple(SimpleAuthenticateCallback callback) 
 
 std::vector<GameServicesClient::ScoreEntry> LocalGameServices::ReadLeaderboard(const std::string& leaderboardId) {
     if (!IsPlainName(leaderboardId)) {
-        throw std::invalid_argument("bad leaderboard id \"" + CloudFolderFormat::CleanText(leaderboardId, MaxNameBytes) +
-                                    "\"");
+        throw std::invalid_argument("bad leaderboard id \"" +
+                                    CloudFolderFormat::CleanText(leaderboardId, MaxNameBytes) + "\"");
     }
     const std::string path = LeaderboardFile(leaderboardId);
     if (!Files::Exists(path)) {

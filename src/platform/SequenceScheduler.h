@@ -30,9 +30,9 @@ struct SequenceState : std::enable_shared_from_this<SequenceState> {
     std::uint64_t waitFrame = 0;
     double waitStart = 0;
     double waitSeconds = 0;
-    std::shared_ptr<SequenceState> child;  // the Sequence this one awaits
-    std::weak_ptr<SequenceState> parent;   // the Sequence that awaits this one
-    std::exception_ptr error;              // what ended it, for the Sequence awaiting it
+    std::shared_ptr<SequenceState> child; // the Sequence this one awaits
+    std::weak_ptr<SequenceState> parent;  // the Sequence that awaits this one
+    std::exception_ptr error;             // what ended it, for the Sequence awaiting it
     std::uint64_t endFrame = 0;
     bool running = false;
     bool cancelled = false;

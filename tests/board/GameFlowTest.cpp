@@ -146,8 +146,9 @@ TEST_F(GameFlowTest, ADropEndedMidTurnOrByAFailureLeavesTheBoardAnsweringTaps) {
     EXPECT_FALSE(Play().IsPlayMoving);
     const auto lines = ErrorLogLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("::ClsPlay::IENextCellDownClick error=") !=
-                                                              std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("::ClsPlay::IENextCellDownClick error=") != std::string::npos;
+                            }),
               1);
 
     Play().StartPos = startPoints;

@@ -169,8 +169,8 @@ public:
 
 TEST_F(LogMgrTest, AGuardedSequenceLogsTheFailureOfAnyOfItsStepsOnce) {
     Stepper* stepper = nullptr;
-    harness.GetEngine().RegisterScene("S",
-                                      [&](SceneObject& root) { stepper = &root.AddChild("O").AddComponent<Stepper>(); });
+    harness.GetEngine().RegisterScene(
+        "S", [&](SceneObject& root) { stepper = &root.AddChild("O").AddComponent<Stepper>(); });
     harness.GetEngine().StartScene("S");
     stepper->StartSequence(GuardedSequence("ClsDemo::IERun error=", stepper->Routine()));
     EXPECT_EQ(stepper->steps, std::vector<std::string>{"first"});

@@ -146,8 +146,7 @@ TEST(SaveFilesTest, NoRegularFileOrAnOversizedOneFailsUnread) {
 // A read that trusted the claimed size would take it whole and fail only in the parser.
 TEST(SaveFilesTest, AFileLargerThanItClaimsIsCutAtTheCap) {
     const std::string proc = "/proc/kallsyms";
-    if (!Files::Exists(proc) || Files::Length(proc) != 0 ||
-        Files::ReadAll(proc).size() <= SaveFiles::MaxFileBytes) {
+    if (!Files::Exists(proc) || Files::Length(proc) != 0 || Files::ReadAll(proc).size() <= SaveFiles::MaxFileBytes) {
         GTEST_SKIP() << proc << " is not a large file that claims 0 bytes here";
     }
     TempDir dir;
