@@ -25,3 +25,15 @@ target_link_libraries(fuzz_nrbf PRIVATE zoodrop_state nlohmann_json::nlohmann_js
 zoodrop_add_fuzzer(cloud_payload fuzz/fuzz_cloud_payload.cpp src/online/CloudPayload.cpp)
 target_include_directories(fuzz_cloud_payload PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(fuzz_cloud_payload PRIVATE zoodrop_state nlohmann_json::nlohmann_json)
+
+# The files of a cloud folder, which may be synced from other machines: saved-game versions (JSON
+# with base64 data), leaderboards and profiles.
+zoodrop_add_fuzzer(cloud_folder fuzz/fuzz_cloud_folder.cpp src/online/CloudFolderFormat.cpp)
+target_include_directories(fuzz_cloud_folder PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(fuzz_cloud_folder PRIVATE nlohmann_json::nlohmann_json)
+
+# The body of the remote database's answer to the version check, and the version comparison.
+zoodrop_add_fuzzer(version_reply fuzz/fuzz_version_reply.cpp src/platform/RealtimeDatabase.cpp
+  src/platform/CurlLibrary.cpp src/startup/ClsLogoVersion.cpp)
+target_include_directories(fuzz_version_reply PRIVATE ${CMAKE_SOURCE_DIR}/src ${CURL_INCLUDE_DIRS})
+target_link_libraries(fuzz_version_reply PRIVATE zoodrop_game)

@@ -3,27 +3,27 @@
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
+#include "platform/BusyFlag.h"
 #include "platform/Random.h"
 #include "state/Guard.h"
 
 void ClsPlay::NextCellDownClick(std::int32_t col_) {
-    Guarded("ClsPlay::NextCellDownClick error=", [&] { StartSequence(IENextCellDownClick(col_)); });
+    Guarded("ClsPlay::NextCellDownClick error=",
+            [&] { StartSequence(GuardedSequence("ClsPlay::IENextCellDownClick error=", IENextCellDownClick(col_))); });
 }
 
 Sequence ClsPlay::IENextCellDownClick(std::int32_t col_) {
-    IsPlayMoving = true;
+    const BusyFlag moving(IsPlayMoving);
     PlayAnimalUpGrade = false;
     UndoPlayToTemp();
     if (!FindEmptyBaseCellAll()) {
         RescueGameOver();
-        IsPlayMoving = false;
         co_return;
     }
     if (FindEmptyBaseCellCol(col_)) {
         const std::int32_t a = FindEmptyActCell();
         if (a < 0) {
             RescueGameOver();
-            IsPlayMoving = false;
             co_return;
         }
         MoveActCell.push_back({a, col_, Baserows});
@@ -42,7 +42,6 @@ Sequence ClsPlay::IENextCellDownClick(std::int32_t col_) {
     if (!FindEmptyBaseCellAll()) {
         RescueGameOver();
     }
-    IsPlayMoving = false;
 }
 
 bool ClsPlay::FindEmptyBaseCellAll() {

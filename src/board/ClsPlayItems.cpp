@@ -11,6 +11,7 @@
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
+#include "platform/BusyFlag.h"
 #include "platform/Random.h"
 #include "state/Guard.h"
 
@@ -22,7 +23,7 @@ void ClsPlay::BonusUpClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t V
     Guarded("ClsPlay::BonusUpClick=", [&] {
         DiscardUndoSnapshot();
         PieceAt(Aidx).ActBonusUP();
-        StartSequence(IEBonusUpClick(Bidx_, Aidx, Value_));
+        StartSequence(GuardedSequence("ClsPlay::IEBonusUpClick=", IEBonusUpClick(Bidx_, Aidx, Value_)));
     });
 }
 
@@ -30,7 +31,7 @@ void ClsPlay::BonusDownClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t
     Guarded("ClsPlay::BonusDownClick=", [&] {
         DiscardUndoSnapshot();
         PieceAt(Aidx).ActBonusDown();
-        StartSequence(IEBonusDownClick(Bidx_, Aidx, Value_));
+        StartSequence(GuardedSequence("ClsPlay::IEBonusDownClick=", IEBonusDownClick(Bidx_, Aidx, Value_)));
     });
 }
 
@@ -43,7 +44,7 @@ Sequence ClsPlay::IEBonusDownClick(std::int32_t Bidx_, std::int32_t Aidx, std::i
 }
 
 Sequence ClsPlay::IEBonusStepClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_, std::int32_t step) {
-    IsPlayMoving = true;
+    const BusyFlag moving(IsPlayMoving);
     PlayAnimalUpGrade = false;
     co_await WaitSeconds(0.5);
     MoveActCell.clear();
@@ -51,7 +52,6 @@ Sequence ClsPlay::IEBonusStepClick(std::int32_t Bidx_, std::int32_t Aidx, std::i
     // Up only below the game's highest animal, down only above level 1.
     const bool changes = step > 0 ? Value_ < ClsData::GamePlayCurr.MaxValue_ : Value_ > 1;
     if (!changes) {
-        IsPlayMoving = false;
         co_return;
     }
     SetItemValue(Bidx_, Aidx, Value_ + step);
@@ -62,7 +62,6 @@ Sequence ClsPlay::IEBonusStepClick(std::int32_t Bidx_, std::int32_t Aidx, std::i
     if (PlayAnimalUpGrade) {
         co_await IEAnimalUpGrade();
     }
-    IsPlayMoving = false;
 }
 
 void ClsPlay::SetItemValue(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t value) {
@@ -127,13 +126,14 @@ void ClsPlay::BonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, std::int
                                  std::int32_t Value_) {
     Guarded("ClsPlay::BonusExchClickSub2=", [&] {
         DiscardUndoSnapshot();
-        StartSequence(IEBonusExchClickSub2(Bidx_, Aidx, col, row, Value_));
+        StartSequence(
+            GuardedSequence("ClsPlay::IEBonusExchClickSub2=", IEBonusExchClickSub2(Bidx_, Aidx, col, row, Value_)));
     });
 }
 
 Sequence ClsPlay::IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t /*col*/,
                                        std::int32_t /*row*/, std::int32_t Value_) {
-    IsPlayMoving = true;
+    const BusyFlag moving(IsPlayMoving);
     PlayAnimalUpGrade = false;
     MoveActCell.clear();
     SameActCell.clear();
@@ -145,8 +145,7 @@ Sequence ClsPlay::IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, st
         }
     }
     if (!candidate) {
-        IsPlayMoving = false; // stays armed with the first animal chosen; nothing is counted
-        co_return;
+        co_return; // stays armed with the first animal chosen; nothing is counted
     }
     const ExchCellData first = ExchCellData_;
     // The values change places; the pieces stay where they are.
@@ -165,7 +164,6 @@ Sequence ClsPlay::IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, st
         view->ItemCountsChanged(4);
     }
     CloseItemPopup();
-    IsPlayMoving = false;
 }
 
 // --- next-animal change

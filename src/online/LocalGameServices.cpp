@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -24,9 +23,7 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr int MaxJsonDepth = 8;
 constexpr std::size_t MaxNameBytes = 100;
-constexpr std::size_t MaxStoredTextBytes = 1024;
 
 std::int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -44,24 +41,6 @@ bool IsPlainName(const std::string& name) {
     });
 }
 
-// Cuts UTF-8 text to at most `maxBytes` without splitting a character, dropping control characters.
-std::string CleanText(const std::string& text, std::size_t maxBytes) {
-    std::string out;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
-            out.push_back(c);
-        }
-    }
-    if (out.size() > maxBytes) {
-        std::size_t cut = maxBytes;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        out.resize(cut);
-    }
-    return out;
-}
-
 std::vector<std::uint8_t> ReadBounded(const std::string& path, std::uintmax_t maxBytes) {
     std::error_code error;
     const auto size = fs::file_size(path, error);
@@ -74,94 +53,11 @@ std::vector<std::uint8_t> ReadBounded(const std::string& path, std::uintmax_t ma
     return Files::ReadAll(path, static_cast<std::size_t>(maxBytes)); // throws if it grew past the limit
 }
 
-// JSON from outside: bounded nesting, UTF-8 checked by the parser.
-json ParseOutsideJson(const std::vector<std::uint8_t>& bytes) {
-    return json::parse(bytes.begin(), bytes.end(), [](int depth, json::parse_event_t, json&) {
-        if (depth > MaxJsonDepth) {
-            throw std::runtime_error("JSON nested too deeply");
-        }
-        return true;
-    });
-}
-
-void WriteJson(const std::string& path, const json& value) {
-    const std::string text = value.dump(1, '\t');
+void WriteText(const std::string& path, const std::string& text) {
     Files::WriteAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-std::int64_t IntegerMember(const json& object, const char* key) {
-    const json& value = object.at(key);
-    if (value.is_number_integer()) {
-        return value.get<std::int64_t>();
-    }
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max()) {
-        return static_cast<std::int64_t>(value.get<std::uint64_t>());
-    }
-    throw std::runtime_error(std::string(key) + " is not a 64-bit integer");
-}
-
-std::string TextMember(const json& object, const char* key) {
-    const json& value = object.at(key);
-    if (!value.is_string()) {
-        throw std::runtime_error(std::string(key) + " is not text");
-    }
-    return CleanText(value.get<std::string>(), MaxStoredTextBytes);
-}
-
-constexpr std::array<char, 64> Base64Alphabet = {
-    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V',
-    'W', 'X', 'Y', 'Z', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r',
-    's', 't', 'u', 'v', 'w', 'x', 'y', 'z', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '/'};
-
-std::string Base64Encode(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::uint32_t b0 = bytes[i];
-        const std::uint32_t b1 = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-        const std::uint32_t b2 = i + 2 < bytes.size() ? bytes[i + 2] : 0;
-        const std::uint32_t group = (b0 << 16) | (b1 << 8) | b2;
-        out.push_back(Base64Alphabet[(group >> 18) & 63]);
-        out.push_back(Base64Alphabet[(group >> 12) & 63]);
-        out.push_back(i + 1 < bytes.size() ? Base64Alphabet[(group >> 6) & 63] : '=');
-        out.push_back(i + 2 < bytes.size() ? Base64Alphabet[group & 63] : '=');
-    }
-    return out;
-}
-
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-std::vector<std::uint8_t> Base64Decode(const std::string& text) {
-    if (text.size() % 4 != 0) {
-        throw std::runtime_error("data is not base64");
-    }
-    std::vector<std::uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const int padding = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
-        std::uint32_t group = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char c = text[i + static_cast<std::size_t>(k)];
-            const int value = k >= 4 - padding ? 0 : Base64Value(c);
-            if (value < 0) {
-                throw std::runtime_error("data is not base64");
-            }
-            group = (group << 6) | static_cast<std::uint32_t>(value);
-        }
-        out.push_back(static_cast<std::uint8_t>(group >> 16));
-        if (padding < 2) out.push_back(static_cast<std::uint8_t>(group >> 8));
-        if (padding < 1) out.push_back(static_cast<std::uint8_t>(group));
-    }
-    return out;
-}
+void WriteJson(const std::string& path, const json& value) { WriteText(path, value.dump(1, '\t')); }
 
 std::string HostName() {
     std::array<char, 256> buffer{};
@@ -177,7 +73,7 @@ LocalGameServices::LocalGameServices(Settings settings) : settings_(std::move(se
     if (settings_.cloudDirectory.empty()) {
         throw std::invalid_argument("LocalGameServices needs a cloud folder");
     }
-    std::string player = CleanText(settings_.playerName, MaxPlayerNameBytes);
+    std::string player = CloudFolderFormat::CleanText(settings_.playerName, MaxPlayerNameBytes);
     settings_.playerName = player.empty() ? OperatingSystemPlayerName() : player;
     playerId_ = SafeId(settings_.playerName);
     deviceId_ = SafeId(settings_.deviceName.empty() ? HostName() : settings_.deviceName);
@@ -190,7 +86,7 @@ std::string LocalGameServices::DefaultCloudDirectory(const std::string& appDataD
 
 std::string LocalGameServices::OperatingSystemPlayerName() {
     if (const char* user = std::getenv("USER"); user != nullptr) {
-        std::string name = CleanText(user, MaxPlayerNameBytes);
+        std::string name = CloudFolderFormat::CleanText(user, MaxPlayerNameBytes);
         if (!name.empty()) {
             return name;
         }
@@ -200,7 +96,7 @@ std::string LocalGameServices::OperatingSystemPlayerName() {
     passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
         found->pw_name != nullptr) {
-        std::string name = CleanText(found->pw_name, MaxPlayerNameBytes);
+        std::string name = CloudFolderFormat::CleanText(found->pw_name, MaxPlayerNameBytes);
         if (!name.empty()) {
             return name;
         }
@@ -273,11 +169,8 @@ void LocalGameServices::SignIn() {
     const std::string profile = PlayerDirectory() + "/profile.json";
     if (Files::Exists(profile)) {
         try {
-            const json stored = ParseOutsideJson(ReadBounded(profile, MaxProfileBytes));
-            if (stored.is_object() && stored.contains("name") && stored.at("name").is_string()) {
-                return;
-            }
-            throw std::runtime_error("no name in it");
+            CloudFolderFormat::CheckProfile(ReadBounded(profile, MaxProfileBytes));
+            return;
         } catch (const std::exception& e) {
             Log("LocalGameServices::SignIn Error=damaged profile " + profile + ": " + e.what());
         }
@@ -309,47 +202,19 @@ void LocalGameServices::AuthenticateSimple(SimpleAuthenticateCallback callback) 
 
 std::vector<GameServicesClient::ScoreEntry> LocalGameServices::ReadLeaderboard(const std::string& leaderboardId) {
     if (!IsPlainName(leaderboardId)) {
-        throw std::invalid_argument("bad leaderboard id \"" + CleanText(leaderboardId, MaxNameBytes) + "\"");
+        throw std::invalid_argument("bad leaderboard id \"" +
+                                    CloudFolderFormat::CleanText(leaderboardId, MaxNameBytes) + "\"");
     }
     const std::string path = LeaderboardFile(leaderboardId);
-    std::vector<ScoreEntry> entries;
     if (!Files::Exists(path)) {
-        return entries;
+        return {};
     }
-    const json board = ParseOutsideJson(ReadBounded(path, MaxLeaderboardBytes));
-    if (!board.is_object()) {
-        throw std::runtime_error(path + " does not hold an object");
+    CloudFolderFormat::Leaderboard board = CloudFolderFormat::ReadLeaderboard(ReadBounded(path, MaxLeaderboardBytes));
+    if (board.skipped > 0) {
+        Log("LocalGameServices::ReadLeaderboard Error=" + std::to_string(board.skipped) + " unusable entries in " +
+            path);
     }
-    std::size_t skipped = 0;
-    for (const auto& [id, entry] : board.items()) {
-        if (entries.size() >= MaxLeaderboardEntries) {
-            ++skipped;
-            continue;
-        }
-        try {
-            if (!entry.is_object() || id.empty() || id.size() > 3 * MaxPlayerNameBytes) {
-                throw std::runtime_error("not an entry");
-            }
-            ScoreEntry score;
-            score.userId = id;
-            score.userName = TextMember(entry, "name");
-            score.value = IntegerMember(entry, "score");
-            score.formattedValue = std::to_string(score.value);
-            entries.push_back(std::move(score));
-        } catch (const std::exception&) {
-            ++skipped;
-        }
-    }
-    if (skipped > 0) {
-        Log("LocalGameServices::ReadLeaderboard Error=" + std::to_string(skipped) + " unusable entries in " + path);
-    }
-    std::sort(entries.begin(), entries.end(), [](const ScoreEntry& a, const ScoreEntry& b) {
-        return a.value != b.value ? a.value > b.value : a.userId < b.userId;
-    });
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i].rank = static_cast<int>(i + 1);
-    }
-    return entries;
+    return std::move(board.entries);
 }
 
 void LocalGameServices::LoadScores(const std::string& leaderboardId, ScoresCallback callback) {
@@ -449,23 +314,10 @@ std::vector<LocalGameServices::Version> LocalGameServices::ReadVersions(const st
     for (const std::string& file : files) {
         const std::string path = directory + "/" + file;
         try {
-            const json stored = ParseOutsideJson(ReadBounded(path, MaxVersionFileBytes));
-            if (!stored.is_object()) {
-                throw std::runtime_error("not an object");
-            }
             Version version;
+            static_cast<CloudFolderFormat::SavedVersion&>(version) =
+                CloudFolderFormat::ReadVersion(ReadBounded(path, MaxVersionFileBytes));
             version.fileName = file;
-            version.description = TextMember(stored, "description");
-            version.playedTimeMs = IntegerMember(stored, "playedTimeMs");
-            version.savedAtMs = IntegerMember(stored, "savedAtMs");
-            const json& data = stored.at("data");
-            if (!data.is_string()) {
-                throw std::runtime_error("data is not text");
-            }
-            version.data = Base64Decode(data.get<std::string>());
-            if (version.data.size() > MaxSavedGameBytes) {
-                throw std::runtime_error("data larger than " + std::to_string(MaxSavedGameBytes) + " bytes");
-            }
             versions.push_back(std::move(version));
         } catch (const std::exception& e) {
             Log("LocalGameServices::ReadVersions Error=skipped " + path + ": " + e.what());
@@ -561,7 +413,8 @@ void LocalGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate
     OpenGame& open = openGames_.at(game.token);
     Version version;
     version.fileName = deviceId_ + ".json";
-    version.description = CleanText(update.description.value_or(open.chosen.description), MaxStoredTextBytes);
+    version.description = CloudFolderFormat::CleanText(update.description.value_or(open.chosen.description),
+                                                       CloudFolderFormat::MaxStoredTextBytes);
     version.playedTimeMs =
         update.playedTime ? update.playedTime->count() : open.chosen.playedTimeMs;
     version.savedAtMs = NowMs();
@@ -569,10 +422,7 @@ void LocalGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate
     const std::string directory = SavesDirectory(open.name);
     try {
         Files::CreateDirectories(directory);
-        WriteJson(directory + "/" + version.fileName, json{{"description", version.description},
-                                                           {"playedTimeMs", version.playedTimeMs},
-                                                           {"savedAtMs", version.savedAtMs},
-                                                           {"data", Base64Encode(version.data)}});
+        WriteText(directory + "/" + version.fileName, CloudFolderFormat::WriteVersion(version));
     } catch (const std::exception& e) {
         Log(std::string("LocalGameServices::CommitUpdate Error=") + e.what());
         answer(SavedGameStatus::InternalError, game);

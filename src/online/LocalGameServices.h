@@ -15,6 +15,7 @@
 // replaces this machine's version and removes the versions that the open resolved.
 // The leaderboard screen is drawn by the game over the current scene (LocalLeaderboardScreen).
 
+#include "online/CloudFolderFormat.h"
 #include "platform/GameServicesClient.h"
 
 #include <cstdint>
@@ -43,11 +44,11 @@ public:
     // Limits on what is read from the folder.
     static constexpr std::uintmax_t MaxProfileBytes = 16 * 1024;
     static constexpr std::uintmax_t MaxLeaderboardBytes = 4 * 1024 * 1024;
-    static constexpr std::size_t MaxLeaderboardEntries = 20000;
+    static constexpr std::size_t MaxLeaderboardEntries = CloudFolderFormat::MaxLeaderboardEntries;
     static constexpr std::uintmax_t MaxVersionFileBytes = 4 * 1024 * 1024;
-    static constexpr std::size_t MaxSavedGameBytes = 1024 * 1024;
+    static constexpr std::size_t MaxSavedGameBytes = CloudFolderFormat::MaxSavedGameBytes;
     static constexpr std::size_t MaxVersionsPerGame = 64;
-    static constexpr std::size_t MaxPlayerNameBytes = 64;
+    static constexpr std::size_t MaxPlayerNameBytes = CloudFolderFormat::MaxPlayerNameBytes;
 
     explicit LocalGameServices(Settings settings);
 
@@ -85,12 +86,8 @@ public:
     const std::string& CloudDirectory() const { return settings_.cloudDirectory; }
 
 private:
-    struct Version {
+    struct Version : CloudFolderFormat::SavedVersion {
         std::string fileName;
-        std::string description;
-        std::int64_t playedTimeMs = 0;
-        std::int64_t savedAtMs = 0;
-        std::vector<std::uint8_t> data;
     };
     struct OpenGame {
         std::string name;

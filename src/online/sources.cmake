@@ -1,6 +1,7 @@
 # Sign-in, leaderboard, cloud save and the game-services clients.
 add_library(zoodrop_online STATIC
   src/online/CloudPayload.cpp
+  src/online/CloudFolderFormat.cpp
   src/online/CloudSave.cpp
   src/online/ClsRankLeaderBoardOpen.cpp
   src/online/GameGoogleManager.cpp

@@ -29,7 +29,8 @@ public:
     virtual void OnResume() {}
     virtual void OnQuit() {}
 
-    SceneObject& Owner() const { return *owner_; }
+    // The object it lives on; throws EmptyHandleError once that object is freed.
+    SceneObject& Owner() const;
     Engine& GetEngine() const;
     bool IsAlive() const;
     bool IsActive() const;

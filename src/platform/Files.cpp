@@ -64,6 +64,25 @@ void WriteFully(int fd, std::span<const std::uint8_t> bytes, const std::string& 
     }
 }
 
+// Reads to the end, throwing std::length_error as soon as more than `maxBytes` arrived.
+std::vector<std::uint8_t> ReadUpTo(int fd, const std::string& path, std::size_t maxBytes) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, "cannot read", path);
+        }
+        if (n == 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
+            throw std::length_error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
 void SyncOrThrow(int fd, const std::string& path) {
     if (::fsync(fd) != 0) ThrowErrno(errno, "cannot sync", path);
 }
@@ -127,26 +146,17 @@ std::uintmax_t Files::Length(const std::string& path) {
 }
 
 std::vector<std::uint8_t> Files::ReadAll(const std::string& path) {
-    return ReadAll(path, std::numeric_limits<std::size_t>::max());
+    Descriptor file(OpenOrThrow(path, O_RDONLY, "cannot open"));
+    return ReadUpTo(file.get(), path, std::numeric_limits<std::size_t>::max());
 }
 
 std::vector<std::uint8_t> Files::ReadAll(const std::string& path, std::size_t maxBytes) {
-    Descriptor file(OpenOrThrow(path, O_RDONLY, "cannot open"));
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(errno, "cannot read", path);
-        }
-        if (n == 0) break;
-        if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
-            throw std::length_error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    return bytes;
+    // Non-blocking open: a pipe without a writer would block here for good; it is refused below.
+    Descriptor file(OpenOrThrow(path, O_RDONLY | O_NONBLOCK, "cannot open"));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) ThrowErrno(errno, "cannot stat", path);
+    if (!S_ISREG(info.st_mode)) ThrowErrno(EINVAL, "not a regular file:", path);
+    return ReadUpTo(file.get(), path, maxBytes);
 }
 
 void Files::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync) {

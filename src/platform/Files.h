@@ -19,8 +19,10 @@ public:
 
     // The whole file as bytes.
     static std::vector<std::uint8_t> ReadAll(const std::string& path);
-    // The whole file, when it holds at most `maxBytes`; throws std::length_error once the reading
-    // passes that (a file from outside that grows while it is read is never held whole).
+    // The whole regular file, when it holds at most `maxBytes`; throws std::length_error once the
+    // reading passes that, whatever size the file claims (a file from outside that grows while it
+    // is read, or a /proc file that claims 0 bytes, is never held whole). A folder, pipe or device
+    // throws at once, without blocking.
     static std::vector<std::uint8_t> ReadAll(const std::string& path, std::size_t maxBytes);
 
     // Replaces `path` with `bytes` so that a crash, power cut or full disk leaves either the old

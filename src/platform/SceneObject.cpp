@@ -7,7 +7,12 @@
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    // A component may outlive its object (a shared_ptr held elsewhere): it must not point here.
+    for (const auto& component : components_) {
+        component->owner_ = nullptr;
+    }
+}
 
 void SceneObject::SetShown(bool shown) {
     if (shown_ == shown) {

@@ -27,14 +27,13 @@ void Sequence::Awaiter::await_suspend(CoroutineHandle parent) {
     if (state == nullptr) {
         throw std::logic_error("a Sequence awaited outside the scheduler");
     }
-    auto owner = state->owner.lock();
-    std::shared_ptr<SequenceState> child;
-    if (owner) {
-        child = state->scheduler->Start(std::move(child_), owner, {});
+    childState_ = state->scheduler->StartAwaited(std::move(child_), *state);
+}
+
+void Sequence::Awaiter::await_resume() const {
+    if (childState_ && childState_->error) {
+        std::rethrow_exception(childState_->error);
     }
-    state->wait = SequenceState::Wait::Child;
-    state->child = child;
-    state->waitFrame = state->scheduler->Frame();
 }
 
 void WaitSeconds::await_suspend(Sequence::CoroutineHandle handle) const {

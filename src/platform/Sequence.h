@@ -1,9 +1,12 @@
 #pragma once
 // Timed behaviour as a C++20 coroutine. A function returning Sequence may co_await
 // WaitSeconds(s), WaitFrame(), or another Sequence (which starts it on the same object and
-// resumes in the frame after it ends). Start one with Component::StartSequence: it runs
-// eagerly up to its first wait. It ends without further steps when its object is hidden or
-// destroyed. Coroutine parameters must be taken by value.
+// resumes in the frame after it ends; an exception that ended it is rethrown at the co_await).
+// Start one with Component::StartSequence: it runs eagerly up to its first wait. It ends without
+// further steps when its object is hidden or destroyed or it is stopped by name, together with
+// the Sequences it awaits, innermost first. Locals of an ended Sequence are destroyed like those
+// of a returning function, so a scope guard (BusyFlag) also runs when a waiting Sequence is
+// ended. Coroutine parameters must be taken by value.
 
 #include <coroutine>
 #include <cstdint>
@@ -47,16 +50,18 @@ private:
     CoroutineHandle handle_;
 };
 
-// Awaiting a Sequence starts it on the awaiting Sequence's object and waits for its end.
+// Awaiting a Sequence starts it on the awaiting Sequence's object and waits for its end; the
+// exception that ended it, if any, is rethrown in the awaiting Sequence.
 class Sequence::Awaiter {
 public:
     explicit Awaiter(Sequence child) : child_(std::move(child)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(CoroutineHandle parent);
-    void await_resume() const noexcept {}
+    void await_resume() const;
 
 private:
     Sequence child_;
+    std::shared_ptr<SequenceState> childState_;
 };
 
 inline Sequence::Awaiter Sequence::operator co_await() && { return Awaiter(std::move(*this)); }

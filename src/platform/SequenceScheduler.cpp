@@ -17,11 +17,27 @@ SequenceScheduler::~SequenceScheduler() { StopAll(); }
 std::shared_ptr<SequenceState> SequenceScheduler::Start(Sequence sequence,
                                                         const std::shared_ptr<SceneObject>& owner,
                                                         std::string name) {
+    return Launch(std::move(sequence), owner, std::move(name), nullptr);
+}
+
+std::shared_ptr<SequenceState> SequenceScheduler::StartAwaited(Sequence child, SequenceState& parent) {
+    return Launch(std::move(child), parent.owner.lock(), {}, &parent);
+}
+
+std::shared_ptr<SequenceState> SequenceScheduler::Launch(Sequence sequence, const std::shared_ptr<SceneObject>& owner,
+                                                         std::string name, SequenceState* parent) {
     auto state = std::make_shared<SequenceState>();
     state->scheduler = this;
     state->handle = sequence.Release();
     state->owner = owner;
     state->name = std::move(name);
+    if (parent != nullptr) {
+        // Linked before the child's first step, which may stop the parent or fail.
+        state->parent = parent->weak_from_this();
+        parent->wait = SequenceState::Wait::Child;
+        parent->child = state;
+        parent->waitFrame = frame_;
+    }
     if (!state->handle) {
         state->finished = true;
         return state;
@@ -42,6 +58,11 @@ std::shared_ptr<SequenceState> SequenceScheduler::Start(Sequence sequence,
 bool SequenceScheduler::OwnerActive(const SequenceState& state) {
     auto owner = state.owner.lock();
     return owner && owner->IsActiveInHierarchy();
+}
+
+bool SequenceScheduler::IsAwaited(const SequenceState& state) {
+    auto parent = state.parent.lock();
+    return parent && !parent->finished && parent->child.get() == &state;
 }
 
 bool SequenceScheduler::IsReady(const SequenceState& state) const {
@@ -67,22 +88,48 @@ void SequenceScheduler::Resume(const std::shared_ptr<SequenceState>& state) {
     state->handle.resume();
     state->running = false;
     if (state->handle.done()) {
-        if (auto error = state->handle.promise().error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                if (debugOutput_) {
-                    debugOutput_(std::string("Sequence ended by an exception: ") + e.what());
-                }
-            } catch (...) {
-                if (debugOutput_) {
-                    debugOutput_("Sequence ended by an unknown exception");
-                }
-            }
+        state->error = state->handle.promise().error;
+        if (state->error && !IsAwaited(*state)) {
+            Report(state->error);
         }
         Finish(*state);
     } else if (state->cancelled) {
         Finish(*state);
+    }
+}
+
+void SequenceScheduler::Report(const std::exception_ptr& error) {
+    if (!debugOutput_) {
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        debugOutput_(std::string("Sequence ended by an exception: ") + e.what());
+    } catch (...) {
+        debugOutput_("Sequence ended by an unknown exception");
+    }
+}
+
+void SequenceScheduler::Cancel(SequenceState& state) {
+    SequenceState* outermost = &state;
+    while (IsAwaited(*outermost)) {
+        outermost = outermost->parent.lock().get(); // still held by the scheduler's list
+    }
+    std::vector<SequenceState*> chain;
+    for (SequenceState* s = outermost; s != nullptr; s = s->child.get()) {
+        chain.push_back(s);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        SequenceState& link = **it;
+        if (link.finished) {
+            continue;
+        }
+        if (link.child && link.child->finished && link.child->error) {
+            Report(link.child->error); // the failure its awaiting Sequence will never see
+        }
+        link.cancelled = true;
+        Finish(link);
     }
 }
 
@@ -91,9 +138,17 @@ void SequenceScheduler::Finish(SequenceState& state) {
         state.finished = true;
         state.endFrame = frame_;
     }
-    if (!state.running && state.handle) {
-        state.handle.destroy();
-        state.handle = {};
+    DestroyFrame(state);
+}
+
+void SequenceScheduler::DestroyFrame(SequenceState& state) {
+    if (state.running || !state.handle || (state.child && state.child->handle)) {
+        return; // running, gone already, or the frame it awaits goes first
+    }
+    state.handle.destroy();
+    state.handle = {};
+    if (auto parent = state.parent.lock(); parent && parent->finished && parent->child.get() == &state) {
+        DestroyFrame(*parent);
     }
 }
 
@@ -107,8 +162,7 @@ void SequenceScheduler::Tick(std::uint64_t frame, double now) {
             continue;
         }
         if (state->cancelled || !OwnerActive(*state)) {
-            state->cancelled = true;
-            Finish(*state);
+            Cancel(*state);
             continue;
         }
         if (IsReady(*state)) {
@@ -119,36 +173,39 @@ void SequenceScheduler::Tick(std::uint64_t frame, double now) {
 }
 
 void SequenceScheduler::StopByName(const SceneObject& owner, const std::string& name) {
-    for (const auto& state : states_) {
-        if (!state->finished && state->name == name && state->owner.lock().get() == &owner) {
-            state->cancelled = true;
-            Finish(*state);
+    // Index loops: the destructors of an ended frame's locals may start other Sequences.
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        SequenceState& state = *states_[i];
+        if (!state.finished && state.name == name && state.owner.lock().get() == &owner) {
+            Cancel(state);
         }
     }
 }
 
 void SequenceScheduler::StopOwnedBy(const SceneObject& owner) {
-    for (const auto& state : states_) {
-        if (!state->finished && state->owner.lock().get() == &owner) {
-            state->cancelled = true;
-            Finish(*state);
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        SequenceState& state = *states_[i];
+        if (!state.finished && state.owner.lock().get() == &owner) {
+            Cancel(state);
         }
     }
 }
 
 void SequenceScheduler::CollectEnded() {
-    for (const auto& state : states_) {
-        if (state->finished) {
-            Finish(*state); // destroys the frame if it is no longer running
+    // Awaited Sequences were started after the ones awaiting them: last first, innermost first.
+    for (auto it = states_.rbegin(); it != states_.rend(); ++it) {
+        if ((*it)->finished) {
+            DestroyFrame(**it);
         }
     }
     std::erase_if(states_, [](const auto& s) { return s->finished && !s->handle; });
 }
 
 void SequenceScheduler::StopAll() {
-    for (const auto& state : states_) {
-        state->cancelled = true;
-        Finish(*state);
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (!states_[i]->finished) {
+            Cancel(*states_[i]);
+        }
     }
     CollectEnded();
 }

@@ -1,13 +1,17 @@
 #pragma once
 // Runs the frame loop's Sequences: starts them eagerly, resumes them when their wait is over,
-// and ends them when their owner is hidden or destroyed or they are stopped by name. Frames of
-// ended Sequences are destroyed only while no Sequence is running, so a Sequence may start,
-// stop or destroy anything, its own owner included.
+// and ends them when their owner is hidden or destroyed or they are stopped by name. A Sequence
+// and the chain of Sequences it awaits end together, innermost first; a failure of an awaited
+// Sequence goes to the one awaiting it, a failure of an outermost one to the debug output.
+// Frames of ended Sequences are destroyed only while they are not running, each after the frame
+// of the Sequence it awaits, so a Sequence may start, stop or destroy anything, its own owner
+// included.
 
 #include "platform/Sequence.h"
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +19,7 @@
 
 class SceneObject;
 
-struct SequenceState {
+struct SequenceState : std::enable_shared_from_this<SequenceState> {
     enum class Wait : std::uint8_t { None, Frame, Seconds, Child };
 
     SequenceScheduler* scheduler = nullptr;
@@ -26,7 +30,9 @@ struct SequenceState {
     std::uint64_t waitFrame = 0;
     double waitStart = 0;
     double waitSeconds = 0;
-    std::shared_ptr<SequenceState> child;
+    std::shared_ptr<SequenceState> child; // the Sequence this one awaits
+    std::weak_ptr<SequenceState> parent;  // the Sequence that awaits this one
+    std::exception_ptr error;             // what ended it, for the Sequence awaiting it
     std::uint64_t endFrame = 0;
     bool running = false;
     bool cancelled = false;
@@ -44,6 +50,8 @@ public:
 
     std::shared_ptr<SequenceState> Start(Sequence sequence, const std::shared_ptr<SceneObject>& owner,
                                          std::string name);
+    // Starts `child` on the object of `parent`, which waits for its end (co_await of a Sequence).
+    std::shared_ptr<SequenceState> StartAwaited(Sequence child, SequenceState& parent);
     // One pass of the frame loop's Sequence phase.
     void Tick(std::uint64_t frame, double now);
     void StopByName(const SceneObject& owner, const std::string& name);
@@ -61,9 +69,16 @@ public:
     std::size_t RunningCount() const;
 
 private:
+    std::shared_ptr<SequenceState> Launch(Sequence sequence, const std::shared_ptr<SceneObject>& owner,
+                                          std::string name, SequenceState* parent);
     bool IsReady(const SequenceState& state) const;
     void Resume(const std::shared_ptr<SequenceState>& state);
+    // Ends the state and the whole chain of awaiting and awaited Sequences it belongs to.
+    void Cancel(SequenceState& state);
     void Finish(SequenceState& state);
+    void DestroyFrame(SequenceState& state);
+    void Report(const std::exception_ptr& error);
+    static bool IsAwaited(const SequenceState& state);
     static bool OwnerActive(const SequenceState& state);
 
     DebugOutput debugOutput_;

@@ -2,8 +2,10 @@
 // Runs a routine's body under the catch-all of the game's failure rule: any failure is logged
 // as one level-1 line "<prefix><message>" (the prefix holds the routine's name and separator,
 // for example "ClsPlay::InitPlayData error="), and the routine returns. Returns whether the
-// body completed. This is the only way guarded routines are written.
+// body completed. This is the only way guarded routines are written; GuardedSequence is its
+// form for a routine that waits.
 
+#include "platform/Sequence.h"
 #include "state/LogMgr.h"
 
 #include <exception>
@@ -21,3 +23,8 @@ template <class Body> bool Guarded(std::string_view prefix, Body&& body) {
     }
     return false;
 }
+
+// Runs the Sequence `body` under the same catch-all: a failure in any of its steps, or in a
+// Sequence it awaits (rethrown at that co_await), ends it and is logged as "<prefix><message>".
+// Start the result in place of `body`; it runs `body`'s first step at once, as `body` would.
+Sequence GuardedSequence(std::string prefix, Sequence body);

@@ -6,12 +6,11 @@
 #include "state/ClsData.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
 namespace {
-
-constexpr const char* LogFileName = "/ErrorLog.log";
 
 // The engine's debug output, or stderr before an engine runs (tools, early start-up).
 void DebugLine(const std::string& line) {
@@ -22,6 +21,17 @@ void DebugLine(const std::string& line) {
     }
 }
 
+// The log file becomes the old file when `entryBytes` more would take it past the cap. A
+// missing log (or one that is no file: appending reports that) is left alone.
+void RotateWhenFull(const std::string& path, std::size_t entryBytes) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size + entryBytes <= LogMgr::MaxLogBytes) {
+        return;
+    }
+    std::filesystem::rename(path, path + LogMgr::OldLogSuffix); // throws filesystem_error
+}
+
 void AppendEntry(const std::string& message) {
     // An empty data path would put the log at the file system's root: treat it as the failure
     // it is (the data directory has not been set yet).
@@ -29,7 +39,10 @@ void AppendEntry(const std::string& message) {
         throw std::runtime_error("the data directory is not set");
     }
     const std::string stamp = LocalDateTime::Format(LocalDateTime::Now(), LocalDateTime::GeneralPattern);
-    Files::AppendText(ClsData::G_RootPAthpersistentDataPath + LogFileName, stamp + "::" + message + "\n");
+    const std::string path = ClsData::G_RootPAthpersistentDataPath + LogMgr::LogFileName;
+    const std::string line = stamp + "::" + message + "\n";
+    RotateWhenFull(path, line.size());
+    Files::AppendText(path, line);
 }
 
 // ShowLog's own failure: the debug output only, whatever IsShowDebug says; never throws.

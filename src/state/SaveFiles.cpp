@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <utility>
+#include <stdexcept>
 
 SaveFiles::SaveFiles(std::string dataDirectory, bool sync, std::string libraryName)
     : directory_(std::move(dataDirectory)), sync_(sync), records_(std::move(libraryName)) {}
@@ -22,10 +23,14 @@ SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) c
     queue_->FlushFile(path);
     try {
         if (!Files::Exists(path)) return {Outcome::Missing, std::nullopt, {}};
-        // Throws for a folder, a pipe or a device: a pipe would block the read for good.
-        if (const std::uintmax_t length = Files::Length(path); length > MaxFileBytes)
-            throw NrbfError("file of " + std::to_string(length) + " bytes is larger than a save file can be");
-        const std::vector<std::uint8_t> bytes = Files::ReadAll(path);
+        // A bounded read: throws for a folder, a pipe or a device (a pipe would block the read
+        // for good), and stops as soon as the file turns out larger than MaxFileBytes.
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = Files::ReadAll(path, static_cast<std::size_t>(MaxFileBytes));
+        } catch (const std::length_error&) {
+            throw NrbfError("file is larger than a save file can be (" + std::to_string(MaxFileBytes) + " bytes)");
+        }
         if (bytes.empty()) return {Outcome::Empty, std::nullopt, {}};
         return {Outcome::Loaded, decode(bytes), {}};
     } catch (const std::exception& e) {

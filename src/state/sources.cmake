@@ -5,6 +5,7 @@ add_library(zoodrop_state STATIC
   src/state/ClsGameCom.cpp
   src/state/ClsSoundManager.cpp
   src/state/DisplayFormat.cpp
+  src/state/Guard.cpp
   src/state/LogMgr.cpp
   src/state/NrbfByteReader.cpp
   src/state/NrbfGraph.cpp

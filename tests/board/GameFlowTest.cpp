@@ -123,6 +123,39 @@ TEST_F(GameFlowTest, AFullColumnRetakesTheUndoSnapshotOnly) {
     EXPECT_EQ(Play().BeadCellData_Temp, before);
 }
 
+// A drop ended from outside while its turn resolves (as its object being hidden ends it), or
+// failing in a step, leaves no busy flag behind: the board answers the next tap. The ended turn
+// stores nothing, and the failure is one line of the error log.
+TEST_F(GameFlowTest, ADropEndedMidTurnOrByAFailureLeavesTheBoardAnsweringTaps) {
+    StartPlayScene();
+    TapColumn(0, 1);
+    const std::string boardFile = DataPath() + std::string(SaveFiles::BoardImageFile);
+    const std::vector<std::uint8_t> stored = ::Files::ReadAll(boardFile);
+    ClsData::GamePlayCurr.NextValue1_ = 2;
+    Play().PositionAt(1, 0).OnClick();
+    Harness().StepFrames(2);
+    ASSERT_TRUE(Play().IsPlayMoving);
+    Harness().GetEngine().Scheduler().StopOwnedBy(Play().Owner());
+    EXPECT_FALSE(Play().IsPlayMoving);
+    Harness().StepSeconds(2);
+    EXPECT_EQ(::Files::ReadAll(boardFile), stored) << "the half-resolved turn was stored";
+
+    const std::vector<Vec2> startPoints = Play().StartPos;
+    Play().StartPos.clear(); // the drop's first step cannot place its piece
+    ClickColumn(3, 1);
+    EXPECT_FALSE(Play().IsPlayMoving);
+    const auto lines = ErrorLogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("::ClsPlay::IENextCellDownClick error=") != std::string::npos;
+                            }),
+              1);
+
+    Play().StartPos = startPoints;
+    ClickColumn(4, 3);
+    EXPECT_EQ(Play().PositionAt(4, 0).BaseCellvalue_, 3) << "the next tap drops";
+}
+
 TEST_F(GameFlowTest, AGameIsContinuedAfterARestart) {
     StartPlayScene();
     TapColumn(0, 3);

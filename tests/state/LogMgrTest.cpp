@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/HeadlessHarness.h"
 #include "platform/LocalDateTime.h"
+#include "platform/SceneObject.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
 #include "state/LogMgr.h"
@@ -100,6 +101,32 @@ TEST_F(LogMgrTest, AnExistingLogIsNeverTruncated) {
     EXPECT_EQ(LogText(), "older entry\n2024-03-07 09:05:02::new\n");
 }
 
+// The log stays bounded: the entry that would pass the cap moves the log to the one old file
+// and starts a new one; the next rotation replaces that old file. Nothing else is kept.
+TEST_F(LogMgrTest, AFullLogBecomesTheOneOldFileAndANewLogStarts) {
+    const std::string log = dataPath + "/ErrorLog.log";
+    const std::string old = log + ".1";
+    const std::string entry = "2024-03-07 09:05:02::last\n";
+    const std::string filler(LogMgr::MaxLogBytes - entry.size(), 'x');
+    { std::ofstream(log, std::ios::binary) << filler; }
+    LogMgr::Write("last", true, 1); // exactly at the cap: still fits
+    EXPECT_EQ(std::filesystem::file_size(log), LogMgr::MaxLogBytes);
+    EXPECT_FALSE(std::filesystem::exists(old));
+
+    LogMgr::Write("over", true, 1);
+    EXPECT_EQ(LogText(), "2024-03-07 09:05:02::over\n");
+    EXPECT_EQ(std::filesystem::file_size(old), LogMgr::MaxLogBytes);
+
+    { std::ofstream(log, std::ios::binary | std::ios::app) << filler; }
+    LogMgr::Write("again", true, 1);
+    EXPECT_EQ(LogText(), "2024-03-07 09:05:02::again\n");
+    std::ifstream in(old, std::ios::binary);
+    std::string start(26, '\0');
+    in.read(start.data(), 26);
+    EXPECT_EQ(start, "2024-03-07 09:05:02::over\n") << "the older old file was replaced";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataPath), std::filesystem::directory_iterator()), 2);
+}
+
 TEST_F(LogMgrTest, OwnFailureGoesToTheDebugOutputOnlyEvenWithDebuggingOff) {
     ClsData::IsShowDebug = false;
 
@@ -122,6 +149,35 @@ TEST_F(LogMgrTest, GuardedRoutinesWriteOneLineWithTheirPrefix) {
     const bool completed = Guarded("ClsDemo::Run Error=", [] { throw std::runtime_error("boom"); });
     EXPECT_FALSE(completed);
     EXPECT_EQ(LogText(), "2024-03-07 09:05:02::ClsDemo::Run Error=boom\n");
+}
+
+// The Sequence form: the first step runs at once, and a failure that an awaited Sequence
+// throws after a wait ends the routine at its co_await and is one line with the prefix.
+class Stepper : public Component {
+public:
+    std::vector<std::string> steps;
+    Sequence FailsLater() {
+        co_await WaitFrame();
+        throw std::runtime_error("late boom");
+    }
+    Sequence Routine() {
+        steps.push_back("first");
+        co_await FailsLater();
+        steps.push_back("after the failure"); // must never run
+    }
+};
+
+TEST_F(LogMgrTest, AGuardedSequenceLogsTheFailureOfAnyOfItsStepsOnce) {
+    Stepper* stepper = nullptr;
+    harness.GetEngine().RegisterScene(
+        "S", [&](SceneObject& root) { stepper = &root.AddChild("O").AddComponent<Stepper>(); });
+    harness.GetEngine().StartScene("S");
+    stepper->StartSequence(GuardedSequence("ClsDemo::IERun error=", stepper->Routine()));
+    EXPECT_EQ(stepper->steps, std::vector<std::string>{"first"});
+    harness.StepFrames(4);
+    EXPECT_EQ(stepper->steps, std::vector<std::string>{"first"});
+    EXPECT_EQ(LogText(), "2024-03-07 09:05:02::ClsDemo::IERun error=late boom\n");
+    EXPECT_EQ(harness.GetEngine().Scheduler().RunningCount(), 0u);
 }
 
 TEST_F(LogMgrTest, TheComponentFollowsTheSingleInstanceRuleAndLogsLikeWrite) {

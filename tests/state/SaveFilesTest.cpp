@@ -142,6 +142,21 @@ TEST(SaveFilesTest, NoRegularFileOrAnOversizedOneFailsUnread) {
     EXPECT_EQ(files.ReadRank().outcome, Outcome::Loaded);
 }
 
+// The cap holds whatever size the file claims: a /proc file claims 0 bytes and holds megabytes.
+// A read that trusted the claimed size would take it whole and fail only in the parser.
+TEST(SaveFilesTest, AFileLargerThanItClaimsIsCutAtTheCap) {
+    const std::string proc = "/proc/kallsyms";
+    if (!Files::Exists(proc) || Files::Length(proc) != 0 || Files::ReadAll(proc).size() <= SaveFiles::MaxFileBytes) {
+        GTEST_SKIP() << proc << " is not a large file that claims 0 bytes here";
+    }
+    TempDir dir;
+    const SaveFiles files(dir.path(), false);
+    ASSERT_EQ(::symlink(proc.c_str(), files.PathOf(SaveFiles::RankFile).c_str()), 0);
+    const auto r = files.ReadRank();
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_NE(r.message.find("larger than a save file can be"), std::string::npos) << r.message;
+}
+
 TEST(SaveFilesTest, DeletingAStoredGameKeepsTheUndoCount) {
     TempDir dir;
     const SaveFiles files(dir.path(), false);
