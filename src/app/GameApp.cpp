@@ -4,6 +4,7 @@
 #include "app/SceneTrace.h"
 #include "app/TourRunner.h"
 #include "platform/Engine.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlAudio.h"
@@ -76,6 +77,7 @@ int GameApp::Main(int argc, char** argv) {
         return 0;
     }
     LaunchOptions::SetCurrent(options);
+    FileSizeSignal::Ignore(); // a save past the file-size limit fails and is logged instead of ending the game
     return Run(options);
 }
 

@@ -4,10 +4,13 @@
 #include "board/ClsPlay.h"
 #include "screens/ClsPlayObj.h"
 #include "state/ClsGameCom.h"
+#include "state/GameEndJournal.h"
 #include "state/Guard.h"
 #include "state/SaveFiles.h"
+#include "state/StoredRecordBounds.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -56,13 +59,15 @@ void ClsPlay::FileGamePlayCurrSave() {
 }
 
 void ClsPlay::FileGamePlayCurrLoad() {
-    const bool ok = Guarded("ClsPlay::FileGamePlayInfoLoad=", [this] {
+    static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoLoad=";
+    const bool ok = Guarded(Prefix, [this] {
         const SaveFiles files = ClsGameCom::GameFiles();
         SaveFiles::Result<ClsData::GamePlayInfoS> record = files.ReadGamePlayCurr();
         ThrowIfFailed(record);
         if (record.outcome == SaveFiles::Outcome::Loaded) {
             ClsData::GamePlayCurr = std::move(*record.value);
             EnsureRescueCounts(ClsData::GamePlayCurr);
+            LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(ClsData::GamePlayCurr));
         } else {
             InitGamePlayCurr();
         }
@@ -73,6 +78,7 @@ void ClsPlay::FileGamePlayCurrLoad() {
             return;
         }
         ClsData::G_UndoCount = undo.outcome == SaveFiles::Outcome::Loaded ? *undo.value : 10;
+        LogCorrection(Prefix, StoredRecordBounds::BoundUndoCount(ClsData::G_UndoCount));
         RefreshUndoText();
     });
     if (!ok) {
@@ -81,11 +87,27 @@ void ClsPlay::FileGamePlayCurrLoad() {
     }
 }
 
+// The end of a game: its totals and ranking row, then its stored files removed, in the order of
+// GameEndJournal, so that a kill or a failed write between any two steps neither loses the game
+// nor lets it be continued and counted a second time.
 void ClsPlay::FileGamePlayInfoDelete() {
     Guarded("ClsPlay::FileGamePlayInfoDelete=", [] {
-        ClsPlayObj::CurrAddTotal();
-        GameScoreDataCheck(true);
-        ClsGameCom::GameFiles().DeleteGamePlayInfo();
+        const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
+        const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
+        ClsPlayObj::AddGameToTotals();
+        const bool rankingChanged = RankGame(true);
+        const GameEndJournal journal = ClsGameCom::GameEnd();
+        try {
+            journal.Commit(ClsData::GamePlayTotal,
+                           rankingChanged ? std::optional(ClsData::GameRankCurr) : std::nullopt);
+        } catch (...) {
+            // Not committed: memory goes back to what the files say, and the stored game stays,
+            // to be ended and counted when it is next played.
+            ClsData::GamePlayTotal = totalsBefore;
+            ClsData::GameRankCurr = rankingBefore;
+            throw;
+        }
+        journal.Finish(); // a failure here is finished by the next start
     });
 }
 

@@ -129,25 +129,29 @@ void ClsPlayObj::SetUndoText() {
 
 void ClsPlayObj::CurrAddTotal() {
     Guarded("ClsPlayObj::CurrAddTotal error=", [] {
-        const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-        ClsData::GamePlayInfoS& total = ClsData::GamePlayTotal;
-        if (game.Score_ > total.Score_) {
-            total.Score_ = game.Score_;
-        }
-        total.RescueTot_ += game.RescueTot_;
-        if (game.PlayRescueCount_) {
-            // Totals read before any game (no menu yet) have no counts; they start at zero.
-            std::vector<double>& counts = total.PlayRescueCount_ ? *total.PlayRescueCount_
-                                                                 : total.PlayRescueCount_.emplace();
-            if (counts.size() < game.PlayRescueCount_->size()) {
-                counts.resize(game.PlayRescueCount_->size(), 0.0);
-            }
-            for (std::size_t i = 0; i < game.PlayRescueCount_->size(); ++i) {
-                counts[i] += (*game.PlayRescueCount_)[i];
-            }
-        }
+        AddGameToTotals();
         ClsGameCom::FileGamePlayTotalSave();
     });
+}
+
+void ClsPlayObj::AddGameToTotals() {
+    const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    ClsData::GamePlayInfoS& total = ClsData::GamePlayTotal;
+    if (game.Score_ > total.Score_) {
+        total.Score_ = game.Score_;
+    }
+    total.RescueTot_ += game.RescueTot_;
+    if (game.PlayRescueCount_) {
+        // Totals read before any game (no menu yet) have no counts; they start at zero.
+        std::vector<double>& counts = total.PlayRescueCount_ ? *total.PlayRescueCount_
+                                                             : total.PlayRescueCount_.emplace();
+        if (counts.size() < game.PlayRescueCount_->size()) {
+            counts.resize(game.PlayRescueCount_->size(), 0.0);
+        }
+        for (std::size_t i = 0; i < game.PlayRescueCount_->size(); ++i) {
+            counts[i] += (*game.PlayRescueCount_)[i];
+        }
+    }
 }
 
 void ClsPlayObj::ShowPopupGameOver(double Score_, double RCnt_) {

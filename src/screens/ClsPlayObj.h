@@ -46,6 +46,8 @@ public:
     // Best score, rescued total and counts by kind of the game in progress into GamePlayTotal,
     // then the totals file.
     static void CurrAddTotal();
+    // The first half of CurrAddTotal: the game into GamePlayTotal in memory only.
+    static void AddGameToTotals();
     void ShowPopupGameOver(double Score_, double RCnt_);
     void HidePopupGameOver();
     void ShowPanRestart();

@@ -15,3 +15,17 @@ void ClsGameCom::FileRankSave() {
 }
 
 SaveFiles ClsGameCom::GameFiles() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath, SyncWrites); }
+
+GameEndJournal ClsGameCom::GameEnd() { return GameEndJournal(ClsData::G_RootPAthpersistentDataPath, SyncWrites); }
+
+void ClsGameCom::FinishInterruptedGameEnd() {
+    Guarded("ClsGameCom::FinishInterruptedGameEnd=", [] {
+        GameEndJournal::Outcome outcome = GameEnd().RecoverOnce();
+        if (outcome.totals) {
+            ClsData::GamePlayTotal = std::move(*outcome.totals);
+        }
+        if (outcome.ranking) {
+            ClsData::GameRankCurr = std::move(*outcome.ranking);
+        }
+    });
+}

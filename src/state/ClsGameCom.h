@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "state/GameEndJournal.h"
 #include "state/SaveFiles.h"
 
 class ClsGameCom : public Component {
@@ -22,4 +23,11 @@ public:
 
     // The save files of the game's data directory, honouring SyncWrites.
     static SaveFiles GameFiles();
+    // The end-of-game journal of the game's data directory, honouring SyncWrites.
+    static GameEndJournal GameEnd();
+
+    // Finishes the end of a game that an earlier process committed but did not finish
+    // (GameEndJournal), and takes its totals and ranking into memory. The first scene of a process
+    // that reads the totals, the ranking or a stored game calls it first; later calls do nothing.
+    static void FinishInterruptedGameEnd();
 };

@@ -21,3 +21,11 @@ template <class Body> bool Guarded(std::string_view prefix, Body&& body) {
     }
     return false;
 }
+
+// The failure rule's line for a routine that corrected bad input and carried on: "<prefix><what>"
+// at level 1, nothing when `what` is empty.
+inline void LogCorrection(std::string_view prefix, const std::string& what) {
+    if (!what.empty()) {
+        LogMgr::Write(std::string(prefix) + what, true, 1);
+    }
+}

@@ -22,6 +22,51 @@ void DebugLine(const std::string& line) {
     }
 }
 
+// Length of the well-formed UTF-8 sequence at text[i], or 0 when none starts there (a stray
+// continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut sequence).
+std::size_t Utf8SequenceAt(const std::string& text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// The log is UTF-8 text, but messages quote bytes from damaged files: every byte that starts no
+// well-formed sequence becomes U+FFFD.
+std::string AsValidUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = Utf8SequenceAt(text, i); length > 0) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
 void AppendEntry(const std::string& message) {
     // An empty data path would put the log at the file system's root: treat it as the failure
     // it is (the data directory has not been set yet).
@@ -29,7 +74,7 @@ void AppendEntry(const std::string& message) {
         throw std::runtime_error("the data directory is not set");
     }
     const std::string stamp = LocalDateTime::Format(LocalDateTime::Now(), LocalDateTime::GeneralPattern);
-    Files::AppendText(ClsData::G_RootPAthpersistentDataPath + LogFileName, stamp + "::" + message + "\n");
+    Files::AppendText(ClsData::G_RootPAthpersistentDataPath + LogFileName, stamp + "::" + AsValidUtf8(message) + "\n");
 }
 
 // ShowLog's own failure: the debug output only, whatever IsShowDebug says; never throws.

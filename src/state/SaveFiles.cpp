@@ -12,7 +12,7 @@ template <class T, class Decode>
 SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) const {
     const std::string path = PathOf(fileName);
     try {
-        if (!Files::Exists(path)) return {Outcome::Missing, std::nullopt, {}};
+        if (!Files::ExistsOrThrow(path)) return {Outcome::Missing, std::nullopt, {}};
         // Throws for a folder, a pipe or a device: a pipe would block the read for good.
         if (const std::uintmax_t length = Files::Length(path); length > MaxFileBytes)
             throw NrbfError("file of " + std::to_string(length) + " bytes is larger than a save file can be");

@@ -9,8 +9,11 @@ target_sources(zoodrop_saves PRIVATE
   src/state/NrbfRecords.cpp
   src/state/NrbfWriter.cpp
   src/state/SaveFiles.cpp
+  src/state/GameEndJournal.cpp
+  src/state/StoredRecordBounds.cpp
   # The file helpers live in platform/ but the save layer and the tools need them without the engine.
   src/platform/Files.cpp
+  src/platform/FileSizeSignal.cpp
 )
 target_sources(zoodrop_game PRIVATE
   src/state/ClsGameCom.cpp
