@@ -2,6 +2,8 @@
 zoodrop_add_test(NAME zoodrop_saves_tests LABEL state
   SOURCES
     tests/state/FilesTest.cpp
+    tests/state/GameEndJournalTest.cpp
+    tests/state/StoredRecordBoundsTest.cpp
     tests/state/NrbfReaderTest.cpp
     tests/state/NrbfRecordsTest.cpp
     tests/state/SaveFilesTest.cpp
