@@ -89,23 +89,31 @@ void ClsPlay::FileGamePlayCurrLoad() {
 
 // The end of a game: its totals and ranking row, then its stored files removed, in the order of
 // GameEndJournal, so that a kill or a failed write between any two steps neither loses the game
-// nor lets it be continued and counted a second time.
+// nor lets it be continued and counted a second time. A commit that fails is tried again, since
+// a new game soon replaces the stored files; one that keeps failing leaves memory as the files
+// say and the stored game in place, to be ended and counted when it is next played.
 void ClsPlay::FileGamePlayInfoDelete() {
-    Guarded("ClsPlay::FileGamePlayInfoDelete=", [] {
+    static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoDelete=";
+    static constexpr int CommitAttempts = 3;
+    Guarded(Prefix, [] {
         const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
         const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
         ClsPlayObj::AddGameToTotals();
         const bool rankingChanged = RankGame(true);
         const GameEndJournal journal = ClsGameCom::GameEnd();
-        try {
-            journal.Commit(ClsData::GamePlayTotal,
-                           rankingChanged ? std::optional(ClsData::GameRankCurr) : std::nullopt);
-        } catch (...) {
-            // Not committed: memory goes back to what the files say, and the stored game stays,
-            // to be ended and counted when it is next played.
-            ClsData::GamePlayTotal = totalsBefore;
-            ClsData::GameRankCurr = rankingBefore;
-            throw;
+        for (int attempt = 1;; ++attempt) {
+            try {
+                journal.Commit(ClsData::GamePlayTotal,
+                               rankingChanged ? std::optional(ClsData::GameRankCurr) : std::nullopt);
+                break;
+            } catch (const std::exception& e) {
+                if (attempt == CommitAttempts) {
+                    ClsData::GamePlayTotal = totalsBefore;
+                    ClsData::GameRankCurr = rankingBefore;
+                    throw;
+                }
+                LogCorrection(Prefix, std::string(e.what()) + "; trying again");
+            }
         }
         journal.Finish(); // a failure here is finished by the next start
     });

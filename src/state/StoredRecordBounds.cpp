@@ -58,6 +58,14 @@ void BoundScoresAndCounts(Corrections& out, ClsData::GamePlayInfoS& record) {
     }
 }
 
+// The four item counts: uses left in a game, or the stock in the totals.
+void BoundItemCounts(Corrections& out, ClsData::GamePlayInfoS& record, std::int32_t high) {
+    out.Clamp("ItemUse1_", record.ItemUse1_, 0, high);
+    out.Clamp("ItemUse2_", record.ItemUse2_, 0, high);
+    out.Clamp("ItemUse3_", record.ItemUse3_, 0, high);
+    out.Clamp("ItemUse4_", record.ItemUse4_, 0, high);
+}
+
 } // namespace
 
 std::string StoredRecordBounds::BoundGameRecord(ClsData::GamePlayInfoS& game) {
@@ -66,20 +74,14 @@ std::string StoredRecordBounds::BoundGameRecord(ClsData::GamePlayInfoS& game) {
     out.Clamp("MaxValue_", game.MaxValue_, 0, TopLevel());
     BoundComingAnimal(out, "NextValue1_", game.NextValue1_);
     BoundComingAnimal(out, "NextValue2_", game.NextValue2_);
-    out.Clamp("ItemUse1_", game.ItemUse1_, 0, GameItemUses);
-    out.Clamp("ItemUse2_", game.ItemUse2_, 0, GameItemUses);
-    out.Clamp("ItemUse3_", game.ItemUse3_, 0, GameItemUses);
-    out.Clamp("ItemUse4_", game.ItemUse4_, 0, GameItemUses);
+    BoundItemCounts(out, game, GameItemUses);
     return out.Text();
 }
 
 std::string StoredRecordBounds::BoundTotals(ClsData::GamePlayInfoS& totals) {
     Corrections out;
     BoundScoresAndCounts(out, totals);
-    out.Clamp("ItemUse1_", totals.ItemUse1_, 0, ItemStockLimit);
-    out.Clamp("ItemUse2_", totals.ItemUse2_, 0, ItemStockLimit);
-    out.Clamp("ItemUse3_", totals.ItemUse3_, 0, ItemStockLimit);
-    out.Clamp("ItemUse4_", totals.ItemUse4_, 0, ItemStockLimit);
+    BoundItemCounts(out, totals, ItemStockLimit);
     return out.Text();
 }
 

@@ -1,6 +1,6 @@
 // Stored games from outside the running game: a game record with values out of range is played
 // only with values the game can store and read back, and the end of a game is counted exactly
-// once when a write fails at any step of it.
+// once when a write fails, once or for good, at any step of it.
 
 #include "BoardFixture.h"
 
@@ -112,14 +112,20 @@ ClsData::GamePlayInfoS StoredTotals() {
 }
 
 std::atomic<int> renamesLeft{0};
+std::atomic<bool> keepFailing{false};
 
-// The end of a stored full game (score 100, 7 rescued) with the n-th save file write of the end
-// failing (the totals and the ranking into the end's folder, then into their files), and then
-// a next start of the app that plays on: the game is in the totals and the ranking exactly once.
-class GameEndFailureTest : public StoredGameTest, public ::testing::WithParamInterface<int> {};
+struct EndFailure {
+    int at;          // the n-th save file write of the end fails (0: none)
+    bool persistent; // ... and every write after it
+};
+
+// The end of a stored full game (score 100, 7 rescued) with a failing write of the end (the
+// totals and the ranking into the end's folder, then into their files), and then a next start of
+// the app that plays on: the game is in the totals and the ranking exactly once.
+class GameEndFailureTest : public StoredGameTest, public ::testing::WithParamInterface<EndFailure> {};
 
 TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
-    const int failAt = GetParam();
+    const EndFailure failure = GetParam();
     ClsData::GamePlayTotal = StoredTotals();
     ClsData::GameRankCurr.assign(10, {});
     ClsData::GameRankCurr[0] = ClsData::GameRankInfo(4, 400, 6, false, {});
@@ -131,14 +137,21 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
     StoreGame(FullBoard(), game);
     StartPlayScene();
 
-    renamesLeft = failAt;
+    renamesLeft = failure.at;
+    keepFailing = failure.persistent;
     Files::SetBeforeRenameHookForTests([](const std::string&) {
-        if (--renamesLeft == 0) throw std::system_error(ENOSPC, std::generic_category(), "write");
+        if (--renamesLeft == 0 || (keepFailing && renamesLeft < 0)) {
+            throw std::system_error(ENOSPC, std::generic_category(), "write");
+        }
     });
     TapColumn(2, 1); // a full board: the game ends
     Files::SetBeforeRenameHookForTests(nullptr);
     EXPECT_EQ(Play().PlayState_, ClsPlay::PlayState::IsEnd);
-    EXPECT_EQ(static_cast<int>(ErrorLogLines().size()), failAt > 0 ? 1 : 0);
+    EXPECT_EQ(ErrorLogLines().empty(), failure.at == 0);
+    const bool neverCommitted = failure.persistent && failure.at <= 2;
+    if (failure.at > 0 && !neverCommitted) {
+        EXPECT_EQ(ClsData::GamePlayTotal.RescueTot_, 57) << "in memory at once";
+    }
 
     // The next start: the menu reads the files, then the play scene continues what is stored.
     const std::string dataPath = DataPath();
@@ -150,8 +163,8 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
     ClsData::GamePlayTotal = Files().ReadGamePlayTotal().value.value();
     ClsData::GameRankCurr = Files().ReadRank().value.value();
     StartPlayScene();
+    EXPECT_EQ(Picture().empty(), !neverCommitted) << "only an end that never committed leaves the game stored";
     if (!Picture().empty()) {
-        ASSERT_LE(failAt, 2) << "only an end that never committed leaves the game stored";
         TapColumn(2, 1); // the stored full board ends at the first tap, as any full board
     }
 
@@ -173,10 +186,14 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, GameEndFailureTest, ::testing::Range(0, 5),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 0 ? std::string("NoFailure")
-                                                    : "FailedWrite" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Board, GameEndFailureTest,
+                         ::testing::Values(EndFailure{0, false}, EndFailure{1, false}, EndFailure{2, false},
+                                           EndFailure{3, false}, EndFailure{4, false}, EndFailure{1, true},
+                                           EndFailure{2, true}, EndFailure{3, true}, EndFailure{4, true}),
+                         [](const ::testing::TestParamInfo<EndFailure>& info) {
+                             return info.param.at == 0 ? std::string("NoFailure")
+                                                       : (info.param.persistent ? "WritesFailingFrom" : "FailedWrite") +
+                                                             std::to_string(info.param.at);
                          });
 
 } // namespace
