@@ -190,10 +190,11 @@ INSTANTIATE_TEST_SUITE_P(Board, GameEndFailureTest,
                          ::testing::Values(EndFailure{0, false}, EndFailure{1, false}, EndFailure{2, false},
                                            EndFailure{3, false}, EndFailure{4, false}, EndFailure{1, true},
                                            EndFailure{2, true}, EndFailure{3, true}, EndFailure{4, true}),
-                         [](const ::testing::TestParamInfo<EndFailure>& info) {
-                             return info.param.at == 0 ? std::string("NoFailure")
-                                                       : (info.param.persistent ? "WritesFailingFrom" : "FailedWrite") +
-                                                             std::to_string(info.param.at);
+                         [](const ::testing::TestParamInfo<EndFailure>& failure) {
+                             return failure.param.at == 0 ? std::string("NoFailure")
+                                                          : (failure.param.persistent ? "WritesFailingFrom"
+                                                                                      : "FailedWrite") +
+                                                                std::to_string(failure.param.at);
                          });
 
 } // namespace
