@@ -7,6 +7,7 @@
 #include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
 #include "platform/FileWriteQueue.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlAudio.h"
@@ -86,6 +87,7 @@ int GameApp::Main(int argc, char** argv) {
     }
     LaunchOptions::SetCurrent(options);
     OnlineSettings::Install(OnlineWiring::SettingsFrom(options));
+    FileSizeSignal::Ignore(); // a save past the file-size limit fails and is logged instead of ending the game
     return Run(options);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/SceneObject.h"
 #include "board/PlayView.h"
+#include "state/ClsGameCom.h"
 #include "state/Guard.h"
 
 #include <algorithm>
@@ -215,6 +216,7 @@ void ClsPlay::InitPlayData() {
 
 void ClsPlay::PlayGameStart() {
     Guarded("ClsPlay::PlayGameStart error=", [this] {
+        ClsGameCom::FinishInterruptedGameEnd(); // an end that a dead process left unfinished
         FileBaseCellDataLoad();
         FileGamePlayCurrLoad();
         ActCellN2Script->SetPosition(ActCell::Next2Point);

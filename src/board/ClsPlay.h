@@ -142,6 +142,8 @@ public:
 
     // --- ranking (global state only, so the menu button may call them without a board)
     static void GameScoreDataCheck(bool isPlayEnd);
+    // GameScoreDataCheck in memory only; false when the ranking is to stay as stored (score below 2).
+    static bool RankGame(bool isPlayEnd);
     static bool GameScoreDataCheckSub(bool isPlayEnd);
     static void GameScoreDataDown(std::int32_t sIdx);
 

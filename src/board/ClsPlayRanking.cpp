@@ -22,20 +22,26 @@ void WriteGameInto(ClsData::GameRankInfo& row, bool isPlayEnd) {
 
 void ClsPlay::GameScoreDataCheck(bool isPlayEnd) {
     Guarded("ClsPlay::GameScoreDataCheck Error=", [isPlayEnd] {
-        if (ClsData::GamePlayCurr.Score_ < 2) {
-            return;
+        if (RankGame(isPlayEnd)) {
+            ClsGameCom::FileRankSave(); // whether or not a row changed
         }
-        const bool changed = GameScoreDataCheckSub(isPlayEnd);
-        if (!changed && isPlayEnd) {
-            // The unfinished game's row, not improved, becomes an ordinary finished row.
-            for (ClsData::GameRankInfo& row : ClsData::GameRankCurr) {
-                if (row.Score > 2) {
-                    row.CurrPlay = false;
-                }
+    });
+}
+
+bool ClsPlay::RankGame(bool isPlayEnd) {
+    if (ClsData::GamePlayCurr.Score_ < 2) {
+        return false;
+    }
+    const bool changed = GameScoreDataCheckSub(isPlayEnd);
+    if (!changed && isPlayEnd) {
+        // The unfinished game's row, not improved, becomes an ordinary finished row.
+        for (ClsData::GameRankInfo& row : ClsData::GameRankCurr) {
+            if (row.Score > 2) {
+                row.CurrPlay = false;
             }
         }
-        ClsGameCom::FileRankSave();
-    });
+    }
+    return true;
 }
 
 bool ClsPlay::GameScoreDataCheckSub(bool isPlayEnd) {

@@ -4,11 +4,14 @@
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
 #include "state/ClsGameCom.h"
+#include "state/GameEndJournal.h"
 #include "state/Guard.h"
 #include "state/GuardedSave.h"
 #include "state/SaveFiles.h"
+#include "state/StoredRecordBounds.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -56,13 +59,15 @@ void ClsPlay::FileGamePlayCurrSave() {
 }
 
 void ClsPlay::FileGamePlayCurrLoad() {
-    const bool ok = Guarded("ClsPlay::FileGamePlayInfoLoad=", [this] {
+    static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoLoad=";
+    const bool ok = Guarded(Prefix, [this] {
         const SaveFiles files = ClsGameCom::GameFiles();
         SaveFiles::Result<ClsData::GamePlayInfoS> record = files.ReadGamePlayCurr();
         ThrowIfFailed(record);
         if (record.outcome == SaveFiles::Outcome::Loaded) {
             ClsData::GamePlayCurr = std::move(*record.value);
             EnsureRescueCounts(ClsData::GamePlayCurr);
+            LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(ClsData::GamePlayCurr));
         } else {
             InitGamePlayCurr();
         }
@@ -73,6 +78,7 @@ void ClsPlay::FileGamePlayCurrLoad() {
             return;
         }
         ClsData::G_UndoCount = undo.outcome == SaveFiles::Outcome::Loaded ? *undo.value : 10;
+        LogCorrection(Prefix, StoredRecordBounds::BoundUndoCount(ClsData::G_UndoCount));
         RefreshUndoText();
     });
     if (!ok) {
@@ -81,11 +87,38 @@ void ClsPlay::FileGamePlayCurrLoad() {
     }
 }
 
+// The end of a game: its totals and ranking row, then its stored files removed, in the order of
+// GameEndJournal, so that a kill or a failed write between any two steps neither loses the game
+// nor lets it be continued and counted a second time. A commit that fails is tried again, since
+// a new game soon replaces the stored files; one that keeps failing leaves memory as the files
+// say and the stored game in place, to be ended and counted when it is next played.
 void ClsPlay::FileGamePlayInfoDelete() {
-    GuardedSave("ClsPlay::FileGamePlayInfoDelete=", [](const SaveFiles& files) {
-        ClsGameCom::CurrAddTotal();
-        GameScoreDataCheck(true);
-        files.DeleteGamePlayInfo();
+    static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoDelete=";
+    static constexpr int CommitAttempts = 3;
+    Guarded(Prefix, [] {
+        const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
+        const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
+        ClsGameCom::AddGameToTotals();
+        const bool rankingChanged = RankGame(true);
+        // The turn's queued saves land first: a game record written after the deletion below
+        // would bring the finished game back to be continued and counted again.
+        FileWriteQueue::Game().Flush();
+        const GameEndJournal journal = ClsGameCom::GameEnd();
+        for (int attempt = 1;; ++attempt) {
+            try {
+                journal.Commit(ClsData::GamePlayTotal,
+                               rankingChanged ? std::optional(ClsData::GameRankCurr) : std::nullopt);
+                break;
+            } catch (const std::exception& e) {
+                if (attempt == CommitAttempts) {
+                    ClsData::GamePlayTotal = totalsBefore;
+                    ClsData::GameRankCurr = rankingBefore;
+                    throw;
+                }
+                LogCorrection(Prefix, std::string(e.what()) + "; trying again");
+            }
+        }
+        journal.Finish(); // a failure here is finished by the next start
     });
 }
 

@@ -10,10 +10,13 @@
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
+#include "state/StoredRecordBounds.h"
 
 #include <stdexcept>
 
 namespace {
+
+constexpr std::string_view LoadPrefix = "CloudSave::OnSavedGameDataRead Error=";
 
 using Status = GameServicesClient::SavedGameStatus;
 
@@ -344,7 +347,7 @@ void CloudSave::LoadGameData(const GameServicesClient::SavedGame& game) {
 }
 
 void CloudSave::OnSavedGameDataRead(Status status, const std::vector<std::uint8_t>& data) {
-    const bool done = Guarded("CloudSave::OnSavedGameDataRead Error=", [&] {
+    const bool done = Guarded(LoadPrefix, [&] {
         if (status != Status::Success) {
             CloudSaveData = StopWithError;
             LoadFromCloud();
@@ -380,9 +383,13 @@ void CloudSave::ReplaceRecordForEntry(std::int32_t entryPlusOne, const std::stri
     if (entryPlusOne == 2) {
         ClsData::PlaySetting = CloudPayload::ReadPlaySetting(json);
     } else if (entryPlusOne == 3) {
-        ClsData::GamePlayTotal = CloudPayload::ReadGamePlayInfo(json);
+        ClsData::GamePlayInfoS totals = CloudPayload::ReadGamePlayInfo(json);
+        LogCorrection(LoadPrefix, StoredRecordBounds::BoundTotals(totals));
+        ClsData::GamePlayTotal = std::move(totals);
     } else if (entryPlusOne >= 4 && entryPlusOne <= 13) {
-        ClsData::GameRankCurr.at(static_cast<std::size_t>(entryPlusOne - 4)) = CloudPayload::ReadRankInfo(json);
+        ClsData::GameRankInfo row = CloudPayload::ReadRankInfo(json);
+        LogCorrection(LoadPrefix, StoredRecordBounds::BoundRankRow(row));
+        ClsData::GameRankCurr.at(static_cast<std::size_t>(entryPlusOne - 4)) = row;
     } else {
         throw std::out_of_range("no record for cloud entry " + std::to_string(entryPlusOne - 1));
     }

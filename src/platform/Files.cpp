@@ -138,6 +138,13 @@ bool Files::Exists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
+bool Files::ExistsOrThrow(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return true;
+    if (errno == ENOENT) return false;
+    ThrowErrno(errno, "cannot look up", path);
+}
+
 std::uintmax_t Files::Length(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) ThrowErrno(errno, "cannot stat", path);
@@ -182,6 +189,11 @@ std::size_t Files::RemoveAbandonedTemporaries(const std::string& folder) {
         }
     }
     return removed;
+}
+
+void Files::RenameDurably(const std::string& from, const std::string& to, bool sync) {
+    if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno, "cannot rename " + from + " to", to);
+    if (sync) SyncFolder(to);
 }
 
 void Files::Remove(const std::string& path) {

@@ -13,6 +13,10 @@ class Files {
 public:
     // True when a file (or directory) of that name exists; false for a missing or unreachable path.
     static bool Exists(const std::string& path);
+    // True when something of that name exists, false when nothing does; any other failure to
+    // look (a symlink loop, no permission, a file where a folder should be) throws: for a reader
+    // that is a failed read, not a missing file.
+    static bool ExistsOrThrow(const std::string& path);
 
     // Length in bytes of a regular file; throws when it is missing or not a regular file.
     static std::uintmax_t Length(const std::string& path);
@@ -37,6 +41,10 @@ public:
     // still run are kept: they may be about to be renamed. Best effort: what cannot be read or
     // removed stays. Returns how many were removed.
     static std::size_t RemoveAbandonedTemporaries(const std::string& folder);
+
+    // Renames a file or folder over `to` (an empty folder or a file of that name is replaced), then,
+    // when `sync` is true, syncs the folder that holds `to` so that the rename survives a power cut.
+    static void RenameDurably(const std::string& from, const std::string& to, bool sync);
 
     // Removes the file if it exists; throws only when an existing file cannot be removed.
     static void Remove(const std::string& path);

@@ -7,6 +7,7 @@ add_library(zoodrop_platform STATIC
   src/platform/Component.cpp
   src/platform/CurlLibrary.cpp
   src/platform/Engine.cpp
+  src/platform/FileSizeSignal.cpp
   src/platform/FileWriteQueue.cpp
   src/platform/Files.cpp
   src/platform/GameServicesClient.cpp

@@ -9,6 +9,7 @@
 #include "state/Guard.h"
 #include "state/GuardedSave.h"
 #include "state/SaveFiles.h"
+#include "state/StoredRecordBounds.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,6 +21,9 @@ constexpr std::string_view ReadablePattern = "yyyy-MM-dd HH:mm:ss";
 constexpr double TickSeconds = 0.5;
 
 ClsData::ADInfoStru& Row(std::size_t i) { return ClsData::ADInfo.at(i); }
+
+// A grant stops at the stock's limit instead of overflowing.
+void AddOneItem(std::int32_t& stock) { stock = StoredRecordBounds::AddToStock(stock, 1); }
 
 // "yyyyMMddHHmmss" rebuilt as "yyyy-MM-dd HH:mm:ss".
 std::string ReadableFromSaved(const std::string& saved) {
@@ -160,28 +164,28 @@ void ClsADMgr::BtnBonusClick(int kind_) {
 
 void ClsADMgr::BtnBonus1Click() {
     Guarded("ClsADMgr::BtnBonus1Click Error=", [] {
-        ClsData::GamePlayTotal.ItemUse1_ += 1;
+        AddOneItem(ClsData::GamePlayTotal.ItemUse1_);
         ClsItemText::instance->SetBonusText1();
     });
 }
 
 void ClsADMgr::BtnBonus2Click() {
     Guarded("ClsADMgr::BtnBonus2Click Error=", [] {
-        ClsData::GamePlayTotal.ItemUse2_ += 1;
+        AddOneItem(ClsData::GamePlayTotal.ItemUse2_);
         ClsItemText::instance->SetBonusText2();
     });
 }
 
 void ClsADMgr::BtnBonus3Click() {
     Guarded("ClsADMgr::BtnBonus3Click Error=", [] {
-        ClsData::GamePlayTotal.ItemUse3_ += 1;
+        AddOneItem(ClsData::GamePlayTotal.ItemUse3_);
         ClsItemText::instance->SetBonusText3();
     });
 }
 
 void ClsADMgr::BtnBonus4Click() {
     Guarded("ClsADMgr::BtnBonus4Click Error=", [] {
-        ClsData::GamePlayTotal.ItemUse4_ += 1;
+        AddOneItem(ClsData::GamePlayTotal.ItemUse4_);
         ClsItemText::instance->SetBonusText4();
     });
 }

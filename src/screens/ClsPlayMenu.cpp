@@ -16,6 +16,7 @@
 #include "state/GuardedSave.h"
 #include "state/LogMgr.h"
 #include "state/SaveFiles.h"
+#include "state/StoredRecordBounds.h"
 
 #include <stdexcept>
 
@@ -55,6 +56,7 @@ void ClsPlayMenu::Start() {
         ClsData::G_ScreenH = screen.y;
         ScreenSetWidth(ClsData::G_ScreenW);
         ResetRankingRows();
+        ClsGameCom::FinishInterruptedGameEnd(); // before the files it writes are read
         FileGamePlayTotalLoad();
         SetItem99();
         FileRankLoad();
@@ -197,11 +199,13 @@ void ClsPlayMenu::SetDefaultGamePlayTotal() {
 }
 
 void ClsPlayMenu::FileGamePlayTotalLoad() {
-    Guarded("ClsPlayMenu::FileGamePlayTotalLoad Error=", [] {
+    static constexpr std::string_view Prefix = "ClsPlayMenu::FileGamePlayTotalLoad Error=";
+    Guarded(Prefix, [] {
         auto read = SaveFiles::OfGame().ReadGamePlayTotal();
         switch (read.outcome) {
         case SaveFiles::Outcome::Loaded:
             ClsData::GamePlayTotal = *read.value;
+            LogCorrection(Prefix, StoredRecordBounds::BoundTotals(ClsData::GamePlayTotal));
             break;
         case SaveFiles::Outcome::Empty:
             break; // an empty file keeps the totals in memory
@@ -216,20 +220,12 @@ void ClsPlayMenu::FileGamePlayTotalLoad() {
 }
 
 void ClsPlayMenu::FileRankLoad() {
-    Guarded("ClsPlayMenu::FileRankLoad=", [this] {
+    static constexpr std::string_view Prefix = "ClsPlayMenu::FileRankLoad=";
+    Guarded(Prefix, [this] {
         auto read = SaveFiles::OfGame().ReadRank();
-        if (read.outcome == SaveFiles::Outcome::Loaded && read.value->size() != RankRows) {
-            // The game writes exactly ten rows: without rows the menu has nothing to show, and
-            // more would be drawn past the popup's last row (and never saved back whole).
-            read.outcome = SaveFiles::Outcome::Failed;
-            read.message = read.value->empty() ? std::string("the ranking file holds no rows")
-                                               : "the ranking file holds " + std::to_string(read.value->size()) +
-                                                     " rows, not " + std::to_string(RankRows);
-        }
         switch (read.outcome) {
         case SaveFiles::Outcome::Loaded:
-            ClsData::GameRankCurr = std::move(*read.value);
-            ClsData::G_Top_score = ClsData::GameRankCurr.front().Score;
+            LogCorrection(Prefix, PlaceStoredRanking(std::move(*read.value)));
             break;
         case SaveFiles::Outcome::Missing:
         case SaveFiles::Outcome::Empty:
@@ -240,6 +236,31 @@ void ClsPlayMenu::FileRankLoad() {
             throw std::runtime_error(read.message);
         }
     });
+}
+
+std::string ClsPlayMenu::PlaceStoredRanking(std::vector<ClsData::GameRankInfo> stored) {
+    std::string note;
+    if (stored.size() > RankRows) {
+        // The table (and so every later write of it) holds ten rows: the best games come first.
+        note = "the ranking file holds " + std::to_string(stored.size()) + " rows; the first " +
+               std::to_string(RankRows) + " are kept";
+        stored.resize(RankRows);
+    }
+    std::vector<ClsData::GameRankInfo>& table = ClsData::GameRankCurr;
+    table.resize(RankRows, ClsData::GameRankInfo(0, 0, 0, false, LocalDateTime::Now()));
+    for (std::size_t i = 0; i < RankRows; ++i) {
+        if (i >= stored.size()) {
+            table[i] = ClsData::GameRankInfo(0, 0, 0, false, table[i].WDate); // an empty row after the stored ones
+            continue;
+        }
+        const std::string corrected = StoredRecordBounds::BoundRankRow(stored[i]);
+        if (!corrected.empty()) {
+            note += (note.empty() ? "row " : "; row ") + std::to_string(i + 1) + ": " + corrected;
+        }
+        table[i] = stored[i];
+    }
+    ClsData::G_Top_score = table.front().Score;
+    return note;
 }
 
 void ClsPlayMenu::SetGameScoreInfo() {

@@ -8,8 +8,11 @@
 #include "platform/Handle.h"
 #include "platform/Label.h"
 #include "platform/SceneObject.h"
+#include "state/ClsData.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 class ClsPlayMenu : public Component {
 public:
@@ -50,6 +53,10 @@ public:
     void FileGamePlayTotalLoad();
     void FileRankLoad();
     void SetGameScoreInfo();
+    // Puts the rows of a ranking file into the ten-row table: a shorter file fills the top rows
+    // and leaves empty rows after them, of a longer one the first ten are kept. Rows are brought
+    // into range. Returns the text of what was dropped or corrected (empty when nothing was).
+    static std::string PlaceStoredRanking(std::vector<ClsData::GameRankInfo> stored);
     // These two use only the global state, so the play scene may call them while no menu exists.
     static void FileSoundSettingSave();
     static void FilePlaySettingSave();

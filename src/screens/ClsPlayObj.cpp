@@ -153,7 +153,12 @@ void ClsPlayObj::SetUndoText() {
     }
 }
 
-void ClsPlayObj::CurrAddTotal() { ClsGameCom::CurrAddTotal(); }
+void ClsPlayObj::CurrAddTotal() {
+    Guarded("ClsPlayObj::CurrAddTotal error=", [] {
+        ClsGameCom::AddGameToTotals();
+        ClsGameCom::FileGamePlayTotalSave();
+    });
+}
 
 void ClsPlayObj::ShowPopupGameOver(double Score_, double RCnt_) {
     Write(txtGameOverScore, DisplayFormat::Grouped(Score_));

@@ -39,25 +39,36 @@ SaveFiles ClsGameCom::GameFilesLoggedAs(std::string_view logPrefix) {
     });
 }
 
-void ClsGameCom::CurrAddTotal() {
-    Guarded("ClsPlayObj::CurrAddTotal error=", [] {
-        const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-        ClsData::GamePlayInfoS& total = ClsData::GamePlayTotal;
-        if (game.Score_ > total.Score_) {
-            total.Score_ = game.Score_;
+GameEndJournal ClsGameCom::GameEnd() { return GameEndJournal(ClsData::G_RootPAthpersistentDataPath, SyncWrites); }
+
+void ClsGameCom::FinishInterruptedGameEnd() {
+    Guarded("ClsGameCom::FinishInterruptedGameEnd=", [] {
+        GameEndJournal::Outcome outcome = GameEnd().RecoverOnce();
+        if (outcome.totals) {
+            ClsData::GamePlayTotal = std::move(*outcome.totals);
         }
-        total.RescueTot_ += game.RescueTot_;
-        if (game.PlayRescueCount_) {
-            // Totals read before any game (no menu yet) have no counts; they start at zero.
-            std::vector<double>& counts = total.PlayRescueCount_ ? *total.PlayRescueCount_
-                                                                 : total.PlayRescueCount_.emplace();
-            if (counts.size() < game.PlayRescueCount_->size()) {
-                counts.resize(game.PlayRescueCount_->size(), 0.0);
-            }
-            for (std::size_t i = 0; i < game.PlayRescueCount_->size(); ++i) {
-                counts[i] += (*game.PlayRescueCount_)[i];
-            }
+        if (outcome.ranking) {
+            ClsData::GameRankCurr = std::move(*outcome.ranking);
         }
-        FileGamePlayTotalSave();
     });
+}
+
+void ClsGameCom::AddGameToTotals() {
+    const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    ClsData::GamePlayInfoS& total = ClsData::GamePlayTotal;
+    if (game.Score_ > total.Score_) {
+        total.Score_ = game.Score_;
+    }
+    total.RescueTot_ += game.RescueTot_;
+    if (game.PlayRescueCount_) {
+        // Totals read before any game (no menu yet) have no counts; they start at zero.
+        std::vector<double>& counts = total.PlayRescueCount_ ? *total.PlayRescueCount_
+                                                             : total.PlayRescueCount_.emplace();
+        if (counts.size() < game.PlayRescueCount_->size()) {
+            counts.resize(game.PlayRescueCount_->size(), 0.0);
+        }
+        for (std::size_t i = 0; i < game.PlayRescueCount_->size(); ++i) {
+            counts[i] += (*game.PlayRescueCount_)[i];
+        }
+    }
 }

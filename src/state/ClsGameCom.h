@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "state/GameEndJournal.h"
 #include "state/SaveFiles.h"
 
 #include <string_view>
@@ -23,13 +24,20 @@ public:
     static void FilePlaySettingSave();
     static void FileGamePlayTotalSave();
     static void FileRankSave();
-    // Best score, rescued total and counts by kind of the game in progress into GamePlayTotal,
-    // then the totals file. Logged as the play screen's routine, whose name it keeps.
-    static void CurrAddTotal();
+    // Best score, rescued total and counts by kind of the game in progress into GamePlayTotal
+    // (memory only; the end of a game stores it through GameEndJournal).
+    static void AddGameToTotals();
 
     // The save files of the game's data directory, honouring SyncWrites.
     static SaveFiles GameFiles();
     // The same for one call of the writing routine whose log prefix is `logPrefix`: writes go
     // through the game's write queue, and the first that fails is logged as "<logPrefix><message>".
     static SaveFiles GameFilesLoggedAs(std::string_view logPrefix);
+    // The end-of-game journal of the game's data directory, honouring SyncWrites.
+    static GameEndJournal GameEnd();
+
+    // Finishes the end of a game that an earlier process committed but did not finish
+    // (GameEndJournal), and takes its totals and ranking into memory. The first scene of a process
+    // that reads the totals, the ranking or a stored game calls it first; later calls do nothing.
+    static void FinishInterruptedGameEnd();
 };

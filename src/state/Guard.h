@@ -28,3 +28,10 @@ template <class Body> bool Guarded(std::string_view prefix, Body&& body) {
 // Sequence it awaits (rethrown at that co_await), ends it and is logged as "<prefix><message>".
 // Start the result in place of `body`; it runs `body`'s first step at once, as `body` would.
 Sequence GuardedSequence(std::string prefix, Sequence body);
+// The failure rule's line for a routine that corrected bad input and carried on: "<prefix><what>"
+// at level 1, nothing when `what` is empty.
+inline void LogCorrection(std::string_view prefix, const std::string& what) {
+    if (!what.empty()) {
+        LogMgr::Write(std::string(prefix) + what, true, 1);
+    }
+}

@@ -30,6 +30,49 @@ void RotateWhenFull(const std::string& path, std::size_t entryBytes) {
         return;
     }
     std::filesystem::rename(path, path + LogMgr::OldLogSuffix); // throws filesystem_error
+// Length of the well-formed UTF-8 sequence at text[i], or 0 when none starts there (a stray
+// continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut sequence).
+std::size_t Utf8SequenceAt(const std::string& text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// The log is UTF-8 text, but messages quote bytes from damaged files: every byte that starts no
+// well-formed sequence becomes U+FFFD.
+std::string AsValidUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = Utf8SequenceAt(text, i); length > 0) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
 }
 
 void AppendEntry(const std::string& message) {
@@ -40,7 +83,7 @@ void AppendEntry(const std::string& message) {
     }
     const std::string stamp = LocalDateTime::Format(LocalDateTime::Now(), LocalDateTime::GeneralPattern);
     const std::string path = ClsData::G_RootPAthpersistentDataPath + LogMgr::LogFileName;
-    const std::string line = stamp + "::" + message + "\n";
+    const std::string line = stamp + "::" + AsValidUtf8(message) + "\n";
     RotateWhenFull(path, line.size());
     Files::AppendText(path, line);
 }

@@ -22,7 +22,7 @@ SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) c
     const std::string path = PathOf(fileName);
     queue_->FlushFile(path);
     try {
-        if (!Files::Exists(path)) return {Outcome::Missing, std::nullopt, {}};
+        if (!Files::ExistsOrThrow(path)) return {Outcome::Missing, std::nullopt, {}};
         // A bounded read: throws for a folder, a pipe or a device (a pipe would block the read
         // for good), and stops as soon as the file turns out larger than MaxFileBytes.
         std::vector<std::uint8_t> bytes;

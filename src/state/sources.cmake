@@ -5,6 +5,7 @@ add_library(zoodrop_state STATIC
   src/state/ClsGameCom.cpp
   src/state/ClsSoundManager.cpp
   src/state/DisplayFormat.cpp
+  src/state/GameEndJournal.cpp
   src/state/Guard.cpp
   src/state/LogMgr.cpp
   src/state/NrbfByteReader.cpp
@@ -14,6 +15,7 @@ add_library(zoodrop_state STATIC
   src/state/NrbfRecords.cpp
   src/state/NrbfWriter.cpp
   src/state/SaveFiles.cpp
+  src/state/StoredRecordBounds.cpp
 )
 target_link_libraries(zoodrop_state PUBLIC zoodrop_platform)
 zoodrop_layer(zoodrop_state)

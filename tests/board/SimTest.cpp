@@ -6,6 +6,7 @@
 #include "board/BaseCell.h"
 #include "board/BoardCheck.h"
 #include "state/ClsGameCom.h"
+#include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,43 @@ TEST_F(SimTest, RandomAndGreedyGamesPassTheChecks) {
         const Json stats = Json::parse(out.str());
         EXPECT_EQ(stats.at("games"), 8);
         EXPECT_GT(stats.at("drops_per_game").get<double>(), 20);
+    }
+}
+
+// A process killed at the end of a game can leave a stored full board that goes on; the game
+// ends it at the first tap, and so does the simulator, with and without the checks.
+TEST_F(SimTest, PlayEndsAStoredFullBoardAtItsFirstTap) {
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check);
+        const std::string data = (directory_ / "full" / "Data").string();
+        std::filesystem::create_directories(data);
+        ClsPlay::BoardImage image;
+        for (int i = 0; i < 35; ++i) {
+            const int col = i % 5;
+            const int row = i / 5;
+            image.push_back(ClsPlay::BeadCellData(i, i, 1 + (col + row) % 2, col, row, -400.0f + 200 * col,
+                                                  -705.0f + 200 * row, -1, ClsPlay::CellState::ACT));
+        }
+        ClsData::GamePlayInfoS game;
+        game.Score_ = 100;
+        game.MaxValue_ = 2;
+        game.NextValue1_ = game.NextValue2_ = 1;
+        game.ItemUse1_ = game.ItemUse2_ = game.ItemUse3_ = game.ItemUse4_ = 4;
+        const SaveFiles files(data, false);
+        files.WriteBoardImage(image);
+        files.WriteGamePlayCurr(game);
+
+        std::ostringstream out;
+        PlayOptions options;
+        options.games = 2;
+        options.check = check;
+        options.store = true;
+        ASSERT_NO_THROW(SimRun::Play((directory_ / "full").string(), options, out));
+        EXPECT_EQ(Json::parse(out.str()).at("games"), 2);
+        EXPECT_FALSE(std::filesystem::exists(files.PathOf(SaveFiles::GamePlayCurrFile)) &&
+                     files.ReadGamePlayCurr().value->Score_ == 100)
+            << "the stored game was ended";
+        std::filesystem::remove_all(directory_ / "full");
     }
 }
 

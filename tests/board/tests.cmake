@@ -5,6 +5,7 @@ zoodrop_add_test(NAME test_board LABEL board
     tests/board/GameFlowTest.cpp
     tests/board/QueuedSavesTest.cpp
     tests/board/RankingTest.cpp
+    tests/board/StoredGameTest.cpp
     tests/board/RulesTest.cpp
     tests/board/TurnTest.cpp
   LIBS zoodrop_game)

@@ -50,6 +50,19 @@ start_to_menu() {
   wait_for_count "scene GameMenu" 1 1 || fail "the menu did not load"
   sleep 0.6 # the menu's first frames
 }
+# Quits through the menu's quit popup and waits for the process to end by itself, with status 0.
+quit_from_menu() {
+  click_canvas 570 1130  # the door: quit popup
+  click_canvas -240 -230 # its quit button
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the game did not end from the quit popup"
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "the game exited with status $status"
+}
 # The outer half of a script: skip without the tools, then run "$0 --inside-display ARGS WORK"
 # under a fresh X server.
 run_under_xvfb() {

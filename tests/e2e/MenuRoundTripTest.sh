@@ -21,19 +21,6 @@ if [ "${1:-}" = "--inside-display" ]; then
   game=$1 save_tool=$2 work=$3
   data="$work/data/Data"
 
-  # Quits through the quit popup and waits for the process to end by itself.
-  quit_from_menu() {
-    click_canvas 570 1130  # the door: quit popup
-    click_canvas -240 -230 # its quit button
-    for _ in $(seq 1 100); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the game did not end from the quit popup"
-    local status=0
-    wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "the game exited with status $status"
-  }
   settings_save() {
     click_canvas -570 1130 # the gear: settings popup
     [ -n "${1:-}" ] && click_canvas "$1" 410 # a language toggle

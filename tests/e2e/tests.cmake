@@ -10,3 +10,8 @@ set_tests_properties(e2e_menu_round_trip PROPERTIES LABELS e2e SKIP_RETURN_CODE 
 add_test(NAME e2e_play_round_trip
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/PlayRoundTripTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
 set_tests_properties(e2e_play_round_trip PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)
+# Hostile save files in place (a short ranking, levels and counts out of range): two runs, then
+# the files are read back: nothing lost, nothing out of range.
+add_test(NAME e2e_hostile_files
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/HostileFilesTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
+set_tests_properties(e2e_hostile_files PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)

@@ -6,11 +6,14 @@
 #include "platform/FileWriteQueue.h"
 #include "platform/Files.h"
 #include "platform/LocalDateTime.h"
+#include "refill/ClsADMgr.h"
 #include "screens/ClsPlayMenu.h"
+#include "state/StoredRecordBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -151,6 +154,39 @@ TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRankin
     EXPECT_EQ(online.menu.Text("TopScore"), "10,000");
     EXPECT_EQ(ClsData::G_CloudFlag, 0);
     EXPECT_TRUE(online.menu.LogLines().empty());
+}
+
+// Cloud records hold any 32-bit count: a stock at the limits is brought to what the game can use
+// (one line per record), so a refill afterwards neither overflows nor writes a wrapped stock.
+TEST_F(CloudSaveTest, ItemStockAtTheLimitsIsBoundedAndARefillStaysThere) {
+    WriteLocalFiles();
+    StartSignedIn();
+    FillCloud();
+    ClsData::GamePlayInfoS totals = StoredTotals();
+    totals.ItemUse1_ = std::numeric_limits<std::int32_t>::max();
+    totals.ItemUse2_ = std::numeric_limits<std::int32_t>::min();
+    online.services->StoreText(CloudSave::EntryNames[1], CloudPayload::Write(totals));
+    ClsData::GameRankInfo row = StoredRanking()[0];
+    row.RescueCnt = -5;
+    online.services->StoreText(CloudSave::EntryNames[2], CloudPayload::Write(row));
+    Load();
+    EXPECT_EQ(online.Title(), "Load Cloud OK");
+    const std::int32_t limit = StoredRecordBounds::ItemStockLimit;
+    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse1_, limit);
+    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse2_, 0);
+    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse3_, 0);
+    EXPECT_EQ(ClsData::GameRankCurr[0].RescueCnt, 0);
+    EXPECT_EQ(ClsData::GameRankCurr[0].Score, StoredRanking()[0].Score);
+    EXPECT_EQ(online.menu.LogCount("::CloudSave::OnSavedGameDataRead Error=ItemUse1_ 2147483647 is outside 0..9999, "
+                                   "kept as 9999; ItemUse2_ -2147483648 is outside 0..9999, kept as 0"),
+              1);
+    EXPECT_EQ(online.menu.LogCount("::CloudSave::OnSavedGameDataRead Error=RescueCnt"), 1);
+
+    ClsADMgr::instance->BtnBonus1Click(); // a refill tap at the limit
+    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse1_, limit);
+    EXPECT_EQ(online.menu.Files().ReadGamePlayTotal().value->ItemUse1_, limit);
+    ClsADMgr::instance->BtnBonus2Click();
+    EXPECT_EQ(online.menu.Files().ReadGamePlayTotal().value->ItemUse2_, 1);
 }
 
 TEST(CloudSaveEntries, SettingsAndTotalsTakePartOnlyWithTheirLocalFiles) {

@@ -2,6 +2,7 @@
 // the popups, the back key, the start and quit buttons, and the settings' save button.
 
 #include "platform/Engine.h"
+#include "board/ClsPlay.h"
 #include "platform/Files.h"
 #include "screens/ClsPlayMenu.h"
 #include "state/ClsSoundManager.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -134,23 +137,63 @@ TEST(MenuStart, EmptyOrUnreadableRankingFileEmptiesTheRows) {
     }
 }
 
-TEST(MenuStart, RankingFileWithoutTenRowsIsAFailureNotAnOddTable) {
+// A ranking file may hold any number of rows (a standard formatter writes shorter tables): the
+// rows fill the table from the top, the rest of the ten are empty, and the next ranking save
+// writes them back with the new game; of more than ten the first ten are kept, with a line.
+TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
     struct Case {
         std::size_t rows;
         const char* log;
     };
-    for (const Case c : {Case{0, "the ranking file holds no rows"}, Case{11, "the ranking file holds 11 rows, not 10"},
-                         Case{3, "the ranking file holds 3 rows, not 10"}}) {
+    for (const Case c : {Case{0, ""}, Case{3, ""}, Case{10, ""},
+                         Case{12, "the ranking file holds 12 rows; the first 10 are kept"}}) {
         SCOPED_TRACE(c.rows);
         MenuHarness menu;
-        std::vector<ClsData::GameRankInfo> rows(c.rows, ClsData::GameRankInfo(1, 500, 4, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
+        const double scores[] = {1284350, 990120, 802775, 700000, 600000, 500000,
+                                 400000,  300000, 200000, 100000, 90000,  80000};
+        std::vector<ClsData::GameRankInfo> rows;
+        for (std::size_t i = 0; i < c.rows; ++i) {
+            rows.emplace_back(10 + i, scores[i], 5, false, MenuHarness::At(2025, 1, 2, 3, 4, 5));
+        }
         menu.Files().WriteRank(rows);
         menu.StartMenu();
 
-        EXPECT_EQ(ClsData::GameRankCurr.size(), 10u);
-        EXPECT_EQ(menu.Text("TopScore"), "0");
-        EXPECT_EQ(menu.LogCount(std::string("::ClsPlayMenu::FileRankLoad=") + c.log), 1);
+        ASSERT_EQ(ClsData::GameRankCurr.size(), 10u);
+        for (std::size_t i = 0; i < 10; ++i) {
+            EXPECT_EQ(ClsData::GameRankCurr[i].Score, i < c.rows ? scores[i] : 0) << i;
+        }
+        EXPECT_EQ(menu.Text("TopScore"), c.rows ? "1,284,350" : "0");
+        EXPECT_EQ(menu.LogLines().size(), *c.log ? 1u : 0u);
+        if (*c.log) {
+            EXPECT_EQ(menu.LogCount(std::string("::ClsPlayMenu::FileRankLoad=") + c.log), 1);
+        }
+
+        // The next ranking save: a game of 850,000 left for the menu joins the stored rows.
+        ClsData::GamePlayCurr.Score_ = 850000;
+        ClsPlay::GameScoreDataCheck(false);
+        const auto stored = menu.Files().ReadRank().value.value();
+        ASSERT_EQ(stored.size(), 10u);
+        std::vector<double> expected(scores, scores + std::min<std::size_t>(c.rows, 10));
+        expected.insert(std::upper_bound(expected.begin(), expected.end(), 850000.0, std::greater<>()), 850000.0);
+        expected.resize(10, 0.0);
+        for (std::size_t i = 0; i < 10; ++i) {
+            EXPECT_EQ(stored[i].Score, expected[i]) << i;
+        }
     }
+}
+
+// Rows whose values the game cannot show are brought into range with one line.
+TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
+    MenuHarness menu;
+    std::vector<ClsData::GameRankInfo> rows(2, ClsData::GameRankInfo(4, 900, 99, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
+    rows[1].MaxValue_ = 6;
+    menu.Files().WriteRank(rows);
+    menu.StartMenu();
+    EXPECT_EQ(ClsData::GameRankCurr[0].MaxValue_, 23);
+    EXPECT_EQ(ClsData::GameRankCurr[0].Score, 900);
+    EXPECT_EQ(ClsData::GameRankCurr[1].MaxValue_, 6);
+    EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileRankLoad=row 1: MaxValue_ 99 is outside 0..23, kept as 23"), 1);
+    EXPECT_EQ(menu.LogLines().size(), 1u);
 }
 
 TEST(MenuStock, SetItem99RefreshesTheCountersWithoutSavingTheTotals) {

@@ -95,6 +95,31 @@ TEST_F(LogMgrTest, LinesAreAppendedVerbatimInCallOrder) {
                          "2024-03-07 09:05:02::한글 메시지\n");
 }
 
+// Messages quote bytes of damaged files; the log stays UTF-8: what is not becomes U+FFFD, and
+// valid text of every length is kept as it is.
+TEST_F(LogMgrTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+    struct Case {
+        const char* message;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"ok \xff end", "ok \xEF\xBF\xBD end"},                         // a byte that starts nothing
+        {"\x80\xbf", "\xEF\xBF\xBD\xEF\xBF\xBD"},                     // stray continuation bytes
+        {"cut \xc3", "cut \xEF\xBF\xBD"},                                // a sequence cut by the end
+        {"\xc3(", "\xEF\xBF\xBD("},                                      // ... or by another byte
+        {"\xc0\xaf", "\xEF\xBF\xBD\xEF\xBF\xBD"},                     // an overlong '/'
+        {"\xed\xa0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate
+        {"\xf4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // past U+10FFFF
+        {"\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80 \xef\xbf\xbf", "\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80 \xef\xbf\xbf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::filesystem::remove(dataPath + "/ErrorLog.log");
+        LogMgr::Write(c.message, true, 1);
+        EXPECT_EQ(LogText(), std::string("2024-03-07 09:05:02::") + c.written + "\n");
+    }
+}
+
 TEST_F(LogMgrTest, AnExistingLogIsNeverTruncated) {
     { std::ofstream(dataPath + "/ErrorLog.log") << "older entry\n"; }
     LogMgr::Write("new", true, 1);

@@ -2,6 +2,7 @@
 // or interrupted save leaves the previous file readable.
 
 #include "TempDir.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/Files.h"
 #include "state/SaveFiles.h"
 
@@ -11,6 +12,7 @@
 #include <system_error>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -214,6 +216,53 @@ TEST(SaveFilesTest, CrashDuringSaveLeavesTheOldFileIntact) {
     EXPECT_EQ(r.value, old);
     files.WriteRank({}); // the stray temporary file does not hinder the next save
     EXPECT_EQ(files.ReadRank().value, std::vector<ClsData::GameRankInfo>{});
+}
+
+// A save path that cannot be looked up is a failed read with its message, not a missing file.
+TEST(SaveFilesTest, ASymlinkLoopIsAFailedReadNotAMissingFile) {
+    TempDir dir;
+    const SaveFiles files(dir.path());
+    const std::string path = files.PathOf(SaveFiles::RankFile);
+    ASSERT_EQ(::symlink(path.c_str(), path.c_str()), 0);
+    const auto r = files.ReadRank();
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_NE(r.message.find("cannot look up"), std::string::npos) << r.message;
+    EXPECT_EQ(files.ReadUndoCount().outcome, Outcome::Missing) << "a file that is not there is still missing";
+}
+
+// Under a file-size limit (ulimit -f) a save past the limit raises SIGXFSZ, which ends the
+// process unless it is ignored; ignored, the save fails with EFBIG and the old file stays.
+TEST(SaveFilesTest, ASavePastTheFileSizeLimitFailsInsteadOfEndingTheProcess) {
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored);
+        TempDir dir;
+        const SaveFiles files(dir.path(), false);
+        files.WriteUndoCount(3); // 54 bytes
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (ignored && !FileSizeSignal::Ignore()) ::_exit(10);
+            const rlimit limit{100, 100};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(11);
+            try {
+                files.WriteRank(std::vector<ClsData::GameRankInfo>(10)); // well over 100 bytes
+            } catch (const std::system_error& e) {
+                ::_exit(e.code().value() == EFBIG ? 0 : 12);
+            }
+            ::_exit(13);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (ignored) {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the write failed with EFBIG";
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+        }
+        EXPECT_EQ(files.ReadUndoCount().value, 3);
+        EXPECT_EQ(files.ReadRank().outcome, Outcome::Missing) << "no partial file is left";
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@ zoodrop_add_test(NAME zoodrop_state_tests LABEL state
   SOURCES
     tests/state/FilesTest.cpp
     tests/state/FileWriteQueueTest.cpp
+    tests/state/GameEndJournalTest.cpp
+    tests/state/StoredRecordBoundsTest.cpp
     tests/state/NrbfReaderTest.cpp
     tests/state/NrbfRecordsTest.cpp
     tests/state/SaveFilesTest.cpp

@@ -4,6 +4,7 @@
 // Exit status 0 on success, 1 when the file or JSON is rejected (message on stderr), 2 for usage.
 
 #include "SaveJson.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/Files.h"
 #include "state/NrbfRecords.h"
 
@@ -37,6 +38,7 @@ int Write(const std::string& shape, const std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    FileSizeSignal::Ignore(); // a write past the file-size limit reports its error
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);

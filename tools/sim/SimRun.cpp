@@ -92,11 +92,18 @@ GameResult PlayOneGame(SimBoard& sim, const PlayOptions& options, int gameIndex)
     LiveRecord live;
     live.Take();
     int turn = 0;
+    bool endingTapDone = false;
     while (play.PlayState_ != ClsPlay::PlayState::IsEnd) {
-        const std::vector<std::int32_t> columns = ColumnsWithRoom(play);
+        std::vector<std::int32_t> columns = ColumnsWithRoom(play);
         if (columns.empty()) {
-            throw CheckFailure("game " + std::to_string(gameIndex) + ", turn " + std::to_string(turn) +
-                               ": the board is full but the game goes on");
+            // A full board that goes on is a stored game a process left at its end (killed
+            // before the end was stored): the game ends it at the first tap, and so does this.
+            if (endingTapDone) {
+                throw CheckFailure("game " + std::to_string(gameIndex) + ", turn " + std::to_string(turn) +
+                                   ": the board is full but the game goes on after a tap");
+            }
+            endingTapDone = true;
+            columns.push_back(0);
         }
         const std::int32_t col = options.policy == "greedy"
                                      ? GreedyColumn(play, columns)

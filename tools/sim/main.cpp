@@ -1,6 +1,7 @@
 // zoodrop-sim: the board rules headless on a jumping clock. See tools/sim/README.md.
 
 #include "SimRun.h"
+#include "platform/FileSizeSignal.h"
 #include "state/ClsGameCom.h"
 
 #include <cstdlib>
@@ -126,6 +127,7 @@ int Run(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    FileSizeSignal::Ignore(); // a stored game past the file-size limit is a logged failure
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         return Run(args);

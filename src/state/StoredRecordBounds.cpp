@@ -1,0 +1,105 @@
+#include "state/StoredRecordBounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Collects the corrections of one record into one log text.
+class Corrections {
+public:
+    void Clamp(const char* name, std::int32_t& value, std::int32_t low, std::int32_t high) {
+        if (value < low || value > high) {
+            const std::int32_t bounded = std::clamp(value, low, high);
+            Add(std::string(name) + " " + std::to_string(value) + " is outside " + std::to_string(low) + ".." +
+                std::to_string(high) + ", kept as " + std::to_string(bounded));
+            value = bounded;
+        }
+    }
+    void NotNegative(const char* name, double& value) {
+        if (!std::isfinite(value) || value < 0) {
+            Add(std::string(name) + " " + std::to_string(value) + " is not a count, kept as 0");
+            value = 0;
+        }
+    }
+    void Add(const std::string& text) { text_ += (text_.empty() ? "" : "; ") + text; }
+    std::string Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// A coming animal: -1 and 0 mean "not chosen yet" and are drawn when the game goes on.
+void BoundComingAnimal(Corrections& out, const char* name, std::int32_t& level) {
+    if (level > StoredRecordBounds::TopLevel() || level < -1) {
+        out.Add(std::string(name) + " " + std::to_string(level) + " is no animal level of 1.." +
+                std::to_string(StoredRecordBounds::TopLevel()) + ", drawn anew");
+        level = -1;
+    }
+}
+
+void BoundScoresAndCounts(Corrections& out, ClsData::GamePlayInfoS& record) {
+    out.NotNegative("Score_", record.Score_);
+    out.NotNegative("RescueTot_", record.RescueTot_);
+    if (!record.PlayRescueCount_) {
+        return;
+    }
+    int bad = 0;
+    for (double& count : *record.PlayRescueCount_) {
+        if (!std::isfinite(count) || count < 0) {
+            count = 0;
+            ++bad;
+        }
+    }
+    if (bad > 0) {
+        out.Add("PlayRescueCount_ holds " + std::to_string(bad) + " entries that are no count, kept as 0");
+    }
+}
+
+// The four item counts: uses left in a game, or the stock in the totals.
+void BoundItemCounts(Corrections& out, ClsData::GamePlayInfoS& record, std::int32_t high) {
+    out.Clamp("ItemUse1_", record.ItemUse1_, 0, high);
+    out.Clamp("ItemUse2_", record.ItemUse2_, 0, high);
+    out.Clamp("ItemUse3_", record.ItemUse3_, 0, high);
+    out.Clamp("ItemUse4_", record.ItemUse4_, 0, high);
+}
+
+} // namespace
+
+std::string StoredRecordBounds::BoundGameRecord(ClsData::GamePlayInfoS& game) {
+    Corrections out;
+    BoundScoresAndCounts(out, game);
+    out.Clamp("MaxValue_", game.MaxValue_, 0, TopLevel());
+    BoundComingAnimal(out, "NextValue1_", game.NextValue1_);
+    BoundComingAnimal(out, "NextValue2_", game.NextValue2_);
+    BoundItemCounts(out, game, GameItemUses);
+    return out.Text();
+}
+
+std::string StoredRecordBounds::BoundTotals(ClsData::GamePlayInfoS& totals) {
+    Corrections out;
+    BoundScoresAndCounts(out, totals);
+    BoundItemCounts(out, totals, ItemStockLimit);
+    return out.Text();
+}
+
+std::string StoredRecordBounds::BoundRankRow(ClsData::GameRankInfo& row) {
+    Corrections out;
+    out.NotNegative("RescueCnt", row.RescueCnt);
+    out.NotNegative("Score", row.Score);
+    out.Clamp("MaxValue_", row.MaxValue_, 0, TopLevel());
+    return out.Text();
+}
+
+std::string StoredRecordBounds::BoundUndoCount(std::int32_t& count) {
+    Corrections out;
+    out.Clamp("undo count", count, 0, UndoSteps);
+    return out.Text();
+}
+
+std::int32_t StoredRecordBounds::AddToStock(std::int32_t stock, std::int32_t amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(stock) + amount;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, ItemStockLimit));
+}

@@ -1,0 +1,200 @@
+// Stored games from outside the running game: a game record with values out of range is played
+// only with values the game can store and read back, and the end of a game is counted exactly
+// once when a write fails, once or for good, at any step of it.
+
+#include "BoardFixture.h"
+
+#include "board/ActCell.h"
+#include "platform/Files.h"
+#include "state/ClsGameCom.h"
+#include "state/GameEndJournal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+
+class StoredGameTest : public BoardFixture {
+protected:
+    int LinesWith(const std::string& text) const {
+        const auto lines = ErrorLogLines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
+    void ExpectStoredGameInRange() const {
+        const auto record = Files().ReadGamePlayCurr().value.value();
+        EXPECT_TRUE(record.NextValue1_ >= 1 && record.NextValue1_ <= 23) << record.NextValue1_;
+        EXPECT_TRUE(record.NextValue2_ >= 1 && record.NextValue2_ <= 23) << record.NextValue2_;
+        for (const std::int32_t uses : {record.ItemUse1_, record.ItemUse2_, record.ItemUse3_, record.ItemUse4_}) {
+            EXPECT_TRUE(uses >= 0 && uses <= 4) << uses;
+        }
+        const ClsPlay::BoardImage image = Files().ReadBoardImage().value.value();
+        for (const auto& entry : image) {
+            ASSERT_TRUE(entry.has_value());
+            if (entry->Aidx_ >= 0) {
+                EXPECT_TRUE(entry->Value_ >= 1 && entry->Value_ <= 23) << entry->Value_;
+            }
+        }
+    }
+};
+
+const BoardPicture SevenAnimals = {"3 4 . . .", "1 2 1 2 1"};
+
+TEST_F(StoredGameTest, ComingAnimalsBeyondTheLevelsAreDrawnAnewAndNeverStored) {
+    StoreGame(SevenAnimals, Record(100, 4, 24, 99));
+    StartPlayScene();
+    EXPECT_EQ(Picture(), SevenAnimals);
+    for (const std::int32_t next : {ClsData::GamePlayCurr.NextValue1_, ClsData::GamePlayCurr.NextValue2_}) {
+        EXPECT_TRUE(next >= 1 && next <= 5) << next << ": drawn for a highest level of 4";
+    }
+    EXPECT_EQ(Play().ActCellN1Script->ActCellvalue_, ClsData::GamePlayCurr.NextValue1_);
+    EXPECT_EQ(Play().ActCellN2Script->ActCellvalue_, ClsData::GamePlayCurr.NextValue2_);
+    EXPECT_EQ(LinesWith("::ClsPlay::FileGamePlayInfoLoad=NextValue1_ 24 is no animal level of 1..23, drawn anew; "
+                        "NextValue2_ 99 is no animal level of 1..23, drawn anew"),
+              1);
+    EXPECT_EQ(ErrorLogLines().size(), 1u);
+
+    TapColumn(4, 6); // the drawn animal is dropped; the game is stored
+    ExpectStoredGameInRange();
+    const BoardPicture played = Picture();
+    StartPlayScene(); // the next start reads back everything that was played
+    EXPECT_EQ(Picture(), played);
+    EXPECT_EQ(ErrorLogLines().size(), 1u);
+}
+
+TEST_F(StoredGameTest, ItemUsesAndUndoCountAtTheLimitsAreBoundedWithALine) {
+    ClsData::GamePlayInfoS record = Record(100, 4, 2, 3);
+    record.ItemUse1_ = Max;
+    record.ItemUse2_ = Min;
+    StoreGame(SevenAnimals, record, Max);
+    StartPlayScene();
+    EXPECT_EQ(ClsData::GamePlayCurr.ItemUse1_, 4);
+    EXPECT_EQ(ClsData::GamePlayCurr.ItemUse2_, 0);
+    EXPECT_EQ(ClsData::GamePlayCurr.ItemUse3_, 4);
+    EXPECT_EQ(ClsData::G_UndoCount, 10);
+    EXPECT_EQ(LinesWith("::ClsPlay::FileGamePlayInfoLoad=ItemUse1_ 2147483647 is outside 0..4, kept as 4; "
+                        "ItemUse2_ -2147483648 is outside 0..4, kept as 0"),
+              1);
+    EXPECT_EQ(LinesWith("::ClsPlay::FileGamePlayInfoLoad=undo count 2147483647 is outside 0..10, kept as 10"), 1);
+
+    TapColumn(4, 6);
+    ExpectStoredGameInRange();
+    EXPECT_EQ(Files().ReadUndoCount().value, 10);
+}
+
+// Levels 1 and 2 in a checkerboard: a full board without a merge.
+BoardPicture FullBoard() {
+    BoardPicture rows;
+    for (int row = 6; row >= 0; --row) {
+        std::string text;
+        for (int col = 0; col < 5; ++col) {
+            text += (col ? " " : "") + std::string((col + row) % 2 == 0 ? "1" : "2");
+        }
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+ClsData::GamePlayInfoS StoredTotals() {
+    ClsData::GamePlayInfoS totals;
+    totals.Score_ = 500;
+    totals.RescueTot_ = 50;
+    totals.NextValue1_ = totals.NextValue2_ = -1;
+    totals.ItemUse1_ = totals.ItemUse2_ = totals.ItemUse3_ = totals.ItemUse4_ = 99;
+    totals.PlayRescueCount_ = std::vector<double>(23, 2.0);
+    return totals;
+}
+
+std::atomic<int> renamesLeft{0};
+std::atomic<bool> keepFailing{false};
+
+struct EndFailure {
+    int at;          // the n-th save file write of the end fails (0: none)
+    bool persistent; // ... and every write after it
+};
+
+// The end of a stored full game (score 100, 7 rescued) with a failing write of the end (the
+// totals and the ranking into the end's folder, then into their files), and then a next start of
+// the app that plays on: the game is in the totals and the ranking exactly once.
+class GameEndFailureTest : public StoredGameTest, public ::testing::WithParamInterface<EndFailure> {};
+
+TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
+    const EndFailure failure = GetParam();
+    ClsData::GamePlayTotal = StoredTotals();
+    ClsData::GameRankCurr.assign(10, {});
+    ClsData::GameRankCurr[0] = ClsData::GameRankInfo(4, 400, 6, false, {});
+    Files().WriteGamePlayTotal(ClsData::GamePlayTotal);
+    Files().WriteRank(ClsData::GameRankCurr);
+    ClsData::GamePlayInfoS game = Record(100, 2);
+    game.RescueTot_ = 7;
+    (*game.PlayRescueCount_)[0] = 7;
+    StoreGame(FullBoard(), game);
+    StartPlayScene();
+
+    renamesLeft = failure.at;
+    keepFailing = failure.persistent;
+    Files::SetBeforeRenameHookForTests([](const std::string&) {
+        if (--renamesLeft == 0 || (keepFailing && renamesLeft < 0)) {
+            throw std::system_error(ENOSPC, std::generic_category(), "write");
+        }
+    });
+    TapColumn(2, 1); // a full board: the game ends
+    Files::SetBeforeRenameHookForTests(nullptr);
+    EXPECT_EQ(Play().PlayState_, ClsPlay::PlayState::IsEnd);
+    EXPECT_EQ(ErrorLogLines().empty(), failure.at == 0);
+    const bool neverCommitted = failure.persistent && failure.at <= 2;
+    if (failure.at > 0 && !neverCommitted) {
+        EXPECT_EQ(ClsData::GamePlayTotal.RescueTot_, 57) << "in memory at once";
+    }
+
+    // The next start: the menu reads the files, then the play scene continues what is stored.
+    const std::string dataPath = DataPath();
+    ClsData::ResetToInitialValues();
+    GameEndJournal::AllowRecoveryAgainForTests();
+    ClsData::PlaySetting.FirstGame = false; // no help popup over the board
+    ClsData::G_RootPAthpersistentDataPath = dataPath;
+    ClsGameCom::FinishInterruptedGameEnd();
+    ClsData::GamePlayTotal = Files().ReadGamePlayTotal().value.value();
+    ClsData::GameRankCurr = Files().ReadRank().value.value();
+    StartPlayScene();
+    EXPECT_EQ(Picture().empty(), !neverCommitted) << "only an end that never committed leaves the game stored";
+    if (!Picture().empty()) {
+        TapColumn(2, 1); // the stored full board ends at the first tap, as any full board
+    }
+
+    const auto totals = Files().ReadGamePlayTotal().value.value();
+    EXPECT_EQ(totals.RescueTot_, 57);
+    EXPECT_EQ((*totals.PlayRescueCount_)[0], 9);
+    EXPECT_EQ((*totals.PlayRescueCount_)[1], 2);
+    const auto ranking = Files().ReadRank().value.value();
+    ASSERT_EQ(ranking.size(), 10u);
+    EXPECT_EQ(ranking[0].Score, 400);
+    EXPECT_EQ(ranking[1].Score, 100);
+    EXPECT_FALSE(ranking[1].CurrPlay);
+    EXPECT_EQ(ranking[2].Score, 0) << "counted once";
+    EXPECT_FALSE(Files::Exists(Files().PathOf(SaveFiles::BoardImageFile)));
+    EXPECT_FALSE(Files::Exists(Files().PathOf(SaveFiles::GamePlayCurrFile)));
+    for (const std::string_view folder : {GameEndJournal::PendingFolder, GameEndJournal::CommittedFolder,
+                                          GameEndJournal::CopyingFolder}) {
+        EXPECT_FALSE(Files::Exists(dataPath + std::string(folder))) << folder;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, GameEndFailureTest,
+                         ::testing::Values(EndFailure{0, false}, EndFailure{1, false}, EndFailure{2, false},
+                                           EndFailure{3, false}, EndFailure{4, false}, EndFailure{1, true},
+                                           EndFailure{2, true}, EndFailure{3, true}, EndFailure{4, true}),
+                         [](const ::testing::TestParamInfo<EndFailure>& failure) {
+                             return failure.param.at == 0 ? std::string("NoFailure")
+                                                          : (failure.param.persistent ? "WritesFailingFrom"
+                                                                                      : "FailedWrite") +
+                                                                std::to_string(failure.param.at);
+                         });
+
+} // namespace
