@@ -66,9 +66,15 @@ Sequence ClsPlay::IEAnimalUpGrade() {
 
 void ClsPlay::RescueGameOver() {
     PlayState_ = PlayState::IsEnd;
+    const double score = ClsData::GamePlayCurr.Score_;
+    const double rescued = ClsData::GamePlayCurr.RescueTot_;
     if (auto* screen = ClsPlayObj::instance.TryGet()) {
-        screen->ShowPopupGameOver(ClsData::GamePlayCurr.Score_, ClsData::GamePlayCurr.RescueTot_);
+        screen->ShowPopupGameOver(score, rescued);
     }
     FileGamePlayInfoDelete();
     InitPlayData();
+    // The reset readied the next game's displays; behind the popup the finished game stays.
+    if (auto* screen = ClsPlayObj::instance.TryGet()) {
+        screen->ShowFinishedGame(score, rescued);
+    }
 }

@@ -419,7 +419,9 @@ void LocalGameServices::ShowLeaderboardUI() {
             Log(std::string("LocalGameServices::ShowLeaderboardUI Error=") + e.what());
         }
     }
-    LocalLeaderboardScreen::Show(*engine, entries, playerId_, engine->Environment().PreferredLanguage() == "ko");
+    const std::string& language =
+        DisplayLanguage().empty() ? engine->Environment().PreferredLanguage() : DisplayLanguage();
+    LocalLeaderboardScreen::Show(*engine, entries, playerId_, language == "ko");
 }
 
 std::vector<LocalGameServices::Version> LocalGameServices::ReadVersions(const std::string& name) {

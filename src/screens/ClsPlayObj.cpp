@@ -1,5 +1,6 @@
 #include "screens/ClsPlayObj.h"
 
+#include "board/ActCell.h"
 #include "board/ClsPlay.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayMenu.h"
@@ -154,6 +155,20 @@ void ClsPlayObj::ShowPopupGameOver(double Score_, double RCnt_) {
     Write(txtGameOverScore, DisplayFormat::Grouped(Score_));
     Write(txtGameOverRescue, DisplayFormat::Grouped(RCnt_));
     Show(PanGameOverPopUP, true);
+}
+
+void ClsPlayObj::ShowFinishedGame(double score, double rescued) {
+    GamePlayScoreWrite();
+    Write(txtScore, DisplayFormat::Grouped(score));
+    Write(txtRescue, DisplayFormat::Grouped(rescued));
+    if (auto* play = ClsPlay::instance.TryGet()) {
+        play->SetUndoBtn(false);
+        for (const Handle<ActCell>* next : {&play->ActCellN1Script, &play->ActCellN2Script}) {
+            if (ActCell* piece = next->TryGet()) {
+                piece->Owner().SetShown(false);
+            }
+        }
+    }
 }
 
 void ClsPlayObj::HidePopupGameOver() { Show(PanGameOverPopUP, false); }

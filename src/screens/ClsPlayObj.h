@@ -47,6 +47,10 @@ public:
     // then the totals file.
     static void CurrAddTotal();
     void ShowPopupGameOver(double Score_, double RCnt_);
+    // Behind the game-over popup, once the game was folded into the totals and the board reset:
+    // the top bar shows the finished game's score and rescued count beside the updated best
+    // score and total, and the undo button and the coming-animal displays are put away.
+    void ShowFinishedGame(double score, double rescued);
     void HidePopupGameOver();
     void ShowPanRestart();
     void HidePanRestart();

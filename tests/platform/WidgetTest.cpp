@@ -122,18 +122,21 @@ TEST(SliderTest, AZeroOneSliderIsASwitch) {
 
 float Monospace(std::string_view s) { return static_cast<float>(TextLayout::CodePoints(s).size()); }
 
-TEST(TextLayoutTest, WrapsAtBlanksKeepsRunsOfBlanksAndBreaksLongWords) {
+TEST(TextLayoutTest, WrapsAtBlanksStartsALineAtLongBlankRunsAndBreaksLongWords) {
     struct Case {
         std::string text;
         float width;
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"one two three", 7, {"one two", " three"}},
+        {"one two three", 7, {"one two", "three"}}, // the blank at the break is dropped
         {"a\nb", 10, {"a", "b"}},
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
-        {"x          y", 5, {"x    ", "     ", " y"}}, // blanks kept: they push y down
-        {"동물 구조 대작전", 5, {"동물 구조", " 대작전"}},
+        {"x          y", 50, {"x", "y"}}, // a run of blanks starts the next sentence's line
+        {"Save?                When you save, it changes.", 12, {"Save?", "When you", "save, it", "changes."}},
+        {"a  b", 50, {"a  b"}},             // two blanks are kept as typed
+        {"end   ", 50, {"end   "}},         // a run at the very end starts no empty line
+        {"동물 구조 대작전", 5, {"동물 구조", "대작전"}},
         {"", 5, {""}},
     };
     for (const Case& c : cases) {
