@@ -10,6 +10,7 @@
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
 #include "screens/PlayTexts.h"
+#include "screens/PlayTour.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,32 @@ TEST(PlayScreenLayout, StaysOnScreenAtEachWidth) {
         const Rect score = h.Find("ImgTM").GetComponent<Panel>()->WorldRect();
         EXPECT_LE(card.Top(), score.Bottom());
     }
+}
+
+// Behind the game-over popup the screen shows the game that just ended, not the emptied record
+// of the next one: its score and rescued count beside the best score and total that now
+// include it; no undo, no coming animal.
+TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
+    PlayHarness h;
+    ClsData::GamePlayTotal.Score_ = 834;
+    ClsData::GamePlayTotal.RescueTot_ = 1000;
+    // The board reads its files in its first frame, from the folder it names when it is built.
+    h.GetEngine().StartScene(GameScenes::Play);
+    PlayTour::StoreAlmostFullBoard(); // score 45,210 and 402 rescued; the top right is free
+    h.Harness().StepFrames(2);
+    EXPECT_EQ(h.Text("txtTopScore"), "834");
+    h.TapCell(4, 6);
+    h.Settle();
+    ASSERT_TRUE(h.Shown("PanGameOverPopUP"));
+    EXPECT_EQ(h.Text("txtGameOverScore"), "45,210");
+    EXPECT_EQ(h.Text("txtScore"), "45,210");
+    EXPECT_EQ(ClsPlayObj::instance->txtRescue->text, "402"); // the gallery slots have labels of that name
+    EXPECT_EQ(h.Text("txtTopScore"), "45,210");
+    EXPECT_EQ(h.Text("txtTotRescue"), "1,402");
+    EXPECT_FALSE(h.Shown("BtnUndo"));
+    EXPECT_FALSE(h.Play().ActCellN1Script->Owner().IsActiveInHierarchy());
+    EXPECT_FALSE(h.Play().ActCellN2Script->Owner().IsActiveInHierarchy());
+    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0) << "the record itself is reset for the next game";
 }
 
 TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {
