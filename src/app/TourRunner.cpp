@@ -37,7 +37,7 @@ int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language
     ClsData::G_ScreenH = screen.y;
     int problems = 0;
     try {
-        HeadlessHarness harness(screen, language);
+        HeadlessHarness harness(screen, step.deviceLanguage.value_or(language));
         SdlOffscreen offscreen(screen, assetDirectory_, report_);
         Engine& engine = harness.GetEngine();
         GameScenes::RegisterAll(engine);

@@ -16,6 +16,7 @@
 #include "screens/PlayTexts.h"
 #include "screens/UiKit.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -34,9 +35,10 @@ constexpr Color PageTint = Color::Rgb(0xF3E6C8);
 // Top bar, in the bar's own units (1440 design), centred on TopBarY.
 constexpr float TopBarDrop = 145;   // from the top edge to the bar's centre
 constexpr float TopBarHeight = 230;
-constexpr float BonusCardHeight = 320;
+constexpr float BonusCardHeight = 260; // the item popup's card, in the item bar's units
 // Item bar and undo button, in board-area units.
 constexpr float ItemBarY = -985;
+constexpr Vec2 ItemBarSize{1340, 232};
 constexpr Vec2 UndoPosition{-330, 880};
 
 float DesignScale(float width) {
@@ -208,7 +210,7 @@ struct ItemButton {
 };
 
 void AddItemBar(SceneObject& area, SceneObject& root, const Handle<ClsPlayClick>& click) {
-    UiKit::AddPanel(area, "ItemBar", {0, ItemBarY}, {1340, 232}, UiTheme::Card, 70);
+    UiKit::AddPanel(area, "ItemBar", {0, ItemBarY}, ItemBarSize, UiTheme::Card, 70);
     const std::array<ItemButton, 4> items{{{"BtnShake", "item_shake", &ClsPlayClick::BonusOpenShakeClick},
                                            {"BtnUp", "item_up", &ClsPlayClick::BonusOpenUpClick},
                                            {"BtnDown", "item_down", &ClsPlayClick::BonusOpenDownClick},
@@ -238,33 +240,56 @@ SceneObject& AddScaledPopup(SceneObject& layer, const std::string& name, Vec2 sc
     return popup;
 }
 
-// The card hangs just below the top bar, over the next-animal displays, whatever the width:
-// the popup's own point follows the width table (ScreenSetPanBonusPopUPWidth).
-float BonusCardOffset(Vec2 screen) {
+// While an item is armed its card takes the place of the item bar: the board, the coming
+// animals and the undo button above it stay in sight. The popup's own point follows the width
+// table (ScreenSetPanBonusPopUPWidth); the card is placed and sized from there, in the popup's
+// units, to cover the item bar at the bar's own scale.
+struct BonusCardPlace {
+    float y;
+    Vec2 size;
+};
+
+BonusCardPlace BonusCardPlaceFor(Vec2 screen) {
     const float popupY = ClsPlayObj::BonusPopupYFor(screen.x);
-    const float scale = PopupScale(screen.x);
-    const float barBottom = PlayScreenLayout::TopBarY(screen) - (TopBarHeight / 2 + 12) * DesignScale(screen.x);
-    return (barBottom - popupY) / scale - BonusCardHeight / 2;
+    const float popupScale = PopupScale(screen.x);
+    const float boardScale = DesignScale(screen.x);
+    const float barY = PlayScreenLayout::BoardAreaPosition(screen).y + ItemBarY * boardScale;
+    const float ratio = boardScale / popupScale;
+    const float width = std::min(ItemBarSize.x * ratio, (screen.x - 16) / popupScale);
+    return {(barY - popupY) / popupScale, {width, BonusCardHeight * ratio}};
 }
 
 SceneObject& AddBonusPopup(SceneObject& layer, SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click) {
     // No backdrop: the board stays tappable while items 2 to 4 wait for their target.
     SceneObject& popup = UiKit::AddObject(layer, "PanBonusPopUP", {0, ClsPlayObj::BonusPopupYFor(screen.x)});
-    const float cardY = BonusCardOffset(screen);
-    Panel& shadow = UiKit::AddPanel(popup, "Shadow", {0, cardY - 8}, {1180, BonusCardHeight + 10}, Color{0, 0, 0, 60}, 50);
+    const BonusCardPlace place = BonusCardPlaceFor(screen);
+    const Vec2 size = place.size;
+    Panel& shadow = UiKit::AddPanel(popup, "Shadow", {0, place.y - 8}, size + Vec2{16, 8}, Color{0, 0, 0, 60}, 60);
     shadow.blocksTaps = true;
-    Panel& card = UiKit::AddPanel(popup, "Card", {0, cardY}, {1160, BonusCardHeight}, UiTheme::Card, 50);
+    Panel& card = UiKit::AddPanel(popup, "Card", {0, place.y}, size, UiTheme::Card, 56);
     card.blocksTaps = true;
     SceneObject& c = card.Owner();
-    Image& disc = UiKit::AddImage(c, "IconDisc", {-455, 0}, {210, 210}, "");
+    const float left = -size.x / 2;
+    const float right = size.x / 2;
+    Image& disc = UiKit::AddImage(c, "IconDisc", {left + 125, 0}, {190, 190}, "");
     disc.tint = UiTheme::Highlight;
-    disc.cornerRadius = 105;
-    Image& icon = UiKit::AddImage(c, "ItemIcon", {-455, 0}, {150, 150}, "item_shake");
-    Label& title = UiKit::AddLabel(c, "txtTitle", {25, 88}, {660, 80}, "", 56, UiTheme::Text, Label::HAlign::Left);
-    Label& desc = AddWrappedLabel(c, "txtDesc", {25, -38}, {660, 170}, 40);
-    UiKit::AddIconButton(c, "BtnBonusClose", {505, 92}, 100, "cross", Bind(click, &ClsPlayClick::BonusPopUpCloseClick),
-                         UiTheme::Card);
-    Button& ok = UiKit::AddIconButton(c, "BtnOK", {478, -68}, 136, "check",
+    disc.cornerRadius = 95;
+    Image& icon = UiKit::AddImage(c, "ItemIcon", {left + 125, 0}, {136, 136}, "item_shake");
+    // Text between the icon and the buttons column.
+    const float textLeft = left + 245;
+    const float textWidth = right - 175 - textLeft;
+    const float textX = textLeft + textWidth / 2;
+    const float titleY = size.y / 2 - 54;
+    Label& title = UiKit::AddLabel(c, "txtTitle", {textX, titleY}, {textWidth, 68}, "", 52, UiTheme::Text,
+                                   Label::HAlign::Left);
+    const float descTop = titleY - 46;
+    const float descBottom = -size.y / 2 + 16;
+    Label& desc = AddWrappedLabel(c, "txtDesc", {textX, (descTop + descBottom) / 2}, {textWidth, descTop - descBottom}, 40);
+    desc.vAlign = Label::VAlign::Top;
+    desc.color = UiTheme::Text;
+    UiKit::AddIconButton(c, "BtnBonusClose", {right - 90, titleY}, 96, "cross",
+                         Bind(click, &ClsPlayClick::BonusPopUpCloseClick), UiTheme::Card);
+    Button& ok = UiKit::AddIconButton(c, "BtnOK", {right - 90, -size.y / 2 + 66}, 104, "check",
                                       Bind(click, &ClsPlayClick::BonusOpenShakeOKClick), UiTheme::Secondary);
 
     ClsItemPopupMgr& manager = *root.FindOrThrow("ClsItemPopupMgr").GetComponent<ClsItemPopupMgr>();

@@ -132,7 +132,7 @@ void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
     const struct {
         Vec2 screen;
         const char* width;
-    } sizes[] = {{{1440, 2560}, "1440"}, {{1080, 1920}, "1080"}};
+    } sizes[] = {{{1440, 2560}, "1440"}, {{1080, 1920}, "1080"}, {{720, 1280}, "720"}};
     for (const auto& size : sizes) {
         const Vec2 s = size.screen;
         const std::string w = size.width;

@@ -89,10 +89,36 @@ TEST(PlayScreenLayout, StaysOnScreenAtEachWidth) {
             }
         });
         EXPECT_GT(checked, 100);
-        // The item popup sits below the top bar.
-        const Rect card = h.Find("PanBonusPopUP").FindOrThrow("Card").GetComponent<Panel>()->WorldRect();
-        const Rect score = h.Find("ImgTM").GetComponent<Panel>()->WorldRect();
-        EXPECT_LE(card.Top(), score.Bottom());
+    }
+}
+
+// While an item popup is open, what the item acts on stays in sight: the board, the two coming
+// animals and the undo button; the card keeps to the screen and the item bar's place.
+TEST(PlayScreenLayout, TheItemPopupLeavesTheBoardTheComingAnimalsAndUndoInSight) {
+    auto widgetRect = [](SceneObject& object) {
+        for (const auto& component : object.Components()) {
+            if (const auto* widget = dynamic_cast<const Widget*>(component.get())) {
+                return widget->WorldRect();
+            }
+        }
+        throw std::runtime_error("no widget on " + object.Name());
+    };
+    for (const Vec2 size : {Vec2{1440, 2560}, Vec2{1300, 2311}, Vec2{1080, 1920}, Vec2{900, 1600}, Vec2{720, 1280}}) {
+        for (const char* item : {"BtnShake", "BtnUp", "BtnDown", "BtnExch"}) {
+            SCOPED_TRACE(std::to_string(size.x) + " " + item);
+            PlayHarness h(size);
+            h.StartPlay();
+            h.Find("BtnUndo").SetShown(true);
+            ASSERT_TRUE(h.Tap(item));
+            ASSERT_TRUE(h.Shown("PanBonusPopUP"));
+            const Rect card = h.Find("PanBonusPopUP").FindOrThrow("Card").GetComponent<Panel>()->WorldRect();
+            for (const char* name : {"BoardEdge", "NextGlow", "Next2Glow", "BtnUndo"}) {
+                const Rect r = widgetRect(h.Find(name));
+                EXPECT_TRUE(card.Top() < r.Bottom() || card.Bottom() > r.Top()) << name << " is covered";
+            }
+            EXPECT_LE(card.Right(), size.x / 2);
+            EXPECT_GE(card.Bottom(), -size.y / 2);
+        }
     }
 }
 
