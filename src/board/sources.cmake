@@ -13,4 +13,5 @@ target_sources(zoodrop_game PRIVATE
   src/board/ClsPlaySaves.cpp
   src/board/ClsPlayTurn.cpp
   src/board/ClsPlayUpgrade.cpp
+  src/board/ScoreRise.cpp
 )

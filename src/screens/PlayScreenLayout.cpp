@@ -35,7 +35,8 @@ constexpr Color PageTint = Color::Rgb(0xF3E6C8);
 // Top bar, in the bar's own units (1440 design), centred on TopBarY.
 constexpr float TopBarDrop = 145;   // from the top edge to the bar's centre
 constexpr float TopBarHeight = 230;
-constexpr float BonusCardHeight = 260; // the item popup's card, in the item bar's units
+constexpr float TopBarWidth = 1390;
+constexpr float BonusCardHeight = 256; // the item popup's card, in the top bar's units
 // Item bar and undo button, in board-area units.
 constexpr float ItemBarY = -985;
 constexpr Vec2 ItemBarSize{1340, 232};
@@ -240,10 +241,10 @@ SceneObject& AddScaledPopup(SceneObject& layer, const std::string& name, Vec2 sc
     return popup;
 }
 
-// While an item is armed its card takes the place of the item bar: the board, the coming
-// animals and the undo button above it stay in sight. The popup's own point follows the width
-// table (ScreenSetPanBonusPopUPWidth); the card is placed and sized from there, in the popup's
-// units, to cover the item bar at the bar's own scale.
+// While an item is armed its card lies over the top bar: the board, the coming animals, the
+// undo button and the item bar (to switch items) stay in sight and in reach. The popup's own
+// point follows the width table (ScreenSetPanBonusPopUPWidth); the card is placed and sized
+// from there, in the popup's units, to cover the top bar at the bar's own scale.
 struct BonusCardPlace {
     float y;
     Vec2 size;
@@ -252,10 +253,9 @@ struct BonusCardPlace {
 BonusCardPlace BonusCardPlaceFor(Vec2 screen) {
     const float popupY = ClsPlayObj::BonusPopupYFor(screen.x);
     const float popupScale = PopupScale(screen.x);
-    const float boardScale = DesignScale(screen.x);
-    const float barY = PlayScreenLayout::BoardAreaPosition(screen).y + ItemBarY * boardScale;
-    const float ratio = boardScale / popupScale;
-    const float width = std::min(ItemBarSize.x * ratio, (screen.x - 16) / popupScale);
+    const float ratio = DesignScale(screen.x) / popupScale;
+    const float barY = PlayScreenLayout::TopBarY(screen);
+    const float width = std::min(TopBarWidth * ratio, (screen.x - 16) / popupScale);
     return {(barY - popupY) / popupScale, {width, BonusCardHeight * ratio}};
 }
 
@@ -509,6 +509,7 @@ void PlayScreenLayout::SlotTemplate(SceneObject& object) {
 
 void PlayScreenLayout::FlightTemplate(SceneObject& object) {
     CellAniMove& flight = object.AddComponent<CellAniMove>();
-    Image& image = UiKit::AddImage(object, "ImgMaxAnimal", {0, 0}, {170, 170}, "");
+    // Large enough to follow at the flight's pulsing scale of 0.4 to 0.6.
+    Image& image = UiKit::AddImage(object, "ImgMaxAnimal", {0, 0}, {260, 260}, "");
     flight.ImgMaxAnimal = image.Self<Image>();
 }

@@ -93,7 +93,8 @@ TEST(PlayScreenLayout, StaysOnScreenAtEachWidth) {
 }
 
 // While an item popup is open, what the item acts on stays in sight: the board, the two coming
-// animals and the undo button; the card keeps to the screen and the item bar's place.
+// animals, the undo button and the item bar (another item can be chosen); the card keeps to
+// the screen.
 TEST(PlayScreenLayout, TheItemPopupLeavesTheBoardTheComingAnimalsAndUndoInSight) {
     auto widgetRect = [](SceneObject& object) {
         for (const auto& component : object.Components()) {
@@ -112,12 +113,12 @@ TEST(PlayScreenLayout, TheItemPopupLeavesTheBoardTheComingAnimalsAndUndoInSight)
             ASSERT_TRUE(h.Tap(item));
             ASSERT_TRUE(h.Shown("PanBonusPopUP"));
             const Rect card = h.Find("PanBonusPopUP").FindOrThrow("Card").GetComponent<Panel>()->WorldRect();
-            for (const char* name : {"BoardEdge", "NextGlow", "Next2Glow", "BtnUndo"}) {
+            for (const char* name : {"BoardEdge", "NextGlow", "Next2Glow", "BtnUndo", "ItemBar"}) {
                 const Rect r = widgetRect(h.Find(name));
                 EXPECT_TRUE(card.Top() < r.Bottom() || card.Bottom() > r.Top()) << name << " is covered";
             }
             EXPECT_LE(card.Right(), size.x / 2);
-            EXPECT_GE(card.Bottom(), -size.y / 2);
+            EXPECT_LE(card.Top(), size.y / 2);
         }
     }
 }
