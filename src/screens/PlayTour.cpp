@@ -145,10 +145,13 @@ void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
         // three animals flying; the undo button is back at the end of the drop.
         steps.push_back(PlayStep(s, w, false, middle,
                                  {A::Wait(0.2), A::Picture("play-middle-unlock"), A::Wait(0.6),
-                                  A::Tap("BaseCell030300"), A::Wait(1.1), A::Picture("play-middle-flights"),
+                                  A::Tap("BaseCell030300"), A::Wait(0.65), A::Picture("play-middle-merge"),
+                                  A::Wait(0.45), A::Picture("play-middle-flights"),
                                   A::Wait(2.5), A::Picture("play-undo")}));
         steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnShake"), A::Picture("play-item-shake")}));
-        steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnUp"), A::Picture("play-item-up")}));
+        steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnUp"), A::Picture("play-item-up"),
+                                                        A::Tap("BaseCell060101"), A::Wait(0.1),
+                                                        A::Picture("play-item-up-applied")}));
         steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnDown"), A::Picture("play-item-down")}));
         steps.push_back(PlayStep(s, w, false, middle,
                                  {A::Wait(0.3), A::Tap("BtnExch"), A::Tap("BaseCell060101"), A::Wait(0.2),
