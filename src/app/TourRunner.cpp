@@ -60,7 +60,7 @@ int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language
                 break;
             case TourSteps::Action::Kind::Picture: {
                 SdlCanvas& canvas = offscreen.GetCanvas();
-                canvas.Clear(UiTheme::Background);
+                canvas.Clear(UiTheme::Letterbox); // as the window clears: any gap in a scene shows
                 harness.Draw(canvas);
                 offscreen.Present();
                 const std::string path = outputDirectory_ + "/" + action.name + "-" + language + ".png";
