@@ -154,6 +154,8 @@ void ClsPlayObj::CurrAddTotal() {
 void ClsPlayObj::ShowPopupGameOver(double Score_, double RCnt_) {
     Write(txtGameOverScore, DisplayFormat::Grouped(Score_));
     Write(txtGameOverRescue, DisplayFormat::Grouped(RCnt_));
+    // Read before the game is folded into the totals: a new best is strictly greater.
+    Show(ObjNewBest, Score_ > ClsData::GamePlayTotal.Score_);
     Show(PanGameOverPopUP, true);
 }
 

@@ -28,6 +28,8 @@ public:
     Handle<Label> txtGameOverScore;
     Handle<Label> txtGameOverRescue;
     Handle<Label> txtUndo;
+    // Shown in the game-over popup when the game beat the best score (feedback only).
+    Handle<SceneObject> ObjNewBest;
 
     void OnCreate() override;
     void Start() override;

@@ -202,6 +202,7 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
         AddCaption(captions, face, "Text", {0, -85}, {370, 70}, tile.korean, tile.english, 50);
         Button& button = face.AddComponent<Button>();
         button.size = {400, 300};
+        button.pressedCornerRadius = 60;
         button.onClick = Call(click, tile.handler);
     }
     return block;
@@ -419,6 +420,7 @@ void BuildRefillPanel(SceneObject& parent, int index, float y) {
     badge.cooling = hourglass.Ref();
     Button& tap = panel.AddComponent<Button>();
     tap.size = {1140, 320};
+    tap.pressedCornerRadius = 50;
     tap.onClick = Call(ad, &ClsAD::OnClick);
 }
 

@@ -84,6 +84,7 @@ void PlayScene::PositionTemplate(SceneObject& object) {
     BaseCell& cell = object.AddComponent<BaseCell>();
     Button& tap = object.AddComponent<Button>();
     tap.size = {200, 200};
+    tap.pressedCornerRadius = 36;
     tap.onClick = [target = cell.Self<BaseCell>()] {
         if (auto* position = target.TryGet()) {
             position->OnClick();

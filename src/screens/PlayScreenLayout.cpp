@@ -31,6 +31,7 @@ constexpr Color SlotVeil = Color::Rgb(0x3B2F2F, 120);
 constexpr Color RankFace = Color::Rgb(0x5FAE6E);
 constexpr Color FrameColor = Color::Rgb(0xFFE066);
 constexpr Color PageTint = Color::Rgb(0xF3E6C8);
+constexpr Color NewBestBurst = Color::Rgb(0xFFD23F, 200);
 
 // Top bar, in the bar's own units (1440 design), centred on TopBarY.
 constexpr float TopBarDrop = 145;   // from the top edge to the bar's centre
@@ -197,6 +198,7 @@ void AddUndoButton(SceneObject& area, SceneObject& root, const Handle<ClsPlayCli
     face.cornerRadius = 56;
     Button& button = object.AddComponent<Button>();
     button.size = {300, 124};
+    button.pressedCornerRadius = 62;
     button.onClick = Bind(click, &ClsPlayClick::UndoClick);
     UiKit::AddImage(object, "Icon", {-98, 2}, {78, 78}, "undo");
     Label& caption = UiKit::AddLabel(object, "txtUndo", {40, 2}, {200, 80}, "Undo-10", 46, UiTheme::TextLight);
@@ -307,6 +309,18 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
     SceneObject& popup = AddScaledPopup(layer, "PanGameOverPopUP", screen, {1000, 1060});
     SceneObject& card = popup.FindOrThrow("Card");
     UiKit::AddLabel(card, "txtGameOverTitle", {0, 420}, {900, 110}, Caption("게임 오버", "Game Over"), 84);
+    // A new best score: a bright burst behind the trophy and a ribbon beside it.
+    SceneObject& newBest = UiKit::AddObject(card, "ObjNewBest", {0, 0});
+    Image& burst = UiKit::AddImage(newBest, "Burst", {0, 245}, {272, 272}, "");
+    burst.tint = NewBestBurst;
+    burst.cornerRadius = 136;
+    UiKit::AddImage(newBest, "SparkL", {-215, 290}, {110, 110}, "sparkle");
+    UiKit::AddImage(newBest, "SparkR", {-170, 170}, {80, 80}, "sparkle");
+    UiKit::AddPanel(newBest, "Ribbon", {315, 245}, {310, 88}, UiTheme::Danger, 44);
+    UiKit::AddLabel(newBest, "txtNewBest", {315, 247}, {290, 80}, Caption("최고 기록!", "New best!"), 52,
+                    UiTheme::TextLight);
+    newBest.SetShown(false);
+    screenObj.ObjNewBest = newBest.Ref();
     Image& glow = UiKit::AddImage(card, "Glow", {0, 245}, {250, 250}, "");
     glow.tint = UiTheme::Highlight;
     glow.cornerRadius = 125;

@@ -128,6 +128,23 @@ void PlayTour::StoreAlmostFullBoard() {
     StoreGame(rows, record, 3);
 }
 
+void PlayTour::StoreTopRescue() {
+    const Rows rows = {{22, 0, 22, 5, 3}, {4, 0, 6, 2, 0}};
+    ClsData::GamePlayInfoS record;
+    record.Score_ = 9450210;
+    record.RescueTot_ = 1204;
+    record.MaxValue_ = 22;
+    record.NextValue1_ = 22;
+    record.NextValue2_ = 3;
+    record.ItemUse1_ = record.ItemUse2_ = record.ItemUse3_ = record.ItemUse4_ = 2;
+    std::vector<double> counts(23, 0.0);
+    for (std::size_t k = 0; k < 22; ++k) {
+        counts[k] = static_cast<double>(120 - 5 * k);
+    }
+    record.PlayRescueCount_ = counts;
+    StoreGame(rows, record, 5);
+}
+
 void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
     const struct {
         Vec2 screen;
@@ -147,7 +164,8 @@ void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
                                  {A::Wait(0.2), A::Picture("play-middle-unlock"), A::Wait(0.6),
                                   A::Tap("BaseCell030300"), A::Wait(0.65), A::Picture("play-middle-merge"),
                                   A::Wait(0.45), A::Picture("play-middle-flights"),
-                                  A::Wait(2.5), A::Picture("play-undo")}));
+                                  A::Wait(2.5), A::Picture("play-undo"), A::Tap("BtnUndo"),
+                                  A::Picture("play-undo-pressed")}));
         steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnShake"), A::Picture("play-item-shake")}));
         steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnUp"), A::Picture("play-item-up"),
                                                         A::Tap("BaseCell060101"), A::Wait(0.1),
@@ -158,6 +176,17 @@ void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
                                   A::Picture("play-item-exchange")}));
         steps.push_back(PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
                                  {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5), A::Picture("play-game-over")}));
+        // The same end when the game beats the best score.
+        TourSteps::Step newBest = PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
+                                           {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5),
+                                            A::Picture("play-game-over-new-best")});
+        newBest.actions.insert(newBest.actions.begin() + 1,
+                               A::Run([](Engine&) { ClsData::GamePlayTotal.Score_ = 20000; }));
+        steps.push_back(newBest);
+        // A rescue off the top: a 22 dropped between two 22s.
+        steps.push_back(PlayStep(s, w, false, &PlayTour::StoreTopRescue,
+                                 {A::Wait(0.3), A::Tap("BaseCell010100"), A::Wait(0.62),
+                                  A::Picture("play-top-rescue")}));
         steps.push_back(PlayStep(s, w, false, middle,
                                  {A::Wait(0.3), A::Tap("BtnShowPanRestart"), A::Picture("play-restart")}));
     }

@@ -154,6 +154,7 @@ Panel& BuildStartPanel(SceneObject& root, Vec2 screen, ClsLogo& logo) {
     logo.ImgStart = BuildStartArtwork(panel.Owner(), logo.txtStartClick).Self<Image>();
     Button& tapArea = panel.Owner().AddComponent<Button>();
     tapArea.size = screen;
+    tapArea.pressedShade = Color{0, 0, 0, 0}; // the whole screen: the prompt is its only look
     tapArea.onClick = [target = logo.Self<ClsLogo>()] {
         if (ClsLogo* found = target.TryGet()) {
             found->GameStartClick();

@@ -127,26 +127,34 @@ TEST(PlayScreenLayout, TheItemPopupLeavesTheBoardTheComingAnimalsAndUndoInSight)
 // of the next one: its score and rescued count beside the best score and total that now
 // include it; no undo, no coming animal.
 TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
-    PlayHarness h;
-    ClsData::GamePlayTotal.Score_ = 834;
-    ClsData::GamePlayTotal.RescueTot_ = 1000;
-    // The board reads its files in its first frame, from the folder it names when it is built.
-    h.GetEngine().StartScene(GameScenes::Play);
-    PlayTour::StoreAlmostFullBoard(); // score 45,210 and 402 rescued; the top right is free
-    h.Harness().StepFrames(2);
-    EXPECT_EQ(h.Text("txtTopScore"), "834");
-    h.TapCell(4, 6);
-    h.Settle();
-    ASSERT_TRUE(h.Shown("PanGameOverPopUP"));
-    EXPECT_EQ(h.Text("txtGameOverScore"), "45,210");
-    EXPECT_EQ(h.Text("txtScore"), "45,210");
-    EXPECT_EQ(ClsPlayObj::instance->txtRescue->text, "402"); // the gallery slots have labels of that name
-    EXPECT_EQ(h.Text("txtTopScore"), "45,210");
-    EXPECT_EQ(h.Text("txtTotRescue"), "1,402");
-    EXPECT_FALSE(h.Shown("BtnUndo"));
-    EXPECT_FALSE(h.Play().ActCellN1Script->Owner().IsActiveInHierarchy());
-    EXPECT_FALSE(h.Play().ActCellN2Script->Owner().IsActiveInHierarchy());
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0) << "the record itself is reset for the next game";
+    const struct {
+        double best;
+        const char* bestShown;
+        bool newBest;
+    } cases[] = {{834, "45,210", true}, {98765, "98,765", false}, {45210, "45,210", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.best);
+        PlayHarness h;
+        ClsData::GamePlayTotal.Score_ = c.best;
+        ClsData::GamePlayTotal.RescueTot_ = 1000;
+        // The board reads its files in its first frame, from the folder it names when it is built.
+        h.GetEngine().StartScene(GameScenes::Play);
+        PlayTour::StoreAlmostFullBoard(); // score 45,210 and 402 rescued; the top right is free
+        h.Harness().StepFrames(2);
+        h.TapCell(4, 6);
+        h.Settle();
+        ASSERT_TRUE(h.Shown("PanGameOverPopUP"));
+        EXPECT_EQ(h.Text("txtGameOverScore"), "45,210");
+        EXPECT_EQ(h.Text("txtScore"), "45,210");
+        EXPECT_EQ(ClsPlayObj::instance->txtRescue->text, "402"); // the gallery slots have labels of that name
+        EXPECT_EQ(h.Text("txtTopScore"), c.bestShown);
+        EXPECT_EQ(h.Text("txtTotRescue"), "1,402");
+        EXPECT_EQ(h.Shown("ObjNewBest"), c.newBest) << "only a strictly greater score is a new best";
+        EXPECT_FALSE(h.Shown("BtnUndo"));
+        EXPECT_FALSE(h.Play().ActCellN1Script->Owner().IsActiveInHierarchy());
+        EXPECT_FALSE(h.Play().ActCellN2Script->Owner().IsActiveInHierarchy());
+        EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0) << "the record itself is reset for the next game";
+    }
 }
 
 TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {
