@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/LocalGameServices.h"
 #include "platform/LocalLeaderboardScreen.h"
+#include "platform/Widget.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,38 @@ TEST_F(LocalGameServicesTest, LeaderboardScreenListsRanksAndMarksThePlayer) {
     EXPECT_TRUE(harness.TapObject("BtnClose"));
     harness.StepFrames(1);
     EXPECT_EQ(harness.GetEngine().FindObject(LocalLeaderboardScreen::ObjectName), nullptr);
+}
+
+// Drawn by the game at any screen size: smaller screens get the whole card scaled down.
+TEST(LocalLeaderboardScreen, StaysOnScreenAtEachWidth) {
+    for (const Vec2 size : {Vec2{1440, 2560}, Vec2{1080, 1920}, Vec2{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(size.x));
+        HeadlessHarness harness(size);
+        harness.GetEngine().RegisterScene("S", [](SceneObject&) {});
+        harness.GetEngine().StartScene("S");
+        std::vector<GameServicesClient::ScoreEntry> entries(12);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            entries[i].rank = static_cast<int>(i + 1);
+            entries[i].userId = "p" + std::to_string(i);
+            entries[i].userName = "Player " + std::to_string(i);
+            entries[i].value = 100000 - 1000 * static_cast<std::int64_t>(i);
+        }
+        SceneObject& screen = LocalLeaderboardScreen::Show(harness.GetEngine(), entries, "p11", false);
+        int checked = 0;
+        screen.FindOrThrow("Card").Visit([&](SceneObject& object) {
+            for (const auto& component : object.Components()) {
+                if (const auto* widget = dynamic_cast<const Widget*>(component.get())) {
+                    const Rect r = widget->WorldRect();
+                    EXPECT_LE(r.Right(), size.x / 2 + 0.5f) << object.Name();
+                    EXPECT_GE(r.Left(), -size.x / 2 - 0.5f) << object.Name();
+                    EXPECT_LE(r.Top(), size.y / 2 + 0.5f) << object.Name();
+                    EXPECT_GE(r.Bottom(), -size.y / 2 - 0.5f) << object.Name();
+                    ++checked;
+                }
+            }
+        });
+        EXPECT_GT(checked, 30);
+    }
 }
 
 TEST(LocalLeaderboardScreen, DisplayForms) {
