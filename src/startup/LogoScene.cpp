@@ -42,9 +42,9 @@ Image& AddCircle(SceneObject& parent, const std::string& name, Vec2 position, fl
 
 // A title in big type with a soft drop shadow under it.
 void AddTitle(SceneObject& parent, Vec2 position, float fontSize, Color color) {
-    UiKit::AddLabel(parent, "TitleShadow", position + Vec2{8, -10}, {1200, fontSize * 1.4f}, "ZooDrop", fontSize,
+    UiKit::AddLabel(parent, "TitleShadow", position + Vec2{8, -10}, {1000, fontSize * 1.4f}, "ZooDrop", fontSize,
                     TitleShadow);
-    UiKit::AddLabel(parent, "Title", position, {1200, fontSize * 1.4f}, "ZooDrop", fontSize, color);
+    UiKit::AddLabel(parent, "Title", position, {1000, fontSize * 1.4f}, "ZooDrop", fontSize, color);
 }
 
 // The studio logo: a round badge with a paw and a ring of animals, the title and the studio.
@@ -185,7 +185,9 @@ Image& BuildLoadingIndicator(SceneObject& root, Vec2 screen, LoadingSceneManager
 
 // The version popup, hidden; the version check gives it its texts and handlers.
 Panel& BuildVersionPopup(SceneObject& root, Vec2 screen, ClsLogo& logo) {
-    SceneObject& popup = UiKit::AddPopup(root, "PanVersion", screen, {1100, 820});
+    // ScreenSetWidth scales the whole popup; its backdrop must still cover the screen.
+    const float scale = ClsLogo::ScaleForWidth(screen.x).value_or(1.0f);
+    SceneObject& popup = UiKit::AddPopup(root, "PanVersion", screen * (1.0f / scale), {1100, 820});
     SceneObject& card = popup.FindOrThrow("Card");
     UiKit::AddImage(card, "Icon", {0, 270}, {170, 170}, "gift");
     Label& desc = UiKit::AddLabel(card, "VersionDesc", {0, 30}, {960, 300}, "", UiTheme::BodySize);
