@@ -4,6 +4,7 @@
 
 #include "board/CellAni.h"
 #include "board/CellAniMgr.h"
+#include "board/ScoreRise.h"
 #include "items/PlayHarness.h"
 #include "platform/Panel.h"
 #include "platform/Widget.h"
@@ -155,6 +156,46 @@ TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
         EXPECT_FALSE(h.Play().ActCellN2Script->Owner().IsActiveInHierarchy());
         EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0) << "the record itself is reset for the next game";
     }
+}
+
+// The merge feedback: the score gained rises from the merge position and goes, the animal
+// pops and is back to its size, the glow goes; the turn and the next tap keep their timing.
+TEST(MergeFeedback, TheGainRisesThePiecePopsAndTheTurnKeepsItsTiming) {
+    auto rises = [](PlayHarness& h) {
+        std::vector<std::string> texts;
+        h.GetEngine().SceneRoot().Visit([&](SceneObject& object) {
+            if (object.Name() == ScoreRise::ObjectName && object.IsAlive()) {
+                texts.push_back(object.GetComponent<Label>()->text);
+            }
+        });
+        return texts;
+    };
+    PlayHarness h;
+    h.StartPlay();
+    h.Drop(0, 3);
+    ClsData::GamePlayCurr.NextValue1_ = 3;
+    const double tapAt = h.GetEngine().Time();
+    h.TapCell(0, 0);
+    while (rises(h).empty() && h.GetEngine().Time() - tapAt < 2) {
+        h.Harness().StepFrames(1);
+    }
+    ASSERT_EQ(rises(h), std::vector<std::string>{"+8"}) << "2^3 for one neighbour";
+    const ActCell& piece = h.PieceAt(0, 0);
+    EXPECT_GT(piece.AniP->Scale(), 1.0f);
+    EXPECT_TRUE(piece.ObjMergeGlow->IsShown());
+    EXPECT_FLOAT_EQ(piece.Owner().Scale(), 1.0f) << "the piece's own scale is the badge's";
+    h.Settle();
+    const double settledAfter = h.GetEngine().Time() - tapAt;
+    EXPECT_FLOAT_EQ(h.PieceAt(0, 0).AniP->Scale(), 1.0f);
+    EXPECT_FALSE(h.PieceAt(0, 0).ObjMergeGlow->IsShown());
+    // The rise is still on its way when the turn is over, and the next tap is taken at once.
+    EXPECT_FALSE(rises(h).empty());
+    EXPECT_LT(settledAfter, 1.0 + ScoreRise::RiseSeconds);
+    ClsData::GamePlayCurr.NextValue1_ = 5;
+    h.TapCell(1, 0);
+    EXPECT_TRUE(h.Play().IsPlayMoving) << "the tap started a drop";
+    h.Harness().StepSeconds(ScoreRise::RiseSeconds);
+    EXPECT_TRUE(rises(h).empty());
 }
 
 TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {
