@@ -54,6 +54,32 @@ void StoreGame(const Rows& rows, ClsData::GamePlayInfoS record, std::int32_t und
     files.WriteUndoCount(undoCount);
 }
 
+struct RecordValues {
+    double score;
+    double rescued;
+    int maxValue;
+    int next1;
+    int next2;
+    int itemsLeft; // of each item
+};
+
+// A game record whose first `kinds` rescue counts fall from `first` by `step`.
+ClsData::GamePlayInfoS Record(const RecordValues& values, std::size_t kinds, int first, int step) {
+    ClsData::GamePlayInfoS record;
+    record.Score_ = values.score;
+    record.RescueTot_ = values.rescued;
+    record.MaxValue_ = values.maxValue;
+    record.NextValue1_ = values.next1;
+    record.NextValue2_ = values.next2;
+    record.ItemUse1_ = record.ItemUse2_ = record.ItemUse3_ = record.ItemUse4_ = values.itemsLeft;
+    std::vector<double> counts(23, 0.0);
+    for (std::size_t k = 0; k < kinds; ++k) {
+        counts[k] = static_cast<double>(first - step * static_cast<int>(k));
+    }
+    record.PlayRescueCount_ = counts;
+    return record;
+}
+
 // A returning player (the help stays closed) with sound on.
 void ReturningPlayer(Engine&) {
     ClsData::PlaySetting.FirstGame = false;
@@ -113,36 +139,12 @@ void PlayTour::StoreAlmostFullBoard() {
         rows.push_back(levels);
     }
     rows[6][4] = 0; // the last free position; its neighbours are a 3 and a 7
-    ClsData::GamePlayInfoS record;
-    record.Score_ = 45210;
-    record.RescueTot_ = 402;
-    record.MaxValue_ = 11;
-    record.NextValue1_ = 5;
-    record.NextValue2_ = 6;
-    record.ItemUse1_ = record.ItemUse2_ = record.ItemUse3_ = record.ItemUse4_ = 1;
-    std::vector<double> counts(23, 0.0);
-    for (std::size_t k = 0; k < 11; ++k) {
-        counts[k] = static_cast<double>(90 - 8 * k);
-    }
-    record.PlayRescueCount_ = counts;
-    StoreGame(rows, record, 3);
+    StoreGame(rows, Record({45210, 402, 11, 5, 6, 1}, 11, 90, 8), 3);
 }
 
 void PlayTour::StoreTopRescue() {
     const Rows rows = {{22, 0, 22, 5, 3}, {4, 0, 6, 2, 0}};
-    ClsData::GamePlayInfoS record;
-    record.Score_ = 9450210;
-    record.RescueTot_ = 1204;
-    record.MaxValue_ = 22;
-    record.NextValue1_ = 22;
-    record.NextValue2_ = 3;
-    record.ItemUse1_ = record.ItemUse2_ = record.ItemUse3_ = record.ItemUse4_ = 2;
-    std::vector<double> counts(23, 0.0);
-    for (std::size_t k = 0; k < 22; ++k) {
-        counts[k] = static_cast<double>(120 - 5 * k);
-    }
-    record.PlayRescueCount_ = counts;
-    StoreGame(rows, record, 5);
+    StoreGame(rows, Record({9450210, 1204, 22, 22, 3, 2}, 22, 120, 5), 5);
 }
 
 void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {

@@ -7,7 +7,7 @@
 #include "platform/Label.h"
 #include "platform/LocalGameServices.h"
 #include "platform/LocalLeaderboardScreen.h"
-#include "platform/Widget.h"
+#include "platform/WidgetBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -345,19 +345,7 @@ TEST(LocalLeaderboardScreen, StaysOnScreenAtEachWidth) {
             entries[i].value = 100000 - 1000 * static_cast<std::int64_t>(i);
         }
         SceneObject& screen = LocalLeaderboardScreen::Show(harness.GetEngine(), entries, "p11", false);
-        int checked = 0;
-        screen.FindOrThrow("Card").Visit([&](SceneObject& object) {
-            for (const auto& component : object.Components()) {
-                if (const auto* widget = dynamic_cast<const Widget*>(component.get())) {
-                    const Rect r = widget->WorldRect();
-                    EXPECT_LE(r.Right(), size.x / 2 + 0.5f) << object.Name();
-                    EXPECT_GE(r.Left(), -size.x / 2 - 0.5f) << object.Name();
-                    EXPECT_LE(r.Top(), size.y / 2 + 0.5f) << object.Name();
-                    EXPECT_GE(r.Bottom(), -size.y / 2 - 0.5f) << object.Name();
-                    ++checked;
-                }
-            }
-        });
+        const int checked = WidgetBounds::ExpectInside(screen.FindOrThrow("Card"), size);
         EXPECT_GT(checked, 30);
     }
 }

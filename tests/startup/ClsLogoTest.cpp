@@ -5,7 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/HeadlessHarness.h"
-#include "platform/Widget.h"
+#include "platform/WidgetBounds.h"
 #include "platform/Panel.h"
 #include "platform/LocalDateTime.h"
 #include "platform/RecordingAudio.h"
@@ -386,21 +386,8 @@ TEST_P(LogoLayoutTest, TheStartArtStaysOnScreenAndThePopupBackdropCoversIt) {
     const Vec2 size = GetParam();
     StartLogoScene();
     RunFirstFrame();
-    int checked = 0;
-    harness().Find("ImgStart").Visit([&](SceneObject& object) {
-        for (const auto& component : object.Components()) {
-            const auto* widget = dynamic_cast<const Widget*>(component.get());
-            if (widget == nullptr || &object == &harness().Find("ImgStart")) {
-                continue;
-            }
-            const Rect r = widget->WorldRect();
-            EXPECT_LE(r.Right(), size.x / 2 + 0.5f) << object.Name();
-            EXPECT_GE(r.Left(), -size.x / 2 - 0.5f) << object.Name();
-            EXPECT_LE(r.Top(), size.y / 2 + 0.5f) << object.Name();
-            EXPECT_GE(r.Bottom(), -size.y / 2 - 0.5f) << object.Name();
-            ++checked;
-        }
-    });
+    SceneObject& art = harness().Find("ImgStart");
+    const int checked = WidgetBounds::ExpectInside(art, size, [&art](const SceneObject& o) { return &o == &art; });
     EXPECT_GT(checked, 40);
     const Rect backdrop = harness().Find("PanVersion").GetComponent<Panel>()->WorldRect();
     EXPECT_GE(backdrop.size.x, size.x - 0.5f);
@@ -409,7 +396,9 @@ TEST_P(LogoLayoutTest, TheStartArtStaysOnScreenAndThePopupBackdropCoversIt) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, LogoLayoutTest,
                          ::testing::Values(Vec2{1440, 2560}, Vec2{1080, 1920}, Vec2{720, 1280}, Vec2{1300, 2311}),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.x)); });
+                         [](const ::testing::TestParamInfo<Vec2>& width) {
+                             return std::to_string(static_cast<int>(width.param.x));
+                         });
 
 // --- an environment that fails ---
 
