@@ -148,7 +148,7 @@ int GameApp::RunWindow(const LaunchOptions& options) {
         }
         core.engine.RunFrame(clock.Tick(frameStart));
         SdlCanvas& canvas = window->GetCanvas();
-        canvas.Clear(UiTheme::Background);
+        canvas.Clear(UiTheme::Letterbox);
         core.engine.Draw(canvas);
         window->Present();
         firstFrame.Presented();

@@ -73,7 +73,7 @@ void MenuTour::AddSteps(std::vector<TourSteps::Step>& steps) {
     const struct {
         Vec2 screen;
         const char* width;
-    } sizes[] = {{{1440, 2560}, "1440"}, {{1080, 1920}, "1080"}};
+    } sizes[] = {{{1440, 2560}, "1440"}, {{1080, 1920}, "1080"}, {{720, 1280}, "720"}};
     for (const auto& size : sizes) {
         steps.push_back(MenuStep(size.screen, size.width, true, {A::Picture("menu")}));
         steps.push_back(MenuStep(size.screen, size.width, false, {A::Picture("menu-first-start")}));

@@ -94,7 +94,7 @@ TourSteps::Step CloudStep(bool save) {
     return step;
 }
 
-TourSteps::Step LeaderboardStep() {
+TourSteps::Step LeaderboardStep(const std::string& picture = "leaderboard") {
     TourSteps::Step step;
     step.scene = GameScenes::Menu;
     step.actions = {
@@ -120,7 +120,7 @@ TourSteps::Step LeaderboardStep() {
         A::Run([](Engine& engine) { engine.FindObject("PopUPRanking")->SetShown(true); }),
         A::Tap("BtnLeaderBoard"),
         A::Wait(0.2),
-        A::Picture("leaderboard"),
+        A::Picture(picture),
     };
     return step;
 }
@@ -147,5 +147,9 @@ TourSteps::Step VersionStep() {
 } // namespace
 
 std::vector<TourSteps::Step> OnlineTour::Steps() {
-    return {CloudStep(true), CloudStep(false), LeaderboardStep(), VersionStep()};
+    // A Korean game on a device set to English: the leaderboard follows the game.
+    TourSteps::Step korean = LeaderboardStep("leaderboard-english-device");
+    korean.languages = {"ko"};
+    korean.deviceLanguage = "en";
+    return {CloudStep(true), CloudStep(false), LeaderboardStep(), korean, VersionStep()};
 }

@@ -1,7 +1,6 @@
 #include "app/OnlineWiring.h"
 
 #include "screens/LocalLeaderboardScreen.h"
-#include "state/ClsData.h"
 
 OnlineSettings OnlineWiring::SettingsFrom(const LaunchOptions& options) {
     OnlineSettings settings;
@@ -15,7 +14,6 @@ OnlineSettings OnlineWiring::SettingsFrom(const LaunchOptions& options) {
 }
 
 LocalGameServices::LeaderboardPresenter OnlineWiring::LeaderboardScreen() {
-    return [](Engine& engine, const std::vector<GameServicesClient::ScoreEntry>& entries, const std::string& playerId) {
-        LocalLeaderboardScreen::Show(engine, entries, playerId, ClsData::PlaySetting.LangSelect == 1);
-    };
+    return [](Engine& engine, const std::vector<GameServicesClient::ScoreEntry>& entries, const std::string& playerId,
+              bool korean) { LocalLeaderboardScreen::Show(engine, entries, playerId, korean); };
 }

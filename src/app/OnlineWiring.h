@@ -1,6 +1,6 @@
 #pragma once
 // Hands the online layer what it cannot reach itself: the command line's addresses and names,
-// and the screens' own leaderboard screen, drawn in the game's language. The app installs the
+// and the screens' own leaderboard screen. The app installs the
 // result once at start-up; the tour installs the same screen into its own clients.
 
 #include "app/LaunchOptions.h"

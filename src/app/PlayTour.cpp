@@ -54,6 +54,32 @@ void StoreGame(const Rows& rows, ClsData::GamePlayInfoS record, std::int32_t und
     files.WriteUndoCount(undoCount);
 }
 
+struct RecordValues {
+    double score;
+    double rescued;
+    int maxValue;
+    int next1;
+    int next2;
+    int itemsLeft; // of each item
+};
+
+// A game record whose first `kinds` rescue counts fall from `first` by `step`.
+ClsData::GamePlayInfoS Record(const RecordValues& values, std::size_t kinds, int first, int step) {
+    ClsData::GamePlayInfoS record;
+    record.Score_ = values.score;
+    record.RescueTot_ = values.rescued;
+    record.MaxValue_ = values.maxValue;
+    record.NextValue1_ = values.next1;
+    record.NextValue2_ = values.next2;
+    record.ItemUse1_ = record.ItemUse2_ = record.ItemUse3_ = record.ItemUse4_ = values.itemsLeft;
+    std::vector<double> counts(23, 0.0);
+    for (std::size_t k = 0; k < kinds; ++k) {
+        counts[k] = static_cast<double>(first - step * static_cast<int>(k));
+    }
+    record.PlayRescueCount_ = counts;
+    return record;
+}
+
 // A returning player (the help stays closed) with sound on.
 void ReturningPlayer(Engine&) {
     ClsData::PlaySetting.FirstGame = false;
@@ -113,26 +139,19 @@ void PlayTour::StoreAlmostFullBoard() {
         rows.push_back(levels);
     }
     rows[6][4] = 0; // the last free position; its neighbours are a 3 and a 7
-    ClsData::GamePlayInfoS record;
-    record.Score_ = 45210;
-    record.RescueTot_ = 402;
-    record.MaxValue_ = 11;
-    record.NextValue1_ = 5;
-    record.NextValue2_ = 6;
-    record.ItemUse1_ = record.ItemUse2_ = record.ItemUse3_ = record.ItemUse4_ = 1;
-    std::vector<double> counts(23, 0.0);
-    for (std::size_t k = 0; k < 11; ++k) {
-        counts[k] = static_cast<double>(90 - 8 * k);
-    }
-    record.PlayRescueCount_ = counts;
-    StoreGame(rows, record, 3);
+    StoreGame(rows, Record({45210, 402, 11, 5, 6, 1}, 11, 90, 8), 3);
+}
+
+void PlayTour::StoreTopRescue() {
+    const Rows rows = {{22, 0, 22, 5, 3}, {4, 0, 6, 2, 0}};
+    StoreGame(rows, Record({9450210, 1204, 22, 22, 3, 2}, 22, 120, 5), 5);
 }
 
 void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
     const struct {
         Vec2 screen;
         const char* width;
-    } sizes[] = {{{1440, 2560}, "1440"}, {{1080, 1920}, "1080"}};
+    } sizes[] = {{{1440, 2560}, "1440"}, {{1080, 1920}, "1080"}, {{720, 1280}, "720"}};
     for (const auto& size : sizes) {
         const Vec2 s = size.screen;
         const std::string w = size.width;
@@ -145,16 +164,31 @@ void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
         // three animals flying; the undo button is back at the end of the drop.
         steps.push_back(PlayStep(s, w, false, middle,
                                  {A::Wait(0.2), A::Picture("play-middle-unlock"), A::Wait(0.6),
-                                  A::Tap("BaseCell030300"), A::Wait(1.1), A::Picture("play-middle-flights"),
-                                  A::Wait(2.5), A::Picture("play-undo")}));
+                                  A::Tap("BaseCell030300"), A::Wait(0.65), A::Picture("play-middle-merge"),
+                                  A::Wait(0.45), A::Picture("play-middle-flights"),
+                                  A::Wait(2.5), A::Picture("play-undo"), A::Tap("BtnUndo"),
+                                  A::Picture("play-undo-pressed")}));
         steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnShake"), A::Picture("play-item-shake")}));
-        steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnUp"), A::Picture("play-item-up")}));
+        steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnUp"), A::Picture("play-item-up"),
+                                                        A::Tap("BaseCell060101"), A::Wait(0.1),
+                                                        A::Picture("play-item-up-applied")}));
         steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnDown"), A::Picture("play-item-down")}));
         steps.push_back(PlayStep(s, w, false, middle,
                                  {A::Wait(0.3), A::Tap("BtnExch"), A::Tap("BaseCell060101"), A::Wait(0.2),
                                   A::Picture("play-item-exchange")}));
         steps.push_back(PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
                                  {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5), A::Picture("play-game-over")}));
+        // The same end when the game beats the best score.
+        TourSteps::Step newBest = PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
+                                           {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5),
+                                            A::Picture("play-game-over-new-best")});
+        newBest.actions.insert(newBest.actions.begin() + 1,
+                               A::Run([](Engine&) { ClsData::GamePlayTotal.Score_ = 20000; }));
+        steps.push_back(newBest);
+        // A rescue off the top: a 22 dropped between two 22s.
+        steps.push_back(PlayStep(s, w, false, &PlayTour::StoreTopRescue,
+                                 {A::Wait(0.3), A::Tap("BaseCell010100"), A::Wait(0.62),
+                                  A::Picture("play-top-rescue")}));
         steps.push_back(PlayStep(s, w, false, middle,
                                  {A::Wait(0.3), A::Tap("BtnShowPanRestart"), A::Picture("play-restart")}));
     }

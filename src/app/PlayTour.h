@@ -1,7 +1,8 @@
 #pragma once
 // The play screen's pages of `zoodrop --tour DIR`: a fresh game, a game in the middle with
 // gallery slots unlocked and rescued animals in flight, each item armed, the undo button, game
-// over, the restart popup and the three help pages, at 1440 and 1080 pixels wide.
+// over (also with a new best score), a rescue off the top, the restart popup and the three help
+// pages, at 1440, 1080 and 720 pixels wide.
 
 #include "app/TourSteps.h"
 
@@ -15,4 +16,6 @@ public:
     static void StoreGameInTheMiddle();
     // Stores a board with one free position and no merge left: the next drop ends the game.
     static void StoreAlmostFullBoard();
+    // Stores two top-but-one animals with a free position between them, and that animal next.
+    static void StoreTopRescue();
 };

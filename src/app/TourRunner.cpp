@@ -37,7 +37,7 @@ int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language
     ClsData::G_ScreenH = screen.y;
     int problems = 0;
     try {
-        HeadlessHarness harness(screen, language);
+        HeadlessHarness harness(screen, step.deviceLanguage.value_or(language));
         SdlOffscreen offscreen(screen, assetDirectory_, report_);
         Engine& engine = harness.GetEngine();
         GameScenes::RegisterAll(engine);
@@ -60,7 +60,7 @@ int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language
                 break;
             case TourSteps::Action::Kind::Picture: {
                 SdlCanvas& canvas = offscreen.GetCanvas();
-                canvas.Clear(UiTheme::Background);
+                canvas.Clear(UiTheme::Letterbox); // as the window clears: any gap in a scene shows
                 harness.Draw(canvas);
                 offscreen.Present();
                 const std::string path = outputDirectory_ + "/" + action.name + "-" + language + ".png";

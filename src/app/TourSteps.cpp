@@ -33,6 +33,14 @@ TourSteps::Action TourSteps::Action::Run(std::function<void(Engine&)> body) {
     return a;
 }
 
+TourSteps::Step TourSteps::AtScreen(const Step& step, Vec2 screen, const std::string& width) {
+    Step copy = step;
+    copy.screen = screen;
+    copy.actions.clear();
+    copy.AddAtWidth(step.actions, width);
+    return copy;
+}
+
 std::vector<TourSteps::Step> TourSteps::All() {
     using A = Action;
     std::vector<Step> steps;
@@ -43,12 +51,15 @@ std::vector<TourSteps::Step> TourSteps::All() {
     logo.actions = {A::Wait(0.5), A::Picture("logo-0.5s"), A::Wait(1.0), A::Picture("logo-1.5s"), A::Wait(1.0),
                     A::Picture("logo-2.5s")};
     steps.push_back(logo);
+    steps.push_back(AtScreen(logo, NarrowScreen, "720"));
 
-    // Menu scene: the menu and each of its popups, at 1440 and 1080 wide.
+    // Menu scene: the menu and each of its popups, at 1440, 1080 and 720 wide.
     MenuTour::AddSteps(steps);
 
     // Online services: the cloud popup in each state, the leaderboard screen, the version popup.
+    // At the default size and at the narrowest width.
     for (TourSteps::Step& step : OnlineTour::Steps()) {
+        steps.push_back(AtScreen(step, NarrowScreen, "720"));
         steps.push_back(std::move(step));
     }
 

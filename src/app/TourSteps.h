@@ -37,6 +37,8 @@ public:
         std::vector<Action> actions;
         std::optional<Vec2> screen; // default: the --screen size
         std::vector<std::string> languages{"en", "ko"};
+        // The device's language; default: the step's language.
+        std::optional<std::string> deviceLanguage;
 
         // Appends `more`, each picture's file name suffixed with "-" + `width` (steps that
         // render one screen at several widths).
@@ -49,6 +51,11 @@ public:
             }
         }
     };
+
+    // A copy of `step` on a screen of its own, each picture's file name suffixed with "-" + `width`.
+    static Step AtScreen(const Step& step, Vec2 screen, const std::string& width);
+    // The narrowest phone screen the game is laid out for.
+    static constexpr Vec2 NarrowScreen{720, 1280};
 
     static std::vector<Step> All();
 };

@@ -2,6 +2,7 @@
 
 #include "board/CellAniMgr.h"
 #include "board/ClsPlay.h"
+#include "board/ScoreRise.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -72,6 +73,9 @@ void ActCell::ResetView(CellState state, Vec2 point, bool shown, const char* pre
         StopSequence(MoveSequenceName);
         StopSequence(BlinkSequenceName);
         StopSequence(BadgeSequenceName);
+        StopSequence(MergePopSequenceName);
+        EndMergePop();
+        ShowPart(ObjCandidate, false);
         if (state == CellState::EMPTY) {
             Owner().SetScale(1.0f); // a badge cut short leaves no enlarged board piece
         }
@@ -145,9 +149,11 @@ void ActCell::ActCellMergeM(std::int32_t MCnt_) {
         ClsPlay& play = *ClsPlay::instance;
         const std::int32_t top = play.TopLevel();
         const std::int32_t v = ActCellvalue_;
+        const double scoreBefore = ClsData::GamePlayCurr.Score_;
         if (v + MCnt_ > top) {
             // Past the top animal: rescued off the board as the top kind.
             SetScore(top, 1);
+            ShowScoreGain(ClsData::GamePlayCurr.Score_ - scoreBefore, true);
             FlyToGallery(ActCellBidx_, top - 1);
             ClsData::GamePlayCurr.MaxValue_ = top;
             ActCellMergeR();
@@ -155,6 +161,8 @@ void ActCell::ActCellMergeM(std::int32_t MCnt_) {
         }
         PlayEffect("AClipCellMerge");
         SetScore(v, MCnt_);
+        ShowScoreGain(ClsData::GamePlayCurr.Score_ - scoreBefore, false);
+        StartMergePop();
         for (std::int32_t k = 0; k < MCnt_; ++k) {
             FlyToGallery(ActCellBidx_, v - 1 + k);
         }
@@ -198,10 +206,14 @@ double ActCell::GetScore(std::int32_t mvalue_) {
 
 void ActCell::SetExchSelectedCell() { ShowPart(ObjB1, true); }
 
-void ActCell::SetExchSelectingCell() { StartSequence(IESelectingCell(), BlinkSequenceName); }
+void ActCell::SetExchSelectingCell() {
+    ShowPart(ObjCandidate, true);
+    StartSequence(IESelectingCell(), BlinkSequenceName);
+}
 
 void ActCell::ExchSelectCancel() {
     ShowPart(ObjB1, false);
+    ShowPart(ObjCandidate, false);
     StopSequence(BlinkSequenceName);
     ShowPart(ObjB2, true);
 }
@@ -253,6 +265,40 @@ void ActCell::ShowBadge(const std::string& text) {
     if (auto* badge = txtB.TryGet()) {
         badge->text = text;
         badge->Owner().SetShown(true);
+    }
+}
+
+void ActCell::StartMergePop() {
+    StopSequence(MergePopSequenceName);
+    StartSequence(IEMergePop(), MergePopSequenceName);
+}
+
+Sequence ActCell::IEMergePop() {
+    const double startTime = FrameClock(*this);
+    ShowPart(ObjMergeGlow, true);
+    for (;;) {
+        const double t = (FrameClock(*this) - startTime) / MergePopSeconds;
+        if (t >= 1) {
+            EndMergePop();
+            co_return;
+        }
+        if (auto* animal = AniP.TryGet()) {
+            animal->SetScale(1.0f + 0.3f * static_cast<float>(1 - t));
+        }
+        co_await WaitFrame();
+    }
+}
+
+void ActCell::EndMergePop() {
+    if (auto* animal = AniP.TryGet()) {
+        animal->SetScale(1.0f);
+    }
+    ShowPart(ObjMergeGlow, false);
+}
+
+void ActCell::ShowScoreGain(double gain, bool topRescue) {
+    if (SceneObject* layer = Owner().Parent(); layer != nullptr && gain > 0) {
+        ScoreRise::Spawn(*layer, _LocalPosition() + Vec2{0, 40}, gain, topRescue);
     }
 }
 

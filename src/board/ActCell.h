@@ -25,6 +25,7 @@ public:
     static constexpr const char* MoveSequenceName = "IEMoveCell";
     static constexpr const char* BlinkSequenceName = "IESelectingCell";
     static constexpr const char* BadgeSequenceName = "IEActBonusUP";
+    static constexpr const char* MergePopSequenceName = "IEMergePop";
     static constexpr double SlideSeconds = 0.3;
     static constexpr Vec2 ParkedPoint{5000, 5000};
     static constexpr Vec2 Next1Point{0, 850};
@@ -39,6 +40,11 @@ public:
     std::int32_t ActCellvalue_ = -1;
     Handle<SceneObject> ObjB1;  // selection ring of the first exchange piece
     Handle<SceneObject> ObjB2;  // decoration; blinks on exchange candidates
+    // Optional marks of the layout: shown while the piece is an exchange candidate, and the
+    // short glow of a merge. Feedback only; the rules never read them.
+    Handle<SceneObject> ObjCandidate;
+    Handle<SceneObject> ObjMergeGlow;
+    static constexpr double MergePopSeconds = 0.25;
 
     void Start() override;
 
@@ -82,5 +88,10 @@ private:
     void SetNumberText(const std::string& text);
     void ShowPart(const Handle<SceneObject>& part, bool shown);
     void ShowBadge(const std::string& text);
+    // A short pop of the animal picture and the merge glow; the piece itself keeps its scale.
+    void StartMergePop();
+    Sequence IEMergePop();
+    void EndMergePop();
+    void ShowScoreGain(double gain, bool topRescue);
     static void PlayEffect(const std::string& clip);
 };

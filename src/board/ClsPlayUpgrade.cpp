@@ -66,9 +66,15 @@ Sequence ClsPlay::IEAnimalUpGrade() {
 
 void ClsPlay::RescueGameOver() {
     PlayState_ = PlayState::IsEnd;
+    const double score = ClsData::GamePlayCurr.Score_;
+    const double rescued = ClsData::GamePlayCurr.RescueTot_;
     if (auto* view = PlayView::Current()) {
-        view->ShowGameOver(ClsData::GamePlayCurr.Score_, ClsData::GamePlayCurr.RescueTot_);
+        view->ShowGameOver(score, rescued);
     }
     FileGamePlayInfoDelete();
     InitPlayData();
+    // The reset readied the next game's displays; behind the popup the finished game stays.
+    if (auto* view = PlayView::Current()) {
+        view->ShowFinishedGame(score, rescued);
+    }
 }

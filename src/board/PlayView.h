@@ -18,6 +18,8 @@ public:
     // Closes the item popup the way its close button does; false when the screen has none.
     virtual bool CloseItemPopup() = 0;
     virtual void ShowGameOver(double score, double rescued) = 0;
+    // After the reset for the next game: what stays behind the game-over popup.
+    virtual void ShowFinishedGame(double score, double rescued) = 0;
 
     // The view attached last, while the component that attached it lives; otherwise nullptr.
     static PlayView* Current();

@@ -16,6 +16,7 @@ add_library(zoodrop_board STATIC
   src/board/ClsPlayUndo.cpp
   src/board/ClsPlayUpgrade.cpp
   src/board/PlayView.cpp
+  src/board/ScoreRise.cpp
 )
 target_link_libraries(zoodrop_board PUBLIC zoodrop_state)
 zoodrop_layer(zoodrop_board)

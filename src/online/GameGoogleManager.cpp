@@ -114,6 +114,8 @@ void GameGoogleManager::ReportLeaderBoardScore() {
 
 void GameGoogleManager::ShowLeaderboardUI() {
     GameServicesClient& client = Services();
+    // The leaderboard screen speaks the game's language, whatever the device's is.
+    client.SetDisplayLanguage(ClsData::PlaySetting.LangSelect == 1 ? "ko" : "en");
     ClsData::G_msg += ":: Score=" + GeneralNumber(ClsData::G_leaderboard_score) + "," +
                       GeneralNumber(ClsData::G_Top_score);
     ClsData::G_msg += std::string(", authenticated=") + (client.GetLocalPlayer().authenticated ? "True" : "False");

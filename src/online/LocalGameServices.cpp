@@ -284,7 +284,9 @@ void LocalGameServices::ShowLeaderboardUI() {
         }
     }
     if (settings_.showLeaderboard) {
-        settings_.showLeaderboard(*engine, entries, playerId_);
+        const std::string& language =
+            DisplayLanguage().empty() ? engine->Environment().PreferredLanguage() : DisplayLanguage();
+        settings_.showLeaderboard(*engine, entries, playerId_, language == "ko");
     }
 }
 

@@ -26,9 +26,10 @@
 
 class LocalGameServices : public GameServicesClient {
 public:
-    // Draws the leaderboard screen: the entries best first and the signed-in player's id.
-    using LeaderboardPresenter =
-        std::function<void(Engine&, const std::vector<ScoreEntry>& entries, const std::string& playerId)>;
+    // Draws the leaderboard screen: the entries best first, the signed-in player's id, and whether
+    // in Korean (the display language, else the device's).
+    using LeaderboardPresenter = std::function<void(Engine&, const std::vector<ScoreEntry>& entries,
+                                                    const std::string& playerId, bool korean)>;
 
     struct Settings {
         std::string cloudDirectory; // the player's cloud folder

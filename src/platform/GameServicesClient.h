@@ -88,6 +88,10 @@ public:
     virtual void LoadScores(const std::string& leaderboardId, ScoresCallback callback) = 0;
     virtual void ReportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) = 0;
     virtual void ShowLeaderboardUI() = 0;
+    // The language the client's own screens use ("ko", "en"): the game's setting, not the
+    // device's. Empty (the default) leaves it to the device.
+    void SetDisplayLanguage(std::string code) { displayLanguage_ = std::move(code); }
+    const std::string& DisplayLanguage() const { return displayLanguage_; }
 
     virtual void OpenWithAutomaticConflictResolution(const std::string& name, DataSource source,
                                                      ConflictResolution resolution, OpenCallback callback) = 0;
@@ -118,4 +122,5 @@ protected:
 
 private:
     CallbackQueue callbacks_;
+    std::string displayLanguage_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A text widget: UTF-8 (Korean and Latin), font size, colour, alignment and optional word
-// wrap inside its width. Runs of blanks are kept and may push the rest of a line down.
+// wrap inside its width; wrapped text follows TextLayout (a long run of blanks starts a line).
 
 #include "platform/Color.h"
 #include "platform/Widget.h"

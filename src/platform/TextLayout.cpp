@@ -22,16 +22,28 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return tokens;
 }
 
+void TrimTrailingBlanks(std::string& line) {
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+}
+
 void WrapLine(std::string_view line, float maxWidth, const TextLayout::Measure& measure,
               std::vector<std::string>& out) {
     std::string current;
+    bool wrapped = false; // the current line began at a soft break
     for (std::string_view token : Tokens(line)) {
+        if (token == " " && wrapped && current.empty()) {
+            continue; // a wrapped line does not start with the blank it was broken at
+        }
         std::string candidate = current + std::string(token);
         if (current.empty() || measure(candidate) <= maxWidth) {
             current = std::move(candidate);
         } else {
+            TrimTrailingBlanks(current);
             out.push_back(current);
-            current = std::string(token);
+            wrapped = true;
+            current = token == " " ? std::string() : std::string(token);
         }
         // A token wider than the whole line is broken between code points.
         while (measure(current) > maxWidth && TextLayout::CodePoints(current).size() > 1) {
@@ -49,19 +61,44 @@ void WrapLine(std::string_view line, float maxWidth, const TextLayout::Measure& 
     out.push_back(current);
 }
 
+// Where the next line begins: after a line feed, or after a run of blanks long enough to mean
+// one (texts typed for a fixed-width box pad with blanks to start a sentence on its own line).
+struct LineEnd {
+    std::size_t end;  // first character not on this line
+    std::size_t next; // first character of the next line, npos after the last line
+};
+
+LineEnd FindLineEnd(std::string_view text, std::size_t start) {
+    for (std::size_t i = start; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            return {i, i + 1};
+        }
+        if (text[i] == ' ') {
+            std::size_t run = text.find_first_not_of(' ', i);
+            if (run == std::string_view::npos) {
+                run = text.size();
+            }
+            if (run - i >= TextLayout::BlankRunBreak && run < text.size()) {
+                return {i, run};
+            }
+            i = run - 1;
+        }
+    }
+    return {text.size(), std::string_view::npos};
+}
+
 } // namespace
 
 std::vector<std::string> TextLayout::Wrap(std::string_view text, float maxWidth, const Measure& measure) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {
-        std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-        WrapLine(line, maxWidth, measure, lines);
-        if (end == std::string_view::npos) {
+        const LineEnd lineEnd = FindLineEnd(text, start);
+        WrapLine(text.substr(start, lineEnd.end - start), maxWidth, measure, lines);
+        if (lineEnd.next == std::string_view::npos) {
             break;
         }
-        start = end + 1;
+        start = lineEnd.next;
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 #include "screens/ClsPlayObj.h"
 
+#include "board/ActCell.h"
 #include "board/ClsPlay.h"
 #include "items/ClsItemPopupMgr.h"
 #include "items/ClsItemText.h"
@@ -163,7 +164,23 @@ void ClsPlayObj::CurrAddTotal() {
 void ClsPlayObj::ShowPopupGameOver(double Score_, double RCnt_) {
     Write(txtGameOverScore, DisplayFormat::Grouped(Score_));
     Write(txtGameOverRescue, DisplayFormat::Grouped(RCnt_));
+    // Read before the game is folded into the totals: a new best is strictly greater.
+    Show(ObjNewBest, Score_ > ClsData::GamePlayTotal.Score_);
     Show(PanGameOverPopUP, true);
+}
+
+void ClsPlayObj::ShowFinishedGame(double score, double rescued) {
+    GamePlayScoreWrite();
+    Write(txtScore, DisplayFormat::Grouped(score));
+    Write(txtRescue, DisplayFormat::Grouped(rescued));
+    if (auto* play = ClsPlay::instance.TryGet()) {
+        play->SetUndoBtn(false);
+        for (const Handle<ActCell>* next : {&play->ActCellN1Script, &play->ActCellN2Script}) {
+            if (ActCell* piece = next->TryGet()) {
+                piece->Owner().SetShown(false);
+            }
+        }
+    }
 }
 
 void ClsPlayObj::HidePopupGameOver() { Show(PanGameOverPopUP, false); }

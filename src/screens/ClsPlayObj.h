@@ -30,6 +30,8 @@ public:
     Handle<Label> txtGameOverScore;
     Handle<Label> txtGameOverRescue;
     Handle<Label> txtUndo;
+    // Shown in the game-over popup when the game beat the best score (feedback only).
+    Handle<SceneObject> ObjNewBest;
 
     void OnCreate() override;
     void Start() override;
@@ -49,6 +51,10 @@ public:
     // then the totals file.
     static void CurrAddTotal();
     void ShowPopupGameOver(double Score_, double RCnt_);
+    // Behind the game-over popup, once the game was folded into the totals and the board reset:
+    // the top bar shows the finished game's score and rescued count beside the updated best
+    // score and total, and the undo button and the coming-animal displays are put away.
+    void ShowFinishedGame(double score, double rescued) override;
     void HidePopupGameOver();
     void ShowPanRestart();
     void HidePanRestart();

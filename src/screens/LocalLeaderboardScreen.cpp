@@ -85,7 +85,11 @@ SceneObject& LocalLeaderboardScreen::Show(Engine& engine, const std::vector<Game
     const Vec2 screen = engine.ScreenSize();
     return engine.Instantiate(
         [&](SceneObject& root) {
-            SceneObject& popup = UiKit::AddPopup(root, "Popup", screen, {CardWidth, CardHeight});
+            // Designed on the 1440 x 2560 screen; smaller screens scale it down whole, and the
+            // backdrop still covers them.
+            const float scale = std::min({1.0f, screen.x / 1440, screen.y / 2560});
+            SceneObject& popup = UiKit::AddPopup(root, "Popup", screen * (1.0f / scale), {CardWidth, CardHeight});
+            popup.SetScale(scale);
             SceneObject& card = popup.FindOrThrow("Card");
             UiKit::AddImage(card, "Trophy", {-420, 860}, {140, 140}, "trophy");
             UiKit::AddLabel(card, "Title", {0, 860}, {700, 140}, captions.title, UiTheme::TitleSize);

@@ -1,8 +1,9 @@
 #pragma once
 // The menu's own captions (button texts, popup titles, the quit question) carry both wordings
 // and show the one of the current language, like the cloud and version popups do; the short
-// texts of the language table stay with ClsLang. Applied when the menu is created and again
-// when the settings are saved, so the whole menu follows a language change at once.
+// texts of the language table stay with ClsLang. Applied when the menu is created, when the
+// settings are saved, and in the frame after anything else changed the language (a cloud load
+// brings the cloud's settings while its popup is still open), so the menu follows at once.
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -23,7 +24,11 @@ public:
     std::vector<Caption> captions;
 
     void OnCreate() override;
+    void Update() override;
     void Add(Label& label, std::string korean, std::string english);
     // Writes every caption in the language of LangSelect (1 Korean, anything else English).
     void Apply();
+
+private:
+    int appliedLanguage_ = -1;
 };

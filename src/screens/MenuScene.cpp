@@ -42,6 +42,7 @@ constexpr Color TitleShadow = Color::Rgb(0x8D4B12, 150);
 constexpr Color Gold = Color::Rgb(0xFFE8A3);
 constexpr Color Silver = Color::Rgb(0xE6ECF2);
 constexpr Color Bronze = Color::Rgb(0xF7D6B8);
+constexpr Color UserCard = Color::Rgb(0xFFF8E7, 225);
 constexpr Color PlainRow = Color::Rgb(0xFFFFFF, 200);
 constexpr Color Track = Color::Rgb(0xE8D3A9);
 constexpr Color Faint = Color::Rgb(0xFFFFFF, 90);
@@ -201,6 +202,7 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
         AddCaption(captions, face, "Text", {0, -85}, {370, 70}, tile.korean, tile.english, 50);
         Button& button = face.AddComponent<Button>();
         button.size = {400, 300};
+        button.pressedCornerRadius = 60;
         button.onClick = Call(click, tile.handler);
     }
     return block;
@@ -209,18 +211,20 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
 // The sign-in line: sign-in button, player id, leaderboard score and the services' trace.
 SceneObject& BuildBottomLeft(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, ClsItemText& counters) {
     SceneObject& block = UiKit::AddObject(root, "ImgBL", {-screen.x / 2, -screen.y / 2});
-    UiKit::AddIconButton(block, "BtnGoogleLogin", {140, 160}, 200, "person", Call(menu, &ClsPlayMenu::googleLogin));
-    // Drawn at 0.45 below 1400 pixels, so the type is larger than elsewhere.
-    UiKit::AddImage(block, "ScoreStar", {285, 255}, {76, 76}, "star");
+    // Drawn at 0.45 below 1400 pixels, so the type is larger than elsewhere, and it stands on a
+    // card of its own to read well over the hills.
+    UiKit::AddPanel(block, "UserCard", {500, 175}, {960, 310}, UserCard, 70);
+    UiKit::AddIconButton(block, "BtnGoogleLogin", {140, 175}, 210, "person", Call(menu, &ClsPlayMenu::googleLogin));
+    UiKit::AddImage(block, "ScoreStar", {300, 262}, {80, 80}, "star");
     counters.txtLeaderBaordScore =
-        UiKit::AddLabel(block, "txtLeaderBaordScore", {680, 255}, {700, 90}, "", 62, UiTheme::Text,
+        UiKit::AddLabel(block, "txtLeaderBaordScore", {660, 262}, {620, 96}, "", 74, UiTheme::Text,
                         Label::HAlign::Left)
             .Self<Label>();
     counters.userid =
-        UiKit::AddLabel(block, "userid", {830, 165}, {1100, 90}, "", 70, UiTheme::Text, Label::HAlign::Left)
+        UiKit::AddLabel(block, "userid", {615, 170}, {670, 96}, "", 78, UiTheme::Text, Label::HAlign::Left)
             .Self<Label>();
     counters.msg =
-        UiKit::AddLabel(block, "msg", {830, 80}, {1100, 70}, "", 50, UiTheme::TextMuted, Label::HAlign::Left)
+        UiKit::AddLabel(block, "msg", {615, 80}, {670, 76}, "", 60, UiTheme::Text, Label::HAlign::Left)
             .Self<Label>();
     return block;
 }
@@ -416,6 +420,7 @@ void BuildRefillPanel(SceneObject& parent, int index, float y) {
     badge.cooling = hourglass.Ref();
     Button& tap = panel.AddComponent<Button>();
     tap.size = {1140, 320};
+    tap.pressedCornerRadius = 50;
     tap.onClick = Call(ad, &ClsAD::OnClick);
 }
 

@@ -9,6 +9,7 @@
 #include "items/ClsItemText.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Panel.h"
 #include "screens/PlayScreenLayout.h"
 #include "state/ClsSoundManager.h"
 #include "screens/UiKit.h"
@@ -21,6 +22,9 @@ constexpr Color BoardEdge = Color::Rgb(0x6B5038);
 constexpr Color NextGlow = Color::Rgb(0xFFF8E7, 200);
 constexpr Color RingColor = Color::Rgb(0xFFE066, 230);
 constexpr Color DiscColor = Color::Rgb(0xFFFFFF, 90);
+constexpr Color CandidateColor = Color::Rgb(0x2EC4B6);
+constexpr Color MergeGlowColor = Color::Rgb(0xFFF3B0, 220);
+constexpr Color NumberFace = Color::Rgb(0xFFFFFF, 215);
 constexpr Vec2 CellSize{186, 186};
 
 void AddBackground(SceneObject& root, Vec2 screen) {
@@ -80,6 +84,7 @@ void PlayScene::PositionTemplate(SceneObject& object) {
     BaseCell& cell = object.AddComponent<BaseCell>();
     Button& tap = object.AddComponent<Button>();
     tap.size = {200, 200};
+    tap.pressedCornerRadius = 36;
     tap.onClick = [target = cell.Self<BaseCell>()] {
         if (auto* position = target.TryGet()) {
             position->OnClick();
@@ -89,6 +94,11 @@ void PlayScene::PositionTemplate(SceneObject& object) {
 
 void PlayScene::PieceTemplate(SceneObject& object) {
     ActCell& piece = object.AddComponent<ActCell>();
+    // Exchange candidate: a strong teal disc behind the piece, under its blinking decoration.
+    Image& candidate = UiKit::AddImage(object, "ObjCandidate", {0, 0}, {204, 204}, "");
+    candidate.tint = CandidateColor;
+    candidate.cornerRadius = 60;
+    candidate.Owner().SetShown(false);
     Image& ring = UiKit::AddImage(object, "ObjB1", {0, 0}, {200, 200}, "");
     ring.tint = RingColor;
     ring.cornerRadius = 100;
@@ -96,14 +106,33 @@ void PlayScene::PieceTemplate(SceneObject& object) {
     Image& disc = UiKit::AddImage(object, "ObjB2", {0, 0}, {168, 168}, "");
     disc.tint = DiscColor;
     disc.cornerRadius = 84;
+    Image& glow = UiKit::AddImage(object, "ObjMergeGlow", {0, 0}, {196, 196}, "");
+    glow.tint = MergeGlowColor;
+    glow.cornerRadius = 98;
+    glow.Owner().SetShown(false);
     SceneObject& animal = UiKit::AddObject(object, "AniP", {0, 6});
     animal.AddComponent<Animator>().size = {150, 150};
-    Label& number = UiKit::AddLabel(object, "ActNum", {62, -66}, {80, 50}, "", UiTheme::SmallSize, UiTheme::Text);
-    Label& badge = UiKit::AddLabel(object, "txtB", {0, 78}, {180, 60}, "", UiTheme::SmallSize, UiTheme::Danger);
-    badge.Owner().SetShown(false);
+    // The level on a small light disc in the lower right corner, legible at every width.
+    Image& numberFace = UiKit::AddImage(object, "ActNumFace", {64, -64}, {72, 72}, "");
+    numberFace.tint = NumberFace;
+    numberFace.cornerRadius = 36;
+    Label& number = UiKit::AddLabel(object, "ActNum", {64, -62}, {72, 60}, "", 52, UiTheme::Text);
+    // The item badge: white on a red pill across the top of the piece, over the animal.
+    SceneObject& badgeObject = UiKit::AddObject(object, "txtB", {0, 74});
+    Panel& pill = badgeObject.AddComponent<Panel>();
+    pill.size = {176, 64};
+    pill.color = UiTheme::Danger;
+    pill.cornerRadius = 32;
+    Label& badge = badgeObject.AddComponent<Label>();
+    badge.size = {170, 60};
+    badge.fontSize = 50;
+    badge.color = UiTheme::TextLight;
+    badgeObject.SetShown(false);
     piece.ActNum = number.Self<Label>();
     piece.txtB = badge.Self<Label>();
     piece.AniP = animal.Ref();
     piece.ObjB1 = ring.Owner().Ref();
     piece.ObjB2 = disc.Owner().Ref();
+    piece.ObjCandidate = candidate.Owner().Ref();
+    piece.ObjMergeGlow = glow.Owner().Ref();
 }

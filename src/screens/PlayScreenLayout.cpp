@@ -16,6 +16,7 @@
 #include "screens/PlayTexts.h"
 #include "screens/UiKit.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -30,13 +31,16 @@ constexpr Color SlotVeil = Color::Rgb(0x3B2F2F, 120);
 constexpr Color RankFace = Color::Rgb(0x5FAE6E);
 constexpr Color FrameColor = Color::Rgb(0xFFE066);
 constexpr Color PageTint = Color::Rgb(0xF3E6C8);
+constexpr Color NewBestBurst = Color::Rgb(0xFFD23F, 200);
 
 // Top bar, in the bar's own units (1440 design), centred on TopBarY.
 constexpr float TopBarDrop = 145;   // from the top edge to the bar's centre
 constexpr float TopBarHeight = 230;
-constexpr float BonusCardHeight = 320;
+constexpr float TopBarWidth = 1390;
+constexpr float BonusCardHeight = 256; // the item popup's card, in the top bar's units
 // Item bar and undo button, in board-area units.
 constexpr float ItemBarY = -985;
+constexpr Vec2 ItemBarSize{1340, 232};
 constexpr Vec2 UndoPosition{-330, 880};
 
 float DesignScale(float width) {
@@ -194,6 +198,7 @@ void AddUndoButton(SceneObject& area, SceneObject& root, const Handle<ClsPlayCli
     face.cornerRadius = 56;
     Button& button = object.AddComponent<Button>();
     button.size = {300, 124};
+    button.pressedCornerRadius = 62;
     button.onClick = Bind(click, &ClsPlayClick::UndoClick);
     UiKit::AddImage(object, "Icon", {-98, 2}, {78, 78}, "undo");
     Label& caption = UiKit::AddLabel(object, "txtUndo", {40, 2}, {200, 80}, "Undo-10", 46, UiTheme::TextLight);
@@ -208,7 +213,7 @@ struct ItemButton {
 };
 
 void AddItemBar(SceneObject& area, SceneObject& root, const Handle<ClsPlayClick>& click) {
-    UiKit::AddPanel(area, "ItemBar", {0, ItemBarY}, {1340, 232}, UiTheme::Card, 70);
+    UiKit::AddPanel(area, "ItemBar", {0, ItemBarY}, ItemBarSize, UiTheme::Card, 70);
     const std::array<ItemButton, 4> items{{{"BtnShake", "item_shake", &ClsPlayClick::BonusOpenShakeClick},
                                            {"BtnUp", "item_up", &ClsPlayClick::BonusOpenUpClick},
                                            {"BtnDown", "item_down", &ClsPlayClick::BonusOpenDownClick},
@@ -238,33 +243,55 @@ SceneObject& AddScaledPopup(SceneObject& layer, const std::string& name, Vec2 sc
     return popup;
 }
 
-// The card hangs just below the top bar, over the next-animal displays, whatever the width:
-// the popup's own point follows the width table (ScreenSetPanBonusPopUPWidth).
-float BonusCardOffset(Vec2 screen) {
+// While an item is armed its card lies over the top bar: the board, the coming animals, the
+// undo button and the item bar (to switch items) stay in sight and in reach. The popup's own
+// point follows the width table (ScreenSetPanBonusPopUPWidth); the card is placed and sized
+// from there, in the popup's units, to cover the top bar at the bar's own scale.
+struct BonusCardPlace {
+    float y;
+    Vec2 size;
+};
+
+BonusCardPlace BonusCardPlaceFor(Vec2 screen) {
     const float popupY = ClsPlayObj::BonusPopupYFor(screen.x);
-    const float scale = PopupScale(screen.x);
-    const float barBottom = PlayScreenLayout::TopBarY(screen) - (TopBarHeight / 2 + 12) * DesignScale(screen.x);
-    return (barBottom - popupY) / scale - BonusCardHeight / 2;
+    const float popupScale = PopupScale(screen.x);
+    const float ratio = DesignScale(screen.x) / popupScale;
+    const float barY = PlayScreenLayout::TopBarY(screen);
+    const float width = std::min(TopBarWidth * ratio, (screen.x - 16) / popupScale);
+    return {(barY - popupY) / popupScale, {width, BonusCardHeight * ratio}};
 }
 
 SceneObject& AddBonusPopup(SceneObject& layer, SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click) {
     // No backdrop: the board stays tappable while items 2 to 4 wait for their target.
     SceneObject& popup = UiKit::AddObject(layer, "PanBonusPopUP", {0, ClsPlayObj::BonusPopupYFor(screen.x)});
-    const float cardY = BonusCardOffset(screen);
-    Panel& shadow = UiKit::AddPanel(popup, "Shadow", {0, cardY - 8}, {1180, BonusCardHeight + 10}, Color{0, 0, 0, 60}, 50);
+    const BonusCardPlace place = BonusCardPlaceFor(screen);
+    const Vec2 size = place.size;
+    Panel& shadow = UiKit::AddPanel(popup, "Shadow", {0, place.y - 8}, size + Vec2{16, 8}, Color{0, 0, 0, 60}, 60);
     shadow.blocksTaps = true;
-    Panel& card = UiKit::AddPanel(popup, "Card", {0, cardY}, {1160, BonusCardHeight}, UiTheme::Card, 50);
+    Panel& card = UiKit::AddPanel(popup, "Card", {0, place.y}, size, UiTheme::Card, 56);
     card.blocksTaps = true;
     SceneObject& c = card.Owner();
-    Image& disc = UiKit::AddImage(c, "IconDisc", {-455, 0}, {210, 210}, "");
+    const float left = -size.x / 2;
+    const float right = size.x / 2;
+    Image& disc = UiKit::AddImage(c, "IconDisc", {left + 125, 0}, {190, 190}, "");
     disc.tint = UiTheme::Highlight;
-    disc.cornerRadius = 105;
-    Image& icon = UiKit::AddImage(c, "ItemIcon", {-455, 0}, {150, 150}, "item_shake");
-    Label& title = UiKit::AddLabel(c, "txtTitle", {25, 88}, {660, 80}, "", 56, UiTheme::Text, Label::HAlign::Left);
-    Label& desc = AddWrappedLabel(c, "txtDesc", {25, -38}, {660, 170}, 40);
-    UiKit::AddIconButton(c, "BtnBonusClose", {505, 92}, 100, "cross", Bind(click, &ClsPlayClick::BonusPopUpCloseClick),
-                         UiTheme::Card);
-    Button& ok = UiKit::AddIconButton(c, "BtnOK", {478, -68}, 136, "check",
+    disc.cornerRadius = 95;
+    Image& icon = UiKit::AddImage(c, "ItemIcon", {left + 125, 0}, {136, 136}, "item_shake");
+    // Text between the icon and the buttons column.
+    const float textLeft = left + 245;
+    const float textWidth = right - 175 - textLeft;
+    const float textX = textLeft + textWidth / 2;
+    const float titleY = size.y / 2 - 54;
+    Label& title = UiKit::AddLabel(c, "txtTitle", {textX, titleY}, {textWidth, 68}, "", 52, UiTheme::Text,
+                                   Label::HAlign::Left);
+    const float descTop = titleY - 46;
+    const float descBottom = -size.y / 2 + 16;
+    Label& desc = AddWrappedLabel(c, "txtDesc", {textX, (descTop + descBottom) / 2}, {textWidth, descTop - descBottom}, 40);
+    desc.vAlign = Label::VAlign::Top;
+    desc.color = UiTheme::Text;
+    UiKit::AddIconButton(c, "BtnBonusClose", {right - 90, titleY}, 96, "cross",
+                         Bind(click, &ClsPlayClick::BonusPopUpCloseClick), UiTheme::Card);
+    Button& ok = UiKit::AddIconButton(c, "BtnOK", {right - 90, -size.y / 2 + 66}, 104, "check",
                                       Bind(click, &ClsPlayClick::BonusOpenShakeOKClick), UiTheme::Secondary);
 
     ClsItemPopupMgr& manager = *root.FindOrThrow("ClsItemPopupMgr").GetComponent<ClsItemPopupMgr>();
@@ -282,6 +309,18 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
     SceneObject& popup = AddScaledPopup(layer, "PanGameOverPopUP", screen, {1000, 1060});
     SceneObject& card = popup.FindOrThrow("Card");
     UiKit::AddLabel(card, "txtGameOverTitle", {0, 420}, {900, 110}, Caption("게임 오버", "Game Over"), 84);
+    // A new best score: a bright burst behind the trophy and a ribbon beside it.
+    SceneObject& newBest = UiKit::AddObject(card, "ObjNewBest", {0, 0});
+    Image& burst = UiKit::AddImage(newBest, "Burst", {0, 245}, {272, 272}, "");
+    burst.tint = NewBestBurst;
+    burst.cornerRadius = 136;
+    UiKit::AddImage(newBest, "SparkL", {-215, 290}, {110, 110}, "sparkle");
+    UiKit::AddImage(newBest, "SparkR", {-170, 170}, {80, 80}, "sparkle");
+    UiKit::AddPanel(newBest, "Ribbon", {315, 245}, {310, 88}, UiTheme::Danger, 44);
+    UiKit::AddLabel(newBest, "txtNewBest", {315, 247}, {290, 80}, Caption("최고 기록!", "New best!"), 52,
+                    UiTheme::TextLight);
+    newBest.SetShown(false);
+    screenObj.ObjNewBest = newBest.Ref();
     Image& glow = UiKit::AddImage(card, "Glow", {0, 245}, {250, 250}, "");
     glow.tint = UiTheme::Highlight;
     glow.cornerRadius = 125;
@@ -484,6 +523,7 @@ void PlayScreenLayout::SlotTemplate(SceneObject& object) {
 
 void PlayScreenLayout::FlightTemplate(SceneObject& object) {
     CellAniMove& flight = object.AddComponent<CellAniMove>();
-    Image& image = UiKit::AddImage(object, "ImgMaxAnimal", {0, 0}, {170, 170}, "");
+    // Large enough to follow at the flight's pulsing scale of 0.4 to 0.6.
+    Image& image = UiKit::AddImage(object, "ImgMaxAnimal", {0, 0}, {260, 260}, "");
     flight.ImgMaxAnimal = image.Self<Image>();
 }

@@ -19,6 +19,9 @@ struct UiTheme {
     static constexpr Color TextMuted = Color::Rgb(0x8A7B6B);
     static constexpr Color Highlight = Color::Rgb(0xFFE066);
     static constexpr Color Dim = Color::Rgb(0x000000, 150);     // behind popups
+    // Around the virtual screen in a window of another shape: a plain frame that continues no
+    // scene (every scene has its own sky and ground), so nothing seems cut at the screen's edge.
+    static constexpr Color Letterbox = Color::Rgb(0x24262B);
 
     static constexpr float TitleSize = 96;
     static constexpr float HeadingSize = 72;

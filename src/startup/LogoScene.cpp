@@ -42,9 +42,9 @@ Image& AddCircle(SceneObject& parent, const std::string& name, Vec2 position, fl
 
 // A title in big type with a soft drop shadow under it.
 void AddTitle(SceneObject& parent, Vec2 position, float fontSize, Color color) {
-    UiKit::AddLabel(parent, "TitleShadow", position + Vec2{8, -10}, {1200, fontSize * 1.4f}, "ZooDrop", fontSize,
+    UiKit::AddLabel(parent, "TitleShadow", position + Vec2{8, -10}, {1000, fontSize * 1.4f}, "ZooDrop", fontSize,
                     TitleShadow);
-    UiKit::AddLabel(parent, "Title", position, {1200, fontSize * 1.4f}, "ZooDrop", fontSize, color);
+    UiKit::AddLabel(parent, "Title", position, {1000, fontSize * 1.4f}, "ZooDrop", fontSize, color);
 }
 
 // The studio logo: a round badge with a paw and a ring of animals, the title and the studio.
@@ -83,18 +83,9 @@ void BuildLandscape(SceneObject& parent, Vec2 screen) {
                         {screen.x, height + 1}, band, 0);
     }
     // Corner decorations keep to the margins that narrower screens leave around the artwork.
-    const float k = std::min(1.0f, screen.x / 1440);
-    const float left = -screen.x / 2;
-    const float right = screen.x / 2;
-    const float top = screen.y / 2;
     const float bottom = -screen.y / 2;
-    UiKit::AddImage(parent, "Sun", {left + 200 * k, top - 200 * k}, {300 * k, 300 * k}, "sun");
-    UiKit::AddImage(parent, "Cloud1", {right - 230 * k, top - 170 * k}, {320 * k, 320 * k}, "cloud");
-    UiKit::AddImage(parent, "Cloud2", {right - 520 * k, top - 330 * k}, {200 * k, 200 * k}, "cloud");
     AddCircle(parent, "HillFar", {screen.x * 0.35f, bottom - screen.x * 0.25f}, screen.x * 1.3f, HillFar);
     AddCircle(parent, "HillNear", {-screen.x * 0.3f, bottom - screen.x * 0.35f}, screen.x * 1.3f, Hill);
-    UiKit::AddImage(parent, "Tree", {right - 170 * k, bottom + 250 * k}, {260 * k, 260 * k}, "tree");
-    UiKit::AddImage(parent, "Flower", {left + 140 * k, bottom + 120 * k}, {130 * k, 130 * k}, "flower");
 }
 
 // A small board in play: stacked animals in five columns and one about to drop.
@@ -123,20 +114,25 @@ void BuildBoardArt(SceneObject& art) {
     UiKit::AddImage(board.Owner(), "Dropping", {0, 400}, {160, 160}, AnimalPicture(11));
     UiKit::AddImage(board.Owner(), "Sparkle", {90, 470}, {90, 90}, "sparkle");
     // Big friends peeking over the board's lower corners.
-    UiKit::AddImage(art, "Elephant", {-470, -650}, {330, 330}, AnimalPicture(23));
-    UiKit::AddImage(art, "Lion", {475, -660}, {300, 300}, AnimalPicture(16));
+    UiKit::AddImage(art, "Elephant", {-430, -650}, {300, 300}, AnimalPicture(23));
+    UiKit::AddImage(art, "Lion", {440, -660}, {280, 280}, AnimalPicture(16));
 }
 
 // The start artwork: rainbow, title plate, the board and the blinking prompt.
 Image& BuildStartArtwork(SceneObject& parent, Handle<Label>& prompt) {
     Image& art = UiKit::AddImage(parent, "ImgStart", {0, 0}, ArtworkSize, "");
     art.tint = Clear;
-    UiKit::AddImage(art.Owner(), "CloudLeft", {-330, 900}, {260, 260}, "cloud");
-    UiKit::AddImage(art.Owner(), "CloudRight", {360, 930}, {200, 200}, "cloud");
-    UiKit::AddPanel(art.Owner(), "TitlePlate", {0, 700}, {1000, 300}, UiTheme::Card, 150);
-    AddTitle(art.Owner(), {0, 705}, 200, UiTheme::Primary);
-    UiKit::AddImage(art.Owner(), "Star1", {-470, 820}, {110, 110}, "star");
-    UiKit::AddImage(art.Owner(), "Star2", {480, 590}, {90, 90}, "sparkle");
+    // Sun, clouds, stars, tree and flower belong to the artwork, so that they keep their places
+    // around the title, the board and the prompt at every scale; nothing leaves its width.
+    UiKit::AddImage(art.Owner(), "Sun", {-450, 890}, {190, 190}, "sun");
+    UiKit::AddImage(art.Owner(), "CloudLeft", {-120, 925}, {150, 150}, "cloud");
+    UiKit::AddImage(art.Owner(), "CloudRight", {390, 895}, {220, 220}, "cloud");
+    UiKit::AddPanel(art.Owner(), "TitlePlate", {0, 660}, {1000, 300}, UiTheme::Card, 150);
+    AddTitle(art.Owner(), {0, 665}, 200, UiTheme::Primary);
+    UiKit::AddImage(art.Owner(), "Star1", {-548, 650}, {90, 90}, "star");
+    UiKit::AddImage(art.Owner(), "Star2", {548, 560}, {80, 80}, "sparkle");
+    UiKit::AddImage(art.Owner(), "Tree", {520, -905}, {150, 150}, "tree");
+    UiKit::AddImage(art.Owner(), "Flower", {-525, -925}, {100, 100}, "flower");
     BuildBoardArt(art.Owner());
     SceneObject& promptObject = UiKit::AddObject(art.Owner(), "txtStartClick", {0, -900});
     Panel& pill = promptObject.AddComponent<Panel>();
@@ -158,6 +154,7 @@ Panel& BuildStartPanel(SceneObject& root, Vec2 screen, ClsLogo& logo) {
     logo.ImgStart = BuildStartArtwork(panel.Owner(), logo.txtStartClick).Self<Image>();
     Button& tapArea = panel.Owner().AddComponent<Button>();
     tapArea.size = screen;
+    tapArea.pressedShade = Color{0, 0, 0, 0}; // the whole screen: the prompt is its only look
     tapArea.onClick = [target = logo.Self<ClsLogo>()] {
         if (ClsLogo* found = target.TryGet()) {
             found->GameStartClick();
@@ -188,7 +185,9 @@ Image& BuildLoadingIndicator(SceneObject& root, Vec2 screen, LoadingSceneManager
 
 // The version popup, hidden; the version check gives it its texts and handlers.
 Panel& BuildVersionPopup(SceneObject& root, Vec2 screen, ClsLogo& logo) {
-    SceneObject& popup = UiKit::AddPopup(root, "PanVersion", screen, {1100, 820});
+    // ScreenSetWidth scales the whole popup; its backdrop must still cover the screen.
+    const float scale = ClsLogo::ScaleForWidth(screen.x).value_or(1.0f);
+    SceneObject& popup = UiKit::AddPopup(root, "PanVersion", screen * (1.0f / scale), {1100, 820});
     SceneObject& card = popup.FindOrThrow("Card");
     UiKit::AddImage(card, "Icon", {0, 270}, {170, 170}, "gift");
     Label& desc = UiKit::AddLabel(card, "VersionDesc", {0, 30}, {960, 300}, "", UiTheme::BodySize);

@@ -30,6 +30,8 @@ void RotateWhenFull(const std::string& path, std::size_t entryBytes) {
         return;
     }
     std::filesystem::rename(path, path + LogMgr::OldLogSuffix); // throws filesystem_error
+}
+
 // Length of the well-formed UTF-8 sequence at text[i], or 0 when none starts there (a stray
 // continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut sequence).
 std::size_t Utf8SequenceAt(const std::string& text, std::size_t i) {

@@ -74,6 +74,48 @@ TEST_F(TourTest, TheLogoTourWritesThreePicturesInBothLanguages) {
     EXPECT_NE(ReadAll(dir + "/logo-2.5s-en.png"), ReadAll(dir + "/logo-2.5s-ko.png"));
 }
 
+// What the tour must show: every screen at 720 wide as well, each item popup there, game over
+// (also with a new best), the cloud confirmations, a Korean leaderboard on an English device.
+TEST(TourStepsTest, TheTourCoversEveryScreenAtEachWidthAndTheStatesThatShowTheFixes) {
+    std::vector<std::string> pictures;
+    bool koreanOnEnglishDevice = false;
+    for (const TourSteps::Step& step : TourSteps::All()) {
+        for (const TourSteps::Action& action : step.actions) {
+            if (action.kind != TourSteps::Action::Kind::Picture) {
+                continue;
+            }
+            for (const std::string& language : step.languages) {
+                pictures.push_back(action.name + "-" + language);
+                koreanOnEnglishDevice |= action.name == "leaderboard-english-device" && language == "ko" &&
+                                         step.deviceLanguage == "en";
+            }
+        }
+    }
+    std::vector<std::string> expected;
+    for (const char* width : {"1440", "1080", "720"}) {
+        for (const char* screen : {"menu", "menu-settings", "menu-ranking", "menu-shop-ready", "menu-quit", "play-fresh",
+                                   "play-help-1", "play-item-shake", "play-item-up", "play-item-up-applied",
+                                   "play-item-down", "play-item-exchange", "play-middle-merge", "play-undo-pressed",
+                                   "play-game-over", "play-game-over-new-best", "play-top-rescue", "play-restart"}) {
+            expected.push_back(std::string(screen) + "-" + width);
+        }
+    }
+    for (const char* screen : {"logo-2.5s", "cloud-save-confirm", "cloud-load-confirm", "leaderboard",
+                               "version-optional"}) {
+        expected.push_back(screen);
+        expected.push_back(std::string(screen) + "-720");
+    }
+    for (const std::string& name : expected) {
+        for (const char* language : {"en", "ko"}) {
+            EXPECT_NE(std::find(pictures.begin(), pictures.end(), name + "-" + language), pictures.end())
+                << name << "-" << language;
+        }
+    }
+    EXPECT_TRUE(koreanOnEnglishDevice);
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(std::adjacent_find(pictures.begin(), pictures.end()), pictures.end()) << "no picture written twice";
+}
+
 TEST_F(TourTest, AStepTakesItsOwnScreenSizeAndReportsTapsThatFindNothing) {
     TourSteps::Step step;
     step.scene = "Logo";

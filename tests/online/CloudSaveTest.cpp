@@ -64,6 +64,9 @@ struct CloudSaveTest : ::testing::Test {
         ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
         online.Settle();
     }
+    std::string Caption(const std::string& button) {
+        return online.menu.Find(button).FindOrThrow("Text").GetComponent<Label>()->text;
+    }
     // Saved games as a save of StoredSettings, StoredTotals and StoredRanking leaves them.
     void FillCloud() {
         online.services->StoreText(CloudSave::EntryNames[0], CloudPayload::Write(StoredSettings()));
@@ -228,6 +231,22 @@ TEST_F(CloudSaveTest, ASaveFirstWritesTheQueuedFiles) {
     EXPECT_EQ(online.Opened().size(), 12u);
     EXPECT_EQ(online.Opened().front(), CloudSave::EntryNames[0]);
     EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+}
+
+TEST_F(CloudSaveTest, ALoadThatSwitchesTheLanguageRecaptionsThePopupButtonsAtOnce) {
+    StartSignedIn();
+    ClsData::PlaySetting.LangSelect = 1;
+    online.Step();
+    FillCloud(); // English settings
+    online.Click().LoadFromCloudPopupShow();
+    EXPECT_EQ(Caption("BtnCloudOK"), "확인");
+    EXPECT_EQ(Caption("BtnCloudClose"), "닫기");
+    ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
+    online.Settle();
+    ASSERT_EQ(ClsData::G_CloudFlagSub, 3);
+    EXPECT_EQ(online.Message(), "Loaded the cloud's data.");
+    EXPECT_EQ(Caption("BtnCloudOK"), "OK");
+    EXPECT_EQ(Caption("BtnCloudClose"), "Close");
 }
 
 TEST_F(CloudSaveTest, WithoutSignInOkStartsASignInAndTheSecondOkRuns) {

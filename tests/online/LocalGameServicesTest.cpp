@@ -8,6 +8,7 @@
 #include "online/LocalGameServices.h"
 #include "app/OnlineWiring.h"
 #include "screens/LocalLeaderboardScreen.h"
+#include "platform/WidgetBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,26 @@ TEST_F(LocalGameServicesTest, LeaderboardScreenListsRanksAndMarksThePlayer) {
     EXPECT_TRUE(harness.TapObject("BtnClose"));
     harness.StepFrames(1);
     EXPECT_EQ(harness.GetEngine().FindObject(LocalLeaderboardScreen::ObjectName), nullptr);
+}
+
+// Drawn by the game at any screen size: smaller screens get the whole card scaled down.
+TEST(LocalLeaderboardScreen, StaysOnScreenAtEachWidth) {
+    for (const Vec2 size : {Vec2{1440, 2560}, Vec2{1080, 1920}, Vec2{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(size.x));
+        HeadlessHarness harness(size);
+        harness.GetEngine().RegisterScene("S", [](SceneObject&) {});
+        harness.GetEngine().StartScene("S");
+        std::vector<GameServicesClient::ScoreEntry> entries(12);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            entries[i].rank = static_cast<int>(i + 1);
+            entries[i].userId = "p" + std::to_string(i);
+            entries[i].userName = "Player " + std::to_string(i);
+            entries[i].value = 100000 - 1000 * static_cast<std::int64_t>(i);
+        }
+        SceneObject& screen = LocalLeaderboardScreen::Show(harness.GetEngine(), entries, "p11", false);
+        const int checked = WidgetBounds::ExpectInside(screen.FindOrThrow("Card"), size);
+        EXPECT_GT(checked, 30);
+    }
 }
 
 TEST(LocalLeaderboardScreen, DisplayForms) {

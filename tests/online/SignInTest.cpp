@@ -3,6 +3,9 @@
 // manager's life across scenes.
 
 #include "online/OnlineMenu.h"
+#include "app/OnlineWiring.h"
+#include "online/LocalGameServices.h"
+#include "screens/LocalLeaderboardScreen.h"
 #include "screens/ClsPlayMenu.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +132,38 @@ TEST_F(SignInTest, LeaderboardButtonSignsInFirstAndShowsOnlyOnSuccess) {
     ASSERT_TRUE(online.menu.Tap("BtnLeaderBoard"));
     EXPECT_EQ(online.services->leaderboardShown, 2) << "signed in: shown at once";
     EXPECT_NE(ClsData::G_msg.find(", authenticated=TrueShow Start"), std::string::npos);
+}
+
+// The folder-as-cloud client draws its own leaderboard screen: in the game's language, not the
+// device's (the harness's device speaks English).
+TEST(LeaderboardLanguage, TheLeaderboardScreenSpeaksTheGamesLanguage) {
+    MenuHarness menu;
+    LocalGameServices::Settings settings;
+    settings.cloudDirectory = menu.Harness().DataDirectory().string() + "/Cloud";
+    settings.playerName = "You";
+    settings.deviceName = "test";
+    settings.leaderboardId = "lb";
+    settings.showLeaderboard = OnlineWiring::LeaderboardScreen();
+    GameServicesClient::Install(menu.GetEngine(), std::make_shared<LocalGameServices>(settings));
+    menu.StartMenu();
+    menu.Harness().StepFrames(3);
+    const struct {
+        int langSelect;
+        const char* title;
+        const char* close;
+    } cases[] = {{1, "리더보드", "닫기"}, {0, "Leaderboard", "Close"}, {1, "리더보드", "닫기"}};
+    for (const auto& c : cases) {
+        ClsData::PlaySetting.LangSelect = c.langSelect;
+        menu.Find("PopUPRanking").SetShown(true);
+        ASSERT_TRUE(menu.Tap("BtnLeaderBoard"));
+        menu.Harness().StepFrames(3);
+        SceneObject& screen = menu.Find(LocalLeaderboardScreen::ObjectName);
+        EXPECT_EQ(screen.FindOrThrow("Title").GetComponent<Label>()->text, c.title) << c.langSelect;
+        EXPECT_EQ(screen.FindOrThrow("BtnClose").FindOrThrow("Text").GetComponent<Label>()->text, c.close);
+        LocalLeaderboardScreen::Close(menu.GetEngine());
+        menu.Harness().StepFrames(1);
+    }
+    GameServicesClient::Uninstall();
 }
 
 TEST(GameGoogleManagerForms, ScoreConversionAndNumberTexts) {

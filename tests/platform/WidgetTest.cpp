@@ -46,6 +46,45 @@ TEST_F(TapTest, TheTopmostShownWidgetTakesTheTap) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Over", "Under"}));
 }
 
+// A tap shows the pressed shade at once, for PressedSeconds, and the handler has already run:
+// the look never holds the tap back. A press from code (Click) draws nothing.
+TEST_F(TapTest, ATapShowsThePressedShadeBrieflyAndRunsTheHandlerAtOnce) {
+    struct Recorder : MeasuringCanvas {
+        using MeasuringCanvas::MeasuringCanvas;
+        std::vector<float> radii;
+        void FillRect(const Rect&, Color, float cornerRadius) override { radii.push_back(cornerRadius); }
+    } canvas({1440, 2560});
+    Button* pill = nullptr;
+    Button* card = nullptr;
+    harness.GetEngine().RegisterScene("S", [&](SceneObject& root) {
+        pill = &AddButton(root, "Pill", {0, 0});
+        card = &AddButton(root, "Card", {0, 600});
+        card->pressedCornerRadius = 20;
+    });
+    harness.GetEngine().StartScene("S");
+    harness.StepFrames(1);
+    auto shadesDrawn = [&] {
+        canvas.radii.clear();
+        harness.Draw(canvas);
+        return canvas.radii;
+    };
+    EXPECT_TRUE(shadesDrawn().empty());
+    ASSERT_TRUE(harness.TapObject("Pill"));
+    EXPECT_EQ(clicks, std::vector<std::string>{"Pill"});
+    EXPECT_TRUE(pill->IsPressedLookShown());
+    EXPECT_EQ(shadesDrawn(), std::vector<float>{50}) << "half the smaller side";
+    harness.StepSeconds(Button::PressedSeconds / 2);
+    ASSERT_TRUE(harness.TapObject("Card"));
+    EXPECT_EQ(shadesDrawn(), (std::vector<float>{50, 20}));
+    harness.StepSeconds(Button::PressedSeconds / 2 + 0.02);
+    EXPECT_EQ(shadesDrawn(), std::vector<float>{20});
+    harness.StepSeconds(Button::PressedSeconds);
+    EXPECT_TRUE(shadesDrawn().empty());
+    card->Click();
+    EXPECT_TRUE(shadesDrawn().empty());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Pill", "Card", "Card"}));
+}
+
 TEST_F(TapTest, ABlockingPanelSwallowsTapsToWhatLiesUnderIt) {
     harness.GetEngine().RegisterScene("S", [this](SceneObject& root) {
         AddButton(root, "Board", {0, 0});
@@ -122,18 +161,21 @@ TEST(SliderTest, AZeroOneSliderIsASwitch) {
 
 float Monospace(std::string_view s) { return static_cast<float>(TextLayout::CodePoints(s).size()); }
 
-TEST(TextLayoutTest, WrapsAtBlanksKeepsRunsOfBlanksAndBreaksLongWords) {
+TEST(TextLayoutTest, WrapsAtBlanksStartsALineAtLongBlankRunsAndBreaksLongWords) {
     struct Case {
         std::string text;
         float width;
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"one two three", 7, {"one two", " three"}},
+        {"one two three", 7, {"one two", "three"}}, // the blank at the break is dropped
         {"a\nb", 10, {"a", "b"}},
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
-        {"x          y", 5, {"x    ", "     ", " y"}}, // blanks kept: they push y down
-        {"동물 구조 대작전", 5, {"동물 구조", " 대작전"}},
+        {"x          y", 50, {"x", "y"}}, // a run of blanks starts the next sentence's line
+        {"Save?                When you save, it changes.", 12, {"Save?", "When you", "save, it", "changes."}},
+        {"a  b", 50, {"a  b"}},             // two blanks are kept as typed
+        {"end   ", 50, {"end   "}},         // a run at the very end starts no empty line
+        {"동물 구조 대작전", 5, {"동물 구조", "대작전"}},
         {"", 5, {""}},
     };
     for (const Case& c : cases) {

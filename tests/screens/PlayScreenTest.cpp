@@ -4,12 +4,14 @@
 
 #include "board/CellAni.h"
 #include "board/CellAniMgr.h"
+#include "board/ScoreRise.h"
 #include "items/PlayHarness.h"
 #include "platform/Panel.h"
 #include "platform/Widget.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
 #include "screens/PlayTexts.h"
+#include "app/PlayTour.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +90,112 @@ TEST(PlayScreenLayout, StaysOnScreenAtEachWidth) {
             }
         });
         EXPECT_GT(checked, 100);
-        // The item popup sits below the top bar.
-        const Rect card = h.Find("PanBonusPopUP").FindOrThrow("Card").GetComponent<Panel>()->WorldRect();
-        const Rect score = h.Find("ImgTM").GetComponent<Panel>()->WorldRect();
-        EXPECT_LE(card.Top(), score.Bottom());
     }
+}
+
+// While an item popup is open, what the item acts on stays in sight: the board, the two coming
+// animals, the undo button and the item bar (another item can be chosen); the card keeps to
+// the screen.
+TEST(PlayScreenLayout, TheItemPopupLeavesTheBoardTheComingAnimalsAndUndoInSight) {
+    auto widgetRect = [](SceneObject& object) {
+        for (const auto& component : object.Components()) {
+            if (const auto* widget = dynamic_cast<const Widget*>(component.get())) {
+                return widget->WorldRect();
+            }
+        }
+        throw std::runtime_error("no widget on " + object.Name());
+    };
+    for (const Vec2 size : {Vec2{1440, 2560}, Vec2{1300, 2311}, Vec2{1080, 1920}, Vec2{900, 1600}, Vec2{720, 1280}}) {
+        for (const char* item : {"BtnShake", "BtnUp", "BtnDown", "BtnExch"}) {
+            SCOPED_TRACE(std::to_string(size.x) + " " + item);
+            PlayHarness h(size);
+            h.StartPlay();
+            h.Find("BtnUndo").SetShown(true);
+            ASSERT_TRUE(h.Tap(item));
+            ASSERT_TRUE(h.Shown("PanBonusPopUP"));
+            const Rect card = h.Find("PanBonusPopUP").FindOrThrow("Card").GetComponent<Panel>()->WorldRect();
+            for (const char* name : {"BoardEdge", "NextGlow", "Next2Glow", "BtnUndo", "ItemBar"}) {
+                const Rect r = widgetRect(h.Find(name));
+                EXPECT_TRUE(card.Top() < r.Bottom() || card.Bottom() > r.Top()) << name << " is covered";
+            }
+            EXPECT_LE(card.Right(), size.x / 2);
+            EXPECT_LE(card.Top(), size.y / 2);
+        }
+    }
+}
+
+// Behind the game-over popup the screen shows the game that just ended, not the emptied record
+// of the next one: its score and rescued count beside the best score and total that now
+// include it; no undo, no coming animal.
+TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
+    const struct {
+        double best;
+        const char* bestShown;
+        bool newBest;
+    } cases[] = {{834, "45,210", true}, {98765, "98,765", false}, {45210, "45,210", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.best);
+        PlayHarness h;
+        ClsData::GamePlayTotal.Score_ = c.best;
+        ClsData::GamePlayTotal.RescueTot_ = 1000;
+        // The board reads its files in its first frame, from the folder it names when it is built.
+        h.GetEngine().StartScene(GameScenes::Play);
+        PlayTour::StoreAlmostFullBoard(); // score 45,210 and 402 rescued; the top right is free
+        h.Harness().StepFrames(2);
+        h.TapCell(4, 6);
+        h.Settle();
+        ASSERT_TRUE(h.Shown("PanGameOverPopUP"));
+        EXPECT_EQ(h.Text("txtGameOverScore"), "45,210");
+        EXPECT_EQ(h.Text("txtScore"), "45,210");
+        EXPECT_EQ(ClsPlayObj::instance->txtRescue->text, "402"); // the gallery slots have labels of that name
+        EXPECT_EQ(h.Text("txtTopScore"), c.bestShown);
+        EXPECT_EQ(h.Text("txtTotRescue"), "1,402");
+        EXPECT_EQ(h.Shown("ObjNewBest"), c.newBest) << "only a strictly greater score is a new best";
+        EXPECT_FALSE(h.Shown("BtnUndo"));
+        EXPECT_FALSE(h.Play().ActCellN1Script->Owner().IsActiveInHierarchy());
+        EXPECT_FALSE(h.Play().ActCellN2Script->Owner().IsActiveInHierarchy());
+        EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0) << "the record itself is reset for the next game";
+    }
+}
+
+// The merge feedback: the score gained rises from the merge position and goes, the animal
+// pops and is back to its size, the glow goes; the turn and the next tap keep their timing.
+TEST(MergeFeedback, TheGainRisesThePiecePopsAndTheTurnKeepsItsTiming) {
+    auto rises = [](PlayHarness& h) {
+        std::vector<std::string> texts;
+        h.GetEngine().SceneRoot().Visit([&](SceneObject& object) {
+            if (object.Name() == ScoreRise::ObjectName && object.IsAlive()) {
+                texts.push_back(object.GetComponent<Label>()->text);
+            }
+        });
+        return texts;
+    };
+    PlayHarness h;
+    h.StartPlay();
+    h.Drop(0, 3);
+    ClsData::GamePlayCurr.NextValue1_ = 3;
+    const double tapAt = h.GetEngine().Time();
+    h.TapCell(0, 0);
+    while (rises(h).empty() && h.GetEngine().Time() - tapAt < 2) {
+        h.Harness().StepFrames(1);
+    }
+    ASSERT_EQ(rises(h), std::vector<std::string>{"+8"}) << "2^3 for one neighbour";
+    const ActCell& piece = h.PieceAt(0, 0);
+    EXPECT_GT(piece.AniP->Scale(), 1.0f);
+    EXPECT_TRUE(piece.ObjMergeGlow->IsShown());
+    EXPECT_FLOAT_EQ(piece.Owner().Scale(), 1.0f) << "the piece's own scale is the badge's";
+    h.Settle();
+    const double settledAfter = h.GetEngine().Time() - tapAt;
+    EXPECT_FLOAT_EQ(h.PieceAt(0, 0).AniP->Scale(), 1.0f);
+    EXPECT_FALSE(h.PieceAt(0, 0).ObjMergeGlow->IsShown());
+    // The rise is still on its way when the turn is over, and the next tap is taken at once.
+    EXPECT_FALSE(rises(h).empty());
+    EXPECT_LT(settledAfter, 1.0 + ScoreRise::RiseSeconds);
+    ClsData::GamePlayCurr.NextValue1_ = 5;
+    h.TapCell(1, 0);
+    EXPECT_TRUE(h.Play().IsPlayMoving) << "the tap started a drop";
+    h.Harness().StepSeconds(ScoreRise::RiseSeconds);
+    EXPECT_TRUE(rises(h).empty());
 }
 
 TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {

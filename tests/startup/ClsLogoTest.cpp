@@ -5,6 +5,8 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/HeadlessHarness.h"
+#include "platform/WidgetBounds.h"
+#include "platform/Panel.h"
 #include "platform/LocalDateTime.h"
 #include "platform/RecordingAudio.h"
 #include "screens/LoadingSceneManager.h"
@@ -372,6 +374,31 @@ TEST_F(NarrowLogoSceneTest, TheFirstFrameScalesTheArtworkAndTheVersionPopupByWid
     Logo().ScreenSet(1.2f);
     EXPECT_FLOAT_EQ(harness().Find("ImgStart").Scale(), 0.5f);
 }
+
+// The start artwork and the version popup at the widths the game is laid out for: the art
+// keeps every picture and text inside the screen, and the popup's backdrop covers all of it.
+class LogoLayoutTest : public LogoSceneTest, public ::testing::WithParamInterface<Vec2> {
+protected:
+    LogoLayoutTest() : LogoSceneTest(GetParam(), "en") {}
+};
+
+TEST_P(LogoLayoutTest, TheStartArtStaysOnScreenAndThePopupBackdropCoversIt) {
+    const Vec2 size = GetParam();
+    StartLogoScene();
+    RunFirstFrame();
+    SceneObject& art = harness().Find("ImgStart");
+    const int checked = WidgetBounds::ExpectInside(art, size, [&art](const SceneObject& o) { return &o == &art; });
+    EXPECT_GT(checked, 40);
+    const Rect backdrop = harness().Find("PanVersion").GetComponent<Panel>()->WorldRect();
+    EXPECT_GE(backdrop.size.x, size.x - 0.5f);
+    EXPECT_GE(backdrop.size.y, size.y - 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LogoLayoutTest,
+                         ::testing::Values(Vec2{1440, 2560}, Vec2{1080, 1920}, Vec2{720, 1280}, Vec2{1300, 2311}),
+                         [](const ::testing::TestParamInfo<Vec2>& width) {
+                             return std::to_string(static_cast<int>(width.param.x));
+                         });
 
 // --- an environment that fails ---
 
