@@ -158,8 +158,7 @@ Sequence ClsPlay::IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, st
     if (PlayAnimalUpGrade) {
         co_await IEAnimalUpGrade();
     }
-    ClsData::GamePlayCurr.ItemUse4_ -= 1;
-    ClsData::GamePlayTotal.ItemUse4_ -= 1;
+    ClsData::SpendItemUse(4);
     FileGamePlayCurrSave();
     if (auto* counters = ClsItemText::instance.TryGet()) {
         counters->SetBonusText4();

@@ -158,28 +158,28 @@ void ClsADMgr::BtnBonusClick(int kind_) {
 
 void ClsADMgr::BtnBonus1Click() {
     Guarded("ClsADMgr::BtnBonus1Click Error=", [] {
-        ClsData::GamePlayTotal.ItemUse1_ += 1;
+        ClsData::ItemUse(ClsData::GamePlayTotal, 1) += 1;
         ClsItemText::instance->SetBonusText1();
     });
 }
 
 void ClsADMgr::BtnBonus2Click() {
     Guarded("ClsADMgr::BtnBonus2Click Error=", [] {
-        ClsData::GamePlayTotal.ItemUse2_ += 1;
+        ClsData::ItemUse(ClsData::GamePlayTotal, 2) += 1;
         ClsItemText::instance->SetBonusText2();
     });
 }
 
 void ClsADMgr::BtnBonus3Click() {
     Guarded("ClsADMgr::BtnBonus3Click Error=", [] {
-        ClsData::GamePlayTotal.ItemUse3_ += 1;
+        ClsData::ItemUse(ClsData::GamePlayTotal, 3) += 1;
         ClsItemText::instance->SetBonusText3();
     });
 }
 
 void ClsADMgr::BtnBonus4Click() {
     Guarded("ClsADMgr::BtnBonus4Click Error=", [] {
-        ClsData::GamePlayTotal.ItemUse4_ += 1;
+        ClsData::ItemUse(ClsData::GamePlayTotal, 4) += 1;
         ClsItemText::instance->SetBonusText4();
     });
 }

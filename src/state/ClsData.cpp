@@ -76,3 +76,8 @@ std::int32_t ClsData::ItemUse(const GamePlayInfoS& record, int item) { return re
 void ClsData::SetItemUses(GamePlayInfoS& record, std::int32_t uses) {
     for (const auto member : ItemUseMembers) record.*member = uses;
 }
+
+void ClsData::SpendItemUse(int item) {
+    ItemUse(GamePlayCurr, item) -= 1;
+    ItemUse(GamePlayTotal, item) -= 1;
+}

@@ -115,6 +115,8 @@ public:
     static std::int32_t ItemUse(const GamePlayInfoS& record, int item);
     // Sets all four counters to `uses`.
     static void SetItemUses(GamePlayInfoS& record, std::int32_t uses);
+    // One use of an item: lowers its counter in the game in progress and in the stock.
+    static void SpendItemUse(int item);
 
     static std::int32_t G_PlayCols;
     static std::int32_t G_PlayRows;
