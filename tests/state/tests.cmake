@@ -1,6 +1,7 @@
 # Save-file layer: format reader and writer, the game's records, the eight files, file helpers.
 zoodrop_add_test(NAME zoodrop_saves_tests LABEL state
   SOURCES
+    tests/state/ClsDataTest.cpp
     tests/state/FilesTest.cpp
     tests/state/NrbfReaderTest.cpp
     tests/state/NrbfRecordsTest.cpp
