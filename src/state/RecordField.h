@@ -5,7 +5,6 @@
 // table, so a field added there reaches every form of the record. The member's C++ type says how
 // each form holds the value.
 
-#include <cstddef>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -30,8 +29,4 @@ template <class Record, class Visit> constexpr void ForEachField(Visit&& visit) 
 template <class Record, class Visit> constexpr void VisitFields(Record& record, Visit&& visit) {
     ForEachField<std::remove_const_t<Record>>(
         [&record, &visit](const auto& field) { visit(field.name, record.*field.member); });
-}
-
-template <class Record> constexpr std::size_t FieldCount() {
-    return std::tuple_size_v<decltype(Record::Fields())>;
 }
