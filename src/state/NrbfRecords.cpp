@@ -37,14 +37,14 @@ template <class T> constexpr Kind KindOf() {
     }
 }
 
-struct Field {
+struct Member {
     std::string_view name;
     Kind kind;
 };
 
 struct Schema {
     std::string_view type;
-    std::vector<Field> fields;
+    std::vector<Member> fields;
 };
 
 // The class name each record is written under.
