@@ -43,7 +43,7 @@ void SetTotals() {
     totals.RescueTot_ = 4321;
     totals.NextValue1_ = -1;
     totals.NextValue2_ = -1;
-    totals.ItemUse1_ = totals.ItemUse2_ = totals.ItemUse3_ = totals.ItemUse4_ = 99;
+    ClsData::SetItemUses(totals, 99);
     totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
 }
 
@@ -71,7 +71,7 @@ ClsData::GamePlayInfoS Record(const RecordValues& values, std::size_t kinds, int
     record.MaxValue_ = values.maxValue;
     record.NextValue1_ = values.next1;
     record.NextValue2_ = values.next2;
-    record.ItemUse1_ = record.ItemUse2_ = record.ItemUse3_ = record.ItemUse4_ = values.itemsLeft;
+    ClsData::SetItemUses(record, values.itemsLeft);
     std::vector<double> counts(23, 0.0);
     for (std::size_t k = 0; k < kinds; ++k) {
         counts[k] = static_cast<double>(first - step * static_cast<int>(k));
@@ -116,10 +116,10 @@ void PlayTour::StoreGameInTheMiddle() {
     record.MaxValue_ = 9;
     record.NextValue1_ = 4;
     record.NextValue2_ = 2;
-    record.ItemUse1_ = 4;
-    record.ItemUse2_ = 3;
-    record.ItemUse3_ = 4;
-    record.ItemUse4_ = 2;
+    const std::int32_t usesLeft[] = {4, 3, 4, 2};
+    for (int item = 1; item <= ClsData::ItemKinds; ++item) {
+        ClsData::ItemUse(record, item) = usesLeft[item - 1];
+    }
     std::vector<double> counts(23, 0.0);
     const double rescued[] = {60, 42, 31, 22, 14, 9, 5, 3, 1};
     for (std::size_t k = 0; k < std::size(rescued); ++k) {

@@ -33,8 +33,7 @@ void BaseCell::OnClick() {
             }
             play.BonusUpClick(BaseCellBeadidx_, BaseCellAidx_, BaseCellvalue_);
             play.PlayState_ = PlayState::IsPlay;
-            ClsData::GamePlayCurr.ItemUse2_ -= 1;
-            ClsData::GamePlayTotal.ItemUse2_ -= 1;
+            ClsData::SpendItemUse(2);
             play.FileGamePlayCurrSave();
             play.CloseItemPopup();
             if (auto* view = PlayView::Current()) {
@@ -47,8 +46,7 @@ void BaseCell::OnClick() {
             }
             play.BonusDownClick(BaseCellBeadidx_, BaseCellAidx_, BaseCellvalue_);
             play.PlayState_ = PlayState::IsPlay;
-            ClsData::GamePlayCurr.ItemUse3_ -= 1;
-            ClsData::GamePlayTotal.ItemUse3_ -= 1;
+            ClsData::SpendItemUse(3);
             play.FileGamePlayCurrSave();
             play.CloseItemPopup();
             if (auto* view = PlayView::Current()) {

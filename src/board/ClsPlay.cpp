@@ -29,10 +29,7 @@ ClsData::GamePlayInfoS FreshGameRecord() {
     ClsData::GamePlayInfoS record;
     record.NextValue1_ = -1;
     record.NextValue2_ = -1;
-    record.ItemUse1_ = 4;
-    record.ItemUse2_ = 4;
-    record.ItemUse3_ = 4;
-    record.ItemUse4_ = 4;
+    ClsData::SetItemUses(record, 4);
     record.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
     return record;
 }
@@ -184,10 +181,10 @@ void ClsPlay::InitGamePlayCurr() {
         const ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
         game = FreshGameRecord();
         // A game allows each item at most 4 times and never more than the stock.
-        if (stock.ItemUse1_ < game.ItemUse1_) game.ItemUse1_ = stock.ItemUse1_;
-        if (stock.ItemUse2_ < game.ItemUse2_) game.ItemUse2_ = stock.ItemUse2_;
-        if (stock.ItemUse3_ < game.ItemUse3_) game.ItemUse3_ = stock.ItemUse3_;
-        if (stock.ItemUse4_ < game.ItemUse4_) game.ItemUse4_ = stock.ItemUse4_;
+        for (int item = 1; item <= ClsData::ItemKinds; ++item) {
+            std::int32_t& uses = ClsData::ItemUse(game, item);
+            uses = std::min(uses, ClsData::ItemUse(stock, item));
+        }
     });
 }
 

@@ -157,8 +157,7 @@ Sequence ClsPlay::IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, st
     if (PlayAnimalUpGrade) {
         co_await IEAnimalUpGrade();
     }
-    ClsData::GamePlayCurr.ItemUse4_ -= 1;
-    ClsData::GamePlayTotal.ItemUse4_ -= 1;
+    ClsData::SpendItemUse(4);
     FileGamePlayCurrSave();
     if (auto* view = PlayView::Current()) {
         view->ItemCountsChanged(4);

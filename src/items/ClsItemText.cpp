@@ -43,10 +43,10 @@ void ClsItemText::SetBonusText() {
     SetBonusText4Sub();
 }
 
-void ClsItemText::SetBonusText1Sub() { WriteCounter(txtBonus1, Shown(Kind).ItemUse1_); }
-void ClsItemText::SetBonusText2Sub() { WriteCounter(txtBonus2, Shown(Kind).ItemUse2_); }
-void ClsItemText::SetBonusText3Sub() { WriteCounter(txtBonus3, Shown(Kind).ItemUse3_); }
-void ClsItemText::SetBonusText4Sub() { WriteCounter(txtBonus4, Shown(Kind).ItemUse4_); }
+void ClsItemText::SetBonusText1Sub() { WriteCounter(txtBonus1, ClsData::ItemUse(Shown(Kind), 1)); }
+void ClsItemText::SetBonusText2Sub() { WriteCounter(txtBonus2, ClsData::ItemUse(Shown(Kind), 2)); }
+void ClsItemText::SetBonusText3Sub() { WriteCounter(txtBonus3, ClsData::ItemUse(Shown(Kind), 3)); }
+void ClsItemText::SetBonusText4Sub() { WriteCounter(txtBonus4, ClsData::ItemUse(Shown(Kind), 4)); }
 
 void ClsItemText::SetBonusText1() {
     SetBonusText1Sub();

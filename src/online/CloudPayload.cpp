@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -32,30 +36,32 @@ json Parse(std::string_view text) {
     return value;
 }
 
-const json* Member(const json& object, const char* name) {
+const json* Member(const json& object, std::string_view name) {
     auto it = object.find(name);
     return it == object.end() ? nullptr : &*it;
 }
 
-void ReadBool(const json& object, const char* name, bool& field) {
+std::string Name(std::string_view name) { return std::string(name); }
+
+void ReadBool(const json& object, std::string_view name, bool& field) {
     if (const json* value = Member(object, name)) {
         if (!value->is_boolean()) {
-            throw CloudPayloadError(std::string(name) + " is not a boolean");
+            throw CloudPayloadError(Name(name) + " is not a boolean");
         }
         field = value->get<bool>();
     }
 }
 
-void ReadDouble(const json& object, const char* name, double& field) {
+void ReadDouble(const json& object, std::string_view name, double& field) {
     if (const json* value = Member(object, name)) {
         if (!value->is_number()) {
-            throw CloudPayloadError(std::string(name) + " is not a number");
+            throw CloudPayloadError(Name(name) + " is not a number");
         }
         field = value->get<double>();
     }
 }
 
-std::int32_t CheckedInt(const json& value, const char* name, std::int64_t low, std::int64_t high) {
+std::int32_t CheckedInt(const json& value, std::string_view name, std::int64_t low, std::int64_t high) {
     std::int64_t number = 0;
     if (value.is_number_integer()) {
         number = value.get<std::int64_t>();
@@ -65,44 +71,60 @@ std::int32_t CheckedInt(const json& value, const char* name, std::int64_t low, s
     } else if (value.is_number_float()) {
         const double d = value.get<double>();
         if (!(d >= static_cast<double>(low) && d <= static_cast<double>(high)) || std::floor(d) != d) {
-            throw CloudPayloadError(std::string(name) + " is not a whole number in range");
+            throw CloudPayloadError(Name(name) + " is not a whole number in range");
         }
         number = static_cast<std::int64_t>(d);
     } else {
-        throw CloudPayloadError(std::string(name) + " is not an integer");
+        throw CloudPayloadError(Name(name) + " is not an integer");
     }
     if (number < low || number > high) {
-        throw CloudPayloadError(std::string(name) + " is out of range");
+        throw CloudPayloadError(Name(name) + " is out of range");
     }
     return static_cast<std::int32_t>(number);
 }
 
-void ReadInt(const json& object, const char* name, std::int32_t& field,
-             std::int64_t low = std::numeric_limits<std::int32_t>::min(),
-             std::int64_t high = std::numeric_limits<std::int32_t>::max()) {
+struct IntRange {
+    std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    std::int64_t high = std::numeric_limits<std::int32_t>::max();
+};
+
+// An integer field that holds an animal level must name one the board can show (a coming animal
+// may also be -1, not chosen yet); every other integer takes its type's whole range.
+IntRange RangeOf(std::string_view name) {
+    if (name == "MaxValue_") {
+        return {0, ClsData::ReAniCnt};
+    }
+    if (name == "NextValue1_" || name == "NextValue2_") {
+        return {-1, ClsData::ReAniCnt};
+    }
+    return {};
+}
+
+void ReadInt(const json& object, std::string_view name, std::int32_t& field) {
     if (const json* value = Member(object, name)) {
-        field = CheckedInt(*value, name, low, high);
+        const IntRange range = RangeOf(name);
+        field = CheckedInt(*value, name, range.low, range.high);
     }
 }
 
-void ReadRescueCounts(const json& object, std::optional<std::vector<double>>& field) {
+void ReadRescueCounts(const json& object, std::string_view name, std::optional<std::vector<double>>& field) {
     const auto count = static_cast<std::size_t>(ClsData::ReAniCnt);
     field = std::vector<double>(count, 0.0);
-    const json* value = Member(object, "PlayRescueCount_");
+    const json* value = Member(object, name);
     if (value == nullptr || value->is_null() || (value->is_array() && value->empty())) {
         return;
     }
     if (!value->is_array()) {
-        throw CloudPayloadError("PlayRescueCount_ is not an array");
+        throw CloudPayloadError(Name(name) + " is not an array");
     }
     if (value->size() != count) {
-        throw CloudPayloadError("PlayRescueCount_ holds " + std::to_string(value->size()) + " counts, not " +
+        throw CloudPayloadError(Name(name) + " holds " + std::to_string(value->size()) + " counts, not " +
                                 std::to_string(count));
     }
     for (std::size_t i = 0; i < count; ++i) {
         const json& item = (*value)[i];
         if (!item.is_number()) {
-            throw CloudPayloadError("PlayRescueCount_ holds something that is not a number");
+            throw CloudPayloadError(Name(name) + " holds something that is not a number");
         }
         (*field)[i] = item.get<double>();
     }
@@ -110,98 +132,74 @@ void ReadRescueCounts(const json& object, std::optional<std::vector<double>>& fi
 
 // JSON has no NaN or infinity (they would be written as null, which no load accepts): a record
 // holding one cannot be saved, and the save ends with its error instead of reporting success.
-double Finite(double value, const char* name) {
+double Finite(double value, std::string_view name) {
     if (!std::isfinite(value)) {
-        throw CloudPayloadError(std::string(name) + " is not a finite number");
+        throw CloudPayloadError(Name(name) + " is not a finite number");
     }
     return value;
 }
 
-std::string Dump(const ordered_json& value) {
+// The cloud copy carries no dates: a ranking row's WDate is neither written nor read.
+template <class T> constexpr bool Carried = !std::is_same_v<T, DateTime>;
+
+template <class Record> std::string WriteRecord(const Record& record) {
+    ordered_json out;
+    VisitFields(record, [&out](std::string_view name, const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, double>) {
+            out[Name(name)] = Finite(value, name);
+        } else if constexpr (std::is_same_v<T, std::optional<std::vector<double>>>) {
+            ordered_json counts = ordered_json::array(); // an absent array is written empty
+            if (value) {
+                for (double count : *value) {
+                    counts.push_back(Finite(count, name));
+                }
+            }
+            out[Name(name)] = std::move(counts);
+        } else if constexpr (Carried<T>) {
+            static_assert(std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t>, "no JSON form for this field");
+            out[Name(name)] = value;
+        }
+    });
     // Never throws: every text member is the game's own.
-    return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    return out.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+// A fresh record: members that are present set their fields, the others keep their zero values.
+template <class Record> Record ReadRecord(std::string_view text) {
+    const json in = Parse(text);
+    Record record{};
+    VisitFields(record, [&in](std::string_view name, auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, bool>) {
+            ReadBool(in, name, field);
+        } else if constexpr (std::is_same_v<T, std::int32_t>) {
+            ReadInt(in, name, field);
+        } else if constexpr (std::is_same_v<T, double>) {
+            ReadDouble(in, name, field);
+        } else if constexpr (std::is_same_v<T, std::optional<std::vector<double>>>) {
+            ReadRescueCounts(in, name, field);
+        } else {
+            static_assert(!Carried<T>, "no JSON form for this field");
+        }
+    });
+    return record;
 }
 
 } // namespace
 
-std::string CloudPayload::Write(const ClsData::PlaySettingStru& record) {
-    ordered_json out;
-    out["FirstGame"] = record.FirstGame;
-    out["TestMode"] = record.TestMode;
-    out["IsGameCompleted"] = record.IsGameCompleted;
-    out["IsTutorialMode"] = record.IsTutorialMode;
-    out["IsUseTurningFource"] = record.IsUseTurningFource;
-    out["LangSelect"] = record.LangSelect;
-    out["JoyPos"] = record.JoyPos;
-    return Dump(out);
-}
+std::string CloudPayload::Write(const ClsData::PlaySettingStru& record) { return WriteRecord(record); }
 
-std::string CloudPayload::Write(const ClsData::GamePlayInfoS& record) {
-    ordered_json out;
-    out["Score_"] = Finite(record.Score_, "Score_");
-    out["RescueTot_"] = Finite(record.RescueTot_, "RescueTot_");
-    out["MaxValue_"] = record.MaxValue_;
-    out["NextValue1_"] = record.NextValue1_;
-    out["NextValue2_"] = record.NextValue2_;
-    out["ItemUse1_"] = record.ItemUse1_;
-    out["ItemUse2_"] = record.ItemUse2_;
-    out["ItemUse3_"] = record.ItemUse3_;
-    out["ItemUse4_"] = record.ItemUse4_;
-    ordered_json counts = ordered_json::array();
-    if (record.PlayRescueCount_) {
-        for (double count : *record.PlayRescueCount_) {
-            counts.push_back(Finite(count, "PlayRescueCount_"));
-        }
-    }
-    out["PlayRescueCount_"] = std::move(counts);
-    return Dump(out);
-}
+std::string CloudPayload::Write(const ClsData::GamePlayInfoS& record) { return WriteRecord(record); }
 
-std::string CloudPayload::Write(const ClsData::GameRankInfo& record) {
-    ordered_json out;
-    out["RescueCnt"] = Finite(record.RescueCnt, "RescueCnt");
-    out["Score"] = Finite(record.Score, "Score");
-    out["MaxValue_"] = record.MaxValue_;
-    out["CurrPlay"] = record.CurrPlay;
-    return Dump(out);
-}
+std::string CloudPayload::Write(const ClsData::GameRankInfo& record) { return WriteRecord(record); }
 
 ClsData::PlaySettingStru CloudPayload::ReadPlaySetting(std::string_view text) {
-    const json in = Parse(text);
-    ClsData::PlaySettingStru record{};
-    ReadBool(in, "FirstGame", record.FirstGame);
-    ReadBool(in, "TestMode", record.TestMode);
-    ReadBool(in, "IsGameCompleted", record.IsGameCompleted);
-    ReadBool(in, "IsTutorialMode", record.IsTutorialMode);
-    ReadBool(in, "IsUseTurningFource", record.IsUseTurningFource);
-    ReadInt(in, "LangSelect", record.LangSelect);
-    ReadInt(in, "JoyPos", record.JoyPos);
-    return record;
+    return ReadRecord<ClsData::PlaySettingStru>(text);
 }
 
 ClsData::GamePlayInfoS CloudPayload::ReadGamePlayInfo(std::string_view text) {
-    const json in = Parse(text);
-    ClsData::GamePlayInfoS record{};
-    ReadDouble(in, "Score_", record.Score_);
-    ReadDouble(in, "RescueTot_", record.RescueTot_);
-    ReadInt(in, "MaxValue_", record.MaxValue_, 0, ClsData::ReAniCnt);
-    ReadInt(in, "NextValue1_", record.NextValue1_, -1, ClsData::ReAniCnt);
-    ReadInt(in, "NextValue2_", record.NextValue2_, -1, ClsData::ReAniCnt);
-    ReadInt(in, "ItemUse1_", record.ItemUse1_);
-    ReadInt(in, "ItemUse2_", record.ItemUse2_);
-    ReadInt(in, "ItemUse3_", record.ItemUse3_);
-    ReadInt(in, "ItemUse4_", record.ItemUse4_);
-    ReadRescueCounts(in, record.PlayRescueCount_);
-    return record;
+    return ReadRecord<ClsData::GamePlayInfoS>(text);
 }
 
-ClsData::GameRankInfo CloudPayload::ReadRankInfo(std::string_view text) {
-    const json in = Parse(text);
-    ClsData::GameRankInfo record;
-    ReadDouble(in, "RescueCnt", record.RescueCnt);
-    ReadDouble(in, "Score", record.Score);
-    ReadInt(in, "MaxValue_", record.MaxValue_, 0, ClsData::ReAniCnt);
-    ReadBool(in, "CurrPlay", record.CurrPlay);
-    record.WDate = DateTime{}; // the earliest date: WDate is not carried
-    return record;
-}
+ClsData::GameRankInfo CloudPayload::ReadRankInfo(std::string_view text) { return ReadRecord<ClsData::GameRankInfo>(text); }

@@ -1,6 +1,6 @@
 #pragma once
 // The JSON text of one cloud saved game: a record's fields as members under their field names,
-// in declaration order, with nothing around them. Writing and reading are used by CloudSave;
+// in the order of its field table, with nothing around them. Writing and reading are used by CloudSave;
 // reading is also what the payload fuzzer drives, because the text comes from outside.
 //
 // Reading builds a fresh record: a member that is present sets its field, a missing one leaves

@@ -164,28 +164,28 @@ void ClsADMgr::BtnBonusClick(int kind_) {
 
 void ClsADMgr::BtnBonus1Click() {
     Guarded("ClsADMgr::BtnBonus1Click Error=", [] {
-        AddOneItem(ClsData::GamePlayTotal.ItemUse1_);
+        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, 1));
         ClsItemText::instance->SetBonusText1();
     });
 }
 
 void ClsADMgr::BtnBonus2Click() {
     Guarded("ClsADMgr::BtnBonus2Click Error=", [] {
-        AddOneItem(ClsData::GamePlayTotal.ItemUse2_);
+        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, 2));
         ClsItemText::instance->SetBonusText2();
     });
 }
 
 void ClsADMgr::BtnBonus3Click() {
     Guarded("ClsADMgr::BtnBonus3Click Error=", [] {
-        AddOneItem(ClsData::GamePlayTotal.ItemUse3_);
+        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, 3));
         ClsItemText::instance->SetBonusText3();
     });
 }
 
 void ClsADMgr::BtnBonus4Click() {
     Guarded("ClsADMgr::BtnBonus4Click Error=", [] {
-        AddOneItem(ClsData::GamePlayTotal.ItemUse4_);
+        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, 4));
         ClsItemText::instance->SetBonusText4();
     });
 }

@@ -37,20 +37,10 @@ void WithHelp(void (ClsPlayHelp::*action)()) {
 void ClsPlayClick::OnCreate() { ClaimInstance(instance); }
 
 bool ClsPlayClick::ItemAvailable(int item) {
-    const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-    const ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
-    switch (item) {
-    case 1:
-        return game.ItemUse1_ > 0 && stock.ItemUse1_ > 0;
-    case 2:
-        return game.ItemUse2_ > 0 && stock.ItemUse2_ > 0;
-    case 3:
-        return game.ItemUse3_ > 0 && stock.ItemUse3_ > 0;
-    case 4:
-        return game.ItemUse4_ > 0 && stock.ItemUse4_ > 0;
-    default:
+    if (item < 1 || item > ClsData::ItemKinds) {
         return false;
     }
+    return ClsData::ItemUse(ClsData::GamePlayCurr, item) > 0 && ClsData::ItemUse(ClsData::GamePlayTotal, item) > 0;
 }
 
 bool ClsPlayClick::BoardIsStill() {
@@ -72,8 +62,7 @@ void ClsPlayClick::TakeBackOneStep() {
 }
 
 void ClsPlayClick::CountShakeUse() {
-    ClsData::GamePlayCurr.ItemUse1_ -= 1;
-    ClsData::GamePlayTotal.ItemUse1_ -= 1;
+    ClsData::SpendItemUse(1);
     ClsPlay::instance->FileGamePlayCurrSave();
     if (auto* counters = ClsItemText::instance.TryGet()) {
         counters->SetBonusText1();

@@ -122,10 +122,7 @@ void ClsPlayMenu::SetMenuTopScore() {
 
 void ClsPlayMenu::SetItem99() {
     Guarded("ClsPlayMenu::SetItem99 Error=", [] {
-        ClsData::GamePlayTotal.ItemUse1_ = MenuItemStock;
-        ClsData::GamePlayTotal.ItemUse2_ = MenuItemStock;
-        ClsData::GamePlayTotal.ItemUse3_ = MenuItemStock;
-        ClsData::GamePlayTotal.ItemUse4_ = MenuItemStock;
+        ClsData::SetItemUses(ClsData::GamePlayTotal, MenuItemStock);
         ClsItemText::instance->SetBonusText();
     });
 }
@@ -190,10 +187,7 @@ void ClsPlayMenu::SetDefaultGamePlayTotal() {
     ClsData::GamePlayInfoS totals;
     totals.NextValue1_ = -1;
     totals.NextValue2_ = -1;
-    totals.ItemUse1_ = DefaultItemStock;
-    totals.ItemUse2_ = DefaultItemStock;
-    totals.ItemUse3_ = DefaultItemStock;
-    totals.ItemUse4_ = DefaultItemStock;
+    ClsData::SetItemUses(totals, DefaultItemStock);
     totals.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
     ClsData::GamePlayTotal = totals;
 }

@@ -2,6 +2,8 @@
 // The board's enumerations and records. ClsPlay derives from ClsPlayModel, so the names read
 // ClsPlay::CellState, ClsPlay::BeadCellData, ...; the save layer needs them without the engine.
 
+#include "state/RecordField.h"
+
 #include <cstdint>
 #include <string>
 
@@ -35,6 +37,14 @@ struct ClsPlayModel {
               Score_(score), state_(state) {}
 
         friend bool operator==(const BeadCellData&, const BeadCellData&) = default;
+
+        static constexpr auto Fields() {
+            using R = BeadCellData;
+            return std::tuple(Field("BeadCellidx_", &R::BeadCellidx_), Field("Aidx_", &R::Aidx_),
+                              Field("Value_", &R::Value_), Field("row_", &R::row_), Field("col_", &R::col_),
+                              Field("x_", &R::x_), Field("y_", &R::y_), Field("Score_", &R::Score_),
+                              Field("state_", &R::state_));
+        }
     };
 
     // A piece moved in the current step; row is Baserows for a piece about to drop.

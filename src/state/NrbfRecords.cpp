@@ -6,6 +6,8 @@
 
 #include <array>
 #include <bit>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -20,56 +22,53 @@ constexpr std::int32_t FirstFreeId = 3;
 
 enum class Kind { Bool, Int32, Single, Double, DateTime, String, DoubleArray, CellState };
 
-struct Field {
+// How a member of each C++ type is stored.
+template <class T> constexpr Kind KindOf() {
+    if constexpr (std::is_same_v<T, bool>) return Kind::Bool;
+    else if constexpr (std::is_same_v<T, std::int32_t>) return Kind::Int32;
+    else if constexpr (std::is_same_v<T, float>) return Kind::Single;
+    else if constexpr (std::is_same_v<T, double>) return Kind::Double;
+    else if constexpr (std::is_same_v<T, DateTime>) return Kind::DateTime;
+    else if constexpr (std::is_same_v<T, std::optional<std::string>>) return Kind::String;
+    else if constexpr (std::is_same_v<T, std::optional<std::vector<double>>>) return Kind::DoubleArray;
+    else {
+        static_assert(std::is_same_v<T, ClsPlayModel::CellState>, "no stored form for this member type");
+        return Kind::CellState;
+    }
+}
+
+struct Member {
     std::string_view name;
     Kind kind;
 };
 
 struct Schema {
     std::string_view type;
-    std::vector<Field> fields;
+    std::vector<Member> fields;
 };
 
-const Schema& PlaySchema() {
-    static const Schema s{R::PlaySettingType,
-                          {{"FirstGame", Kind::Bool}, {"TestMode", Kind::Bool}, {"IsGameCompleted", Kind::Bool},
-                           {"IsTutorialMode", Kind::Bool}, {"IsUseTurningFource", Kind::Bool},
-                           {"LangSelect", Kind::Int32}, {"JoyPos", Kind::Int32}}};
+// The class name each record is written under.
+template <class Record> constexpr std::string_view StoredType();
+template <> constexpr std::string_view StoredType<ClsData::PlaySettingStru>() { return R::PlaySettingType; }
+template <> constexpr std::string_view StoredType<ClsData::SoundSettingStru>() { return R::SoundSettingType; }
+template <> constexpr std::string_view StoredType<ClsData::GamePlayInfoS>() { return R::GamePlayInfoType; }
+template <> constexpr std::string_view StoredType<ClsData::GameRankInfo>() { return R::RankType; }
+template <> constexpr std::string_view StoredType<ClsData::ADInfoStru>() { return R::TimerType; }
+template <> constexpr std::string_view StoredType<R::Cell>() { return R::CellType; }
+
+// A record's class record: its stored name and the members of its field table.
+template <class Record> const Schema& SchemaOf() {
+    static const Schema s = [] {
+        Schema schema{StoredType<Record>(), {}};
+        ForEachField<Record>([&schema](const auto& field) {
+            schema.fields.push_back({field.name, KindOf<typename std::decay_t<decltype(field)>::Type>()});
+        });
+        return schema;
+    }();
     return s;
 }
-const Schema& SoundSchema() {
-    static const Schema s{R::SoundSettingType,
-                          {{"SoundEffect", Kind::Bool}, {"BgmEffect", Kind::Bool}, {"SoundVolume", Kind::Single},
-                           {"BgmVolume", Kind::Single}, {"GameSpeed", Kind::Int32}}};
-    return s;
-}
-const Schema& GamePlaySchema() {
-    static const Schema s{R::GamePlayInfoType,
-                          {{"Score_", Kind::Double}, {"RescueTot_", Kind::Double}, {"MaxValue_", Kind::Int32},
-                           {"NextValue1_", Kind::Int32}, {"NextValue2_", Kind::Int32}, {"ItemUse1_", Kind::Int32},
-                           {"ItemUse2_", Kind::Int32}, {"ItemUse3_", Kind::Int32}, {"ItemUse4_", Kind::Int32},
-                           {"PlayRescueCount_", Kind::DoubleArray}}};
-    return s;
-}
-const Schema& RankSchema() {
-    static const Schema s{R::RankType,
-                          {{"RescueCnt", Kind::Double}, {"Score", Kind::Double}, {"MaxValue_", Kind::Int32},
-                           {"CurrPlay", Kind::Bool}, {"WDate", Kind::DateTime}}};
-    return s;
-}
-const Schema& TimerSchema() {
-    static const Schema s{R::TimerType,
-                          {{"Kind_", Kind::Int32}, {"timeStd_", Kind::Single}, {"timeRest_", Kind::Single},
-                           {"SDate", Kind::String}}};
-    return s;
-}
-const Schema& CellSchema() {
-    static const Schema s{R::CellType,
-                          {{"BeadCellidx_", Kind::Int32}, {"Aidx_", Kind::Int32}, {"Value_", Kind::Int32},
-                           {"row_", Kind::Int32}, {"col_", Kind::Int32}, {"x_", Kind::Single}, {"y_", Kind::Single},
-                           {"Score_", Kind::Double}, {"state_", Kind::CellState}}};
-    return s;
-}
+
+// The boxed forms of the enumeration and of the undo count, which are no records of the game.
 const Schema& CellStateSchema() {
     static const Schema s{R::CellStateType, {{"value__", Kind::Int32}}};
     return s;
@@ -80,9 +79,11 @@ const Schema& Int32Schema() {
 }
 
 const std::array<const Schema*, 8>& AllSchemas() {
-    static const std::array<const Schema*, 8> all = {&PlaySchema(), &SoundSchema(), &GamePlaySchema(),
-                                                     &RankSchema(), &TimerSchema(), &CellSchema(),
-                                                     &CellStateSchema(), &Int32Schema()};
+    static const std::array<const Schema*, 8> all = {
+        &SchemaOf<ClsData::PlaySettingStru>(), &SchemaOf<ClsData::SoundSettingStru>(),
+        &SchemaOf<ClsData::GamePlayInfoS>(),   &SchemaOf<ClsData::GameRankInfo>(),
+        &SchemaOf<ClsData::ADInfoStru>(),      &SchemaOf<R::Cell>(),
+        &CellStateSchema(),                    &Int32Schema()};
     return all;
 }
 
@@ -185,6 +186,19 @@ public:
         return static_cast<ClsPlayModel::CellState>(Fields(graph_, e, CellStateSchema()).Int32("value__"));
     }
 
+    // The member `name` as a field of type T.
+    template <class T> T Read(std::string_view name) const {
+        constexpr Kind kind = KindOf<T>();
+        if constexpr (kind == Kind::Bool) return Bool(name);
+        else if constexpr (kind == Kind::Int32) return Int32(name);
+        else if constexpr (kind == Kind::Single) return Single(name);
+        else if constexpr (kind == Kind::Double) return Double(name);
+        else if constexpr (kind == Kind::DateTime) return Date(name);
+        else if constexpr (kind == Kind::String) return String(name);
+        else if constexpr (kind == Kind::DoubleArray) return Doubles(name);
+        else return State(name);
+    }
+
 private:
     std::string Where() const { return std::string(schema_.type) + ": "; }
 
@@ -246,37 +260,28 @@ std::vector<const Graph::Value*> RootElements(const Graph& graph, std::string_vi
     return Elements(*a, "root");
 }
 
-template <class Decode>
-auto DecodeValueArray(const Graph& graph, const Schema& schema, Decode decode) {
-    std::vector<decltype(decode(std::declval<const Fields&>()))> rows;
+// A record from its class record, field by field in stored order.
+template <class Record> Record RecordFrom(const Fields& f) {
+    Record record{};
+    VisitFields(record, [&f](std::string_view name, auto& value) { value = f.Read<std::decay_t<decltype(value)>>(name); });
+    return record;
+}
+
+template <class Record> Record DecodeRecord(std::span<const std::uint8_t> bytes) {
+    const Graph graph = R::ReadGraph(bytes);
+    return RecordFrom<Record>(RootFields(graph, SchemaOf<Record>()));
+}
+
+template <class Record> std::vector<Record> DecodeValueArray(std::span<const std::uint8_t> bytes) {
+    const Graph graph = R::ReadGraph(bytes);
+    const Schema& schema = SchemaOf<Record>();
+    std::vector<Record> rows;
     for (const Graph::Value* e : RootElements(graph, schema.type)) {
         if (std::holds_alternative<Graph::Null>(*e)) throw NrbfError("root: a null row in an array of " + std::string(schema.type));
         const auto& row = ExpectClass(Resolve(graph, *e, "row"), schema.type, "row");
-        rows.push_back(decode(Fields(graph, row, schema)));
+        rows.push_back(RecordFrom<Record>(Fields(graph, row, schema)));
     }
     return rows;
-}
-
-ClsData::GameRankInfo RankFrom(const Fields& f) {
-    return {f.Double("RescueCnt"), f.Double("Score"), f.Int32("MaxValue_"), f.Bool("CurrPlay"), f.Date("WDate")};
-}
-
-ClsData::ADInfoStru TimerFrom(const Fields& f) {
-    return {f.Int32("Kind_"), f.Single("timeStd_"), f.Single("timeRest_"), f.String("SDate")};
-}
-
-R::Cell CellFrom(const Fields& f) {
-    R::Cell c;
-    c.BeadCellidx_ = f.Int32("BeadCellidx_");
-    c.Aidx_ = f.Int32("Aidx_");
-    c.Value_ = f.Int32("Value_");
-    c.row_ = f.Int32("row_");
-    c.col_ = f.Int32("col_");
-    c.x_ = f.Single("x_");
-    c.y_ = f.Single("y_");
-    c.Score_ = f.Double("Score_");
-    c.state_ = f.State("state_");
-    return c;
 }
 
 // ---- encoding ----
@@ -317,6 +322,86 @@ std::int32_t CheckedLength(std::size_t n) {
     return static_cast<std::int32_t>(n);
 }
 
+// Writes the member values of class records, field by field, as the formatter lays them out: a
+// string in place with the next object id; an enumeration as its boxed value type, inline with a
+// negative id; an array as a separate object, referenced from the member and written after the
+// top-level object (Flush). All objects of one stream draw their ids from `nextId`.
+class ValueWriter {
+public:
+    ValueWriter(NrbfWriter& w, std::int32_t& nextId) : w_(w), nextId_(nextId) {}
+
+    template <class Record> void Members(const Record& record) {
+        VisitFields(record, [this](std::string_view, const auto& value) { this->Value(value); });
+    }
+
+    void Flush() {
+        for (const auto& [id, values] : arrays_) {
+            w_.ArraySinglePrimitive(id, CheckedLength(values->size()), P::Double);
+            for (const double d : *values) w_.Double(d);
+        }
+        arrays_.clear();
+    }
+
+private:
+    template <class T> void Value(const T& value) {
+        constexpr Kind kind = KindOf<T>();
+        if constexpr (kind == Kind::Bool) w_.Boolean(value);
+        else if constexpr (kind == Kind::Int32) w_.Int32(value);
+        else if constexpr (kind == Kind::Single) w_.Single(value);
+        else if constexpr (kind == Kind::Double) w_.Double(value);
+        else if constexpr (kind == Kind::DateTime) w_.DateTimeValue(value);
+        else if constexpr (kind == Kind::String) {
+            if (value) w_.ObjectString(nextId_++, *value);
+            else w_.Nulls(1);
+        } else if constexpr (kind == Kind::DoubleArray) {
+            if (!value) {
+                w_.Nulls(1);
+                return;
+            }
+            arrays_.emplace_back(nextId_, &*value);
+            w_.MemberReference(nextId_++);
+        } else {
+            stateHeader_.Write(w_, -nextId_++);
+            w_.Int32(static_cast<std::int32_t>(value));
+        }
+    }
+
+    NrbfWriter& w_;
+    std::int32_t& nextId_;
+    ClassHeaderWriter stateHeader_{CellStateSchema(), LibraryId};
+    std::vector<std::pair<std::int32_t, const std::vector<double>*>> arrays_;
+};
+
+// A stream whose root is one record, a boxed value type of the game's library.
+template <class Record> R::Bytes EncodeRecord(const std::string& library, const Record& value) {
+    RecordStream s(library, SchemaOf<Record>());
+    std::int32_t nextId = FirstFreeId;
+    ValueWriter values(s.w, nextId);
+    values.Members(value);
+    values.Flush();
+    s.w.MessageEnd();
+    return s.w.Take();
+}
+
+// A stream whose root is an array of value-type records, written inline.
+template <class Record> R::Bytes EncodeValueArray(const std::string& library, std::span<const Record> rows) {
+    const Schema& schema = SchemaOf<Record>();
+    NrbfWriter w;
+    w.Header(RootId);
+    w.Library(LibraryId, library);
+    w.BinaryArraySingle(RootId, CheckedLength(rows.size()), NrbfMemberType::ClassType(std::string(schema.type), LibraryId));
+    ClassHeaderWriter header(schema, LibraryId);
+    std::int32_t nextId = FirstFreeId;
+    ValueWriter values(w, nextId);
+    for (const auto& r : rows) {
+        header.Write(w, -nextId++); // value types written inline take negative ids
+        values.Members(r);
+    }
+    values.Flush();
+    w.MessageEnd();
+    return w.Take();
+}
+
 } // namespace
 
 NrbfRecords::NrbfRecords(std::string libraryName) : library_(std::move(libraryName)) {}
@@ -349,86 +434,18 @@ NrbfGraph NrbfRecords::ReadGraph(std::span<const std::uint8_t> bytes) {
     return reader.Read(bytes);
 }
 
-R::Bytes NrbfRecords::EncodePlaySetting(const ClsData::PlaySettingStru& v) const {
-    RecordStream s(library_, PlaySchema());
-    s.w.Boolean(v.FirstGame);
-    s.w.Boolean(v.TestMode);
-    s.w.Boolean(v.IsGameCompleted);
-    s.w.Boolean(v.IsTutorialMode);
-    s.w.Boolean(v.IsUseTurningFource);
-    s.w.Int32(v.LangSelect);
-    s.w.Int32(v.JoyPos);
-    s.w.MessageEnd();
-    return s.w.Take();
-}
+R::Bytes NrbfRecords::EncodePlaySetting(const ClsData::PlaySettingStru& v) const { return EncodeRecord(library_, v); }
 
-R::Bytes NrbfRecords::EncodeSoundSetting(const ClsData::SoundSettingStru& v) const {
-    RecordStream s(library_, SoundSchema());
-    s.w.Boolean(v.SoundEffect);
-    s.w.Boolean(v.BgmEffect);
-    s.w.Single(v.SoundVolume);
-    s.w.Single(v.BgmVolume);
-    s.w.Int32(v.GameSpeed);
-    s.w.MessageEnd();
-    return s.w.Take();
-}
+R::Bytes NrbfRecords::EncodeSoundSetting(const ClsData::SoundSettingStru& v) const { return EncodeRecord(library_, v); }
 
-R::Bytes NrbfRecords::EncodeGamePlayInfo(const ClsData::GamePlayInfoS& v) const {
-    RecordStream s(library_, GamePlaySchema());
-    s.w.Double(v.Score_);
-    s.w.Double(v.RescueTot_);
-    for (const std::int32_t n : {v.MaxValue_, v.NextValue1_, v.NextValue2_, v.ItemUse1_, v.ItemUse2_,
-                                 v.ItemUse3_, v.ItemUse4_})
-        s.w.Int32(n);
-    if (!v.PlayRescueCount_) {
-        s.w.Nulls(1);
-    } else {
-        // The array is a separate object: referenced from the member, written after the record.
-        const std::int32_t arrayId = FirstFreeId;
-        s.w.MemberReference(arrayId);
-        s.w.ArraySinglePrimitive(arrayId, CheckedLength(v.PlayRescueCount_->size()), P::Double);
-        for (const double d : *v.PlayRescueCount_) s.w.Double(d);
-    }
-    s.w.MessageEnd();
-    return s.w.Take();
-}
+R::Bytes NrbfRecords::EncodeGamePlayInfo(const ClsData::GamePlayInfoS& v) const { return EncodeRecord(library_, v); }
 
 R::Bytes NrbfRecords::EncodeRanking(std::span<const ClsData::GameRankInfo> rows) const {
-    NrbfWriter w;
-    w.Header(RootId);
-    w.Library(LibraryId, library_);
-    w.BinaryArraySingle(RootId, CheckedLength(rows.size()), NrbfMemberType::ClassType(std::string(RankType), LibraryId));
-    ClassHeaderWriter header(RankSchema(), LibraryId);
-    std::int32_t nextId = FirstFreeId;
-    for (const auto& r : rows) {
-        header.Write(w, -nextId++); // value types written inline take negative ids
-        w.Double(r.RescueCnt);
-        w.Double(r.Score);
-        w.Int32(r.MaxValue_);
-        w.Boolean(r.CurrPlay);
-        w.DateTimeValue(r.WDate);
-    }
-    w.MessageEnd();
-    return w.Take();
+    return EncodeValueArray(library_, rows);
 }
 
 R::Bytes NrbfRecords::EncodeTimers(std::span<const ClsData::ADInfoStru> rows) const {
-    NrbfWriter w;
-    w.Header(RootId);
-    w.Library(LibraryId, library_);
-    w.BinaryArraySingle(RootId, CheckedLength(rows.size()), NrbfMemberType::ClassType(std::string(TimerType), LibraryId));
-    ClassHeaderWriter header(TimerSchema(), LibraryId);
-    std::int32_t nextId = FirstFreeId;
-    for (const auto& r : rows) {
-        header.Write(w, -nextId++);
-        w.Int32(r.Kind_);
-        w.Single(r.timeStd_);
-        w.Single(r.timeRest_);
-        if (r.SDate) w.ObjectString(nextId++, *r.SDate);
-        else w.Nulls(1);
-    }
-    w.MessageEnd();
-    return w.Take();
+    return EncodeValueArray(library_, rows);
 }
 
 R::Bytes NrbfRecords::EncodeBoard(const BoardImage& board) const {
@@ -451,17 +468,13 @@ R::Bytes NrbfRecords::EncodeBoard(const BoardImage& board) const {
         w.MemberReference(nextId++);
     }
     w.Nulls(nullRun);
-    ClassHeaderWriter cellHeader(CellSchema(), LibraryId);
-    ClassHeaderWriter stateHeader(CellStateSchema(), LibraryId);
+    ClassHeaderWriter cellHeader(SchemaOf<Cell>(), LibraryId);
+    ValueWriter values(w, nextId);
     for (const auto& [id, c] : cells) {
         cellHeader.Write(w, id);
-        for (const std::int32_t n : {c->BeadCellidx_, c->Aidx_, c->Value_, c->row_, c->col_}) w.Int32(n);
-        w.Single(c->x_);
-        w.Single(c->y_);
-        w.Double(c->Score_);
-        stateHeader.Write(w, -nextId++); // the enum value is a boxed value type, inline
-        w.Int32(static_cast<std::int32_t>(c->state_));
+        values.Members(*c);
     }
+    values.Flush();
     w.MessageEnd();
     return w.Take();
 }
@@ -477,33 +490,23 @@ R::Bytes NrbfRecords::EncodeUndoCount(std::int32_t value) {
 }
 
 ClsData::PlaySettingStru NrbfRecords::DecodePlaySetting(std::span<const std::uint8_t> bytes) {
-    const Graph graph = ReadGraph(bytes);
-    const Fields f = RootFields(graph, PlaySchema());
-    return {f.Bool("FirstGame"), f.Bool("TestMode"), f.Bool("IsGameCompleted"), f.Bool("IsTutorialMode"),
-            f.Bool("IsUseTurningFource"), f.Int32("LangSelect"), f.Int32("JoyPos")};
+    return DecodeRecord<ClsData::PlaySettingStru>(bytes);
 }
 
 ClsData::SoundSettingStru NrbfRecords::DecodeSoundSetting(std::span<const std::uint8_t> bytes) {
-    const Graph graph = ReadGraph(bytes);
-    const Fields f = RootFields(graph, SoundSchema());
-    return {f.Bool("SoundEffect"), f.Bool("BgmEffect"), f.Single("SoundVolume"), f.Single("BgmVolume"),
-            f.Int32("GameSpeed")};
+    return DecodeRecord<ClsData::SoundSettingStru>(bytes);
 }
 
 ClsData::GamePlayInfoS NrbfRecords::DecodeGamePlayInfo(std::span<const std::uint8_t> bytes) {
-    const Graph graph = ReadGraph(bytes);
-    const Fields f = RootFields(graph, GamePlaySchema());
-    return {f.Double("Score_"), f.Double("RescueTot_"), f.Int32("MaxValue_"), f.Int32("NextValue1_"),
-            f.Int32("NextValue2_"), f.Int32("ItemUse1_"), f.Int32("ItemUse2_"), f.Int32("ItemUse3_"),
-            f.Int32("ItemUse4_"), f.Doubles("PlayRescueCount_")};
+    return DecodeRecord<ClsData::GamePlayInfoS>(bytes);
 }
 
 std::vector<ClsData::GameRankInfo> NrbfRecords::DecodeRanking(std::span<const std::uint8_t> bytes) {
-    return DecodeValueArray(ReadGraph(bytes), RankSchema(), RankFrom);
+    return DecodeValueArray<ClsData::GameRankInfo>(bytes);
 }
 
 std::vector<ClsData::ADInfoStru> NrbfRecords::DecodeTimers(std::span<const std::uint8_t> bytes) {
-    return DecodeValueArray(ReadGraph(bytes), TimerSchema(), TimerFrom);
+    return DecodeValueArray<ClsData::ADInfoStru>(bytes);
 }
 
 R::BoardImage NrbfRecords::DecodeBoard(std::span<const std::uint8_t> bytes) {
@@ -515,7 +518,7 @@ R::BoardImage NrbfRecords::DecodeBoard(std::span<const std::uint8_t> bytes) {
             continue;
         }
         const auto& cell = ExpectClass(Resolve(graph, *e, "cell"), CellType, "cell");
-        board.emplace_back(CellFrom(Fields(graph, cell, CellSchema())));
+        board.emplace_back(RecordFrom<Cell>(Fields(graph, cell, SchemaOf<Cell>())));
     }
     return board;
 }

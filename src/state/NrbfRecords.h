@@ -3,6 +3,7 @@
 // Encoding writes exactly the records, ids and layout of the .NET binary formatter; decoding
 // accepts any stream a standard formatter could write for the shape and checks the root type,
 // every member's name and declared type, and every value's type. Failures throw NrbfError.
+// Each record's members, their order and their stored types come from its field table.
 // SaveFiles uses it for the eight files; the inspector, the fuzzer and the benchmarks use it alone.
 
 #include "state/BoardModel.h"

@@ -60,10 +60,10 @@ void BoundScoresAndCounts(Corrections& out, ClsData::GamePlayInfoS& record) {
 
 // The four item counts: uses left in a game, or the stock in the totals.
 void BoundItemCounts(Corrections& out, ClsData::GamePlayInfoS& record, std::int32_t high) {
-    out.Clamp("ItemUse1_", record.ItemUse1_, 0, high);
-    out.Clamp("ItemUse2_", record.ItemUse2_, 0, high);
-    out.Clamp("ItemUse3_", record.ItemUse3_, 0, high);
-    out.Clamp("ItemUse4_", record.ItemUse4_, 0, high);
+    static constexpr const char* Names[] = {"ItemUse1_", "ItemUse2_", "ItemUse3_", "ItemUse4_"};
+    for (int item = 1; item <= 4; ++item) {
+        out.Clamp(Names[item - 1], ClsData::ItemUse(record, item), 0, high);
+    }
 }
 
 } // namespace

@@ -33,8 +33,7 @@ void BoardFixture::SetUp() {
     // As the menu leaves the totals before a game: 99 of each item, no counts yet.
     ClsData::GamePlayTotal.NextValue1_ = -1;
     ClsData::GamePlayTotal.NextValue2_ = -1;
-    ClsData::GamePlayTotal.ItemUse1_ = ClsData::GamePlayTotal.ItemUse2_ = 99;
-    ClsData::GamePlayTotal.ItemUse3_ = ClsData::GamePlayTotal.ItemUse4_ = 99;
+    ClsData::SetItemUses(ClsData::GamePlayTotal, 99);
     ClsData::GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
     harness_ = std::make_unique<HeadlessHarness>();
     GameScenes::RegisterAll(harness_->GetEngine());
@@ -55,7 +54,7 @@ ClsData::GamePlayInfoS BoardFixture::Record(double score, std::int32_t maxValue,
     record.MaxValue_ = maxValue;
     record.NextValue1_ = next1;
     record.NextValue2_ = next2;
-    record.ItemUse1_ = record.ItemUse2_ = record.ItemUse3_ = record.ItemUse4_ = 4;
+    ClsData::SetItemUses(record, 4);
     record.PlayRescueCount_ = std::vector<double>(23, 0.0);
     return record;
 }

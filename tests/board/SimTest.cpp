@@ -73,6 +73,26 @@ TEST_F(SimTest, ReplayPrintsOneLinePerStepWithTheRulesBoard) {
     EXPECT_EQ(lines[3].at("G_UndoCount"), 10);
 }
 
+// The printed forms that scripts and the README rely on: fields in stored order, the state as its
+// number, an absent entry or rescue array as null; and what is printed reads back.
+TEST(SimJsonTest, PrintsFieldsInStoredOrderAndReadsThemBack) {
+    const ClsPlay::BoardImage image = {ClsPlay::BeadCellData(7, 3, 5, 2, 1, 0.5f, -705.25f, 12, ClsPlay::CellState::ACT),
+                                       std::nullopt};
+    EXPECT_EQ(SimJson::Board(image).dump(),
+              R"([{"BeadCellidx_":7,"Aidx_":3,"Value_":5,"row_":1,"col_":2,"x_":0.5,"y_":-705.25,"Score_":12.0,)"
+              R"("state_":1},null])");
+    EXPECT_EQ(SimJson::BoardFrom(SimJson::Board(image)), image);
+
+    ClsData::GamePlayInfoS game{4321.5, 77, 11, -1, 3, 4, 3, 0, 1, std::vector<double>{1, 2.5}};
+    EXPECT_EQ(SimJson::Game(game).dump(),
+              R"({"Score_":4321.5,"RescueTot_":77.0,"MaxValue_":11,"NextValue1_":-1,"NextValue2_":3,)"
+              R"("ItemUse1_":4,"ItemUse2_":3,"ItemUse3_":0,"ItemUse4_":1,"PlayRescueCount_":[1.0,2.5]})");
+    EXPECT_EQ(SimJson::GameFrom(SimJson::Game(game)), game);
+    game.PlayRescueCount_.reset();
+    EXPECT_EQ(SimJson::Game(game).at("PlayRescueCount_"), nullptr);
+    EXPECT_EQ(SimJson::GameFrom(SimJson::Game(game)), game);
+}
+
 TEST_F(SimTest, ReplayStartsFromAStoredBoardAndContinuesAfterAReload) {
     ClsPlay::BoardImage image;
     for (int i = 0; i < 35; ++i) {

@@ -16,24 +16,14 @@ namespace {
 
 const char* const ItemButtons[] = {"BtnShake", "BtnUp", "BtnDown", "BtnExch"};
 
-std::int32_t& GameCounter(int item) {
-    ClsData::GamePlayInfoS& g = ClsData::GamePlayCurr;
-    std::int32_t* counters[] = {&g.ItemUse1_, &g.ItemUse2_, &g.ItemUse3_, &g.ItemUse4_};
-    return *counters[item - 1];
-}
+std::int32_t& GameCounter(int item) { return ClsData::ItemUse(ClsData::GamePlayCurr, item); }
 
-std::int32_t& Stock(int item) {
-    ClsData::GamePlayInfoS& g = ClsData::GamePlayTotal;
-    std::int32_t* counters[] = {&g.ItemUse1_, &g.ItemUse2_, &g.ItemUse3_, &g.ItemUse4_};
-    return *counters[item - 1];
-}
+std::int32_t& Stock(int item) { return ClsData::ItemUse(ClsData::GamePlayTotal, item); }
 
 std::int32_t StoredStock(PlayHarness& h, int item) {
     const auto totals = h.Files().ReadGamePlayTotal();
     EXPECT_EQ(totals.outcome, SaveFiles::Outcome::Loaded);
-    const ClsData::GamePlayInfoS& t = *totals.value;
-    const std::int32_t counters[] = {t.ItemUse1_, t.ItemUse2_, t.ItemUse3_, t.ItemUse4_};
-    return counters[item - 1];
+    return ClsData::ItemUse(*totals.value, item);
 }
 
 } // namespace

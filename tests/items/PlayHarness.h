@@ -42,10 +42,7 @@ public:
         ClsData::ResetToInitialValues();
         ClsData::SoundSetting = {true, true, 100, 100, 2};
         ClsData::PlaySetting.FirstGame = false;
-        ClsData::GamePlayTotal.ItemUse1_ = 99;
-        ClsData::GamePlayTotal.ItemUse2_ = 99;
-        ClsData::GamePlayTotal.ItemUse3_ = 99;
-        ClsData::GamePlayTotal.ItemUse4_ = 99;
+        ClsData::SetItemUses(ClsData::GamePlayTotal, 99);
         ClsData::GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
     }
 

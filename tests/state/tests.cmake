@@ -1,6 +1,7 @@
 # Save-file layer: format reader and writer, the game's records, the eight files, file helpers.
 zoodrop_add_test(NAME zoodrop_state_tests LABEL state
   SOURCES
+    tests/state/ClsDataTest.cpp
     tests/state/FilesTest.cpp
     tests/state/FileWriteQueueTest.cpp
     tests/state/GameEndJournalTest.cpp

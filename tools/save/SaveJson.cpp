@@ -7,7 +7,9 @@
 #include <bit>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -172,48 +174,36 @@ DateTime DateFrom(const Json& j) {
             kind == "Local" ? DateTimeKind::Local : kind == "Utc" ? DateTimeKind::Utc : DateTimeKind::Unspecified};
 }
 
-ClsData::PlaySettingStru PlayFrom(const Json& m) {
-    return {m.at("FirstGame").get<bool>(), m.at("TestMode").get<bool>(), m.at("IsGameCompleted").get<bool>(),
-            m.at("IsTutorialMode").get<bool>(), m.at("IsUseTurningFource").get<bool>(),
-            Int32(m.at("LangSelect")), Int32(m.at("JoyPos"))};
+// One field from the member of its name, as Dump prints it; every member must be present.
+template <class T> void FieldFrom(const Json& m, std::string_view name, T& field) {
+    const Json& j = m.at(std::string(name));
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        field = Int32(j);
+    } else if constexpr (std::is_same_v<T, DateTime>) {
+        field = DateFrom(j);
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        field = j.is_null() ? std::nullopt : std::optional(j.get<std::string>());
+    } else if constexpr (std::is_same_v<T, std::optional<std::vector<double>>>) {
+        field = j.is_null() ? std::nullopt : std::optional(Elements(j, "Double").get<std::vector<double>>());
+    } else if constexpr (std::is_same_v<T, ClsPlayModel::CellState>) {
+        // The enumeration as Dump prints it (a boxed value) or as its bare number.
+        field = static_cast<T>(Int32(j.is_object() ? Members(j, NrbfRecords::CellStateType).at("value__") : j));
+    } else {
+        field = j.get<T>(); // bool, float, double
+    }
 }
 
-ClsData::SoundSettingStru SoundFrom(const Json& m) {
-    return {m.at("SoundEffect").get<bool>(), m.at("BgmEffect").get<bool>(), m.at("SoundVolume").get<float>(),
-            m.at("BgmVolume").get<float>(), Int32(m.at("GameSpeed"))};
+template <class Record> Record RecordFrom(const Json& members) {
+    Record record{};
+    VisitFields(record, [&members](std::string_view name, auto& field) { FieldFrom(members, name, field); });
+    return record;
 }
 
-ClsData::GamePlayInfoS GameFrom(const Json& m) {
-    ClsData::GamePlayInfoS g{m.at("Score_").get<double>(), m.at("RescueTot_").get<double>(),
-                             Int32(m.at("MaxValue_")), Int32(m.at("NextValue1_")),
-                             Int32(m.at("NextValue2_")), Int32(m.at("ItemUse1_")),
-                             Int32(m.at("ItemUse2_")), Int32(m.at("ItemUse3_")),
-                             Int32(m.at("ItemUse4_")), std::nullopt};
-    const Json& counts = m.at("PlayRescueCount_");
-    if (!counts.is_null()) g.PlayRescueCount_ = Elements(counts, "Double").get<std::vector<double>>();
-    return g;
-}
+template <class Record> Record RecordFrom(const Json& j, std::string_view type) { return RecordFrom<Record>(Members(j, type)); }
 
-ClsPlayModel::BeadCellData CellFrom(const Json& m) {
-    ClsPlayModel::BeadCellData c;
-    c.BeadCellidx_ = Int32(m.at("BeadCellidx_"));
-    c.Aidx_ = Int32(m.at("Aidx_"));
-    c.Value_ = Int32(m.at("Value_"));
-    c.row_ = Int32(m.at("row_"));
-    c.col_ = Int32(m.at("col_"));
-    c.x_ = m.at("x_").get<float>();
-    c.y_ = m.at("y_").get<float>();
-    c.Score_ = m.at("Score_").get<double>();
-    const Json& state = m.at("state_");
-    const Json& value = state.is_object() ? Members(state, NrbfRecords::CellStateType).at("value__") : state;
-    c.state_ = static_cast<ClsPlayModel::CellState>(Int32(value));
-    return c;
-}
-
-template <class T, class From>
-std::vector<T> RowsFrom(const Json& j, std::string_view type, From from) {
-    std::vector<T> rows;
-    for (const Json& e : Elements(j, type)) rows.push_back(from(Members(e, type)));
+template <class Record> std::vector<Record> RowsFrom(const Json& j, std::string_view type) {
+    std::vector<Record> rows;
+    for (const Json& e : Elements(j, type)) rows.push_back(RecordFrom<Record>(e, type));
     return rows;
 }
 
@@ -234,32 +224,21 @@ nlohmann::ordered_json SaveJson::Dump(const NrbfGraph& graph) {
 }
 
 std::vector<std::uint8_t> SaveJson::Encode(const std::string& shape, const nlohmann::ordered_json& j) {
-    const NrbfRecords records;
-    if (shape == "play-settings") return records.EncodePlaySetting(PlayFrom(Members(j, NrbfRecords::PlaySettingType)));
-    if (shape == "sound-settings") return records.EncodeSoundSetting(SoundFrom(Members(j, NrbfRecords::SoundSettingType)));
-    if (shape == "game-record" || shape == "totals") return records.EncodeGamePlayInfo(GameFrom(Members(j, NrbfRecords::GamePlayInfoType)));
-    if (shape == "ranking") {
-        return records.EncodeRanking(RowsFrom<ClsData::GameRankInfo>(j, NrbfRecords::RankType, [](const Json& m) {
-            return ClsData::GameRankInfo(m.at("RescueCnt").get<double>(), m.at("Score").get<double>(),
-                                         Int32(m.at("MaxValue_")), m.at("CurrPlay").get<bool>(), DateFrom(m.at("WDate")));
-        }));
-    }
-    if (shape == "timers") {
-        return records.EncodeTimers(RowsFrom<ClsData::ADInfoStru>(j, NrbfRecords::TimerType, [](const Json& m) {
-            const Json& date = m.at("SDate");
-            return ClsData::ADInfoStru{Int32(m.at("Kind_")), m.at("timeStd_").get<float>(),
-                                       m.at("timeRest_").get<float>(),
-                                       date.is_null() ? std::nullopt : std::optional(date.get<std::string>())};
-        }));
-    }
+    using R = NrbfRecords;
+    const R records;
+    if (shape == "play-settings") return records.EncodePlaySetting(RecordFrom<ClsData::PlaySettingStru>(j, R::PlaySettingType));
+    if (shape == "sound-settings") return records.EncodeSoundSetting(RecordFrom<ClsData::SoundSettingStru>(j, R::SoundSettingType));
+    if (shape == "game-record" || shape == "totals") return records.EncodeGamePlayInfo(RecordFrom<ClsData::GamePlayInfoS>(j, R::GamePlayInfoType));
+    if (shape == "ranking") return records.EncodeRanking(RowsFrom<ClsData::GameRankInfo>(j, R::RankType));
+    if (shape == "timers") return records.EncodeTimers(RowsFrom<ClsData::ADInfoStru>(j, R::TimerType));
     if (shape == "board") {
-        NrbfRecords::BoardImage board;
-        for (const Json& e : Elements(j, NrbfRecords::CellType)) {
+        R::BoardImage board;
+        for (const Json& e : Elements(j, R::CellType)) {
             if (e.is_null()) board.emplace_back();
-            else board.emplace_back(CellFrom(Members(e, NrbfRecords::CellType)));
+            else board.emplace_back(RecordFrom<R::Cell>(e, R::CellType));
         }
         return records.EncodeBoard(board);
     }
-    if (shape == "undo-count") return NrbfRecords::EncodeUndoCount(Int32(Members(j, NrbfRecords::Int32Type).at("m_value")));
+    if (shape == "undo-count") return R::EncodeUndoCount(Int32(Members(j, R::Int32Type).at("m_value")));
     throw std::runtime_error("unknown shape " + shape);
 }

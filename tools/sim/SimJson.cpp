@@ -1,39 +1,55 @@
 #include "SimJson.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 using Json = SimJson::Json;
+
+namespace {
+
+using Counts = std::optional<std::vector<double>>;
+
+// A field as the simulator prints it: an enumeration as its number, an absent array as null.
+template <class T> Json Plain(const T& value) {
+    if constexpr (std::is_enum_v<T>) {
+        return static_cast<std::underlying_type_t<T>>(value);
+    } else if constexpr (std::is_same_v<T, Counts>) {
+        return value ? Json(*value) : Json(nullptr);
+    } else {
+        return value;
+    }
+}
+
+template <class T> void FromPlain(const Json& json, T& field) {
+    if constexpr (std::is_enum_v<T>) {
+        field = static_cast<T>(json.get<std::underlying_type_t<T>>());
+    } else if constexpr (std::is_same_v<T, Counts>) {
+        field = json.is_null() ? std::nullopt : Counts(json.get<std::vector<double>>());
+    } else {
+        field = json.get<T>();
+    }
+}
+
+template <class Record> Json RecordJson(const Record& record) {
+    Json out = Json::object();
+    VisitFields(record, [&out](std::string_view name, const auto& value) { out[std::string(name)] = Plain(value); });
+    return out;
+}
+
+} // namespace
 
 Json SimJson::Board(const ClsPlay::BoardImage& image) {
     Json out = Json::array();
     for (const auto& entry : image) {
-        if (!entry) {
-            out.push_back(nullptr);
-            continue;
-        }
-        out.push_back({{"BeadCellidx_", entry->BeadCellidx_},
-                       {"Aidx_", entry->Aidx_},
-                       {"Value_", entry->Value_},
-                       {"row_", entry->row_},
-                       {"col_", entry->col_},
-                       {"x_", entry->x_},
-                       {"y_", entry->y_},
-                       {"Score_", entry->Score_},
-                       {"state_", static_cast<std::int32_t>(entry->state_)}});
+        out.push_back(entry ? RecordJson(*entry) : Json(nullptr));
     }
     return out;
 }
 
-Json SimJson::Game(const ClsData::GamePlayInfoS& game) {
-    Json counts = nullptr;
-    if (game.PlayRescueCount_) {
-        counts = *game.PlayRescueCount_;
-    }
-    return {{"Score_", game.Score_},         {"RescueTot_", game.RescueTot_}, {"MaxValue_", game.MaxValue_},
-            {"NextValue1_", game.NextValue1_}, {"NextValue2_", game.NextValue2_}, {"ItemUse1_", game.ItemUse1_},
-            {"ItemUse2_", game.ItemUse2_},     {"ItemUse3_", game.ItemUse3_},   {"ItemUse4_", game.ItemUse4_},
-            {"PlayRescueCount_", counts}};
-}
+Json SimJson::Game(const ClsData::GamePlayInfoS& game) { return RecordJson(game); }
 
 ClsPlay::BoardImage SimJson::BoardFrom(const Json& json) {
     if (!json.is_array()) {
@@ -46,15 +62,7 @@ ClsPlay::BoardImage SimJson::BoardFrom(const Json& json) {
             continue;
         }
         ClsPlay::BeadCellData cell;
-        cell.BeadCellidx_ = e.at("BeadCellidx_").get<std::int32_t>();
-        cell.Aidx_ = e.at("Aidx_").get<std::int32_t>();
-        cell.Value_ = e.at("Value_").get<std::int32_t>();
-        cell.row_ = e.at("row_").get<std::int32_t>();
-        cell.col_ = e.at("col_").get<std::int32_t>();
-        cell.x_ = e.at("x_").get<float>();
-        cell.y_ = e.at("y_").get<float>();
-        cell.Score_ = e.at("Score_").get<double>();
-        cell.state_ = static_cast<ClsPlay::CellState>(e.at("state_").get<std::int32_t>());
+        VisitFields(cell, [&e](std::string_view name, auto& field) { FromPlain(e.at(std::string(name)), field); });
         image.push_back(cell);
     }
     return image;
@@ -64,29 +72,12 @@ ClsData::GamePlayInfoS SimJson::GameFrom(const Json& json) {
     ClsData::GamePlayInfoS game;
     game.NextValue1_ = -1;
     game.NextValue2_ = -1;
-    game.ItemUse1_ = game.ItemUse2_ = game.ItemUse3_ = game.ItemUse4_ = 4;
+    ClsData::SetItemUses(game, 4);
     game.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
-    auto read = [&json](const char* name, auto& field) {
-        if (json.contains(name)) {
-            field = json.at(name).get<std::remove_reference_t<decltype(field)>>();
+    VisitFields(game, [&json](std::string_view name, auto& field) {
+        if (const auto it = json.find(std::string(name)); it != json.end()) {
+            FromPlain(*it, field);
         }
-    };
-    read("Score_", game.Score_);
-    read("RescueTot_", game.RescueTot_);
-    read("MaxValue_", game.MaxValue_);
-    read("NextValue1_", game.NextValue1_);
-    read("NextValue2_", game.NextValue2_);
-    read("ItemUse1_", game.ItemUse1_);
-    read("ItemUse2_", game.ItemUse2_);
-    read("ItemUse3_", game.ItemUse3_);
-    read("ItemUse4_", game.ItemUse4_);
-    if (json.contains("PlayRescueCount_")) {
-        const Json& counts = json.at("PlayRescueCount_");
-        if (counts.is_null()) {
-            game.PlayRescueCount_.reset();
-        } else {
-            game.PlayRescueCount_ = counts.get<std::vector<double>>();
-        }
-    }
+    });
     return game;
 }

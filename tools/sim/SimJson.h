@@ -1,6 +1,7 @@
 #pragma once
 // JSON forms of the board image and the game record as the simulator prints and reads them:
-// every field under its own name, in declaration order; the cell state as its number.
+// every field of the record's field table under its own name, in stored order; the cell state as
+// its number.
 
 #include "board/ClsPlay.h"
 #include "state/ClsData.h"

@@ -202,7 +202,7 @@ void SimRun::PrepareGlobalState() {
     ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
     stock.NextValue1_ = -1;
     stock.NextValue2_ = -1;
-    stock.ItemUse1_ = stock.ItemUse2_ = stock.ItemUse3_ = stock.ItemUse4_ = 99;
+    ClsData::SetItemUses(stock, 99);
     stock.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
 }
 
