@@ -5,8 +5,15 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   return()
 endif()
 
-# Coverage feedback from the code under test, not only from the fuzz entry points.
-target_compile_options(zoodrop_state PRIVATE -fsanitize=fuzzer-no-link)
+# Coverage feedback from the code under test, not only from the fuzz entry points: the save-file
+# codec and the save files. (Not the whole state library: clang 14 cannot emit its coroutines with
+# the coverage instrumentation and debug info together.)
+set_source_files_properties(
+  src/state/NrbfByteReader.cpp src/state/NrbfGraph.cpp src/state/NrbfMemberType.cpp
+  src/state/NrbfReader.cpp src/state/NrbfRecords.cpp src/state/NrbfWriter.cpp src/state/SaveFiles.cpp
+  src/state/StoredRecordBounds.cpp src/state/ClsData.cpp src/platform/Files.cpp
+  TARGET_DIRECTORY zoodrop_state zoodrop_platform
+  PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
 
 function(zoodrop_add_fuzzer name)
   add_executable(fuzz_${name} ${ARGN})
