@@ -3,7 +3,9 @@ target_sources(zoodrop_engine PRIVATE
   src/platform/Animator.cpp
   src/platform/Button.cpp
   src/platform/Component.cpp
+  src/platform/DrawList.cpp
   src/platform/Engine.cpp
+  src/platform/FramePainter.cpp
   src/platform/HeadlessHarness.cpp
   src/platform/Image.cpp
   src/platform/Label.cpp
