@@ -24,3 +24,11 @@ zoodrop_set_warnings(bench_startup)
 add_executable(bench_board bench/bench_board.cpp)
 target_link_libraries(bench_board PRIVATE zoodrop_sim_core benchmark::benchmark)
 zoodrop_set_warnings(bench_board)
+
+# Frames: per-frame CPU time of the tour's menu and play scenes on the software renderer at
+# 1080 x 1920 and 1440 x 2560, drawn whole and as the window loop draws them.
+add_executable(bench_frame bench/bench_frame.cpp)
+target_link_libraries(bench_frame PRIVATE zoodrop_app zoodrop_sdl PkgConfig::SDL2)
+target_compile_definitions(bench_frame PRIVATE ZOODROP_BENCH_ASSET_DIR="${ZOODROP_ASSET_DIR}")
+add_dependencies(bench_frame zoodrop_assets)
+zoodrop_set_warnings(bench_frame)
