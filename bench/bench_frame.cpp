@@ -4,8 +4,9 @@
 // one second after it run at 60 frames a second, and every frame's CPU time (frame update,
 // drawing, presenting) is taken from the thread's CPU clock, drawn two ways: "full", every frame drawn
 // whole as a fixed-rate loop does, and "loop", as the window loop draws (only frames whose
-// picture changed). Prints median, p95 and max per scene, then the busiest scenes against the
-// goal (at most 5.5 ms median at 1440 x 2560).
+// picture changed, and only where it changed). Prints median, p95 and max per scene, then the busiest scenes against the
+// goal (at most 5.5 ms median at 1440 x 2560). The loop's painter redraws changed frames in
+// parts, as it does on the software renderer's window.
 //
 // usage: bench_frame [--frames N] [--only SUBSTRING]
 
@@ -69,7 +70,7 @@ enum class Mode { Full, Loop };
 class FrameMeter {
 public:
     FrameMeter(HeadlessHarness& harness, SdlOffscreen& offscreen, Mode mode)
-        : harness_(harness), offscreen_(offscreen), mode_(mode), painter_(UiTheme::Background) {}
+        : harness_(harness), offscreen_(offscreen), mode_(mode), painter_(UiTheme::Background, true) {}
 
     void Frame(bool measured) {
         if (!measured) {

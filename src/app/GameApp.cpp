@@ -118,7 +118,7 @@ int GameApp::RunWindow(const LaunchOptions& options) {
     core.engine.StartScene(GameScenes::Logo);
     FirstFrameAnnouncer firstFrame(options.announceFirstFrame);
     FrameClock clock(SdlRuntime::Seconds());
-    FramePainter painter(UiTheme::Background);
+    FramePainter painter(UiTheme::Background, window->KeepsPixels());
     double slept = 0;
     while (true) {
         const double frameStart = SdlRuntime::Seconds();

@@ -1,9 +1,35 @@
 #include "platform/DrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Room around a command's own rectangle for filtering and rounding to pixels.
+constexpr float Margin = 3;
+
+Rect Grown(const Rect& r, Vec2 by) { return {r.centre, {r.size.x + 2 * by.x, r.size.y + 2 * by.y}}; }
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.Left() < b.Right() && b.Left() < a.Right() && a.Bottom() < b.Top() && b.Bottom() < a.Top();
+}
+
+// The upright box around a rectangle turned about its centre.
+Rect TurnedBox(const Rect& r, float degrees) {
+    if (degrees == 0) {
+        return r;
+    }
+    const double radians = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+    const auto c = static_cast<float>(std::abs(std::cos(radians)));
+    const auto s = static_cast<float>(std::abs(std::sin(radians)));
+    return {r.centre, {r.size.x * c + r.size.y * s, r.size.x * s + r.size.y * c}};
+}
+} // namespace
+
 void DrawList::Clear(Color color) {
     Command c;
     c.kind = Command::Kind::Clear;
     c.color = color;
+    c.bounds = {{0, 0}, Size()};
     commands_.push_back(std::move(c));
 }
 
@@ -13,6 +39,7 @@ void DrawList::FillRect(const Rect& rect, Color color, float cornerRadius) {
     c.color = color;
     c.rect = rect;
     c.value = cornerRadius;
+    c.bounds = Grown(rect, {Margin, Margin});
     commands_.push_back(std::move(c));
 }
 
@@ -25,6 +52,7 @@ void DrawList::DrawPicture(std::string_view picture, const Rect& dest, float rot
     c.value = rotationDegrees;
     c.source = source;
     c.name = picture;
+    c.bounds = Grown(TurnedBox(dest, rotationDegrees), {Margin, Margin});
     commands_.push_back(std::move(c));
 }
 
@@ -35,6 +63,12 @@ void DrawList::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Col
     c.rect = {topLeft, {}};
     c.value = fontSize;
     c.name = utf8;
+    // The rendered line is as wide as measured and about a line high; glyphs may reach a little
+    // beyond both.
+    const float width = measure_->MeasureText(utf8, fontSize);
+    const float height = std::max(measure_->LineHeight(fontSize), fontSize * 1.5f);
+    const float pad = Margin + fontSize * 0.25f;
+    c.bounds = Grown({{topLeft.x + width / 2, topLeft.y - height / 2}, {width, height}}, {pad, pad});
     commands_.push_back(std::move(c));
 }
 
@@ -55,4 +89,31 @@ void DrawList::Replay(Canvas& target) const {
             break;
         }
     }
+}
+
+void DrawList::ReplayInside(Canvas& target, const Rect& clip) const {
+    target.SetClip(&clip);
+    for (const Command& c : commands_) {
+        if (c.kind == Command::Kind::Clear) {
+            target.FillRect(clip, c.color, 0);
+            continue;
+        }
+        if (!Overlap(c.bounds, clip)) {
+            continue;
+        }
+        switch (c.kind) {
+        case Command::Kind::Fill:
+            target.FillRect(c.rect, c.color, c.value);
+            break;
+        case Command::Kind::Picture:
+            target.DrawPicture(c.name, c.rect, c.value, c.color, c.source);
+            break;
+        case Command::Kind::Text:
+            target.DrawText(c.name, c.rect.centre, c.value, c.color);
+            break;
+        case Command::Kind::Clear:
+            break;
+        }
+    }
+    target.SetClip(nullptr);
 }

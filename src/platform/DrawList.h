@@ -19,6 +19,7 @@ public:
         float value = 0;       // Fill: corner radius; Picture: rotation; Text: font size
         Rect source;           // Picture
         std::string name;      // Picture: its name; Text: the line
+        Rect bounds;           // every pixel the command can touch (all of the canvas for Clear)
         friend bool operator==(const Command&, const Command&) = default;
     };
 
@@ -38,6 +39,8 @@ public:
 
     // Draws the recorded commands, in order, on `target`.
     void Replay(Canvas& target) const;
+    // Draws, limited to `clip`, the commands that reach into it; Clear fills the clip.
+    void ReplayInside(Canvas& target, const Rect& clip) const;
     const std::vector<Command>& Commands() const { return commands_; }
     void Reset() { commands_.clear(); }
     friend bool operator==(const DrawList& a, const DrawList& b) { return a.commands_ == b.commands_; }

@@ -8,12 +8,19 @@
 #include "platform/FramePainter.h"
 #include "platform/MeasuringCanvas.h"
 #include "platform/sdl/FrameClock.h"
+#include "platform/sdl/SdlOffscreen.h"
 #include "refill/ClsAD.h"
 #include "screens/MenuHarness.h"
+#include "screens/UiTheme.h"
+
+#include <SDL_ttf.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,6 +168,68 @@ TEST(FrameLoop, ARefillCountdownChangesEverySecondAndEachChangeIsDrawn) {
         EXPECT_NEAR(changes[i] - changes[i - 1], 1.0, 1.0 / 60 + 2e-3);
     }
     EXPECT_NE(frames.back().probe, start.back().probe);
+}
+
+} // namespace
+
+namespace {
+
+struct PixelDifference {
+    int pixels = 0;       // pixels that differ at all
+    int largest = 0;      // the largest difference of one channel
+};
+
+PixelDifference Compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    PixelDifference d;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) {
+            continue;
+        }
+        ++d.pixels;
+        for (int shift = 0; shift < 32; shift += 8) {
+            d.largest = std::max(d.largest, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+        }
+    }
+    return d;
+}
+
+// A drop with its chain and flights, drawn by the window loop's painter on a target that keeps its
+// pixels (redrawing only the changed parts) and drawn whole every frame on another: the pictures
+// agree exactly in every frame.
+TEST(FrameLoop, PartlyRedrawnFramesMatchWholeOnes) {
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        const Vec2 screen{1080, 1920};
+        PlayHarness play(screen);
+        play.StartPlay();
+        SdlOffscreen partly(screen, ZOODROP_TEST_ASSET_DIR, {});
+        SdlOffscreen whole(screen, ZOODROP_TEST_ASSET_DIR, {});
+        FramePainter painter(UiTheme::Background, true);
+        int partial = 0;
+        auto frame = [&] {
+            play.Harness().StepFrames(1);
+            if (painter.Paint(play.GetEngine(), partly.GetCanvas(), false)) {
+                partial += painter.LastDamage().empty() ? 0 : 1;
+            }
+            whole.GetCanvas().Clear(UiTheme::Background);
+            play.Harness().Draw(whole.GetCanvas());
+            const PixelDifference d = Compare(partly.Pixels(), whole.Pixels());
+            // Tolerance: none. Parts are grown until no picture is cut, so they match pixel for pixel.
+            EXPECT_EQ(d.pixels, 0) << "at " << play.GetEngine().Time() << " s, by up to " << d.largest;
+        };
+        for (int i = 0; i < 30; ++i) {
+            frame();
+        }
+        for (int col : {2, 2, 3}) {
+            ClsData::GamePlayCurr.NextValue1_ = 2;
+            ASSERT_TRUE(play.Tap(PlayHarness::PositionName(col, 0)));
+            for (int i = 0; i < 100; ++i) {
+                frame();
+            }
+        }
+        EXPECT_GE(partial, 20) << "hardly any frame was redrawn in parts";
+    }
+    TTF_Quit();
 }
 
 } // namespace

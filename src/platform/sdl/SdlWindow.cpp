@@ -93,6 +93,10 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : debug_(debug) 
     if (renderer_ != nullptr && !NamedByUser("SDL_RENDER_DRIVER") && RasterisesOnTheProcessor(renderer_)) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
+        // SDL would show the software renderer's window surface through that same driver.
+        if (!NamedByUser("SDL_FRAMEBUFFER_ACCELERATION")) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
     }
     if (renderer_ == nullptr) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -125,6 +129,11 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+
+bool SdlWindow::KeepsPixels() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void SdlWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
