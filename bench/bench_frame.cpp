@@ -60,6 +60,7 @@ struct SceneResult {
     Vec2 screen;
     Figures full;
     Figures loop;
+    Figures loopDrawn;
     int painted = 0;
     int frames = 0;
 };
@@ -89,7 +90,10 @@ public:
             offscreen_.Present();
         }
         samples.push_back(ThreadMilliseconds() - start);
-        painted += drawn ? 1 : 0;
+        if (drawn) {
+            ++painted;
+            drawnSamples.push_back(samples.back());
+        }
     }
     void Seconds(double seconds, bool measured) {
         const int count = static_cast<int>(std::ceil(seconds / HeadlessHarness::FrameSeconds - 1e-9));
@@ -99,6 +103,7 @@ public:
     }
 
     std::vector<double> samples;
+    std::vector<double> drawnSamples; // the frames that drew something
     int painted = 0;
 
 private:
@@ -202,13 +207,15 @@ int main(int argc, char** argv) {
             r.screen = step.screen.value_or(Vec2{1440, 2560});
             r.full = Summarise(full.samples);
             r.loop = Summarise(loop.samples);
+            r.loopDrawn = Summarise(loop.drawnSamples);
             r.painted = loop.painted;
             r.frames = static_cast<int>(loop.samples.size());
             results.push_back(r);
             std::printf("%-28s %4.0fx%-4.0f", r.name.c_str(), r.screen.x, r.screen.y);
             PrintFigures("full ms (median p95 max)", r.full);
             PrintFigures("| loop ms", r.loop);
-            std::printf("  drawn %d/%d\n", r.painted, r.frames);
+            PrintFigures("| loop's drawn frames ms", r.loopDrawn);
+            std::printf("  (%d/%d)\n", r.painted, r.frames);
             std::fflush(stdout);
         }
     }
@@ -224,8 +231,10 @@ int main(int argc, char** argv) {
                   [](const SceneResult& a, const SceneResult& b) { return a.full.median > b.full.median; });
         for (std::size_t i = 0; i < std::min<std::size_t>(3, atWidth.size()); ++i) {
             const SceneResult& r = atWidth[i];
-            std::printf("  %-28s %4.0fx%-4.0f full median %6.2f ms p95 %6.2f max %6.2f | loop median %6.2f", r.name.c_str(),
-                        r.screen.x, r.screen.y, r.full.median, r.full.p95, r.full.max, r.loop.median);
+            std::printf("  %-28s %4.0fx%-4.0f full median %6.2f ms p95 %6.2f max %6.2f | loop median %6.2f, drawn frames' "
+                        "median %6.2f p95 %6.2f",
+                        r.name.c_str(), r.screen.x, r.screen.y, r.full.median, r.full.p95, r.full.max, r.loop.median,
+                        r.loopDrawn.median, r.loopDrawn.p95);
             if (width == 1440.0f && i == 0) {
                 std::printf("   goal <= %.1f ms median: %s", GoalMilliseconds,
                             r.full.median <= GoalMilliseconds ? "met" : "NOT met");

@@ -72,22 +72,26 @@ void DrawList::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Col
     commands_.push_back(std::move(c));
 }
 
+void DrawList::Draw(Canvas& target, const Command& c) {
+    switch (c.kind) {
+    case Command::Kind::Clear:
+        target.Clear(c.color);
+        break;
+    case Command::Kind::Fill:
+        target.FillRect(c.rect, c.color, c.value);
+        break;
+    case Command::Kind::Picture:
+        target.DrawPicture(c.name, c.rect, c.value, c.color, c.source);
+        break;
+    case Command::Kind::Text:
+        target.DrawText(c.name, c.rect.centre, c.value, c.color);
+        break;
+    }
+}
+
 void DrawList::Replay(Canvas& target) const {
     for (const Command& c : commands_) {
-        switch (c.kind) {
-        case Command::Kind::Clear:
-            target.Clear(c.color);
-            break;
-        case Command::Kind::Fill:
-            target.FillRect(c.rect, c.color, c.value);
-            break;
-        case Command::Kind::Picture:
-            target.DrawPicture(c.name, c.rect, c.value, c.color, c.source);
-            break;
-        case Command::Kind::Text:
-            target.DrawText(c.name, c.rect.centre, c.value, c.color);
-            break;
-        }
+        Draw(target, c);
     }
 }
 
@@ -96,23 +100,8 @@ void DrawList::ReplayInside(Canvas& target, const Rect& clip) const {
     for (const Command& c : commands_) {
         if (c.kind == Command::Kind::Clear) {
             target.FillRect(clip, c.color, 0);
-            continue;
-        }
-        if (!Overlap(c.bounds, clip)) {
-            continue;
-        }
-        switch (c.kind) {
-        case Command::Kind::Fill:
-            target.FillRect(c.rect, c.color, c.value);
-            break;
-        case Command::Kind::Picture:
-            target.DrawPicture(c.name, c.rect, c.value, c.color, c.source);
-            break;
-        case Command::Kind::Text:
-            target.DrawText(c.name, c.rect.centre, c.value, c.color);
-            break;
-        case Command::Kind::Clear:
-            break;
+        } else if (Overlap(c.bounds, clip)) {
+            Draw(target, c);
         }
     }
     target.SetClip(nullptr);

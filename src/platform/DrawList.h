@@ -46,6 +46,8 @@ public:
     friend bool operator==(const DrawList& a, const DrawList& b) { return a.commands_ == b.commands_; }
 
 private:
+    static void Draw(Canvas& target, const Command& command);
+
     const Canvas* measure_;
     std::vector<Command> commands_;
 };
