@@ -39,12 +39,19 @@ struct Box {
     }
 };
 
-// A command's bounds snapped outwards to whole pixels and cut to the canvas; empty boxes are dropped.
-void AddBox(std::vector<Box>& boxes, const Rect& r, Vec2 canvas) {
+// A command's bounds snapped outwards to whole pixels and cut to the canvas; none when empty.
+std::optional<Box> BoxOf(const Rect& r, Vec2 canvas) {
     Box b{std::floor(std::max(r.Left(), -canvas.x / 2)), std::floor(std::max(r.Bottom(), -canvas.y / 2)),
           std::ceil(std::min(r.Right(), canvas.x / 2)), std::ceil(std::min(r.Top(), canvas.y / 2))};
     if (b.right > b.left && b.top > b.bottom) {
-        boxes.push_back(b);
+        return b;
+    }
+    return std::nullopt;
+}
+
+void AddBox(std::vector<Box>& boxes, const Rect& r, Vec2 canvas) {
+    if (const auto b = BoxOf(r, canvas)) {
+        boxes.push_back(*b);
     }
 }
 
@@ -64,10 +71,11 @@ std::vector<Box> Merged(std::vector<Box> boxes) {
         }
     }
     if (boxes.size() > MostRectangles) {
-        for (std::size_t i = 1; i < boxes.size(); ++i) {
-            boxes[0].Add(boxes[i]);
+        Box all = boxes.front();
+        for (const Box& box : boxes) {
+            all.Add(box);
         }
-        boxes.resize(1);
+        return {all};
     }
     return boxes;
 }
@@ -82,13 +90,12 @@ std::vector<Box> WholePictures(std::vector<Box> boxes, const DrawList& frame, Ve
                 if (c.kind != Command::Kind::Picture && c.kind != Command::Kind::Text) {
                     continue;
                 }
-                std::vector<Box> own;
-                AddBox(own, c.bounds, canvas);
-                if (own.empty() || !box.Touches(own[0])) {
+                const auto own = BoxOf(c.bounds, canvas);
+                if (!own || !box.Touches(*own)) {
                     continue;
                 }
                 const Box before = box;
-                box.Add(own[0]);
+                box.Add(*own);
                 grown = grown || before.left != box.left || before.right != box.right || before.bottom != box.bottom ||
                         before.top != box.top;
             }
