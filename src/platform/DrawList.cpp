@@ -89,18 +89,60 @@ void DrawList::Draw(Canvas& target, const Command& c) {
     }
 }
 
+namespace {
+// The parts of an opaque fill that are surely covered, whatever its corners: the rectangle
+// without the corner rows and the one without the corner columns, one pixel in from each edge.
+struct Cover {
+    Rect tall;
+    Rect wide;
+};
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.Left() >= outer.Left() && inner.Right() <= outer.Right() && inner.Bottom() >= outer.Bottom() &&
+           inner.Top() <= outer.Top();
+}
+} // namespace
+
+std::vector<bool> DrawList::HiddenCommands() const {
+    std::vector<bool> hidden(commands_.size(), false);
+    std::vector<Cover> covers; // of the commands after the one looked at
+    for (std::size_t i = commands_.size(); i-- > 0;) {
+        const Command& c = commands_[i];
+        if (c.kind == Command::Kind::Clear) {
+            continue; // it also clears what lies outside the canvas (a window's side bars)
+        }
+        for (const Cover& cover : covers) {
+            if (Inside(c.bounds, cover.tall) || Inside(c.bounds, cover.wide)) {
+                hidden[i] = true;
+                break;
+            }
+        }
+        if (c.kind == Command::Kind::Fill && c.color.a == 255) {
+            const float corner = std::max(c.value, 0.0f);
+            const Vec2 s = c.rect.size;
+            covers.push_back({{c.rect.centre, {s.x - 2 * corner - 2, s.y - 2}}, {c.rect.centre, {s.x - 2, s.y - 2 * corner - 2}}});
+        }
+    }
+    return hidden;
+}
+
 void DrawList::Replay(Canvas& target) const {
-    for (const Command& c : commands_) {
-        Draw(target, c);
+    const std::vector<bool> hidden = HiddenCommands();
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (!hidden[i]) {
+            Draw(target, commands_[i]);
+        }
     }
 }
 
 void DrawList::ReplayInside(Canvas& target, const Rect& clip) const {
+    const std::vector<bool> hidden = HiddenCommands();
     target.SetClip(&clip);
-    for (const Command& c : commands_) {
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
         if (c.kind == Command::Kind::Clear) {
             target.FillRect(clip, c.color, 0);
-        } else if (Overlap(c.bounds, clip)) {
+        } else if (!hidden[i] && Overlap(c.bounds, clip)) {
             Draw(target, c);
         }
     }

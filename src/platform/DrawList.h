@@ -37,7 +37,8 @@ public:
     float LineHeight(float fontSize) const override { return measure_->LineHeight(fontSize); }
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
 
-    // Draws the recorded commands, in order, on `target`.
+    // Draws the recorded commands, in order, on `target`, leaving out those that a later opaque
+    // fill covers whole (they could not be seen).
     void Replay(Canvas& target) const;
     // Draws, limited to `clip`, the commands that reach into it; Clear fills the clip.
     void ReplayInside(Canvas& target, const Rect& clip) const;
@@ -46,6 +47,8 @@ public:
     friend bool operator==(const DrawList& a, const DrawList& b) { return a.commands_ == b.commands_; }
 
 private:
+    // Per command: covered whole by a later opaque fill.
+    std::vector<bool> HiddenCommands() const;
     static void Draw(Canvas& target, const Command& command);
 
     const Canvas* measure_;
