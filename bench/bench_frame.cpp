@@ -2,11 +2,11 @@
 // renderer at the virtual screen's full size. For each of the tour's pictures the frames that
 // lead to it (from the step's previous picture: its waits and taps, the flights of a drop) and
 // one second after it run at 60 frames a second, and every frame's CPU time (frame update,
-// drawing, presenting) is taken from the thread's CPU clock, drawn two ways: "full", every frame drawn
-// whole as a fixed-rate loop does, and "loop", as the window loop draws (only frames whose
-// picture changed, and only where it changed). Prints median, p95 and max per scene, then the busiest scenes against the
-// goal (at most 5.5 ms median at 1440 x 2560). The loop's painter redraws changed frames in
-// parts, as it does on the software renderer's window.
+// drawing, presenting) is taken from the thread's CPU clock, drawn two ways: "full", every frame
+// drawn whole (as a fixed-rate loop does), and "loop", as the window loop on the software
+// renderer draws (only frames whose picture changed, and only where it changed). Prints median,
+// p95 and max per scene, then the busiest scenes against the goal (at most 5.5 ms median at
+// 1440 x 2560).
 //
 // usage: bench_frame [--frames N] [--only SUBSTRING]
 
@@ -82,11 +82,9 @@ public:
         harness_.StepFrames(1);
         SdlCanvas& canvas = offscreen_.GetCanvas();
         bool drawn = true;
-        if (mode_ == Mode::Full) {
-            canvas.Clear(UiTheme::Background);
-            harness_.Draw(canvas);
-            offscreen_.Present();
-        } else if ((drawn = painter_.Paint(harness_.GetEngine(), canvas, false))) {
+        // Whole frames are the painter's repaints: every frame drawn, all of it, as the game draws
+        // a frame it must draw whole.
+        if ((drawn = painter_.Paint(harness_.GetEngine(), canvas, mode_ == Mode::Full))) {
             offscreen_.Present();
         }
         samples.push_back(ThreadMilliseconds() - start);
