@@ -236,38 +236,46 @@ TEST(FrameLoop, PartlyRedrawnFramesMatchWholeOnes) {
 
 namespace {
 
-// The painter leaves out what later opaque fills cover whole; what is seen stays the same as a
-// frame with every widget drawn, pixel for pixel (the menu and its popups, the play screen and its).
+// A frame drawn by the painter (leaving out what later opaque fills cover whole) and one with
+// every widget drawn: the same pixels.
+void ExpectPaintedAsWhole(HeadlessHarness& harness, Vec2 screen, const std::string& what) {
+    SdlOffscreen painted(screen, ZOODROP_TEST_ASSET_DIR, {});
+    SdlOffscreen whole(screen, ZOODROP_TEST_ASSET_DIR, {});
+    FramePainter painter(UiTheme::Background);
+    ASSERT_TRUE(painter.Paint(harness.GetEngine(), painted.GetCanvas(), true));
+    whole.GetCanvas().Clear(UiTheme::Background);
+    harness.Draw(whole.GetCanvas());
+    EXPECT_EQ(Compare(painted.Pixels(), whole.Pixels()).pixels, 0) << what;
+}
+
+void ExpectMenuPaintedAsWhole(Vec2 screen, const std::string& popup) {
+    MenuHarness menu(screen);
+    menu.StartMenu();
+    menu.Harness().StepSeconds(0.5);
+    if (!popup.empty()) {
+        ASSERT_TRUE(menu.Tap(popup));
+        menu.Harness().StepSeconds(0.3);
+    }
+    ExpectPaintedAsWhole(menu.Harness(), screen, "menu " + popup);
+}
+
+void ExpectPlayPaintedAsWhole(Vec2 screen) {
+    PlayHarness play(screen);
+    play.StartPlay();
+    play.Harness().StepSeconds(0.5);
+    ExpectPaintedAsWhole(play.Harness(), screen, "play");
+    ASSERT_TRUE(play.Tap("BtnShowPanRestart"));
+    ExpectPaintedAsWhole(play.Harness(), screen, "restart popup");
+}
+
+// Leaving out covered drawings changes no pixel: the menu, its popups, the play screen and its.
 TEST(FrameLoop, LeavingOutCoveredDrawingsChangesNoPixel) {
     ASSERT_EQ(TTF_Init(), 0);
-    {
-        const Vec2 screen{1080, 1920};
-        auto same = [&screen](HeadlessHarness& harness, const std::string& what) {
-            SdlOffscreen painted(screen, ZOODROP_TEST_ASSET_DIR, {});
-            SdlOffscreen whole(screen, ZOODROP_TEST_ASSET_DIR, {});
-            FramePainter painter(UiTheme::Background);
-            ASSERT_TRUE(painter.Paint(harness.GetEngine(), painted.GetCanvas(), true));
-            whole.GetCanvas().Clear(UiTheme::Background);
-            harness.Draw(whole.GetCanvas());
-            EXPECT_EQ(Compare(painted.Pixels(), whole.Pixels()).pixels, 0) << what;
-        };
-        for (const char* popup : {"", "BtnSetting", "BtnRanking", "BtnShop"}) {
-            MenuHarness menu(screen);
-            menu.StartMenu();
-            menu.Harness().StepSeconds(0.5);
-            if (*popup != '\0') {
-                ASSERT_TRUE(menu.Tap(popup));
-                menu.Harness().StepSeconds(0.3);
-            }
-            same(menu.Harness(), std::string("menu ") + popup);
-        }
-        PlayHarness play(screen);
-        play.StartPlay();
-        play.Harness().StepSeconds(0.5);
-        same(play.Harness(), "play");
-        ASSERT_TRUE(play.Tap("BtnShowPanRestart"));
-        same(play.Harness(), "restart popup");
+    const Vec2 screen{1080, 1920};
+    for (const std::string popup : {"", "BtnSetting", "BtnRanking", "BtnShop"}) {
+        ExpectMenuPaintedAsWhole(screen, popup);
     }
+    ExpectPlayPaintedAsWhole(screen);
     TTF_Quit();
 }
 
