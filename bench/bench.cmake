@@ -27,3 +27,24 @@ add_executable(bench_board bench/bench_board.cpp)
 target_link_libraries(bench_board PRIVATE zoodrop_sim_core benchmark::benchmark)
 target_include_directories(bench_board PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 zoodrop_set_warnings(bench_board)
+
+# Frames: per-frame CPU time of the tour's menu and play scenes on the software renderer at
+# 1080 x 1920 and 1440 x 2560, drawn whole and as the window loop draws them.
+add_executable(bench_frame bench/bench_frame.cpp)
+target_link_libraries(bench_frame PRIVATE zoodrop_app zoodrop_sdl PkgConfig::SDL2)
+target_compile_definitions(bench_frame PRIVATE ZOODROP_BENCH_ASSET_DIR="${ZOODROP_ASSET_DIR}")
+add_dependencies(bench_frame zoodrop_assets)
+zoodrop_set_warnings(bench_frame)
+
+# Idle: CPU of the game in a window on a settled menu and play screen against a bare SDL window
+# presenting at 60 Hz (under Xvfb without a display). Run build/<preset>/bench_idle [GAME...].
+add_executable(bench_idle_bare bench/bench_idle_bare.cpp)
+target_link_libraries(bench_idle_bare PRIVATE PkgConfig::SDL2)
+zoodrop_set_warnings(bench_idle_bare)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench_idle CONTENT
+"#!/usr/bin/env bash
+# Runs bench/bench_idle.sh on this build's game (or the game binaries given).
+if [ $# -eq 0 ]; then set -- \"$<TARGET_FILE:zoodrop>\"; fi
+exec bash \"${CMAKE_SOURCE_DIR}/bench/bench_idle.sh\" \"$<TARGET_FILE:bench_idle_bare>\" \"$@\"
+" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+add_custom_target(bench_idle DEPENDS zoodrop bench_idle_bare)

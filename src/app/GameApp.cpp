@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/FramePainter.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlAudio.h"
@@ -129,6 +130,8 @@ int GameApp::RunWindow(const LaunchOptions& options) {
     core.engine.StartScene(GameScenes::Logo);
     FirstFrameAnnouncer firstFrame(options.announceFirstFrame);
     FrameClock clock(SdlRuntime::Seconds());
+    FramePainter painter(UiTheme::Letterbox, window->KeepsPixels());
+    double slept = 0;
     while (true) {
         const double frameStart = SdlRuntime::Seconds();
         router.BeginFrame();
@@ -145,14 +148,24 @@ int GameApp::RunWindow(const LaunchOptions& options) {
         }
         if (router.TakeResumed()) {
             clock.Restart(frameStart);
+            slept = 0;
         }
-        core.engine.RunFrame(clock.Tick(frameStart));
-        SdlCanvas& canvas = window->GetCanvas();
-        canvas.Clear(UiTheme::Letterbox);
-        core.engine.Draw(canvas);
-        window->Present();
-        firstFrame.Presented();
-        SdlRuntime::Sleep(FrameClock::WaitSeconds(frameStart, SdlRuntime::Seconds(), core.environment.TargetFrameRate()));
+        core.engine.RunFrame(clock.Tick(frameStart, slept));
+        // Drawn and presented only when the picture changed or the window needs it.
+        if (painter.Paint(core.engine, window->GetCanvas(), router.TakeRepaint())) {
+            window->Present();
+            firstFrame.Presented();
+        }
+        // The frame rate's pause first (events wait for the next frame, as before), then on to
+        // the next wake-up unless an event comes earlier.
+        const double sleepStart = SdlRuntime::Seconds();
+        const double pace = FrameClock::WaitSeconds(frameStart, sleepStart, core.environment.TargetFrameRate());
+        const double sleep = FrameClock::SleepSeconds(frameStart, sleepStart, core.environment.TargetFrameRate(),
+                                                      core.engine.SecondsUntilNextFrame(),
+                                                      FrameClock::LongestSleepSeconds);
+        SdlRuntime::Sleep(pace);
+        SdlRuntime::WaitForEventSeconds(sleep - (SdlRuntime::Seconds() - sleepStart));
+        slept = SdlRuntime::Seconds() - sleepStart;
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 
+#include <limits>
+
 void Animator::SetLook(std::shared_ptr<const Look> look) {
     look_ = std::move(look);
     startTime_ = Engine::Current().Time();
@@ -22,4 +24,8 @@ void Animator::Draw(Canvas& canvas) const {
     dest.centre = dest.centre + frame->offset * scale;
     dest.size = dest.size * frame->scale;
     canvas.DrawPicture(frame->picture, dest, frame->rotationDegrees, tint, {{0.5f, 0.5f}, {1, 1}});
+}
+
+double Animator::SecondsUntilChange(double now) const {
+    return look_ ? look_->SecondsUntilNextFrame(now - startTime_) : std::numeric_limits<double>::infinity();
 }

@@ -25,4 +25,7 @@ public:
     virtual float LineHeight(float fontSize) const = 0;
     // One line of text whose top-left corner is at `topLeft`.
     virtual void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) = 0;
+    // Limits drawing to `rect` (whole canvas pixels) until called with nullptr; Clear is not limited.
+    // Canvases that cannot clip ignore it (their users then draw whole frames only).
+    virtual void SetClip(const Rect* /*rect*/) {}
 };

@@ -28,6 +28,9 @@ public:
     virtual void OnPause() {}
     virtual void OnResume() {}
     virtual void OnQuit() {}
+    // True while the component's Update has work for the next frame that no Sequence, input or
+    // animation announces (callbacks waiting to be delivered): the frame loop does not sleep.
+    virtual bool NeedsNextFrame() const { return false; }
 
     // The object it lives on; throws EmptyHandleError once that object is freed.
     SceneObject& Owner() const;

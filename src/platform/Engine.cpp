@@ -4,6 +4,7 @@
 #include "platform/FileWriteQueue.h"
 #include "platform/Widget.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -241,6 +242,25 @@ void Engine::Draw(Canvas& canvas) {
     for (Widget* widget : widgets) {
         Guard("Draw", [&] { widget->Draw(canvas); });
     }
+}
+
+double Engine::SecondsUntilNextFrame() {
+    if (!taps_.empty() || !pendingScene_.empty() || (pendingLoad_ && pendingLoad_->allowSceneActivation)) {
+        return 0;
+    }
+    for (const auto& c : LiveComponents()) {
+        if (c->IsActive() && ((c->created_ && !c->started_) || (c->started_ && c->NeedsNextFrame()))) {
+            return 0;
+        }
+    }
+    double soonest = scheduler_.SecondsUntilWake(now_);
+    std::vector<Widget*> widgets;
+    CollectWidgets(*sceneRoot_, widgets);
+    CollectWidgets(*survivorRoot_, widgets);
+    for (const Widget* widget : widgets) {
+        soonest = std::min(soonest, widget->SecondsUntilChange(now_));
+    }
+    return std::max(0.0, soonest);
 }
 
 void Engine::NotifyPause() {

@@ -66,6 +66,11 @@ public:
     std::uint64_t FrameCount() const { return frame_; }
     double Time() const { return now_; }
     double DeltaTime() const { return delta_; }
+    // Seconds of frame clock until the next frame can differ from this one without input: 0
+    // while something moves or waits a frame (a Sequence due, a first-frame hook, a tap, a
+    // scene switch), the time of the earliest wait or animation step otherwise, infinity when
+    // the scene stands still. The app's loop sleeps until then or the next event.
+    double SecondsUntilNextFrame();
 
     // Input
     void QueueTap(Vec2 canvasPoint) { taps_.push_back(canvasPoint); }

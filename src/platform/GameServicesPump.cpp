@@ -8,3 +8,5 @@ void GameServicesPump::Update() {
         client_->DeliverDueCallbacks(GetEngine().FrameCount());
     }
 }
+
+bool GameServicesPump::NeedsNextFrame() const { return client_ && client_->HasPendingCallbacks(); }

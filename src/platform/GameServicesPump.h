@@ -13,6 +13,7 @@ public:
     explicit GameServicesPump(std::shared_ptr<GameServicesClient> client) : client_(std::move(client)) {}
 
     void Update() override;
+    bool NeedsNextFrame() const override;
     const std::shared_ptr<GameServicesClient>& Client() const { return client_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/Look.h"
 
 #include <cmath>
+#include <limits>
 
 float Look::TotalDuration() const {
     float total = 0;
@@ -26,4 +27,19 @@ const Look::Frame* Look::FrameAt(double elapsed) const {
         t -= f.duration;
     }
     return &frames.back();
+}
+
+double Look::SecondsUntilNextFrame(double elapsed) const {
+    const double total = TotalDuration();
+    if (frames.size() < 2 || !(total > 0)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    double t = std::fmod(std::max(0.0, elapsed), total);
+    for (const Frame& f : frames) {
+        if (t < f.duration) {
+            return f.duration - t;
+        }
+        t -= f.duration;
+    }
+    return 0;
 }

@@ -22,4 +22,6 @@ struct Look {
     float TotalDuration() const;
     // The frame shown `elapsed` seconds after the look started.
     const Frame* FrameAt(double elapsed) const;
+    // Seconds from `elapsed` until the shown frame changes; infinity for a look that stands still.
+    double SecondsUntilNextFrame(double elapsed) const;
 };

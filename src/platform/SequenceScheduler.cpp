@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace {
 // Frame times are sums of float steps; a wait that is due within a microsecond counts as due.
@@ -213,4 +214,30 @@ void SequenceScheduler::StopAll() {
 std::size_t SequenceScheduler::RunningCount() const {
     return static_cast<std::size_t>(
         std::count_if(states_.begin(), states_.end(), [](const auto& s) { return !s->finished; }));
+}
+
+double SequenceScheduler::SecondsUntilWake(double now) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& state : states_) {
+        if (state->finished) {
+            continue;
+        }
+        if (state->cancelled || !OwnerActive(*state)) {
+            return 0; // ends in the next frame
+        }
+        switch (state->wait) {
+        case SequenceState::Wait::None:
+        case SequenceState::Wait::Frame:
+            return 0;
+        case SequenceState::Wait::Seconds:
+            soonest = std::min(soonest, std::max(0.0, state->waitStart + state->waitSeconds - ClockTolerance - now));
+            break;
+        case SequenceState::Wait::Child:
+            if (!state->child || state->child->finished) {
+                return 0;
+            }
+            break; // the child's own wait counts
+        }
+    }
+    return soonest;
 }

@@ -67,6 +67,10 @@ public:
         now_ = now;
     }
     std::size_t RunningCount() const;
+    // Seconds of frame clock from `now` until a Sequence can next resume: 0 when one is due in
+    // the next frame, infinity when every Sequence waits for another one (or none runs). The
+    // frame loop sleeps this long when nothing else is going on.
+    double SecondsUntilWake(double now) const;
 
 private:
     std::shared_ptr<SequenceState> Launch(Sequence sequence, const std::shared_ptr<SceneObject>& owner,

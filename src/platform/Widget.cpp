@@ -2,9 +2,13 @@
 
 #include "platform/SceneObject.h"
 
+#include <limits>
+
 void Widget::Draw(Canvas& /*canvas*/) const {}
 
 void Widget::OnTap(Vec2 /*canvasPoint*/) {}
+
+double Widget::SecondsUntilChange(double /*now*/) const { return std::numeric_limits<double>::infinity(); }
 
 Rect Widget::WorldRect() const {
     const SceneObject& owner = Owner();

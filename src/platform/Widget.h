@@ -14,5 +14,8 @@ public:
     virtual void Draw(Canvas& canvas) const;
     virtual bool TakesTaps() const { return false; }
     virtual void OnTap(Vec2 canvasPoint);
+    // Seconds of frame clock until the widget looks different by itself (an animation's next
+    // frame); infinity for widgets that change only when their fields do.
+    virtual double SecondsUntilChange(double now) const;
     Rect WorldRect() const;
 };

@@ -5,11 +5,13 @@ add_library(zoodrop_platform STATIC
   src/platform/Button.cpp
   src/platform/CallbackQueue.cpp
   src/platform/Component.cpp
+  src/platform/DrawList.cpp
   src/platform/CurlLibrary.cpp
   src/platform/Engine.cpp
   src/platform/FileSizeSignal.cpp
   src/platform/FileWriteQueue.cpp
   src/platform/Files.cpp
+  src/platform/FramePainter.cpp
   src/platform/GameServicesClient.cpp
   src/platform/GameServicesPump.cpp
   src/platform/HeadlessHarness.cpp

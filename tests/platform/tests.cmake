@@ -2,6 +2,7 @@
 zoodrop_add_test(NAME test_engine LABEL platform
   SOURCES
     tests/platform/SequenceTest.cpp
+    tests/platform/FrameWakeTest.cpp
     tests/platform/LifecycleTest.cpp
     tests/platform/WidgetTest.cpp
   LIBS zoodrop_platform)

@@ -279,3 +279,15 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
     const SDL_FRect dst{p.x, p.y, static_cast<float>(line->w), static_cast<float>(line->h)};
     SDL_RenderCopyF(r_->renderer, line->texture.get(), nullptr, &dst);
 }
+
+void SdlCanvas::SetClip(const Rect* rect) {
+    if (rect == nullptr) {
+        SDL_RenderSetClipRect(r_->renderer, nullptr);
+        return;
+    }
+    const PixelRect p = r_->transform.RectToPixels(*rect);
+    const int left = static_cast<int>(std::floor(p.x));
+    const int top = static_cast<int>(std::floor(p.y));
+    const SDL_Rect clip{left, top, static_cast<int>(std::ceil(p.x + p.w)) - left, static_cast<int>(std::ceil(p.y + p.h)) - top};
+    SDL_RenderSetClipRect(r_->renderer, &clip);
+}

@@ -41,6 +41,7 @@ public:
     float MeasureText(std::string_view utf8, float fontSize) const override;
     float LineHeight(float fontSize) const override;
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
+    void SetClip(const Rect* rect) override;
 
     bool HasFont() const;
     // Waits for the atlas; its problems, if any, are reported then (once).

@@ -15,6 +15,12 @@ bool SdlEventRouter::TakeResumed() {
     return resumed;
 }
 
+bool SdlEventRouter::TakeRepaint() {
+    const bool repaint = repaint_;
+    repaint_ = false;
+    return repaint;
+}
+
 void SdlEventRouter::Tap(Vec2 screenPixel) {
     if (paused_) {
         return;
@@ -71,13 +77,22 @@ void SdlEventRouter::Handle(const SDL_Event& event) {
             Pause();
         } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
             Resume();
+            repaint_ = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                   event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+            repaint_ = true;
         }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        repaint_ = true;
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         Pause();
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         Resume();
+        repaint_ = true;
         break;
     case SDL_QUIT:
     case SDL_APP_TERMINATING:

@@ -35,6 +35,9 @@ public:
     bool QuitReceived() const { return quit_; }
     // True once after a pause ends (the frame clock restarts then).
     bool TakeResumed();
+    // True once after the window was exposed, resized or moved to another display, or the
+    // renderer lost its drawing: the next frame is drawn even if the scene did not change.
+    bool TakeRepaint();
     // Tells the components the app ends (once), as a quit event does.
     void Quit();
 
@@ -48,5 +51,6 @@ private:
     Hooks hooks_;
     bool paused_ = false;
     bool resumed_ = false;
+    bool repaint_ = true;
     bool quit_ = false;
 };

@@ -61,5 +61,16 @@ Color SdlOffscreen::PixelAt(int x, int y) const {
     return c;
 }
 
+std::vector<std::uint32_t> SdlOffscreen::Pixels() const {
+    SDL_RenderFlush(renderer_);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h));
+    for (int y = 0; y < surface_->h; ++y) {
+        SDL_memcpy(out.data() + static_cast<std::ptrdiff_t>(y) * surface_->w,
+                   static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch,
+                   static_cast<std::size_t>(surface_->w) * 4);
+    }
+    return out;
+}
+
 int SdlOffscreen::Width() const { return surface_->w; }
 int SdlOffscreen::Height() const { return surface_->h; }

@@ -8,7 +8,9 @@
 #include "platform/sdl/SdlCanvas.h"
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class PixelMemory;
 struct SDL_Surface;
@@ -29,6 +31,8 @@ public:
     void SavePng(const std::string& path) const;
     // The colour of one surface pixel (x right, y down from the top-left corner).
     Color PixelAt(int x, int y) const;
+    // Every pixel, row by row from the top (ARGB).
+    std::vector<std::uint32_t> Pixels() const;
     int Width() const;
     int Height() const;
 

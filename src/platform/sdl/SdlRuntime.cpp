@@ -45,4 +45,10 @@ void SdlRuntime::PumpEvents(SdlEventRouter& router) {
 
 void SdlRuntime::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
+void SdlRuntime::WaitForEventSeconds(double seconds) {
+    if (seconds > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
+    }
+}
+
 void SdlRuntime::PreferAudioDriver(const char* name) { SDL_SetHint(SDL_HINT_AUDIODRIVER, name); }

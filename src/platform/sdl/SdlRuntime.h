@@ -24,6 +24,9 @@ public:
     static void PumpEvents(SdlEventRouter& router);
     // Waits for the next event (leaving it queued) or the timeout.
     static void WaitForEvent(int milliseconds);
+    // Waits for the next event or until `seconds` have passed (rounded up to whole milliseconds,
+    // so that a wake-up is never early); returns at once for 0.
+    static void WaitForEventSeconds(double seconds);
     // The audio driver to use unless SDL_AUDIODRIVER names one.
     static void PreferAudioDriver(const char* name);
 

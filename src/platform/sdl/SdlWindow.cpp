@@ -35,6 +35,30 @@ void RequireDisplay() {
         throw SdlWindow::NoDisplay("no display found");
     }
 }
+// True when the renderer SDL calls accelerated draws with a graphics driver that rasterises on
+// the processor (Mesa's llvmpipe or softpipe, as under Xvfb): that costs far more processor time
+// than SDL's own software renderer, which then takes its place.
+bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (text.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
@@ -66,6 +90,14 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : debug_(debug) 
         throw NoDisplay(reason);
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ != nullptr && !NamedByUser("SDL_RENDER_DRIVER") && RasterisesOnTheProcessor(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        // SDL would show the software renderer's window surface through that same driver.
+        if (!NamedByUser("SDL_FRAMEBUFFER_ACCELERATION")) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
     if (renderer_ == nullptr) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -97,6 +129,11 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+
+bool SdlWindow::KeepsPixels() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void SdlWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;

@@ -38,6 +38,9 @@ public:
 
     SdlCanvas& GetCanvas() { return *canvas_; }
     void Present();
+    // True when the window still shows the last frame drawn when the next one begins (SDL's
+    // software renderer draws on the window's own surface), so that a frame may be redrawn in parts.
+    bool KeepsPixels() const;
     void ToggleFullscreen();
     // A finger position (window fractions) in virtual-screen pixels, y down.
     Vec2 FingerToScreen(float x, float y) const;

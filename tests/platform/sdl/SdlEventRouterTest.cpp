@@ -135,6 +135,22 @@ TEST_F(RouterTest, MinimisingAndTheBackgroundPauseOnceAndRestoringResumes) {
     EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
 }
 
+TEST_F(RouterTest, ExposingResizingOrLosingTheDrawingAsksForOneWholeRepaint) {
+    SdlEventRouter router = MakeRouter();
+    EXPECT_TRUE(router.TakeRepaint()); // the first frame
+    EXPECT_FALSE(router.TakeRepaint());
+    router.Handle(Mouse(50, 50, 0));
+    router.Handle(Window(SDL_WINDOWEVENT_MOVED));
+    EXPECT_FALSE(router.TakeRepaint());
+    for (const SDL_Event& e : {Window(SDL_WINDOWEVENT_EXPOSED), Window(SDL_WINDOWEVENT_SIZE_CHANGED),
+                               Window(SDL_WINDOWEVENT_DISPLAY_CHANGED), Window(SDL_WINDOWEVENT_RESTORED),
+                               Of(SDL_RENDER_TARGETS_RESET), Of(SDL_RENDER_DEVICE_RESET)}) {
+        router.Handle(e);
+        EXPECT_TRUE(router.TakeRepaint()) << e.type << "/" << static_cast<int>(e.window.event);
+        EXPECT_FALSE(router.TakeRepaint());
+    }
+}
+
 TEST_F(RouterTest, QuitTellsEveryComponentOnce) {
     SdlEventRouter router = MakeRouter();
     router.Handle(Of(SDL_QUIT));

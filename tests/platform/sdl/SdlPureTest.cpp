@@ -169,6 +169,16 @@ TEST(FrameClock, CapsLongFramesAndRestartsAfterAPause) {
     EXPECT_EQ(FrameClock::WaitSeconds(0, 0.05, 60), 0);
 }
 
+TEST(FrameClock, TimeTheLoopSleptThroughCountsInFullAndTheSleepEndsAtTheWakeUp) {
+    FrameClock clock(0.0);
+    EXPECT_NEAR(clock.Tick(2.0, 1.98), 2.0, 1e-12);                           // an idle wait of the game ends on time
+    EXPECT_NEAR(clock.Tick(4.5, 1.0), 1.0 + FrameClock::MaxFrameSeconds, 1e-12); // a stall beyond it is still capped
+    // At least the frame rate's pause, on to the wake-up, never beyond the longest sleep.
+    EXPECT_NEAR(FrameClock::SleepSeconds(0, 0.004, 60, 0, 0.5), 1.0 / 60 - 0.004, 1e-12);
+    EXPECT_NEAR(FrameClock::SleepSeconds(0, 0.004, 60, 0.3, 0.5), 0.3, 1e-12);
+    EXPECT_NEAR(FrameClock::SleepSeconds(0, 0.004, 60, INFINITY, 0.5), 0.5, 1e-12);
+}
+
 TEST(SdlWindow, FitScaleKeepsThePortraitScreenInsideTheMonitor) {
     EXPECT_NEAR(SdlWindow::FitScale({1440, 2560}, 1920, 1040), 1040 * 0.92 / 2560, 1e-6);
     EXPECT_NEAR(SdlWindow::FitScale({1440, 2560}, 3840, 2100), 2100 * 0.92 / 2560, 1e-6);

@@ -1,0 +1,282 @@
+// The window loop's frames on the real scenes, on a virtual clock: after each frame the loop
+// sleeps until the engine's next wake-up (at least one 60 Hz frame, at most the longest sleep),
+// and a frame is drawn and presented only when its picture changed. A settled menu presents
+// nothing, a drop presents every frame, and a blink or a countdown shows in the frame it changes.
+
+#include "items/PlayHarness.h"
+#include "platform/Animator.h"
+#include "platform/FramePainter.h"
+#include "platform/MeasuringCanvas.h"
+#include "platform/sdl/FrameClock.h"
+#include "platform/sdl/SdlOffscreen.h"
+#include "refill/ClsAD.h"
+#include "screens/MenuHarness.h"
+#include "screens/UiTheme.h"
+
+#include <SDL_ttf.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The window loop of GameApp with the wall clock replaced by the frames' own times.
+class VirtualWindowLoop {
+public:
+    struct Frame {
+        double time = 0;
+        bool painted = false;
+        std::string probe; // what the test watches, read after the frame
+    };
+
+    VirtualWindowLoop(Engine& engine, std::function<std::string()> probe)
+        : engine_(engine), probe_(std::move(probe)), canvas_(engine.ScreenSize()) {}
+
+    std::vector<Frame> Run(double seconds) {
+        std::vector<Frame> frames;
+        const double end = engine_.Time() + seconds;
+        while (engine_.Time() < end) {
+            const double sleep =
+                FrameClock::SleepSeconds(0, 0, 60, engine_.SecondsUntilNextFrame(), FrameClock::LongestSleepSeconds);
+            engine_.RunFrame(std::ceil(sleep * 1000) / 1000); // the loop's waits are whole milliseconds
+            const bool painted = painter_.Paint(engine_, canvas_, false);
+            frames.push_back({engine_.Time(), painted, probe_ ? probe_() : std::string()});
+        }
+        return frames;
+    }
+
+private:
+    Engine& engine_;
+    std::function<std::string()> probe_;
+    MeasuringCanvas canvas_;
+    FramePainter painter_{{0, 0, 0, 255}};
+};
+
+int Painted(const std::vector<VirtualWindowLoop::Frame>& frames) {
+    int painted = 0;
+    for (const auto& f : frames) {
+        painted += f.painted ? 1 : 0;
+    }
+    return painted;
+}
+
+// Every frame whose probe differs from the frame before was painted; returns the times of the changes.
+std::vector<double> ChangesArePainted(const std::vector<VirtualWindowLoop::Frame>& frames, std::string before) {
+    std::vector<double> changes;
+    for (const auto& f : frames) {
+        if (f.probe != before) {
+            EXPECT_TRUE(f.painted) << "the change to \"" << f.probe << "\" at " << f.time << " s was not drawn";
+            changes.push_back(f.time);
+            before = f.probe;
+        }
+    }
+    return changes;
+}
+
+TEST(FrameLoop, ASettledMenuPresentsNothingAndSleepsBetweenItsTicks) {
+    MenuHarness menu;
+    menu.StartMenu();
+    VirtualWindowLoop loop(menu.GetEngine(), {});
+    const auto opening = loop.Run(1.0);
+    EXPECT_GE(Painted(opening), 1);
+    const auto settled = loop.Run(5.0);
+    EXPECT_EQ(Painted(settled), 0);
+    // The refill timers' one-second tick and the longest sleep are all that wake it.
+    EXPECT_LE(settled.size(), 5u * 3u);
+}
+
+// Where every shown animal is, as the probe of a drop.
+std::string AnimalPositions(Engine& engine) {
+    std::string out;
+    engine.SceneRoot().Visit([&out](SceneObject& o) {
+        if (o.GetComponent<Animator>() != nullptr && o.IsActiveInHierarchy()) {
+            const Vec2 p = o.WorldPosition();
+            out += std::to_string(p.x) + "," + std::to_string(p.y) + ";";
+        }
+    });
+    return out;
+}
+
+TEST(FrameLoop, ADropPresentsEveryFrameWhileAnimalsMove) {
+    PlayHarness play;
+    play.StartPlay();
+    Engine& engine = play.GetEngine();
+    VirtualWindowLoop loop(engine, [&engine] { return AnimalPositions(engine); });
+    loop.Run(1.0);
+    ClsData::GamePlayCurr.NextValue1_ = 3;
+    ASSERT_TRUE(play.Tap(PlayHarness::PositionName(2, 0)));
+    const std::string atTap = AnimalPositions(engine);
+    std::vector<VirtualWindowLoop::Frame> drop;
+    for (int i = 0; i < 600 && play.Play().IsPlayMoving; ++i) {
+        const auto frame = loop.Run(1e-9); // one frame
+        drop.insert(drop.end(), frame.begin(), frame.end());
+    }
+    ASSERT_FALSE(play.Play().IsPlayMoving) << "the drop did not settle";
+    const auto moves = ChangesArePainted(drop, atTap);
+    // While the animal slides the loop does not sleep: one frame every 1/60 s, each one drawn.
+    int fullRate = 0;
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+        fullRate += std::abs(moves[i] - moves[i - 1] - 1.0 / 60) < 1e-3 ? 1 : 0;
+    }
+    EXPECT_GE(fullRate, 8);
+}
+
+TEST(FrameLoop, TheStartPromptBlinksOnTime) {
+    ClsData::ResetToInitialValues();
+    HeadlessHarness harness;
+    Engine& engine = harness.GetEngine();
+    GameScenes::RegisterAll(engine);
+    engine.StartScene(GameScenes::Logo);
+    VirtualWindowLoop loop(engine, [&harness] { return harness.Find("txtStartClick").IsActiveInHierarchy() ? "on" : "off"; });
+    const auto before = loop.Run(1.5);
+    const auto frames = loop.Run(3.0);
+    const auto changes = ChangesArePainted(frames, before.back().probe);
+    ASSERT_GE(changes.size(), 6u);
+    for (std::size_t i = 1; i < changes.size(); ++i) {
+        EXPECT_NEAR(changes[i] - changes[i - 1], 0.4, 1.0 / 60 + 2e-3);
+    }
+    // Between the blinks the loop sleeps: far fewer frames than 60 a second.
+    EXPECT_LT(frames.size(), 3u * 10u);
+    ClsData::ResetToInitialValues();
+}
+
+TEST(FrameLoop, ARefillCountdownChangesEverySecondAndEachChangeIsDrawn) {
+    MenuHarness menu;
+    menu.StartMenu();
+    ASSERT_TRUE(menu.Tap("BtnShop"));
+    ClsData::ADInfo.at(3).timeRest_ = 437;
+    ClsAD* panel = nullptr;
+    menu.GetEngine().SceneRoot().Visit([&panel](SceneObject& o) {
+        if (auto* ad = o.GetComponent<ClsAD>(); ad != nullptr && ad->Kind_ == 3) {
+            panel = ad;
+        }
+    });
+    ASSERT_NE(panel, nullptr);
+    VirtualWindowLoop loop(menu.GetEngine(), [panel] { return panel->txttimeRest_->text; });
+    const auto start = loop.Run(1.5);
+    const auto frames = loop.Run(5.0);
+    const auto changes = ChangesArePainted(frames, start.back().probe);
+    ASSERT_GE(changes.size(), 4u);
+    for (std::size_t i = 1; i < changes.size(); ++i) {
+        EXPECT_NEAR(changes[i] - changes[i - 1], 1.0, 1.0 / 60 + 2e-3);
+    }
+    EXPECT_NE(frames.back().probe, start.back().probe);
+}
+
+} // namespace
+
+namespace {
+
+struct PixelDifference {
+    int pixels = 0;       // pixels that differ at all
+    int largest = 0;      // the largest difference of one channel
+};
+
+PixelDifference Compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    PixelDifference d;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) {
+            continue;
+        }
+        ++d.pixels;
+        for (int shift = 0; shift < 32; shift += 8) {
+            d.largest = std::max(d.largest, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+        }
+    }
+    return d;
+}
+
+// A drop with its chain and flights, drawn by the window loop's painter on a target that keeps its
+// pixels (redrawing only the changed parts) and drawn whole every frame on another: the pictures
+// agree exactly in every frame.
+TEST(FrameLoop, PartlyRedrawnFramesMatchWholeOnes) {
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        const Vec2 screen{1080, 1920};
+        PlayHarness play(screen);
+        play.StartPlay();
+        SdlOffscreen partly(screen, ZOODROP_TEST_ASSET_DIR, {});
+        SdlOffscreen whole(screen, ZOODROP_TEST_ASSET_DIR, {});
+        FramePainter painter(UiTheme::Background, true);
+        int partial = 0;
+        auto frame = [&] {
+            play.Harness().StepFrames(1);
+            if (painter.Paint(play.GetEngine(), partly.GetCanvas(), false)) {
+                partial += painter.LastDamage().empty() ? 0 : 1;
+            }
+            whole.GetCanvas().Clear(UiTheme::Background);
+            play.Harness().Draw(whole.GetCanvas());
+            const PixelDifference d = Compare(partly.Pixels(), whole.Pixels());
+            // Tolerance: none. Parts are grown until no picture is cut, so they match pixel for pixel.
+            EXPECT_EQ(d.pixels, 0) << "at " << play.GetEngine().Time() << " s, by up to " << d.largest;
+        };
+        for (int i = 0; i < 30; ++i) {
+            frame();
+        }
+        for (int col : {2, 2, 3}) {
+            ClsData::GamePlayCurr.NextValue1_ = 2;
+            ASSERT_TRUE(play.Tap(PlayHarness::PositionName(col, 0)));
+            for (int i = 0; i < 100; ++i) {
+                frame();
+            }
+        }
+        EXPECT_GE(partial, 20) << "hardly any frame was redrawn in parts";
+    }
+    TTF_Quit();
+}
+
+} // namespace
+
+namespace {
+
+// A frame drawn by the painter (leaving out what later opaque fills cover whole) and one with
+// every widget drawn: the same pixels.
+void ExpectPaintedAsWhole(HeadlessHarness& harness, Vec2 screen, const std::string& what) {
+    SdlOffscreen painted(screen, ZOODROP_TEST_ASSET_DIR, {});
+    SdlOffscreen whole(screen, ZOODROP_TEST_ASSET_DIR, {});
+    FramePainter painter(UiTheme::Background);
+    ASSERT_TRUE(painter.Paint(harness.GetEngine(), painted.GetCanvas(), true));
+    whole.GetCanvas().Clear(UiTheme::Background);
+    harness.Draw(whole.GetCanvas());
+    EXPECT_EQ(Compare(painted.Pixels(), whole.Pixels()).pixels, 0) << what;
+}
+
+void ExpectMenuPaintedAsWhole(Vec2 screen, const std::string& popup) {
+    MenuHarness menu(screen);
+    menu.StartMenu();
+    menu.Harness().StepSeconds(0.5);
+    if (!popup.empty()) {
+        ASSERT_TRUE(menu.Tap(popup));
+        menu.Harness().StepSeconds(0.3);
+    }
+    ExpectPaintedAsWhole(menu.Harness(), screen, "menu " + popup);
+}
+
+void ExpectPlayPaintedAsWhole(Vec2 screen) {
+    PlayHarness play(screen);
+    play.StartPlay();
+    play.Harness().StepSeconds(0.5);
+    ExpectPaintedAsWhole(play.Harness(), screen, "play");
+    ASSERT_TRUE(play.Tap("BtnShowPanRestart"));
+    ExpectPaintedAsWhole(play.Harness(), screen, "restart popup");
+}
+
+// Leaving out covered drawings changes no pixel: the menu, its popups, the play screen and its.
+TEST(FrameLoop, LeavingOutCoveredDrawingsChangesNoPixel) {
+    ASSERT_EQ(TTF_Init(), 0);
+    const Vec2 screen{1080, 1920};
+    for (const std::string popup : {"", "BtnSetting", "BtnRanking", "BtnShop"}) {
+        ExpectMenuPaintedAsWhole(screen, popup);
+    }
+    ExpectPlayPaintedAsWhole(screen);
+    TTF_Quit();
+}
+
+} // namespace
