@@ -12,6 +12,7 @@
 #include "state/StoredRecordBounds.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,20 @@ ClsData::ADInfoStru& Row(std::size_t i) { return ClsData::ADInfo.at(i); }
 
 // A grant stops at the stock's limit instead of overflowing.
 void AddOneItem(std::int32_t& stock) { stock = StoredRecordBounds::AddToStock(stock, 1); }
+
+// The grant of one item of a kind: the routine's log prefix, the stock it raises and the counter
+// that shows (and stores) it.
+struct Grant {
+    const char* routine;
+    std::int32_t ClsData::GamePlayInfoS::*stock;
+    void (ClsItemText::*showCounter)();
+};
+constexpr std::array<Grant, 4> Grants = {{
+    {"ClsADMgr::BtnBonus1Click Error=", &ClsData::GamePlayInfoS::ItemUse1_, &ClsItemText::SetBonusText1},
+    {"ClsADMgr::BtnBonus2Click Error=", &ClsData::GamePlayInfoS::ItemUse2_, &ClsItemText::SetBonusText2},
+    {"ClsADMgr::BtnBonus3Click Error=", &ClsData::GamePlayInfoS::ItemUse3_, &ClsItemText::SetBonusText3},
+    {"ClsADMgr::BtnBonus4Click Error=", &ClsData::GamePlayInfoS::ItemUse4_, &ClsItemText::SetBonusText4},
+}};
 
 // "yyyyMMddHHmmss" rebuilt as "yyyy-MM-dd HH:mm:ss".
 std::string ReadableFromSaved(const std::string& saved) {
@@ -144,51 +159,20 @@ void ClsADMgr::SetAD2() {
 }
 
 void ClsADMgr::BtnBonusClick(int kind_) {
-    switch (kind_) {
-    case 1:
-        BtnBonus1Click();
-        return;
-    case 2:
-        BtnBonus2Click();
-        return;
-    case 3:
-        BtnBonus3Click();
-        return;
-    case 4:
-        BtnBonus4Click();
-        return;
-    default:
+    if (kind_ < 1 || kind_ > static_cast<int>(Grants.size())) {
         throw std::out_of_range("no item of kind " + std::to_string(kind_));
     }
-}
-
-void ClsADMgr::BtnBonus1Click() {
-    Guarded("ClsADMgr::BtnBonus1Click Error=", [] {
-        AddOneItem(ClsData::GamePlayTotal.ItemUse1_);
-        ClsItemText::instance->SetBonusText1();
+    const Grant& grant = Grants.at(static_cast<std::size_t>(kind_ - 1));
+    Guarded(grant.routine, [&grant] {
+        AddOneItem(ClsData::GamePlayTotal.*grant.stock);
+        ((*ClsItemText::instance).*grant.showCounter)();
     });
 }
 
-void ClsADMgr::BtnBonus2Click() {
-    Guarded("ClsADMgr::BtnBonus2Click Error=", [] {
-        AddOneItem(ClsData::GamePlayTotal.ItemUse2_);
-        ClsItemText::instance->SetBonusText2();
-    });
-}
-
-void ClsADMgr::BtnBonus3Click() {
-    Guarded("ClsADMgr::BtnBonus3Click Error=", [] {
-        AddOneItem(ClsData::GamePlayTotal.ItemUse3_);
-        ClsItemText::instance->SetBonusText3();
-    });
-}
-
-void ClsADMgr::BtnBonus4Click() {
-    Guarded("ClsADMgr::BtnBonus4Click Error=", [] {
-        AddOneItem(ClsData::GamePlayTotal.ItemUse4_);
-        ClsItemText::instance->SetBonusText4();
-    });
-}
+void ClsADMgr::BtnBonus1Click() { BtnBonusClick(1); }
+void ClsADMgr::BtnBonus2Click() { BtnBonusClick(2); }
+void ClsADMgr::BtnBonus3Click() { BtnBonusClick(3); }
+void ClsADMgr::BtnBonus4Click() { BtnBonusClick(4); }
 
 void ClsADMgr::FileADInfoSave() {
     GuardedSave("ClsADMgr::FileADInfoSave=", [](const SaveFiles& files) {
