@@ -7,6 +7,7 @@
 #include "refill/ClsAD.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
+#include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
@@ -182,31 +183,18 @@ void ClsADMgr::FileADInfoSave() {
 }
 
 void ClsADMgr::FileADInfoLoad() {
-    Guarded("ClsADMgr::FileADInfoLoad=", [this] {
-        try {
-            auto read = SaveFiles::OfGame().ReadADInfo();
-            switch (read.outcome) {
-            case SaveFiles::Outcome::Missing:
-            case SaveFiles::Outcome::Empty:
-                SetADInfoInit();
-                return;
-            case SaveFiles::Outcome::Failed:
-                throw std::runtime_error(read.message);
-            case SaveFiles::Outcome::Loaded:
-                break;
-            }
-            if (read.value->size() < TimerRows) {
+    GuardedLoad(
+        "ClsADMgr::FileADInfoLoad=", [] { return SaveFiles::OfGame().ReadADInfo(); },
+        [this](std::vector<ClsData::ADInfoStru> stored) {
+            if (stored.size() < TimerRows) {
                 // The panels index rows 1 to 4; a shorter table is no usable timer file.
-                throw std::runtime_error("the timer file holds " + std::to_string(read.value->size()) + " rows");
+                throw std::runtime_error("the timer file holds " + std::to_string(stored.size()) + " rows");
             }
-            ClsData::ADInfo = std::move(*read.value);
+            ClsData::ADInfo = std::move(stored);
             SetAdInfoStd();
             CallADRestTime();
-        } catch (...) {
-            SetADInfoInit(); // fresh timers before the line is written
-            throw;
-        }
-    });
+        },
+        [this] { SetADInfoInit(); });
 }
 
 void ClsADMgr::SetADInfoInit() {
