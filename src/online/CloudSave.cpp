@@ -66,8 +66,7 @@ std::array<std::string, 12> MakeEntryNames() {
     const std::size_t extension = ranking.rfind('.');
     for (std::size_t row = 1; row <= 10; ++row) {
         const std::string number = (row < 10 ? "0" : "") + std::to_string(row);
-        names.at(row + 1) =
-            std::string(ranking.substr(0, extension)) + number + std::string(ranking.substr(extension));
+        names.at(row + 1) = std::string(ranking.substr(0, extension)) + number + std::string(ranking.substr(extension));
     }
     return names;
 }
@@ -228,7 +227,7 @@ std::string CloudSave::GetFileName() {
     if (entry < FirstEntry || entry >= AllEntriesDone) {
         return {};
     }
-    const std::string name = EntryNames.at(static_cast<std::size_t>(entry - 1));
+    const std::string& name = EntryNames.at(static_cast<std::size_t>(entry - 1));
     if (entry <= 2) {
         return FileCheck(name) ? name : std::string();
     }

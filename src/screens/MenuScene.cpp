@@ -153,7 +153,8 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
     for (std::size_t i = 0; i < Parade.size(); ++i) {
         const auto [level, size] = Parade.at(i);
         const float x = -440.0f + 220 * static_cast<float>(i);
-        UiKit::AddImage(block, "Parade" + std::to_string(i), {x, 270 + size / 2}, {size, size}, AnimalLooks::PictureOf(level));
+        UiKit::AddImage(block, "Parade" + std::to_string(i), {x, 270 + size / 2}, {size, size},
+                        AnimalLooks::PictureOf(level));
     }
 
     SceneObject& stock = UiKit::AddPanel(block, "Stock", {0, 40}, {1120, 210}, UiTheme::Card, 60).Owner();

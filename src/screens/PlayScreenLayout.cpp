@@ -397,7 +397,8 @@ SceneObject& AddHelpPage1(SceneObject& card, ClsPlayHelp& help) {
         }
     }
     // The tapped column: the animal lands on its lowest free cell.
-    UiKit::AddImage(page, "Landing", {160, -240}, {130, 130}, AnimalLooks::PictureOf(5)).tint = Color{255, 255, 255, 170};
+    UiKit::AddImage(page, "Landing", {160, -240}, {130, 130}, AnimalLooks::PictureOf(5)).tint =
+        Color{255, 255, 255, 170};
     UiKit::AddImage(page, "Tap", {160, 240}, {120, 120}, "sparkle");
     Label& text = AddWrappedLabel(page, "txtH1Desc", {0, -580}, {1060, 420}, 48);
     help.ImgHelp1 = page.Ref();
