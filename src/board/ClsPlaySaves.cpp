@@ -6,6 +6,7 @@
 #include "state/ClsGameCom.h"
 #include "state/GameEndJournal.h"
 #include "state/Guard.h"
+#include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
@@ -21,12 +22,6 @@ void RefreshUndoText() {
     }
 }
 
-template <class T> void ThrowIfFailed(const SaveFiles::Result<T>& result) {
-    if (result.outcome == SaveFiles::Outcome::Failed) {
-        throw std::runtime_error(result.message);
-    }
-}
-
 } // namespace
 
 void ClsPlay::FileBaseCellDataSave() {
@@ -37,15 +32,13 @@ void ClsPlay::FileBaseCellDataSave() {
 }
 
 void ClsPlay::FileBaseCellDataLoad() {
-    Guarded("ClsPlay::FileGamePlayDataLoad=", [this] {
-        SaveFiles::Result<BoardImage> image = ClsGameCom::GameFiles().ReadBoardImage();
-        ThrowIfFailed(image);
-        if (image.outcome == SaveFiles::Outcome::Loaded) {
-            BeadCellData_ = std::move(*image.value);
+    GuardedLoad(
+        "ClsPlay::FileGamePlayDataLoad=", [] { return ClsGameCom::GameFiles().ReadBoardImage(); },
+        [this](BoardImage stored) {
+            BeadCellData_ = std::move(stored);
             boardImageRead_ = true;
-        }
-        // Missing or empty: the image stays as built.
-    });
+        },
+        [] {} /* the image stays as built */);
 }
 
 void ClsPlay::FileGamePlayCurrSave() {
@@ -60,27 +53,30 @@ void ClsPlay::FileGamePlayCurrSave() {
 
 void ClsPlay::FileGamePlayCurrLoad() {
     static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoLoad=";
-    const bool ok = Guarded(Prefix, [this] {
-        const SaveFiles files = ClsGameCom::GameFiles();
-        SaveFiles::Result<ClsData::GamePlayInfoS> record = files.ReadGamePlayCurr();
-        ThrowIfFailed(record);
-        if (record.outcome == SaveFiles::Outcome::Loaded) {
-            ClsData::GamePlayCurr = std::move(*record.value);
-            EnsureRescueCounts(ClsData::GamePlayCurr);
-            LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(ClsData::GamePlayCurr));
-        } else {
-            InitGamePlayCurr();
-        }
-        SaveFiles::Result<std::int32_t> undo = files.ReadUndoCount();
-        ThrowIfFailed(undo);
-        if (undo.outcome == SaveFiles::Outcome::Missing) {
-            ClsData::G_UndoCount = 10;
-            return;
-        }
-        ClsData::G_UndoCount = undo.outcome == SaveFiles::Outcome::Loaded ? *undo.value : 10;
-        LogCorrection(Prefix, StoredRecordBounds::BoundUndoCount(ClsData::G_UndoCount));
-        RefreshUndoText();
-    });
+    const auto loadRecord = [this] {
+        return GuardedLoad(
+            Prefix, [] { return ClsGameCom::GameFiles().ReadGamePlayCurr(); },
+            [](ClsData::GamePlayInfoS stored) {
+                ClsData::GamePlayCurr = std::move(stored);
+                EnsureRescueCounts(ClsData::GamePlayCurr);
+                LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(ClsData::GamePlayCurr));
+            },
+            [this] { InitGamePlayCurr(); });
+    };
+    // A stored undo count refreshes the undo text, an empty file's count of 10 too; a missing
+    // file gives 10 without a refresh.
+    const auto loadUndoCount = [] {
+        const auto setUndoCount = [](std::int32_t stored) {
+            ClsData::G_UndoCount = stored;
+            LogCorrection(Prefix, StoredRecordBounds::BoundUndoCount(ClsData::G_UndoCount));
+            RefreshUndoText();
+        };
+        return GuardedLoad(
+            Prefix, [] { return ClsGameCom::GameFiles().ReadUndoCount(); }, setUndoCount,
+            [] { ClsData::G_UndoCount = 10; }, [&setUndoCount] { setUndoCount(10); });
+    };
+    // After a failure of either, a fresh game record and 10 undos.
+    const bool ok = loadRecord() && loadUndoCount();
     if (!ok) {
         InitGamePlayCurr();
         ClsData::G_UndoCount = 10;

@@ -10,9 +10,11 @@
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
+#include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -54,7 +56,24 @@ constexpr CloudSave::PopupText Texts[] = {
 
 GameServicesClient& Client() { return GameGoogleManager::Services(); }
 
+// A save file's name in the data directory without the leading slash.
+std::string_view NameOf(std::string_view file) { return file.substr(1); }
+
+std::array<std::string, 12> MakeEntryNames() {
+    std::array<std::string, 12> names{std::string(NameOf(SaveFiles::PlaySettingFile)),
+                                      std::string(NameOf(SaveFiles::GamePlayTotalFile))};
+    const std::string_view ranking = NameOf(SaveFiles::RankFile);
+    const std::size_t extension = ranking.rfind('.');
+    for (std::size_t row = 1; row <= 10; ++row) {
+        const std::string number = (row < 10 ? "0" : "") + std::to_string(row);
+        names.at(row + 1) = std::string(ranking.substr(0, extension)) + number + std::string(ranking.substr(extension));
+    }
+    return names;
+}
+
 } // namespace
+
+const std::array<std::string, 12> CloudSave::EntryNames = MakeEntryNames();
 
 const CloudSave::PopupText& CloudSave::TextFor(Moment moment) { return Texts[static_cast<int>(moment)]; }
 
@@ -208,7 +227,7 @@ std::string CloudSave::GetFileName() {
     if (entry < FirstEntry || entry >= AllEntriesDone) {
         return {};
     }
-    const std::string name = EntryNames.at(static_cast<std::size_t>(entry - 1));
+    const std::string& name = EntryNames.at(static_cast<std::size_t>(entry - 1));
     if (entry <= 2) {
         return FileCheck(name) ? name : std::string();
     }

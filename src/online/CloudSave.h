@@ -43,12 +43,10 @@ public:
     static constexpr std::int32_t AllEntriesDone = 13;
     static constexpr std::int32_t StopWithError = 99;
 
-    // Saved-game names of entries 1 to 12.
-    static constexpr std::array<const char*, 12> EntryNames = {
-        "LcP5GkPse7db8mSgKct7h.icfg",    "Iop4RswS7XcBzq8Bmkd9Mgf.icfg",  "RgSz5lPeRhu8Lkv3ouNx5S01.icfg",
-        "RgSz5lPeRhu8Lkv3ouNx5S02.icfg", "RgSz5lPeRhu8Lkv3ouNx5S03.icfg", "RgSz5lPeRhu8Lkv3ouNx5S04.icfg",
-        "RgSz5lPeRhu8Lkv3ouNx5S05.icfg", "RgSz5lPeRhu8Lkv3ouNx5S06.icfg", "RgSz5lPeRhu8Lkv3ouNx5S07.icfg",
-        "RgSz5lPeRhu8Lkv3ouNx5S08.icfg", "RgSz5lPeRhu8Lkv3ouNx5S09.icfg", "RgSz5lPeRhu8Lkv3ouNx5S10.icfg"};
+    // Saved-game names of entries 1 to 12, made from the local files' names (SaveFiles): the
+    // settings file, the totals file, then the ranking file with the row number 01 to 10 before
+    // its extension.
+    static const std::array<std::string, 12> EntryNames;
 
     // One moment of the popup: its title and its message in each language.
     struct PopupText {

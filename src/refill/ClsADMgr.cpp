@@ -7,11 +7,13 @@
 #include "refill/ClsAD.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
+#include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +26,19 @@ ClsData::ADInfoStru& Row(std::size_t i) { return ClsData::ADInfo.at(i); }
 
 // A grant stops at the stock's limit instead of overflowing.
 void AddOneItem(std::int32_t& stock) { stock = StoredRecordBounds::AddToStock(stock, 1); }
+
+// The grant of one item of a kind (its stock is ClsData::ItemUse of the totals): the routine's log
+// prefix and the counter that shows (and stores) it.
+struct Grant {
+    const char* routine;
+    void (ClsItemText::*showCounter)();
+};
+constexpr std::array<Grant, 4> Grants = {{
+    {"ClsADMgr::BtnBonus1Click Error=", &ClsItemText::SetBonusText1},
+    {"ClsADMgr::BtnBonus2Click Error=", &ClsItemText::SetBonusText2},
+    {"ClsADMgr::BtnBonus3Click Error=", &ClsItemText::SetBonusText3},
+    {"ClsADMgr::BtnBonus4Click Error=", &ClsItemText::SetBonusText4},
+}};
 
 // "yyyyMMddHHmmss" rebuilt as "yyyy-MM-dd HH:mm:ss".
 std::string ReadableFromSaved(const std::string& saved) {
@@ -144,51 +159,20 @@ void ClsADMgr::SetAD2() {
 }
 
 void ClsADMgr::BtnBonusClick(int kind_) {
-    switch (kind_) {
-    case 1:
-        BtnBonus1Click();
-        return;
-    case 2:
-        BtnBonus2Click();
-        return;
-    case 3:
-        BtnBonus3Click();
-        return;
-    case 4:
-        BtnBonus4Click();
-        return;
-    default:
+    if (kind_ < 1 || kind_ > static_cast<int>(Grants.size())) {
         throw std::out_of_range("no item of kind " + std::to_string(kind_));
     }
-}
-
-void ClsADMgr::BtnBonus1Click() {
-    Guarded("ClsADMgr::BtnBonus1Click Error=", [] {
-        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, 1));
-        ClsItemText::instance->SetBonusText1();
+    const Grant& grant = Grants.at(static_cast<std::size_t>(kind_ - 1));
+    Guarded(grant.routine, [&grant, kind_] {
+        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, kind_));
+        ((*ClsItemText::instance).*grant.showCounter)();
     });
 }
 
-void ClsADMgr::BtnBonus2Click() {
-    Guarded("ClsADMgr::BtnBonus2Click Error=", [] {
-        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, 2));
-        ClsItemText::instance->SetBonusText2();
-    });
-}
-
-void ClsADMgr::BtnBonus3Click() {
-    Guarded("ClsADMgr::BtnBonus3Click Error=", [] {
-        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, 3));
-        ClsItemText::instance->SetBonusText3();
-    });
-}
-
-void ClsADMgr::BtnBonus4Click() {
-    Guarded("ClsADMgr::BtnBonus4Click Error=", [] {
-        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, 4));
-        ClsItemText::instance->SetBonusText4();
-    });
-}
+void ClsADMgr::BtnBonus1Click() { BtnBonusClick(1); }
+void ClsADMgr::BtnBonus2Click() { BtnBonusClick(2); }
+void ClsADMgr::BtnBonus3Click() { BtnBonusClick(3); }
+void ClsADMgr::BtnBonus4Click() { BtnBonusClick(4); }
 
 void ClsADMgr::FileADInfoSave() {
     GuardedSave("ClsADMgr::FileADInfoSave=", [](const SaveFiles& files) {
@@ -198,31 +182,18 @@ void ClsADMgr::FileADInfoSave() {
 }
 
 void ClsADMgr::FileADInfoLoad() {
-    Guarded("ClsADMgr::FileADInfoLoad=", [this] {
-        try {
-            auto read = SaveFiles::OfGame().ReadADInfo();
-            switch (read.outcome) {
-            case SaveFiles::Outcome::Missing:
-            case SaveFiles::Outcome::Empty:
-                SetADInfoInit();
-                return;
-            case SaveFiles::Outcome::Failed:
-                throw std::runtime_error(read.message);
-            case SaveFiles::Outcome::Loaded:
-                break;
-            }
-            if (read.value->size() < TimerRows) {
+    GuardedLoad(
+        "ClsADMgr::FileADInfoLoad=", [] { return SaveFiles::OfGame().ReadADInfo(); },
+        [this](std::vector<ClsData::ADInfoStru> stored) {
+            if (stored.size() < TimerRows) {
                 // The panels index rows 1 to 4; a shorter table is no usable timer file.
-                throw std::runtime_error("the timer file holds " + std::to_string(read.value->size()) + " rows");
+                throw std::runtime_error("the timer file holds " + std::to_string(stored.size()) + " rows");
             }
-            ClsData::ADInfo = std::move(*read.value);
+            ClsData::ADInfo = std::move(stored);
             SetAdInfoStd();
             CallADRestTime();
-        } catch (...) {
-            SetADInfoInit(); // fresh timers before the line is written
-            throw;
-        }
-    });
+        },
+        [this] { SetADInfoInit(); });
 }
 
 void ClsADMgr::SetADInfoInit() {

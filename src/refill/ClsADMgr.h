@@ -38,11 +38,13 @@ public:
     void FindAdScript();
     void SetAD1(); // the panels' titles and descriptions
     void SetAD2(); // the panels' countdown displays restarted
+    // BtnBonusClick(1) to BtnBonusClick(4).
     void BtnBonus1Click();
     void BtnBonus2Click();
     void BtnBonus3Click();
     void BtnBonus4Click();
-    // The grant of one item of `kind_` (1 to 4); throws for any other kind.
+    // The grant of one item of `kind_` (1 to 4), guarded with the prefix of BtnBonus<kind>Click;
+    // throws for any other kind.
     void BtnBonusClick(int kind_);
 
     void FileADInfoLoad();

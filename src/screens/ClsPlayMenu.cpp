@@ -13,12 +13,11 @@
 #include "state/ClsGameCom.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
+#include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
 #include "state/LogMgr.h"
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
-
-#include <stdexcept>
 
 namespace {
 constexpr std::size_t RankRows = 10;
@@ -194,42 +193,21 @@ void ClsPlayMenu::SetDefaultGamePlayTotal() {
 
 void ClsPlayMenu::FileGamePlayTotalLoad() {
     static constexpr std::string_view Prefix = "ClsPlayMenu::FileGamePlayTotalLoad Error=";
-    Guarded(Prefix, [] {
-        auto read = SaveFiles::OfGame().ReadGamePlayTotal();
-        switch (read.outcome) {
-        case SaveFiles::Outcome::Loaded:
-            ClsData::GamePlayTotal = *read.value;
+    GuardedLoad(
+        Prefix, [] { return SaveFiles::OfGame().ReadGamePlayTotal(); },
+        [](ClsData::GamePlayInfoS stored) {
+            ClsData::GamePlayTotal = std::move(stored);
             LogCorrection(Prefix, StoredRecordBounds::BoundTotals(ClsData::GamePlayTotal));
-            break;
-        case SaveFiles::Outcome::Empty:
-            break; // an empty file keeps the totals in memory
-        case SaveFiles::Outcome::Missing:
-            SetDefaultGamePlayTotal();
-            break;
-        case SaveFiles::Outcome::Failed:
-            SetDefaultGamePlayTotal();
-            throw std::runtime_error(read.message);
-        }
-    });
+        },
+        [] { SetDefaultGamePlayTotal(); }, [] {} /* an empty file keeps the totals in memory */);
 }
 
 void ClsPlayMenu::FileRankLoad() {
     static constexpr std::string_view Prefix = "ClsPlayMenu::FileRankLoad=";
-    Guarded(Prefix, [this] {
-        auto read = SaveFiles::OfGame().ReadRank();
-        switch (read.outcome) {
-        case SaveFiles::Outcome::Loaded:
-            LogCorrection(Prefix, PlaceStoredRanking(std::move(*read.value)));
-            break;
-        case SaveFiles::Outcome::Missing:
-        case SaveFiles::Outcome::Empty:
-            SetGameScoreInfo();
-            break;
-        case SaveFiles::Outcome::Failed:
-            SetGameScoreInfo();
-            throw std::runtime_error(read.message);
-        }
-    });
+    GuardedLoad(
+        Prefix, [] { return SaveFiles::OfGame().ReadRank(); },
+        [](std::vector<ClsData::GameRankInfo> stored) { LogCorrection(Prefix, PlaceStoredRanking(std::move(stored))); },
+        [this] { SetGameScoreInfo(); });
 }
 
 std::string ClsPlayMenu::PlaceStoredRanking(std::vector<ClsData::GameRankInfo> stored) {

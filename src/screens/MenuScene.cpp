@@ -1,5 +1,6 @@
 #include "screens/MenuScene.h"
 
+#include "board/AnimalLooks.h"
 #include "items/ClsItemText.h"
 #include "online/OnlineMenuParts.h"
 #include "platform/Engine.h"
@@ -32,13 +33,8 @@
 
 namespace {
 
-constexpr Color Sky = Color::Rgb(0xA8DCF5);
-constexpr Color SkyLight = Color::Rgb(0xD4EFFB);
-constexpr Color Hill = Color::Rgb(0x8FD18E);
-constexpr Color HillFar = Color::Rgb(0xB3E2A8);
 constexpr Color Grass = Color::Rgb(0x7CC47F);
 constexpr Color White = Color::Rgb(0xFFFFFF);
-constexpr Color TitleShadow = Color::Rgb(0x8D4B12, 150);
 constexpr Color Gold = Color::Rgb(0xFFE8A3);
 constexpr Color Silver = Color::Rgb(0xE6ECF2);
 constexpr Color Bronze = Color::Rgb(0xF7D6B8);
@@ -49,10 +45,6 @@ constexpr Color Faint = Color::Rgb(0xFFFFFF, 90);
 
 // Popups are scaled by the width table; their dimmed backdrop must still cover the screen.
 constexpr float BackdropOversize = 3;
-
-std::string AnimalPicture(int level) {
-    return level < 10 ? "animal0" + std::to_string(level) : "animal" + std::to_string(level);
-}
 
 // A button handler that reaches its component through a weak handle.
 template <class T> std::function<void()> Call(T& target, void (T::*method)()) {
@@ -104,19 +96,21 @@ void AddPopupTitle(MenuCaptions& captions, SceneObject& card, Vec2 at, const cha
 // ---------------------------------------------------------------- background and blocks
 
 void BuildBackground(SceneObject& root, Vec2 screen) {
-    SceneObject& bg = UiKit::AddPanel(root, "Background", {0, 0}, screen, Sky, 0).Owner();
+    SceneObject& bg = UiKit::AddPanel(root, "Background", {0, 0}, screen, UiTheme::Sky, 0).Owner();
     const float k = screen.x / 1440; // decorations follow the width like the blocks do
     const float left = -screen.x / 2;
     const float right = screen.x / 2;
     const float top = screen.y / 2;
     const float bottom = -screen.y / 2;
-    UiKit::AddPanel(bg, "SkyLight", {0, screen.y / 4}, {screen.x, screen.y / 2}, SkyLight, 0);
+    UiKit::AddPanel(bg, "SkyLight", {0, screen.y / 4}, {screen.x, screen.y / 2}, UiTheme::SkyLight, 0);
     UiKit::AddImage(bg, "Sun", {left + 130 * k, top - 420 * k}, {200 * k, 200 * k}, "sun");
     UiKit::AddImage(bg, "Cloud1", {right - 130 * k, top - 430 * k}, {210 * k, 210 * k}, "cloud");
     UiKit::AddImage(bg, "Cloud2", {left + 90 * k, -screen.y * 0.1f}, {160 * k, 160 * k}, "cloud");
     const float hill = screen.x * 1.4f;
-    AddBlock(bg, "HillFar", {screen.x * 0.35f, bottom - hill * 0.12f}, {hill, hill * 0.9f}, HillFar, hill * 0.45f);
-    AddBlock(bg, "HillNear", {-screen.x * 0.3f, bottom - hill * 0.2f}, {hill, hill * 0.9f}, Hill, hill * 0.45f);
+    AddBlock(bg, "HillFar", {screen.x * 0.35f, bottom - hill * 0.12f}, {hill, hill * 0.9f}, UiTheme::HillFar,
+             hill * 0.45f);
+    AddBlock(bg, "HillNear", {-screen.x * 0.3f, bottom - hill * 0.2f}, {hill, hill * 0.9f}, UiTheme::Hill,
+             hill * 0.45f);
     UiKit::AddImage(bg, "Tree1", {right - 150 * k, bottom + 330 * k}, {240 * k, 240 * k}, "tree");
     UiKit::AddImage(bg, "Tree2", {right - 330 * k, bottom + 250 * k}, {170 * k, 170 * k}, "tree");
     UiKit::AddImage(bg, "Flower1", {right - 90 * k, bottom + 110 * k}, {110 * k, 110 * k}, "flower");
@@ -139,7 +133,7 @@ SceneObject& BuildTopRight(SceneObject& root, Vec2 screen, ClsMenuClick& click) 
 // Title and the best score.
 SceneObject& BuildTopMiddle(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, MenuCaptions& captions) {
     SceneObject& block = UiKit::AddObject(root, "ImgTM", {0, screen.y / 2});
-    UiKit::AddLabel(block, "TitleShadow", {8, -330}, {1000, 240}, "ZooDrop", 180, TitleShadow);
+    UiKit::AddLabel(block, "TitleShadow", {8, -330}, {1000, 240}, "ZooDrop", 180, UiTheme::TitleShadow);
     UiKit::AddLabel(block, "Title", {0, -320}, {1000, 240}, "ZooDrop", 180, UiTheme::Primary);
     UiKit::AddImage(block, "TitleStar", {-400, -230}, {100, 100}, "star");
     UiKit::AddImage(block, "TitleSparkle", {410, -400}, {80, 80}, "sparkle");
@@ -159,7 +153,8 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
     for (std::size_t i = 0; i < Parade.size(); ++i) {
         const auto [level, size] = Parade.at(i);
         const float x = -440.0f + 220 * static_cast<float>(i);
-        UiKit::AddImage(block, "Parade" + std::to_string(i), {x, 270 + size / 2}, {size, size}, AnimalPicture(level));
+        UiKit::AddImage(block, "Parade" + std::to_string(i), {x, 270 + size / 2}, {size, size},
+                        AnimalLooks::PictureOf(level));
     }
 
     SceneObject& stock = UiKit::AddPanel(block, "Stock", {0, 40}, {1120, 210}, UiTheme::Card, 60).Owner();
@@ -377,7 +372,7 @@ SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& men
 
     ranks.SPRAnimal.push_back({"paw", Faint});
     for (int level = 1; level <= 23; ++level) {
-        ranks.SPRAnimal.push_back({AnimalPicture(level)});
+        ranks.SPRAnimal.push_back({AnimalLooks::PictureOf(level)});
     }
     ranks.SPRMedal = {{""}, {"medal1"}, {"medal2"}, {"medal3"}, {"star", Color::Rgb(0xFFFFFF, 120)}};
     ranks.SPRBG = {{"", PlainRow}, {"", Gold}, {"", Silver}, {"", Bronze}, {"", PlainRow}};

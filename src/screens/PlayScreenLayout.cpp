@@ -1,5 +1,6 @@
 #include "screens/PlayScreenLayout.h"
 
+#include "board/AnimalLooks.h"
 #include "board/CellAni.h"
 #include "board/CellAniMgr.h"
 #include "board/CellAniMove.h"
@@ -69,11 +70,6 @@ std::string Text(std::size_t entry) {
 // A caption of the play screen's own (popup titles), in the language of the table that the
 // other texts of the screen come from: the table cannot change while the play scene runs.
 std::string Caption(const char* korean, const char* english) { return PlayTexts::IsKorean() ? korean : english; }
-
-std::string AnimalPicture(int kind) {
-    std::string name = std::to_string(kind);
-    return "animal" + std::string(name.size() < 2 ? 2 - name.size() : 0, '0') + name;
-}
 
 Label& AddWrappedLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, float fontSize,
                        Label::HAlign align = Label::HAlign::Left) {
@@ -174,7 +170,7 @@ void AddGallery(SceneObject& area, SceneObject& root) {
     gallery.CellAniMoveTemplate = PlayScreenLayout::FlightTemplate;
     gallery.SPRAnimal.clear();
     for (int kind = 1; kind <= 23; ++kind) {
-        gallery.SPRAnimal.push_back(AnimalPicture(kind));
+        gallery.SPRAnimal.push_back(AnimalLooks::PictureOf(kind));
     }
 }
 
@@ -375,7 +371,7 @@ void AddCell(SceneObject& parent, const std::string& name, Vec2 position, float 
     face.tint = UiTheme::Cell;
     face.cornerRadius = size / 6;
     if (kind > 0) {
-        UiKit::AddImage(face.Owner(), "Animal", {0, 0}, {size * 0.78f, size * 0.78f}, AnimalPicture(kind));
+        UiKit::AddImage(face.Owner(), "Animal", {0, 0}, {size * 0.78f, size * 0.78f}, AnimalLooks::PictureOf(kind));
     }
 }
 
@@ -389,7 +385,7 @@ SceneObject& AddPage(SceneObject& card, const std::string& name) {
 SceneObject& AddHelpPage1(SceneObject& card, ClsPlayHelp& help) {
     SceneObject& page = AddPage(card, "ImgHelp1");
     AddNumberedFrame(page, "Box2", {0, 600}, {220, 220}, "2");
-    UiKit::AddImage(page, "NextAnimal", {0, 600}, {170, 170}, AnimalPicture(5));
+    UiKit::AddImage(page, "NextAnimal", {0, 600}, {170, 170}, AnimalLooks::PictureOf(5));
     UiKit::AddImage(page, "Arrow", {160, 430}, {110, 110}, "item_down");
     AddNumberedFrame(page, "Box1", {0, 0}, {800, 650}, "1");
     const int stacks[5][3] = {{2, 1, 0}, {3, 0, 0}, {4, 2, 1}, {0, 0, 0}, {1, 3, 0}};
@@ -401,7 +397,8 @@ SceneObject& AddHelpPage1(SceneObject& card, ClsPlayHelp& help) {
         }
     }
     // The tapped column: the animal lands on its lowest free cell.
-    UiKit::AddImage(page, "Landing", {160, -240}, {130, 130}, AnimalPicture(5)).tint = Color{255, 255, 255, 170};
+    UiKit::AddImage(page, "Landing", {160, -240}, {130, 130}, AnimalLooks::PictureOf(5)).tint =
+        Color{255, 255, 255, 170};
     UiKit::AddImage(page, "Tap", {160, 240}, {120, 120}, "sparkle");
     Label& text = AddWrappedLabel(page, "txtH1Desc", {0, -580}, {1060, 420}, 48);
     help.ImgHelp1 = page.Ref();
@@ -426,7 +423,7 @@ SceneObject& AddHelpPage2(SceneObject& card, ClsPlayHelp& help) {
     freed.SetScale(1.2f);
     const SlotView after = AddSlotView(freed);
     for (const SlotView* view : {&before, &after}) {
-        view->animal->picture = AnimalPicture(4);
+        view->animal->picture = AnimalLooks::PictureOf(4);
         view->rank->text = "4";
     }
     after.lock->SetShown(false);

@@ -22,6 +22,12 @@ struct UiTheme {
     // Around the virtual screen in a window of another shape: a plain frame that continues no
     // scene (every scene has its own sky and ground), so nothing seems cut at the screen's edge.
     static constexpr Color Letterbox = Color::Rgb(0x24262B);
+    // The outdoor backdrop of the logo and menu scenes, and the title's drop shadow on it.
+    static constexpr Color Sky = Color::Rgb(0xA8DCF5);
+    static constexpr Color SkyLight = Color::Rgb(0xD4EFFB);
+    static constexpr Color Hill = Color::Rgb(0x8FD18E);
+    static constexpr Color HillFar = Color::Rgb(0xB3E2A8);
+    static constexpr Color TitleShadow = Color::Rgb(0x8D4B12, 150);
 
     static constexpr float TitleSize = 96;
     static constexpr float HeadingSize = 72;

@@ -7,12 +7,11 @@
 #include "screens/LoadingSceneManager.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
+#include "state/GuardedLoad.h"
 #include "state/SaveFiles.h"
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
-#include <stdexcept>
 
 namespace {
 
@@ -26,35 +25,6 @@ bool IsKorean(const std::string& language) {
 }
 
 void SetShown(SceneObject& object, bool shown) { object.SetShown(shown); }
-
-// One settings file: its record replaces `target`; a missing or empty file gives the defaults of
-// `init`; a failure gives them too, then one log line "<prefix><message>".
-template <class T, class Read, class Init>
-void LoadSettingsFile(const std::string& prefix, T& target, Read read, Init init) {
-    try {
-        auto result = read();
-        switch (result.outcome) {
-        case SaveFiles::Outcome::Loaded:
-            target = result.value.value();
-            return;
-        case SaveFiles::Outcome::Missing:
-        case SaveFiles::Outcome::Empty:
-            init();
-            return;
-        case SaveFiles::Outcome::Failed:
-            init();
-            LogMgr::Write(prefix + result.message, true, 1);
-            return;
-        }
-        throw std::logic_error("unknown read outcome");
-    } catch (const std::exception& e) {
-        init();
-        LogMgr::Write(prefix + e.what(), true, 1);
-    } catch (...) {
-        init();
-        LogMgr::Write(prefix + "unknown failure", true, 1);
-    }
-}
 
 } // namespace
 
@@ -118,13 +88,15 @@ void ClsLogo::LogoDisabled() {
 }
 
 void ClsLogo::FilePlaySettingLoad() {
-    LoadSettingsFile("ClsLogo::FilePlaySettingLoad=", ClsData::PlaySetting,
-                     [] { return SaveFiles::OfGame().ReadPlaySetting(); }, [this] { InitPlaySetting(); });
+    GuardedLoad(
+        "ClsLogo::FilePlaySettingLoad=", [] { return SaveFiles::OfGame().ReadPlaySetting(); },
+        [](ClsData::PlaySettingStru stored) { ClsData::PlaySetting = stored; }, [this] { InitPlaySetting(); });
 }
 
 void ClsLogo::FileSoundSettingLoad() {
-    LoadSettingsFile("ClsLogo::FileSoundSettingLoad=", ClsData::SoundSetting,
-                     [] { return SaveFiles::OfGame().ReadSoundSetting(); }, [this] { InitSoundSetting(); });
+    GuardedLoad(
+        "ClsLogo::FileSoundSettingLoad=", [] { return SaveFiles::OfGame().ReadSoundSetting(); },
+        [](ClsData::SoundSettingStru stored) { ClsData::SoundSetting = stored; }, [this] { InitSoundSetting(); });
 }
 
 void ClsLogo::InitPlaySetting() {

@@ -1,5 +1,6 @@
 #include "startup/LogoScene.h"
 
+#include "board/AnimalLooks.h"
 #include "platform/Engine.h"
 #include "screens/LoadingSceneManager.h"
 #include "screens/UiKit.h"
@@ -16,22 +17,13 @@
 
 namespace {
 
-constexpr Color Sky = Color::Rgb(0xA8DCF5);
-constexpr Color SkyLight = Color::Rgb(0xD4EFFB);
-constexpr Color Hill = Color::Rgb(0x8FD18E);
-constexpr Color HillFar = Color::Rgb(0xB3E2A8);
 constexpr Color LogoWarm = Color::Rgb(0xFFC978);
 constexpr Color LogoGlow = Color::Rgb(0xFFE2AE);
 constexpr Color Clear = Color::Rgb(0xFFFFFF, 0);
 constexpr Color PromptPill = Color::Rgb(0xFFFFFF, 225);
-constexpr Color TitleShadow = Color::Rgb(0x8D4B12, 150);
 
 // Base size of the start artwork; ScreenSetWidth scales it down on narrower screens.
 constexpr Vec2 ArtworkSize{1200, 2000};
-
-std::string AnimalPicture(int level) {
-    return level < 10 ? "animal0" + std::to_string(level) : "animal" + std::to_string(level);
-}
 
 Image& AddCircle(SceneObject& parent, const std::string& name, Vec2 position, float diameter, Color color) {
     Image& circle = UiKit::AddImage(parent, name, position, {diameter, diameter}, "");
@@ -43,7 +35,7 @@ Image& AddCircle(SceneObject& parent, const std::string& name, Vec2 position, fl
 // A title in big type with a soft drop shadow under it.
 void AddTitle(SceneObject& parent, Vec2 position, float fontSize, Color color) {
     UiKit::AddLabel(parent, "TitleShadow", position + Vec2{8, -10}, {1000, fontSize * 1.4f}, "ZooDrop", fontSize,
-                    TitleShadow);
+                    UiTheme::TitleShadow);
     UiKit::AddLabel(parent, "Title", position, {1000, fontSize * 1.4f}, "ZooDrop", fontSize, color);
 }
 
@@ -60,7 +52,7 @@ Panel& BuildLogoPanel(SceneObject& root, Vec2 screen) {
     for (std::size_t i = 0; i < Ring.size(); ++i) {
         const float angle = 3.14159265f * 2 * static_cast<float>(i) / static_cast<float>(Ring.size());
         UiKit::AddImage(content, "Ring" + std::to_string(i), {290 * std::sin(angle), 100 + 290 * std::cos(angle)},
-                        {130, 130}, AnimalPicture(Ring[i]));
+                        {130, 130}, AnimalLooks::PictureOf(Ring[i]));
     }
     AddTitle(content, {0, -520}, 210, UiTheme::Text);
     UiKit::AddLabel(content, "Studio", {0, -700}, {1200, 80}, "MEADOW PAW GAMES", UiTheme::SmallSize,
@@ -77,15 +69,17 @@ void BuildLandscape(SceneObject& parent, Vec2 screen) {
         const auto mix = [t](std::uint8_t top, std::uint8_t bottom) {
             return static_cast<std::uint8_t>(static_cast<float>(top) + (static_cast<float>(bottom) - top) * t);
         };
-        const Color band{mix(SkyLight.r, Sky.r), mix(SkyLight.g, Sky.g), mix(SkyLight.b, Sky.b), 255};
+        constexpr Color Light = UiTheme::SkyLight;
+        constexpr Color Deep = UiTheme::Sky;
+        const Color band{mix(Light.r, Deep.r), mix(Light.g, Deep.g), mix(Light.b, Deep.b), 255};
         const float height = screen.y / Bands;
         UiKit::AddPanel(parent, "SkyBand" + std::to_string(i), {0, screen.y / 2 - height * (static_cast<float>(i) + 0.5f)},
                         {screen.x, height + 1}, band, 0);
     }
     // Corner decorations keep to the margins that narrower screens leave around the artwork.
     const float bottom = -screen.y / 2;
-    AddCircle(parent, "HillFar", {screen.x * 0.35f, bottom - screen.x * 0.25f}, screen.x * 1.3f, HillFar);
-    AddCircle(parent, "HillNear", {-screen.x * 0.3f, bottom - screen.x * 0.35f}, screen.x * 1.3f, Hill);
+    AddCircle(parent, "HillFar", {screen.x * 0.35f, bottom - screen.x * 0.25f}, screen.x * 1.3f, UiTheme::HillFar);
+    AddCircle(parent, "HillNear", {-screen.x * 0.3f, bottom - screen.x * 0.35f}, screen.x * 1.3f, UiTheme::Hill);
 }
 
 // A small board in play: stacked animals in five columns and one about to drop.
@@ -107,15 +101,15 @@ void BuildBoardArt(SceneObject& art) {
             const int level = Animals.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col));
             if (level > 0) {
                 const float size = 120 + 4 * static_cast<float>(level);
-                UiKit::AddImage(board.Owner(), "Animal" + tag, at, {size, size}, AnimalPicture(level));
+                UiKit::AddImage(board.Owner(), "Animal" + tag, at, {size, size}, AnimalLooks::PictureOf(level));
             }
         }
     }
-    UiKit::AddImage(board.Owner(), "Dropping", {0, 400}, {160, 160}, AnimalPicture(11));
+    UiKit::AddImage(board.Owner(), "Dropping", {0, 400}, {160, 160}, AnimalLooks::PictureOf(11));
     UiKit::AddImage(board.Owner(), "Sparkle", {90, 470}, {90, 90}, "sparkle");
     // Big friends peeking over the board's lower corners.
-    UiKit::AddImage(art, "Elephant", {-430, -650}, {300, 300}, AnimalPicture(23));
-    UiKit::AddImage(art, "Lion", {440, -660}, {280, 280}, AnimalPicture(16));
+    UiKit::AddImage(art, "Elephant", {-430, -650}, {300, 300}, AnimalLooks::PictureOf(23));
+    UiKit::AddImage(art, "Lion", {440, -660}, {280, 280}, AnimalLooks::PictureOf(16));
 }
 
 // The start artwork: rainbow, title plate, the board and the blinking prompt.
@@ -149,7 +143,7 @@ Image& BuildStartArtwork(SceneObject& parent, Handle<Label>& prompt) {
 }
 
 Panel& BuildStartPanel(SceneObject& root, Vec2 screen, ClsLogo& logo) {
-    Panel& panel = UiKit::AddPanel(root, "PanStart", {0, 0}, screen, Sky, 0);
+    Panel& panel = UiKit::AddPanel(root, "PanStart", {0, 0}, screen, UiTheme::Sky, 0);
     BuildLandscape(panel.Owner(), screen);
     logo.ImgStart = BuildStartArtwork(panel.Owner(), logo.txtStartClick).Self<Image>();
     Button& tapArea = panel.Owner().AddComponent<Button>();

@@ -11,7 +11,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -66,6 +70,41 @@ TEST_F(StoredGameTest, ComingAnimalsBeyondTheLevelsAreDrawnAnewAndNeverStored) {
     StartPlayScene(); // the next start reads back everything that was played
     EXPECT_EQ(Picture(), played);
     EXPECT_EQ(ErrorLogLines().size(), 1u);
+}
+
+// The reader rows of a continued game's record and undo count: a missing or empty undo file
+// counts 10 undos; an unreadable record or undo file gives a fresh game and 10 undos, with one line.
+TEST_F(StoredGameTest, EachFileOfAStoredGameGivesItsFallbackWithAtMostOneLine) {
+    struct Case {
+        const char* name;
+        std::string_view file;               // empty: every file as stored
+        std::optional<std::string> contents; // nullopt: the file is removed
+        double score;
+        std::int32_t undo;
+        int lines;
+    };
+    const Case cases[] = {
+        {"all stored", {}, std::nullopt, 100, 7, 0},
+        {"undo count missing", SaveFiles::UndoCountFile, std::nullopt, 100, 10, 0},
+        {"undo count empty", SaveFiles::UndoCountFile, "", 100, 10, 0},
+        {"undo count unreadable", SaveFiles::UndoCountFile, "not a record", 0, 10, 1},
+        {"game record unreadable", SaveFiles::GamePlayCurrFile, "not a record", 0, 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreGame(SevenAnimals, Record(100, 4, 2, 3), 7);
+        const std::string path = Files().PathOf(c.file);
+        if (c.contents) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << *c.contents;
+        } else if (!c.file.empty()) {
+            std::filesystem::remove(path);
+        }
+        const int before = LinesWith("::ClsPlay::FileGamePlayInfoLoad=");
+        StartPlayScene();
+        EXPECT_EQ(ClsData::GamePlayCurr.Score_, c.score);
+        EXPECT_EQ(ClsData::G_UndoCount, c.undo);
+        EXPECT_EQ(LinesWith("::ClsPlay::FileGamePlayInfoLoad=") - before, c.lines);
+    }
 }
 
 TEST_F(StoredGameTest, ItemUsesAndUndoCountAtTheLimitsAreBoundedWithALine) {

@@ -22,6 +22,17 @@ wait_for_count() {
   done
   return 0
 }
+# Sets each named variable to a save file's name in the Data folder, as the game defines it in
+# SaveFiles.h: save_file_names board=BoardImageFile totals=GamePlayTotalFile
+save_file_names() {
+  local header pair name
+  header="$(dirname "${BASH_SOURCE[0]}")/../../src/state/SaveFiles.h"
+  for pair in "$@"; do
+    name=$(sed -n "s|.* ${pair#*=} = \"/\(.*\)\";|\1|p" "$header")
+    [ -n "$name" ] || fail "SaveFiles.h defines no ${pair#*=}"
+    printf -v "${pair%%=*}" '%s' "$name"
+  done
+}
 # A member of a save file, through the save-file inspector. $2 is a Python expression on `j`.
 member() {
   "$save_tool" dump "$data/$1" | python3 -c "import json,sys; j=json.load(sys.stdin); print($2)"

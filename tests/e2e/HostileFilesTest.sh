@@ -23,8 +23,8 @@ if [ "${1:-}" = "--inside-display" ]; then
   shift
   game=$1 save_tool=$2 work=$3
   data="$work/data/Data"
-  board=Ger4BuGh6moWX8bRwcqlzwP.icfg record=PcF9dfrWsE3zOPdvT7UixNI.icfg undo=Uxz4NfrWdE3zOPdok8UixNI.icfg
-  totals=Iop4RswS7XcBzq8Bmkd9Mgf.icfg ranking=RgSz5lPeRhu8Lkv3ouNx5S.icfg
+  save_file_names board=BoardImageFile record=GamePlayCurrFile undo=UndoCountFile totals=GamePlayTotalFile \
+    ranking=RankFile
 
   # The files as the hostile world leaves them: five animals on the bottom row, score 100.
   mkdir -p "$data"

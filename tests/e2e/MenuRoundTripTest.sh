@@ -28,7 +28,7 @@ if [ "${1:-}" = "--inside-display" ]; then
   }
 
   trap 'kill "$pid" 2>/dev/null || true' EXIT
-  play=LcP5GkPse7db8mSgKct7h.icfg totals=Iop4RswS7XcBzq8Bmkd9Mgf.icfg timers=ApRwi6MdsqT9xZj2OpeAs.icfg
+  save_file_names play=PlaySettingFile totals=GamePlayTotalFile timers=ADInfoFile
 
   # Run 1: the device speaks English; choose Korean and save.
   start_to_menu

@@ -23,8 +23,7 @@ if [ "${1:-}" = "--inside-display" ]; then
   drop() { click_canvas $(( -400 + 200 * $1 )) -805 1.8; } # a column's bottom position; the turn settles
 
   trap 'kill "$pid" 2>/dev/null || true' EXIT
-  board=Ger4BuGh6moWX8bRwcqlzwP.icfg record=PcF9dfrWsE3zOPdvT7UixNI.icfg undo=Uxz4NfrWdE3zOPdok8UixNI.icfg
-  totals=Iop4RswS7XcBzq8Bmkd9Mgf.icfg
+  save_file_names board=BoardImageFile record=GamePlayCurrFile undo=UndoCountFile totals=GamePlayTotalFile
 
   start_to_menu
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <limits>
 
@@ -190,6 +191,16 @@ TEST_F(CloudSaveTest, ItemStockAtTheLimitsIsBoundedAndARefillStaysThere) {
     EXPECT_EQ(online.menu.Files().ReadGamePlayTotal().value->ItemUse1_, limit);
     ClsADMgr::instance->BtnBonus2Click();
     EXPECT_EQ(online.menu.Files().ReadGamePlayTotal().value->ItemUse2_, 1);
+}
+
+// The names under which players' clouds already hold their saves: a change would lose them.
+TEST(CloudSaveEntries, NamesAreTheLocalFilesNamesWithTheRankingRowNumbered) {
+    const std::array<std::string, 12> expected = {
+        "LcP5GkPse7db8mSgKct7h.icfg",    "Iop4RswS7XcBzq8Bmkd9Mgf.icfg",  "RgSz5lPeRhu8Lkv3ouNx5S01.icfg",
+        "RgSz5lPeRhu8Lkv3ouNx5S02.icfg", "RgSz5lPeRhu8Lkv3ouNx5S03.icfg", "RgSz5lPeRhu8Lkv3ouNx5S04.icfg",
+        "RgSz5lPeRhu8Lkv3ouNx5S05.icfg", "RgSz5lPeRhu8Lkv3ouNx5S06.icfg", "RgSz5lPeRhu8Lkv3ouNx5S07.icfg",
+        "RgSz5lPeRhu8Lkv3ouNx5S08.icfg", "RgSz5lPeRhu8Lkv3ouNx5S09.icfg", "RgSz5lPeRhu8Lkv3ouNx5S10.icfg"};
+    EXPECT_EQ(CloudSave::EntryNames, expected);
 }
 
 TEST(CloudSaveEntries, SettingsAndTotalsTakePartOnlyWithTheirLocalFiles) {
