@@ -208,7 +208,7 @@ std::string CloudSave::GetFileName() {
     if (entry < FirstEntry || entry >= AllEntriesDone) {
         return {};
     }
-    const std::string name = EntryNames.at(static_cast<std::size_t>(entry - 1));
+    std::string name = EntryNames.at(static_cast<std::size_t>(entry - 1));
     if (entry <= 2) {
         return FileCheck(name) ? name : std::string();
     }
