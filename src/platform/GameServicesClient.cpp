@@ -34,7 +34,8 @@ void GameServicesClient::Install(Engine& engine, std::shared_ptr<GameServicesCli
         }
     }
     g_installed = client;
-    engine.Instantiate([client = std::move(client)](SceneObject& object) { object.AddComponent<GameServicesPump>(client); },
+    engine.Instantiate(
+        [client = std::move(client)](SceneObject& object) { object.AddComponent<GameServicesPump>(client); },
                        engine.SurvivorRoot(), PumpObjectName);
 }
 
