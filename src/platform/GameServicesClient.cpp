@@ -36,7 +36,7 @@ void GameServicesClient::Install(Engine& engine, std::shared_ptr<GameServicesCli
     g_installed = client;
     engine.Instantiate(
         [client = std::move(client)](SceneObject& object) { object.AddComponent<GameServicesPump>(client); },
-                       engine.SurvivorRoot(), PumpObjectName);
+        engine.SurvivorRoot(), PumpObjectName);
 }
 
 bool GameServicesClient::IsPumpedBy(Engine& engine) {
