@@ -22,14 +22,20 @@ const NrbfRecords records;
 
 NrbfRecords::BoardImage Board() {
     NrbfRecords::BoardImage board;
-    for (int i = 0; i < 35; ++i)
-        board.emplace_back(ClsPlayModel::BeadCellData(i, i % 3 == 0 ? -1 : i, i % 9, i % 5, i / 5, 120.0F * (i % 5),
-                                                      -130.0F * (i / 5), i * 10.0, ClsPlayModel::CellState(i % 2)));
+    board.reserve(35);
+    for (int i = 0; i < 35; ++i) {
+        const int col = i % 5;
+        const int row = i / 5;
+        board.emplace_back(ClsPlayModel::BeadCellData(i, i % 3 == 0 ? -1 : i, i % 9, col, row,
+                                                      120.0F * static_cast<float>(col), -130.0F * static_cast<float>(row),
+                                                      i * 10.0, ClsPlayModel::CellState(i % 2)));
+    }
     return board;
 }
 
 std::vector<ClsData::GameRankInfo> Ranking() {
     std::vector<ClsData::GameRankInfo> rows;
+    rows.reserve(10);
     for (int i = 0; i < 10; ++i)
         rows.emplace_back(100 - i, 10000.0 - i * 900, 12 - i, i == 0, DateTime{638'712'864'000'000'000 + i, DateTimeKind::Local});
     return rows;

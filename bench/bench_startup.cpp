@@ -37,6 +37,7 @@ struct Sample {
 
 Sample RunOnce(const std::vector<std::string>& command) {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& arg : command) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
@@ -48,6 +49,7 @@ Sample RunOnce(const std::vector<std::string>& command) {
         }
     }
     std::vector<char*> envp;
+    envp.reserve(envText.size() + 1);
     for (std::string& e : envText) {
         envp.push_back(e.data());
     }

@@ -135,7 +135,7 @@ bool LaunchOptions::Parse(std::span<const std::string> args, LaunchOptions& out,
             return fail("option " + flag + " needs a value");
         }
         if ((NeedsNonEmptyValue(flag) && value.empty()) || !setter->second(options, value)) {
-            return fail("bad value for " + flag + ": \"" + value + "\"");
+            return fail(std::string("bad value for ").append(flag).append(": \"").append(value).append("\""));
         }
     }
     if (options.frames > 0 && !options.RunsOffscreen()) {

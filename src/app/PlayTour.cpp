@@ -47,7 +47,7 @@ void SetTotals() {
     totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
 }
 
-void StoreGame(const Rows& rows, ClsData::GamePlayInfoS record, std::int32_t undoCount) {
+void StoreGame(const Rows& rows, const ClsData::GamePlayInfoS& record, std::int32_t undoCount) {
     const SaveFiles files = SaveFiles::OfGame();
     files.WriteBoardImage(ImageOf(rows));
     files.WriteGamePlayCurr(record);

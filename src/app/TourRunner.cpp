@@ -75,8 +75,10 @@ int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language
             }
             }
         }
+        std::string prefix = "tour: ";
+        prefix.append(step.scene).append(" (").append(language).append("): ");
         for (const std::string& line : harness.Environment().debugLines) {
-            report_("tour: " + step.scene + " (" + language + "): " + line);
+            report_(prefix + line);
         }
     } catch (const std::exception& e) {
         report_("tour: " + step.scene + " (" + language + ") failed: " + e.what());

@@ -187,8 +187,9 @@ void ActCell::SetScore(std::int32_t v_, std::int32_t mcnt_) {
     if (mcnt_ >= 1 && mcnt_ <= 4) {
         for (std::int32_t k = 0; k < mcnt_; ++k) {
             game.Score_ += GetScore(v_ + k);
-            game.PlayRescueCount_.value().at(static_cast<std::size_t>(v_ - 1 + k)) += 1;
-            RefreshGallerySlot(v_ - 1 + k);
+            const std::int32_t slot = v_ - 1 + k;
+            game.PlayRescueCount_.value().at(static_cast<std::size_t>(slot)) += 1;
+            RefreshGallerySlot(slot);
         }
     }
     game.RescueTot_ += mcnt_;

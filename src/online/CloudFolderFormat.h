@@ -21,7 +21,7 @@ public:
     static constexpr std::size_t MaxStoredTextBytes = 1024;
     static constexpr std::size_t MaxPlayerNameBytes = 64;
     static constexpr std::size_t MaxLeaderboardEntries = 20000;
-    static constexpr std::size_t MaxSavedGameBytes = 1024 * 1024;
+    static constexpr std::size_t MaxSavedGameBytes = std::size_t{1024} * 1024;
 
     // One version of a saved game: {"description", "playedTimeMs", "savedAtMs", "data" (base64)}.
     struct SavedVersion {

@@ -24,7 +24,7 @@ public:
 
 class CloudPayload {
 public:
-    static constexpr std::size_t MaxBytes = 64 * 1024;
+    static constexpr std::size_t MaxBytes = std::size_t{64} * 1024;
     static constexpr int MaxDepth = 4;
 
     static std::string Write(const ClsData::PlaySettingStru& record);

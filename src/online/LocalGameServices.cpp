@@ -53,6 +53,13 @@ std::vector<std::uint8_t> ReadBounded(const std::string& path, std::uintmax_t ma
     return Files::ReadAll(path, static_cast<std::size_t>(maxBytes)); // throws if it grew past the limit
 }
 
+std::string InDirectory(const std::string& directory, const std::string& file) {
+    std::string path = directory;
+    path += '/';
+    path += file;
+    return path;
+}
+
 void WriteText(const std::string& path, const std::string& text) {
     Files::WriteAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
@@ -314,7 +321,7 @@ std::vector<LocalGameServices::Version> LocalGameServices::ReadVersions(const st
         files.resize(MaxVersionsPerGame);
     }
     for (const std::string& file : files) {
-        const std::string path = directory + "/" + file;
+        const std::string path = InDirectory(directory, file);
         try {
             Version version;
             static_cast<CloudFolderFormat::SavedVersion&>(version) =
@@ -424,7 +431,7 @@ void LocalGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate
     const std::string directory = SavesDirectory(open.name);
     try {
         Files::CreateDirectories(directory);
-        WriteText(directory + "/" + version.fileName, CloudFolderFormat::WriteVersion(version));
+        WriteText(InDirectory(directory, version.fileName), CloudFolderFormat::WriteVersion(version));
     } catch (const std::exception& e) {
         Log(std::string("LocalGameServices::CommitUpdate Error=") + e.what());
         answer(SavedGameStatus::InternalError, game);
@@ -433,7 +440,7 @@ void LocalGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate
     for (const std::string& file : open.resolvedFiles) {
         if (file != version.fileName) {
             std::error_code error;
-            fs::remove(directory + "/" + file, error);
+            fs::remove(InDirectory(directory, file), error);
             if (error) {
                 Log("LocalGameServices::CommitUpdate Error=cannot remove " + file + ": " + error.message());
             }

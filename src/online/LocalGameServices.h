@@ -43,10 +43,10 @@ public:
     };
 
     // Limits on what is read from the folder.
-    static constexpr std::uintmax_t MaxProfileBytes = 16 * 1024;
-    static constexpr std::uintmax_t MaxLeaderboardBytes = 4 * 1024 * 1024;
+    static constexpr std::uintmax_t MaxProfileBytes = std::uintmax_t{16} * 1024;
+    static constexpr std::uintmax_t MaxLeaderboardBytes = std::uintmax_t{4} * 1024 * 1024;
     static constexpr std::size_t MaxLeaderboardEntries = CloudFolderFormat::MaxLeaderboardEntries;
-    static constexpr std::uintmax_t MaxVersionFileBytes = 4 * 1024 * 1024;
+    static constexpr std::uintmax_t MaxVersionFileBytes = std::uintmax_t{4} * 1024 * 1024;
     static constexpr std::size_t MaxSavedGameBytes = CloudFolderFormat::MaxSavedGameBytes;
     static constexpr std::size_t MaxVersionsPerGame = 64;
     static constexpr std::size_t MaxPlayerNameBytes = CloudFolderFormat::MaxPlayerNameBytes;

@@ -34,8 +34,9 @@ void GameServicesClient::Install(Engine& engine, std::shared_ptr<GameServicesCli
         }
     }
     g_installed = client;
-    engine.Instantiate([client](SceneObject& object) { object.AddComponent<GameServicesPump>(client); },
-                       engine.SurvivorRoot(), PumpObjectName);
+    engine.Instantiate(
+        [client = std::move(client)](SceneObject& object) { object.AddComponent<GameServicesPump>(client); },
+        engine.SurvivorRoot(), PumpObjectName);
 }
 
 bool GameServicesClient::IsPumpedBy(Engine& engine) {

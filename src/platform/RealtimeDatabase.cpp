@@ -107,7 +107,7 @@ RealtimeDatabase::Result RealtimeDatabase::ValueFromBody(const std::string& body
 
 bool RealtimeDatabase::IsRunning() const { return request_ && request_->running.load(); }
 
-void RealtimeDatabase::ReadValueOnce(std::string path, Completion completion) {
+void RealtimeDatabase::ReadValueOnce(const std::string& path, Completion completion) {
     if (IsRunning()) {
         throw std::logic_error("a read of this database is already running");
     }

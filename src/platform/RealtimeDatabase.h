@@ -24,7 +24,7 @@ public:
     struct Options {
         std::chrono::milliseconds timeout{10000};
         std::chrono::milliseconds connectTimeout{5000};
-        std::size_t maxBodyBytes = 64 * 1024;
+        std::size_t maxBodyBytes = std::size_t{64} * 1024;
         std::string curlLibrary = "libcurl.so.4"; // file name of libcurl (tests name a missing one)
     };
 
@@ -45,7 +45,7 @@ public:
     // Starts reading the value at `path` (for example "TFVersion"; empty for the root).
     // `completion` runs once, on the worker thread, unless the read is abandoned. One read at a
     // time: starting another while one runs throws std::logic_error.
-    void ReadValueOnce(std::string path, Completion completion);
+    void ReadValueOnce(const std::string& path, Completion completion);
     // Stops a running read at once; its completion does not run. Nothing when none runs.
     void Abandon();
     bool IsRunning() const;

@@ -76,9 +76,10 @@ SceneObject& SceneObject::FindOrThrow(const std::string& name) {
 
 void SceneObject::Attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
-    components_.push_back(component);
+    Component& added = *component;
+    components_.push_back(std::move(component));
     if (live_ && IsActiveInHierarchy()) {
-        Engine::Current().CreateComponent(*component);
+        Engine::Current().CreateComponent(added);
     }
 }
 

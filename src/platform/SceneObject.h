@@ -50,7 +50,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(component);
+        Attach(std::move(component));
         return ref;
     }
     template <class T> T* GetComponent() const {

@@ -15,8 +15,10 @@ ClsData::ADInfoStru& TimerOf(int kind) { return ClsData::ADInfo.at(static_cast<s
 } // namespace
 
 void ClsAD::SetAD1() {
-    txtTitle_->text = ClsData::G_Lang_S.at(static_cast<std::size_t>(Kind_ + TitleText));
-    txtDesc_->text = ClsData::G_Lang_S.at(static_cast<std::size_t>(Kind_ + DescriptionText));
+    const auto title = static_cast<std::size_t>(Kind_) + TitleText;
+    const auto description = static_cast<std::size_t>(Kind_) + DescriptionText;
+    txtTitle_->text = ClsData::G_Lang_S.at(title);
+    txtDesc_->text = ClsData::G_Lang_S.at(description);
 }
 
 void ClsAD::SetAD2() {

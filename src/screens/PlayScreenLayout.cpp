@@ -392,8 +392,8 @@ SceneObject& AddHelpPage1(SceneObject& card, ClsPlayHelp& help) {
     for (int col = 0; col < 5; ++col) {
         for (int row = 0; row < 4; ++row) {
             const int kind = row < 3 ? stacks[col][row] : 0;
-            AddCell(page, "Cell" + std::to_string(col) + std::to_string(row), {-320.0f + 160 * col, -240.0f + 160 * row},
-                    160, kind);
+            const Vec2 position{-320.0f + 160.0f * static_cast<float>(col), -240.0f + 160.0f * static_cast<float>(row)};
+            AddCell(page, "Cell" + std::to_string(col) + std::to_string(row), position, 160, kind);
         }
     }
     // The tapped column: the animal lands on its lowest free cell.
@@ -467,9 +467,10 @@ void AddHelpPopup(SceneObject& layer, SceneObject& root, Vec2 screen, const Hand
     SceneObject* pages[] = {&AddHelpPage1(card, help), &AddHelpPage2(card, help), &AddHelpPage3(card, help)};
     for (int i = 0; i < 3; ++i) {
         const std::string number = std::to_string(i + 1);
+        const float x = -200.0f + 200.0f * static_cast<float>(i);
         // The shown page lights up its own tab.
-        UiKit::AddPanel(*pages[i], "TabLight", {-200.0f + 200 * i, 910}, {196, 136}, FrameColor, 68);
-        UiKit::AddButton(card, "BtnHelp" + number, {-200.0f + 200 * i, 840}, {170, 110}, number,
+        UiKit::AddPanel(*pages[i], "TabLight", {x, 910}, {196, 136}, FrameColor, 68);
+        UiKit::AddButton(card, "BtnHelp" + number, {x, 840}, {170, 110}, number,
                          Bind(click, tabs[i]), UiTheme::Primary, 60);
     }
     UiKit::AddIconButton(card, "BtnHideHelp", {530, 880}, 120, "cross", Bind(click, &ClsPlayClick::BtnHideHelpClick),

@@ -17,7 +17,7 @@ public:
 
     static constexpr const char* LogFileName = "/ErrorLog.log";
     static constexpr const char* OldLogSuffix = ".1";
-    static constexpr std::uintmax_t MaxLogBytes = 1024 * 1024;
+    static constexpr std::uintmax_t MaxLogBytes = std::uintmax_t{1024} * 1024;
 
     void OnCreate() override;
     void ShowLog(const std::string& Msg, bool ShowFlag, int Level) const;

@@ -34,7 +34,7 @@ public:
 
     // The game's largest file, the board image, is under 3 KB. A larger file is no save of the
     // game, and reading it whole and parsing it would cost memory in proportion to its size.
-    static constexpr std::uintmax_t MaxFileBytes = 256 * 1024;
+    static constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{256} * 1024;
 
     enum class Outcome { Missing, Empty, Loaded, Failed };
 

@@ -76,7 +76,8 @@ ClsPlay::BoardImage BoardFixture::Image(const BoardPicture& picture) {
             if (tokens[static_cast<std::size_t>(col)] == ".") {
                 continue;
             }
-            auto& entry = *image[static_cast<std::size_t>(row * Columns + col)];
+            const int index = row * Columns + col;
+            auto& entry = *image[static_cast<std::size_t>(index)];
             entry.Aidx_ = nextPiece++;
             entry.Value_ = std::stoi(tokens[static_cast<std::size_t>(col)]);
             entry.Score_ = 0;

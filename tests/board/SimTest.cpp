@@ -98,7 +98,8 @@ TEST_F(SimTest, ReplayStartsFromAStoredBoardAndContinuesAfterAReload) {
     for (int i = 0; i < 35; ++i) {
         const int col = i % 5;
         const int row = i / 5;
-        image.push_back(ClsPlay::BeadCellData(i, -1, -1, col, row, -400.0f + 200 * col, -705.0f + 200 * row, -1,
+        image.push_back(ClsPlay::BeadCellData(i, -1, -1, col, row, -400.0f + 200.0f * static_cast<float>(col),
+                                              -705.0f + 200.0f * static_cast<float>(row), -1,
                                               ClsPlay::CellState::EMPTY));
     }
     image[0]->Aidx_ = 4;
@@ -151,8 +152,10 @@ TEST_F(SimTest, PlayEndsAStoredFullBoardAtItsFirstTap) {
         for (int i = 0; i < 35; ++i) {
             const int col = i % 5;
             const int row = i / 5;
-            image.push_back(ClsPlay::BeadCellData(i, i, 1 + (col + row) % 2, col, row, -400.0f + 200 * col,
-                                                  -705.0f + 200 * row, -1, ClsPlay::CellState::ACT));
+            image.push_back(ClsPlay::BeadCellData(i, i, 1 + (col + row) % 2, col, row,
+                                                  -400.0f + 200.0f * static_cast<float>(col),
+                                                  -705.0f + 200.0f * static_cast<float>(row), -1,
+                                                  ClsPlay::CellState::ACT));
         }
         ClsData::GamePlayInfoS game;
         game.Score_ = 100;

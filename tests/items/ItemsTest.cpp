@@ -302,7 +302,7 @@ TEST(Shake, PicksTheTopAnimalOfAColumnUniformly) {
         ASSERT_TRUE(value == 5 || value == 2) << value;
         fives += value == 5 ? 1 : 0;
     }
-    EXPECT_NEAR(fives, draws / 2, 60);
+    EXPECT_NEAR(fives, draws / 2.0, 60);
     ASSERT_TRUE(h.Tap("BtnShake"));
     ASSERT_TRUE(h.Tap("BtnOK"));
     const std::set<int> tops{2, 5};

@@ -36,6 +36,7 @@ ClsData::GamePlayInfoS StoredTotals() {
 
 std::vector<ClsData::GameRankInfo> StoredRanking() {
     std::vector<ClsData::GameRankInfo> rows;
+    rows.reserve(10);
     for (int i = 0; i < 10; ++i) {
         rows.emplace_back(10 - i, 10000 - 1000 * i, 12 - i, i == 0, MenuHarness::At(2026, 1, 1 + i, 8, 0, 0));
     }

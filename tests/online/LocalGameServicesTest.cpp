@@ -313,7 +313,7 @@ TEST_F(LocalGameServicesTest, SavedGameRequestsThatCannotBeServed) {
 TEST_F(LocalGameServicesTest, LeaderboardScreenListsRanksAndMarksThePlayer) {
     for (int i = 1; i <= 12; ++i) {
         auto other = SignedIn("p" + std::to_string(i));
-        Report(other, 1000 * i);
+        Report(other, std::int64_t{1000} * i);
     }
     auto client = SignedIn("alice");
     Report(client, 5); // last place, below the shown rows

@@ -114,7 +114,7 @@ void LoopbackHttpServer::Serve() {
 void LoopbackHttpServer::Handle(int fd) {
     std::string request;
     char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 64 * 1024 && !stopping_) {
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < std::size_t{64} * 1024 && !stopping_) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
         if (::poll(fds, 2, 1000) <= 0 || (fds[1].revents & POLLIN) != 0) {
             continue;
@@ -148,7 +148,7 @@ void LoopbackHttpServer::Handle(int fd) {
     bool ok = SendAll(fd, header.data(), header.size());
     if (mode == Mode::LargeBody) {
         // A JSON string, so that only its size makes it unusable.
-        std::string chunk(64 * 1024, 'a');
+        std::string chunk(std::size_t{64} * 1024, 'a');
         chunk.front() = '"';
         for (std::size_t sent = 0; ok && sent < length && !stopping_; sent += chunk.size()) {
             ok = SendAll(fd, chunk.data(), std::min(chunk.size(), length - sent));

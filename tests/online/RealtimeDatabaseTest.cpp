@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RealtimeDatabase, TenMegabyteBodyIsCutOffAtTheLimit) {
     LoopbackHttpServer server;
-    server.SetLargeBody(10 * 1024 * 1024);
+    server.SetLargeBody(std::size_t{10} * 1024 * 1024);
     RealtimeDatabase database(server.Address());
     const Outcome outcome = ReadOnce(database, "TFVersion");
     EXPECT_FALSE(outcome.result.ok);

@@ -160,7 +160,7 @@ TEST_F(VersionSceneTest, FaultsShowNothingLogNothingAndLeaveTheStartOpen) {
         {"server_error", [](LoopbackHttpServer& s) { s.SetReply(500, "oops"); }},
         {"not_json", [](LoopbackHttpServer& s) { s.SetReply(200, "<html>"); }},
         {"no_value", [](LoopbackHttpServer& s) { s.SetReply(200, "null"); }},
-        {"large_body", [](LoopbackHttpServer& s) { s.SetLargeBody(10 * 1024 * 1024); }},
+        {"large_body", [](LoopbackHttpServer& s) { s.SetLargeBody(std::size_t{10} * 1024 * 1024); }},
         {"same_version", [](LoopbackHttpServer& s) { s.SetReply(200, "\"1.0.3\""); }},
     };
     for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -418,7 +419,8 @@ public:
 struct OwnEngine {
     explicit OwnEngine(const std::string& dataDirectory) : environment(dataDirectory, "ko") {}
     void StepSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+        const long frames = std::lround(seconds * 60);
+        for (long i = 0; i < frames; ++i) {
             engine->RunFrame(HeadlessHarness::FrameSeconds);
         }
     }

@@ -112,7 +112,7 @@ TEST(LocalDateTime, ParsesWhatItFormats) {
     EXPECT_EQ(LocalDateTime::Parse("3/7/2024", "M/d/yyyy").ticks, At(2024, 3, 7).ticks);
     EXPECT_EQ(LocalDateTime::Parse("Thu 2024-03-07", "ddd yyyy-MM-dd").ticks, At(2024, 3, 7).ticks);
     EXPECT_EQ(LocalDateTime::Parse("13:00 PM", "HH:mm tt").ticks % LocalDateTime::TicksPerDay,
-              13 * 3600 * DateTime::TicksPerSecond);
+              std::int64_t{13} * 3600 * DateTime::TicksPerSecond);
 }
 
 TEST(LocalDateTime, RejectsTextsThatDoNotMatch) {

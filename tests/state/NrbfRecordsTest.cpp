@@ -28,7 +28,7 @@ constexpr std::int64_t TicksPerDay = 864'000'000'000;
 // 2025-01-01 00:00:00 in ticks since 0001-01-01.
 constexpr std::int64_t NewYear2025 = 638'712'864'000'000'000;
 
-Cell Occupied(int i) { return Cell(i, i + 3, i % 7 + 1, i % 5, i / 5, 100.5F + i, -20.25F * i, i * 10.0, CellState(i % 3)); }
+Cell Occupied(int i) { return Cell(i, i + 3, i % 7 + 1, i % 5, i / 5, 100.5F + static_cast<float>(i), -20.25F * static_cast<float>(i), i * 10.0, CellState(i % 3)); }
 
 TEST(NrbfRecordsTest, WritesTheFormattersBytes) {
     // Bytes of mono's BinaryFormatter for the same values.
@@ -70,6 +70,7 @@ TEST(NrbfRecordsTest, GameRecordRoundTripsWithAnyRescueArray) {
 
 TEST(NrbfRecordsTest, RankingRoundTripsAnyLengthAndEveryDateKind) {
     std::vector<ClsData::GameRankInfo> rows;
+    rows.reserve(10);
     const DateTimeKind kinds[] = {DateTimeKind::Local, DateTimeKind::Utc, DateTimeKind::Unspecified};
     for (int i = 0; i < 10; ++i)
         rows.emplace_back(250.0 - i, 98765.0 - i * 1000, 15 - i, i == 1, DateTime{NewYear2025 - 1 + i, kinds[i % 3]});

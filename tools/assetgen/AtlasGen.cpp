@@ -92,7 +92,10 @@ std::vector<PictureSpec> ReadPictures(const std::string& path) {
             char* end = nullptr;
             const unsigned long value = std::strtoul(hex.c_str(), &end, 16);
             if (hex.empty() || *end != '\0' || value == 0 || value > 0x10FFFF) {
-                Fail(path + ":" + std::to_string(lineNumber) + ": bad code point \"" + hex + "\"");
+                std::string message = path + ":" + std::to_string(lineNumber) + ": bad code point \"";
+                message += hex;
+                message += '"';
+                Fail(message);
             }
             spec.codePoints.push_back(static_cast<Uint32>(value));
         }

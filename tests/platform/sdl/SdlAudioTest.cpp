@@ -96,7 +96,7 @@ TEST_F(AudioTest, APlayedClipIsMixedIntoTheRealOutput) {
 
     const std::vector<std::int16_t> half =
         Record(*this, 0.8, [](SdlAudio& audio) { audio.PlayEffect("AClipCellMerge", 0.5f); });
-    EXPECT_NEAR(Peak(half), clipPeak / 2, clipPeak * 0.02);
+    EXPECT_NEAR(Peak(half), clipPeak / 2.0, clipPeak * 0.02);
     EXPECT_TRUE(reports.empty()) << reports.front();
 }
 

@@ -151,6 +151,7 @@ std::vector<Variant> WriterVariants() {
     v.push_back({"totals-no-array", "gameinfo", records.EncodeGamePlayInfo({1, 2, 3, 4, 5, 6, 7, 8, 9, std::nullopt})});
     v.push_back({"game-array-of-3", "gameinfo", records.EncodeGamePlayInfo({1e300, 0.1, 3, 4, 5, 6, 7, 8, 9, std::vector<double>{1, 2, 3}})});
     std::vector<ClsData::GameRankInfo> rank;
+    rank.reserve(10);
     const std::int64_t newYear = 638'712'864'000'000'000;
     const DateTimeKind kinds[] = {DateTimeKind::Local, DateTimeKind::Utc, DateTimeKind::Unspecified};
     for (int i = 0; i < 10; ++i) rank.emplace_back(i, 1000 - i, i, i == 0, DateTime{newYear - 5 + i, kinds[i % 3]});
@@ -158,6 +159,7 @@ std::vector<Variant> WriterVariants() {
     v.push_back({"rank-short", "ranking", records.EncodeRanking(std::vector<ClsData::GameRankInfo>(rank.begin(), rank.begin() + 4))});
     v.push_back({"rank-none", "ranking", records.EncodeRanking(std::vector<ClsData::GameRankInfo>{})});
     std::vector<ClsData::ADInfoStru> timers;
+    timers.reserve(5);
     for (int i = 0; i < 5; ++i) timers.push_back({i, 900, 900.0F - static_cast<float>(i), std::nullopt});
     v.push_back({"timers-fresh", "timers", records.EncodeTimers(timers)});
     timers[0].SDate = "2025-01-01 00:00:00";
@@ -165,7 +167,7 @@ std::vector<Variant> WriterVariants() {
     timers[4].SDate = "2025년 1월 1일 오전 12:00:00";
     v.push_back({"timers-dated", "timers", records.EncodeTimers(timers)});
     NrbfRecords::BoardImage board;
-    for (int i = 0; i < 35; ++i) board.emplace_back(Cell(i, i % 4 == 0 ? -1 : i, i % 9, i % 5, i / 5, 1.5F * i, -2.0F * i, i, ClsPlayModel::CellState(i % 3)));
+    for (int i = 0; i < 35; ++i) board.emplace_back(Cell(i, i % 4 == 0 ? -1 : i, i % 9, i % 5, i / 5, 1.5F * static_cast<float>(i), -2.0F * static_cast<float>(i), i, ClsPlayModel::CellState(i % 3)));
     v.push_back({"board-occupied", "board", records.EncodeBoard(board)});
     for (const int i : {0, 5, 6, 10, 11, 12, 13, 14, 15, 16}) board[static_cast<std::size_t>(i)].reset();
     v.push_back({"board-with-nulls", "board", records.EncodeBoard(board)});
