@@ -67,7 +67,7 @@ void BuildLandscape(SceneObject& parent, Vec2 screen) {
     for (int i = 0; i < Bands; ++i) {
         const float t = static_cast<float>(i) / (Bands - 1);
         const auto mix = [t](std::uint8_t top, std::uint8_t bottom) {
-            return static_cast<std::uint8_t>(static_cast<float>(top) + (static_cast<float>(bottom) - top) * t);
+            return static_cast<std::uint8_t>(static_cast<float>(top) + (static_cast<float>(bottom) - static_cast<float>(top)) * t);
         };
         constexpr Color Light = UiTheme::SkyLight;
         constexpr Color Deep = UiTheme::Sky;
