@@ -5,7 +5,7 @@
 // eagerly up to its first wait. It ends without further steps when its object is hidden or
 // destroyed. Coroutine parameters must be taken by value.
 
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "platform/Sequence.h"
 
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
