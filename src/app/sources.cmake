@@ -11,6 +11,7 @@ target_sources(zoodrop_game PRIVATE
 include(GNUInstallDirs)
 add_library(zoodrop_app STATIC
   src/app/GameApp.cpp
+  src/app/GameCore.cpp
   src/app/SceneTrace.cpp
   src/app/TourRunner.cpp
 )
@@ -19,3 +20,6 @@ target_link_libraries(zoodrop_app PUBLIC zoodrop_game zoodrop_sdl)
 target_compile_definitions(zoodrop_app PRIVATE
   ZOODROP_INSTALL_ASSET_DIR="${CMAKE_INSTALL_FULLDATADIR}/zoodrop/assets")
 zoodrop_set_warnings(zoodrop_app)
+if(EMSCRIPTEN)
+  target_sources(zoodrop_app PRIVATE src/app/BrowserApp.cpp)
+endif()

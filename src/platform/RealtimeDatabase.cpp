@@ -1,6 +1,8 @@
 #include "platform/RealtimeDatabase.h"
 
+#ifndef __EMSCRIPTEN__
 #include "platform/CurlLibrary.h"
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -10,10 +12,16 @@
 namespace {
 
 constexpr int MaxJsonDepth = 16;
-constexpr int PollMilliseconds = 250;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+} // namespace
+
+// The transfer itself: libcurl on a worker thread here, the browser's fetch in the browser
+// build (src/platform/web/FetchRealtimeDatabase.cpp).
+#ifndef __EMSCRIPTEN__
+namespace {
+constexpr int PollMilliseconds = 250;
 } // namespace
 
 struct RealtimeDatabase::Request {
@@ -50,6 +58,8 @@ struct RealtimeDatabase::Request {
         }
     }
 };
+
+#endif
 
 RealtimeDatabase::RealtimeDatabase(std::string address) : RealtimeDatabase(std::move(address), Options{}) {}
 
@@ -105,6 +115,7 @@ RealtimeDatabase::Result RealtimeDatabase::ValueFromBody(const std::string& body
     return result;
 }
 
+#ifndef __EMSCRIPTEN__
 bool RealtimeDatabase::IsRunning() const { return request_ && request_->running.load(); }
 
 void RealtimeDatabase::ReadValueOnce(std::string path, Completion completion) {
@@ -258,3 +269,4 @@ RealtimeDatabase::Result RealtimeDatabase::Perform(Request& request) {
     }
     return result;
 }
+#endif

@@ -30,8 +30,11 @@ target_sources(zoodrop_engine PRIVATE
 )
 # Outside clients: libcurl (opened at run time), nlohmann/json and the game's own widgets, so they sit in the game library.
 target_sources(zoodrop_game PRIVATE
-  src/platform/CurlLibrary.cpp
   src/platform/LocalGameServices.cpp
   src/platform/LocalLeaderboardScreen.cpp
   src/platform/RealtimeDatabase.cpp
 )
+# libcurl on the desktop; the browser build reads through fetch (src/platform/web/).
+if(NOT EMSCRIPTEN)
+  target_sources(zoodrop_game PRIVATE src/platform/CurlLibrary.cpp)
+endif()

@@ -37,11 +37,13 @@ public:
     bool TakeResumed();
     // Tells the components the app ends (once), as a quit event does.
     void Quit();
+    // The app goes to the background or comes back, as the window events do; for back-ends that
+    // learn it outside SDL's events (the browser page's visibility).
+    void Pause();
+    void Resume();
 
 private:
     void Tap(Vec2 screenPixel);
-    void Pause();
-    void Resume();
 
     Engine& engine_;
     CanvasTransform transform_;

@@ -1,0 +1,15 @@
+# The browser build's game: zoodrop.js and zoodrop.wasm (scripts/web-build puts them into the
+# page with its data package, scripts and service worker). Exceptions are on, as the game's
+# failure handling needs them; no threads; the save folder's file system is the page's storage.
+set(ZOODROP_WEB_LINK_OPTIONS
+  -fexceptions
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -lidbfs.js
+  --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js)
+target_link_options(zoodrop PRIVATE ${ZOODROP_WEB_LINK_OPTIONS})
+set_property(TARGET zoodrop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js)
