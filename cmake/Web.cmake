@@ -10,6 +10,10 @@ set(ZOODROP_WEB_LINK_OPTIONS
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -lidbfs.js
+  # SDL's audio calls these from its JavaScript; the toolchain links them only when asked (the
+  # names start with "$", so they come from a file rather than through the shell).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
   --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js)
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(zoodrop PRIVATE ${ZOODROP_WEB_LINK_OPTIONS})
 set_property(TARGET zoodrop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js)

@@ -142,6 +142,14 @@ var Module = (function () {
     $('again').addEventListener('click', () => location.reload());
   }
 
+  // The page's button needs a bar above the game: reserve one where the letterbox leaves none.
+  function fitPageBar() {
+    const buttonRoom = 40;
+    const natural = (window.innerHeight - window.innerWidth * 2560 / 1440) / 2;
+    document.documentElement.style.setProperty('--page-bar', natural >= buttonRoom ? '0px' : buttonRoom + 'px');
+  }
+  window.addEventListener('resize', fitPageBar);
+
   function askPersistentStorage() {
     if (navigator.storage && navigator.storage.persist) {
       navigator.storage.persisted().then((already) => already || navigator.storage.persist()).catch(() => {});
@@ -165,7 +173,10 @@ var Module = (function () {
     exportText: () => JSON.stringify({ format: 'zoodrop-saves', version: 1, files: saves() }),
   };
 
-  document.addEventListener('DOMContentLoaded', setUpSheet);
+  document.addEventListener('DOMContentLoaded', () => {
+    fitPageBar();
+    setUpSheet();
+  });
   history.replaceState({ zoodrop: 'base' }, '');
   armBack();
   registerServiceWorker();
