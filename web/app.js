@@ -17,8 +17,10 @@ var Module = (function () {
 
   const state = { firstFrameAt: null, frames: [], maxFrames: 5000 };
 
-  // Command line: ?arg=--screen&arg=1080x1920 ...; the scene trace always goes to tracePath.
+  // Command line: ?arg=--screen&arg=1080x1920 ...; the scene trace always goes to tracePath, and
+  // the local player is "Player" unless named (the browser has no user name to take).
   const args = params.getAll('arg').concat(['--trace', tracePath]);
+  if (!args.includes('--player')) args.push('--player', 'Player');
 
   function callGame(name, ...values) {
     if (running && Module[name]) Module[name](...values);
@@ -193,6 +195,7 @@ var Module = (function () {
     },
     onRuntimeInitialized: () => {
       running = true;
+      performance.mark('zoodrop-runtime');
       askPersistentStorage();
     },
     zoodropPage: {
