@@ -3,7 +3,8 @@
 // device pixel ratio 3): the start panel tapped by touch, a game started, ten animals dropped,
 // an undo taken and the downgrade item used; the page reloaded and the same board found in the
 // saves (read through the page's hook and dumped with the desktop's zoodrop-save tool), the game
-// continued on it; the language switched; the server stopped and the page reloaded from the
+// continued on it; the language switched; the saved game exported and imported into a fresh
+// profile through the page's button; the server stopped and the page reloaded from the
 // service worker. Any console error or uncaught exception fails it. Screenshots of the menu and
 // the play screen at 360 x 640, 390 x 844 and 412 x 915 go to the artefact folder.
 //
@@ -120,6 +121,48 @@ async function switchLanguage(page) {
   check((await readSaves(page)).json[Files.play].members.LangSelect !== 1, 'English was not chosen again');
 }
 
+// Another device: a fresh browser profile imports the file the first one exported, through the
+// page's own button and file picker, and then holds the same saves.
+async function exportToAnotherDevice(browser, page, url) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-download-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#more');
+  await page.click('#export');
+  let download = null;
+  for (let i = 0; i < 100 && !download; ++i) {
+    await sleep(100);
+    const done = fs.readdirSync(downloads).filter((n) => /^zoodrop-saves-.*\.json$/.test(n));
+    if (done.length) download = path.join(downloads, done[0]);
+  }
+  check(download, 'the export button saved no file');
+  await page.click('#close');
+  const text = fs.readFileSync(download, 'utf8');
+  fs.copyFileSync(download, path.join(artefacts, 'exported-saves.json'));
+  const exported = JSON.parse(text).files;
+  check(exported[Files.board] && exported[Files.play], 'the export lacks the board or the settings');
+
+  const device = await browser.createBrowserContext();
+  try {
+    const other = await device.newPage();
+    watch(other);
+    await phone.emulatePhone(other, 390, 844, 3);
+    await other.goto(url, { waitUntil: 'load' });
+    await phone.waitForFirstFrame(other);
+    await other.click('#more');
+    const [chooser] = await Promise.all([other.waitForFileChooser(), other.click('#import')]);
+    await Promise.all([other.waitForNavigation({ waitUntil: 'load' }), chooser.accept([download])]);
+    await phone.waitForFirstFrame(other);
+    const imported = await other.evaluate(() => window.zoodrop.saves());
+    for (const name of Object.keys(exported)) {
+      check(imported[name] === exported[name], `the imported ${name} differs from the exported one`);
+    }
+    console.log(`export and import: ${Object.keys(exported).length} save files moved to a fresh profile`);
+  } finally {
+    await device.close();
+  }
+}
+
 async function offlineReload(page, server) {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
@@ -168,6 +211,7 @@ function watch(page) {
     console.log(`played: ${boardPieces(played).length} animals on the board, undo and item taken`);
     await reloadAndContinue(page, played);
     await switchLanguage(page);
+    await exportToAnotherDevice(browser, page, server.url);
     await screenshotsAtSizes(browser, server.url);
     await offlineReload(page, server);
     check(problems.length === 0, problems.join('\n'));
