@@ -4,8 +4,8 @@
 // an undo taken and the downgrade item used; the page reloaded and the same board found in the
 // saves (read through the page's hook and dumped with the desktop's zoodrop-save tool), the game
 // continued on it; the language switched; the saved game exported and imported into a fresh
-// profile through the page's button; the server stopped and the page reloaded from the
-// service worker. Any console error or uncaught exception fails it. Screenshots of the menu and
+// profile through the page's button; the back button opening the quit popup, and quitting; the
+// server stopped and the page reloaded from the service worker. Any console error or uncaught exception fails it. Screenshots of the menu and
 // the play screen at 360 x 640, 390 x 844 and 412 x 915 go to the artefact folder.
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
@@ -25,7 +25,8 @@ if (!root || !saveTool || !artefacts) {
 fs.mkdirSync(artefacts, { recursive: true });
 
 const Files = { play: 'LcP5GkPse7db8mSgKct7h.icfg', totals: 'Iop4RswS7XcBzq8Bmkd9Mgf.icfg',
-  board: 'Ger4BuGh6moWX8bRwcqlzwP.icfg', record: 'PcF9dfrWsE3zOPdvT7UixNI.icfg', undo: 'Uxz4NfrWdE3zOPdok8UixNI.icfg' };
+  board: 'Ger4BuGh6moWX8bRwcqlzwP.icfg', record: 'PcF9dfrWsE3zOPdvT7UixNI.icfg', undo: 'Uxz4NfrWdE3zOPdok8UixNI.icfg',
+  timers: 'ApRwi6MdsqT9xZj2OpeAs.icfg' };
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
@@ -163,6 +164,23 @@ async function exportToAnotherDevice(browser, page, url) {
   }
 }
 
+// The browser's back button is the phone's back key: on the menu it opens the quit popup, and
+// the page stays (its history entry is restored). Quitting ends the game's frames; the page
+// offers to start again.
+async function backAndQuit(page) {
+  const address = page.url();
+  await page.goBack();
+  await sleep(800);
+  check(page.url() === address, 'the back button left the page');
+  check(await page.evaluate(() => history.state && history.state.zoodrop === 'game'), 'the history entry was not restored');
+  await tap(page, -240, -230, 800); // the quit popup's quit button
+  await page.waitForFunction(() => !document.getElementById('closed').hidden, { timeout: 5000 });
+  check(!(await page.evaluate(() => window.zoodrop.running())), 'the game still runs after quitting');
+  const saves = await readSaves(page);
+  check(saves.json[Files.timers], 'the refill timers were not saved at quit');
+  await screenshot(page, 'quit');
+}
+
 async function offlineReload(page, server) {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
@@ -213,6 +231,7 @@ function watch(page) {
     await switchLanguage(page);
     await exportToAnotherDevice(browser, page, server.url);
     await screenshotsAtSizes(browser, server.url);
+    await backAndQuit(page);
     await offlineReload(page, server);
     check(problems.length === 0, problems.join('\n'));
     console.log(`PASS: browser test in ${((Date.now() - started) / 1000).toFixed(1)} s; screenshots in ${artefacts}`);
