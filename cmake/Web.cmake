@@ -10,6 +10,9 @@ set(ZOODROP_WEB_LINK_OPTIONS
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -lidbfs.js
+  # SDL's renderer needs none of WebGL's optional extensions, and turning every one on costs a
+  # tenth of a second at start on a slow phone.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # SDL's audio calls these from its JavaScript; the toolchain links them only when asked (the
   # names start with "$", so they come from a file rather than through the shell).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
