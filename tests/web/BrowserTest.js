@@ -46,6 +46,20 @@ async function readSaves(page) {
   return { raw: files, json: dumps };
 }
 
+// The saves once the turn has settled: the same files in two reads a second apart (on a slow
+// machine the flights and merges after the last tap take longer than the test's pauses).
+async function settledSaves(page) {
+  let last = JSON.stringify(await page.evaluate(() => window.zoodrop.saves()));
+  for (let i = 0; i < 30; ++i) {
+    await sleep(1000);
+    await page.evaluate(() => window.zoodrop.settled());
+    const now = JSON.stringify(await page.evaluate(() => window.zoodrop.saves()));
+    if (now === last) return readSaves(page);
+    last = now;
+  }
+  throw new Error('the saves kept changing for 30 s');
+}
+
 // The board's occupied positions as "col,row:value", sorted.
 function boardPieces(saves) {
   const board = saves.json[Files.board];
@@ -82,7 +96,7 @@ async function playFlow(page, url) {
   const piece = saves.json[Files.board].elements.find((e) => e && e.members.Aidx_ >= 0).members;
   await tap(page, 160, -1085); // the downgrade item's button (shake, up, down, exchange from the left)
   await tap(page, -400 + 200 * piece.col_, -805 + 200 * piece.row_, 1500);
-  saves = await readSaves(page);
+  saves = await settledSaves(page);
   check(saves.json[Files.record].members.ItemUse3_ === itemBefore - 1, 'the downgrade was not counted in the game');
   await screenshot(page, 'play-after-item');
   return saves;
