@@ -1,6 +1,7 @@
 // The service worker: keeps every file of the build (listed by tools/web/package.py, which
 // also sets the version from their contents) so the game starts and plays offline after the
 // first visit. Each build has its own cache; a new one replaces the old ones once installed.
+// The files are revalidated, not fetched again: what the page has just loaded costs a 304.
 'use strict';
 const VERSION = '__ZOODROP_VERSION__';
 const FILES = __ZOODROP_FILES__;
@@ -8,7 +9,7 @@ const CACHE = 'zoodrop-' + VERSION;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 

@@ -1,8 +1,9 @@
 'use strict';
 // Benchmark of the browser build in headless Chromium as a phone (390 x 844 at ratio 3, touch)
 // with DevTools' CPU slowdown at 4x, against the same figures of the desktop build:
-//   - the transfer of a cold load (bytes on the wire, compressed as web-serve serves them),
-//     next to the desktop's installed size (binary and assets);
+//   - the transfer of a cold load (response bodies as web-serve sends them, compressed,
+//     counted by the server, the service worker's own requests included), next to the
+//     desktop's installed size (binary and assets);
 //   - navigation to the first frame of the logo scene, cold (empty caches) and warm (a second
 //     visit, answered by the service worker), next to the desktop's process start to first
 //     frame (bench_startup);
@@ -15,6 +16,7 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const phone = require('../../tests/web/PhoneBrowser');
 const { tap, sleep, waitForScene, startToMenu } = phone;
@@ -31,10 +33,19 @@ async function newPhonePage(browser) {
   await phone.emulatePhone(page, 390, 844, 3);
   const session = await page.createCDPSession();
   await session.send('Emulation.setCPUThrottlingRate', { rate: Slowdown });
-  await session.send('Network.enable');
-  let bytes = 0;
-  session.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
-  return { page, session, transferred: () => bytes, reset: () => { bytes = 0; } };
+  return page;
+}
+
+// Body bytes the server has sent since the last call, from its log.
+function transferCounter(log) {
+  let counted = 0;
+  return () => {
+    const lines = fs.existsSync(log) ? fs.readFileSync(log, 'utf8').trim().split('\n').filter(Boolean) : [];
+    const total = lines.reduce((sum, line) => sum + Number(line.split(' ')[1]), 0);
+    const since = total - counted;
+    counted = total;
+    return since;
+  };
 }
 
 // Milliseconds from the navigation's start to the logo's first frame.
@@ -86,28 +97,30 @@ const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 const row = (label, web, desk) => console.log(`  ${label.padEnd(44)} ${String(web).padStart(12)}   ${String(desk).padStart(14)}`);
 
 (async () => {
-  const server = await phone.serve(root);
+  const log = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-bench-')), 'served.log');
+  const server = await phone.serve(root, ['--log', log]);
+  const transferred = transferCounter(log);
   const browser = await phone.launch();
   try {
-    const cold = await newPhonePage(browser);
-    await cold.page.goto(server.url, { waitUntil: 'load' });
-    const coldFirst = await firstFrameAfterNavigation(cold.page);
+    const page = await newPhonePage(browser);
+    await page.goto(server.url, { waitUntil: 'load' });
+    const coldFirst = await firstFrameAfterNavigation(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 }).catch(() => {});
     await sleep(1500);
-    const coldBytes = cold.transferred();
-    await cold.page.evaluate(() => navigator.serviceWorker.ready);
-    await cold.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 }).catch(() => {});
-    cold.reset();
-    await cold.page.reload({ waitUntil: 'load' });
-    const warmFirst = await firstFrameAfterNavigation(cold.page);
-    const warmBytes = cold.transferred();
-    const play = await busiestPlayFrame(cold.page);
+    const coldBytes = transferred();
+    await page.reload({ waitUntil: 'load' });
+    const warmFirst = await firstFrameAfterNavigation(page);
+    await sleep(500);
+    const warmBytes = transferred();
+    const play = await busiestPlayFrame(page);
     const installed = fs.statSync(path.join(desktop, 'zoodrop')).size + folderBytes(path.join(desktop, 'assets'));
     const desktopFirst = desktopFirstFrame();
 
     console.log(`Browser build, headless Chromium as a phone (390x844 @3, touch), CPU slowdown ${Slowdown}x`);
     row('figure', 'browser', 'desktop');
     row('cold load transfer (goal <= 3 MB)', mb(coldBytes), mb(installed) + ' inst.');
-    row('warm load transfer (service worker)', mb(warmBytes), '-');
+    row('warm load transfer (service worker)', (warmBytes / 1e3).toFixed(1) + ' kB', '-');
     row('navigation to first logo frame, cold (<= 1.5 s)', coldFirst.toFixed(0) + ' ms', desktopFirst.toFixed(1) + ' ms');
     row('navigation to first logo frame, warm (<= 0.5 s)', warmFirst.toFixed(0) + ' ms', desktopFirst.toFixed(1) + ' ms');
     row('busiest play frame (goal <= 8 ms)', play.max.toFixed(1) + ' ms', 'no frame hook');

@@ -16,9 +16,9 @@ const MobileAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36
   'Chrome/126.0 Mobile Safari/537.36';
 
 // Starts the server on a free port; resolves with { url, stop() } once it listens.
-function serve(root) {
+function serve(root, extraArgs = []) {
   const script = path.join(__dirname, '..', '..', 'tools', 'web', 'serve.py');
-  const server = childProcess.spawn('/usr/bin/python3', [script, '--root', root, '--port', '0'],
+  const server = childProcess.spawn('/usr/bin/python3', [script, '--root', root, '--port', '0', ...extraArgs],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('the server did not start')), 10000);

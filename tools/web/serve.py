@@ -2,11 +2,12 @@
 """Serves the browser build (build/web) with the compressed copies the packager made.
 
 Brotli where the browser accepts it, else gzip, else the plain file; every answer is revalidated
-(the service worker keeps the offline copy). Listens on 127.0.0.1 unless told otherwise and
+(the service worker keeps the offline copy) by its ETag, so an unchanged file costs a 304. Listens on 127.0.0.1 unless told otherwise and
 prints the address once it listens. With --cert and --key it serves https, which a phone on the
 same network needs for the offline copy and the install.
 
 usage: serve.py [--root DIR] [--bind ADDRESS] [--port N] [--cert FILE --key FILE] [--verbose]
+                [--log FILE]   (one line per answer: status, body bytes, path; for benchmarks)
 """
 
 import argparse
@@ -32,6 +33,7 @@ TYPES = {
 class Handler(http.server.BaseHTTPRequestHandler):
     root: pathlib.Path = pathlib.Path(".")
     verbose = False
+    log = None
     protocol_version = "HTTP/1.1"
 
     def log_message(self, format, *args):  # noqa: A002 (the base class's name)
@@ -65,8 +67,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if name in accepted and candidate.is_file():
                 chosen, encoding = candidate, name
                 break
+        info = chosen.stat()
+        tag = f'"{info.st_size:x}-{info.st_mtime_ns:x}-{encoding or "identity"}"'
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Cache-Control", "no-cache")
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            self.record(304, 0)
+            return
         data = chosen.read_bytes()
         self.send_response(200)
+        self.send_header("ETag", tag)
         self.send_header("Content-Type", TYPES.get(target.suffix, "application/octet-stream"))
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Cache-Control", "no-cache")
@@ -76,6 +89,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if with_body:
             self.wfile.write(data)
+        self.record(200, len(data) if with_body else 0)
+
+    def record(self, status, body_bytes):
+        if self.log:
+            with open(self.log, "a", encoding="utf-8") as out:
+                out.write(f"{status} {body_bytes} {self.path}\n")
 
     def do_GET(self):  # noqa: N802 (the base class's name)
         self.answer(True)
@@ -92,6 +111,7 @@ def main() -> int:
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--log")
     args = parser.parse_args()
     root = args.root.resolve()
     if not (root / "index.html").is_file():
@@ -99,6 +119,7 @@ def main() -> int:
         return 1
     Handler.root = root
     Handler.verbose = args.verbose
+    Handler.log = args.log
     server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
     scheme = "http"
     if args.cert:
