@@ -20,3 +20,12 @@ set(ZOODROP_WEB_LINK_OPTIONS
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(zoodrop PRIVATE ${ZOODROP_WEB_LINK_OPTIONS})
 set_property(TARGET zoodrop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js)
+
+# The library parts the browser build supplies itself, checked under node in this build tree
+# (ctest --test-dir build/wasm).
+add_executable(web_library_compat_test tests/web/LibraryCompatTest.cpp)
+zoodrop_set_warnings(web_library_compat_test)
+target_link_options(web_library_compat_test PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1)
+enable_testing()
+add_test(NAME web_library_compat COMMAND node ${CMAKE_CURRENT_BINARY_DIR}/web_library_compat_test.js)
+set_tests_properties(web_library_compat PROPERTIES LABELS web)

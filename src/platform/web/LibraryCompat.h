@@ -89,13 +89,19 @@ inline to_chars_result to_chars(char* first, char* last, float value, chars_form
     return zoodrop_compat::Shortest(first, last, value, true, format);
 }
 
-// The general format: no leading blanks, no '+', no hexadecimal prefix, as std::from_chars.
+// The general format as std::from_chars reads it: no leading blanks or '+', and a "0x" is the
+// number 0 followed by other text (strtod would read it as hexadecimal).
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
     const std::string text(first, last);
-    const char* digits = text.c_str() + (!text.empty() && text[0] == '-' ? 1 : 0);
-    if (text.empty() || *digits == '+' || *digits == ' ' || *digits == '\t' || *digits == '\n' ||
-        (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) || (text[0] == '-' && *digits == '-')) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const char* digits = text.c_str() + (negative ? 1 : 0);
+    if (text.empty() || *digits == '+' || *digits == '-' || *digits == ' ' || *digits == '\t' || *digits == '\n' ||
+        *digits == '\0') {
         return {first, errc::invalid_argument};
+    }
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        value = negative ? -0.0 : 0.0;
+        return {first + (digits - text.c_str()) + 1, errc()};
     }
     char* end = nullptr;
     errno = 0;
