@@ -1,12 +1,14 @@
 'use strict';
 // End-to-end test of the browser build in headless Chromium as a phone (touch, 390 x 844 at
-// device pixel ratio 3): the start panel tapped by touch, a game started, ten animals dropped,
-// an undo taken and the downgrade item used; the page reloaded and the same board found in the
-// saves (read through the page's hook and dumped with the desktop's zoodrop-save tool), the game
-// continued on it; the language switched; the saved game exported and imported into a fresh
-// profile through the page's button; the back button opening the quit popup, and quitting; the
-// server stopped and the page reloaded from the service worker. Any console error or uncaught exception fails it. Screenshots of the menu and
-// the play screen at 360 x 640, 390 x 844 and 412 x 915 go to the artefact folder.
+// device pixel ratio 3): the start panel tapped by touch (which starts the sound), a game
+// started, ten animals dropped, an undo taken and the downgrade item used; the page reloaded
+// and the same board found in the saves (read through the page's hook and dumped with the
+// desktop's zoodrop-save tool), the game continued on it; the language switched; the page
+// hidden and shown (pause, resume); the saved game exported and imported into a fresh profile
+// through the page's button; the back button opening the quit popup, and quitting; the server
+// stopped and the page reloaded from the service worker. Any console error or uncaught
+// exception fails it. Screenshots of the menu and the play screen at 360 x 640, 390 x 844 and
+// 412 x 915 go to the artefact folder.
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
 
@@ -75,6 +77,8 @@ async function screenshot(page, name) {
 async function playFlow(page, url) {
   await page.goto(url, { waitUntil: 'load' });
   await startToMenu(page);
+  const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(sound === 'running', `the sound did not start with the first tap (${sound})`);
 
   await tap(page, 0, -250); // the menu's start button
   await waitForScene(page, 'scene GamePlay', 1, 5);
@@ -178,6 +182,23 @@ async function exportToAnotherDevice(browser, page, url) {
   }
 }
 
+// The page hidden (another app in front) pauses the game: no frames run until it shows again.
+async function pauseAndResume(page) {
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(300);
+  const hiddenAt = (await page.evaluate(() => window.zoodrop.frames())).length;
+  await sleep(1000);
+  check((await page.evaluate(() => window.zoodrop.frames())).length === hiddenAt, 'frames ran while the page was hidden');
+  await setHidden(false);
+  await sleep(1000);
+  check((await page.evaluate(() => window.zoodrop.frames())).length > hiddenAt, 'the game did not resume when shown');
+}
+
 // The browser's back button is the phone's back key: on the menu it opens the quit popup, and
 // the page stays (its history entry is restored). Quitting ends the game's frames; the page
 // offers to start again.
@@ -243,6 +264,7 @@ function watch(page) {
     console.log(`played: ${boardPieces(played).length} animals on the board, undo and item taken`);
     await reloadAndContinue(page, played);
     await switchLanguage(page);
+    await pauseAndResume(page);
     await exportToAnotherDevice(browser, page, server.url);
     await screenshotsAtSizes(browser, server.url);
     await backAndQuit(page);
