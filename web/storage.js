@@ -1,10 +1,10 @@
 // Linked in front of the game (--pre-js): the save folder lives in the browser's IndexedDB.
 // SDL's per-user folder (/libsdl, which holds the game's Data and Cloud folders) is mounted on
-// Emscripten's IndexedDB file system and read in before main() runs; Module.zoodropStorage
+// Emscripten's IndexedDB file system and read in before main() runs (from preInit, so that the
+// read overlaps the compilation of the game's code); Module.zoodropStorage
 // writes it back when the game asks (after every atomic write, removal and log line) and tells
 // the page when everything written is stored.
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+Module.preInit = [function () {
   const root = '/libsdl';
   FS.mkdir(root);
   FS.mount(IDBFS, {}, root);
@@ -46,4 +46,4 @@ Module.preRun.push(function () {
     },
   };
   Module.zoodropStorage = storage;
-});
+}].concat(Module.preInit || []);
