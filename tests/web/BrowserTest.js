@@ -5,15 +5,16 @@
 // and the same board found in the saves (read through the page's hook and dumped with the
 // desktop's zoodrop-save tool), the game continued on it; the language switched; the page
 // hidden and shown (pause, resume); the saved game exported and imported into a fresh profile
-// through the page's button; the back button opening the quit popup, and quitting; the server
-// stopped and the page reloaded from the service worker. Any console error or uncaught
-// exception fails it. Screenshots of the menu and the play screen at 360 x 640, 390 x 844 and
-// 412 x 915 go to the artefact folder.
+// through the page's button; the version check through fetch offering an upgrade; the back
+// button opening the quit popup, and quitting; the server stopped and the page reloaded from
+// the service worker. Any console error or uncaught exception fails it. Screenshots of the menu
+// and the play screen at 360 x 640, 390 x 844 and 412 x 915 go to the artefact folder.
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
 
 const childProcess = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const phone = require('./PhoneBrowser');
@@ -228,6 +229,36 @@ async function offlineReload(page, server) {
   console.log('offline reload: the service worker served the game');
 }
 
+// The version check reads the database through the page's fetch: a newer version offers the
+// upgrade on the logo screen. The database is a local server that answers as a real one does
+// (JSON, open to other origins).
+async function versionCheck(browser, url) {
+  const requests = [];
+  const database = http.createServer((request, response) => {
+    requests.push(request.url);
+    response.writeHead(200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
+    response.end(request.url.startsWith('/TFVersion.json') ? '"9.9.9"' : 'null');
+  });
+  await new Promise((resolve) => database.listen(0, '127.0.0.1', resolve));
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    watch(page);
+    await phone.emulatePhone(page, 390, 844, 3);
+    const address = `http://127.0.0.1:${database.address().port}`;
+    await page.goto(`${url}?arg=--database-url&arg=${encodeURIComponent(address)}`, { waitUntil: 'load' });
+    await phone.waitForFirstFrame(page);
+    for (let i = 0; i < 50 && requests.length === 0; ++i) await sleep(100);
+    check(requests.includes('/TFVersion.json'), `the version was not read (${requests.join(', ')})`);
+    await sleep(1500);
+    await screenshot(page, 'logo-upgrade-offered');
+    console.log('version check: read through fetch, the upgrade offered');
+  } finally {
+    await context.close();
+    database.close();
+  }
+}
+
 async function screenshotsAtSizes(browser, url) {
   for (const [w, h] of [[360, 640], [390, 844], [412, 915]]) {
     const page = await browser.newPage();
@@ -266,6 +297,7 @@ function watch(page) {
     await switchLanguage(page);
     await pauseAndResume(page);
     await exportToAnotherDevice(browser, page, server.url);
+    await versionCheck(browser, server.url);
     await screenshotsAtSizes(browser, server.url);
     await backAndQuit(page);
     await offlineReload(page, server);
