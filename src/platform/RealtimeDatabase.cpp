@@ -1,5 +1,7 @@
 #include "platform/RealtimeDatabase.h"
 
+#include "platform/RealtimeDatabaseFinish.h"
+
 #ifndef __EMSCRIPTEN__
 #include "platform/CurlLibrary.h"
 #endif
@@ -188,16 +190,7 @@ void RealtimeDatabase::Run(const std::shared_ptr<Request>& request) {
         result.error = e.what();
     }
     request->CloseMulti();
-    // Finished before the completion runs, so that whoever the completion wakes can start the
-    // next read at once (that read first joins this thread).
-    request->running = false;
-    if (!request->cancelled && request->completion) {
-        try {
-            request->completion(result);
-        } catch (...) {
-            // A completion must not end the process; it only writes atomics.
-        }
-    }
+    FinishRealtimeDatabaseRead(*request, result); // the next read first joins this thread
 }
 
 RealtimeDatabase::Result RealtimeDatabase::Perform(Request& request) {

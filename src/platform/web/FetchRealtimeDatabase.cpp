@@ -4,6 +4,7 @@
 // desktop's. The completion runs on the frame loop's thread, from the fetch's own callback.
 
 #include "platform/RealtimeDatabase.h"
+#include "platform/RealtimeDatabaseFinish.h"
 
 #include <emscripten.h>
 
@@ -158,15 +159,7 @@ void RealtimeDatabase::Abandon() {
 }
 
 void RealtimeDatabase::Run(const std::shared_ptr<Request>& request) {
-    const Result result = Perform(*request);
-    request->running = false;
-    if (!request->cancelled && request->completion) {
-        try {
-            request->completion(result);
-        } catch (...) {
-            // A completion must not end the game; it only writes atomics.
-        }
-    }
+    FinishRealtimeDatabaseRead(*request, Perform(*request));
 }
 
 RealtimeDatabase::Result RealtimeDatabase::Perform(Request& request) {
