@@ -48,8 +48,13 @@ def text_characters(sources: pathlib.Path) -> str:
 
 
 def subset_font(source: pathlib.Path, target: pathlib.Path, text_file: pathlib.Path) -> None:
-    subprocess.run(["pyftsubset", str(source), f"--text-file={text_file}", f"--output-file={target}",
-                    "--layout-features=*", "--no-hinting", "--notdef-outline", "--name-IDs=*"], check=True)
+    # Quiet unless it fails: it names every table it drops (the hinting sources among them).
+    done = subprocess.run(["pyftsubset", str(source), f"--text-file={text_file}", f"--output-file={target}",
+                           "--layout-features=*", "--no-hinting", "--notdef-outline", "--name-IDs=*"],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.stderr.write(done.stderr)
+        raise SystemExit(f"web-build: cannot subset {source}")
 
 
 def make_icons(source: pathlib.Path, out: pathlib.Path) -> None:
@@ -108,7 +113,7 @@ def package_data(stage: pathlib.Path, out: pathlib.Path) -> None:
     packager = pathlib.Path(os.environ.get("EMSCRIPTEN_ROOT", "/usr/share/emscripten")) / "tools" / "file_packager.py"
     subprocess.run([sys.executable if sys.executable else "python3", str(packager), str(out / "zoodrop.data"),
                     "--preload", f"{stage}@/assets", f"--js-output={out / 'zoodrop-data.js'}", "--no-node"],
-                   check=True, stdout=subprocess.DEVNULL)
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def compress(out: pathlib.Path) -> None:
