@@ -144,11 +144,14 @@ var Module = (function () {
     $('again').addEventListener('click', () => location.reload());
   }
 
-  // The page's button needs a bar above the game: reserve one where the letterbox leaves none.
+  // The page's button (top right) needs a letterbox bar above or beside the game: reserve a
+  // strip at the top where neither is wide enough.
   function fitPageBar() {
     const buttonRoom = 40;
-    const natural = (window.innerHeight - window.innerWidth * 2560 / 1440) / 2;
-    document.documentElement.style.setProperty('--page-bar', natural >= buttonRoom ? '0px' : buttonRoom + 'px');
+    const above = (window.innerHeight - window.innerWidth * 2560 / 1440) / 2;
+    const beside = (window.innerWidth - window.innerHeight * 1440 / 2560) / 2;
+    const room = above >= buttonRoom || beside >= buttonRoom;
+    document.documentElement.style.setProperty('--page-bar', room ? '0px' : buttonRoom + 'px');
   }
   window.addEventListener('resize', fitPageBar);
 
