@@ -1,5 +1,9 @@
 #include "app/GameApp.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserApp.h"
+#endif
+#include "app/GameCore.h"
 #include "app/GameScenes.h"
 #include "app/OnlineWiring.h"
 #include "app/SceneTrace.h"
@@ -23,39 +27,11 @@
 #include <vector>
 
 namespace {
-Vec2 ScreenOf(const LaunchOptions& o) { return {static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)}; }
+Vec2 ScreenOf(const LaunchOptions& o) { return GameCore::ScreenOf(o); }
 
-std::string AssetDirectory(const LaunchOptions& o) { return AssetLocator::Find(o.assetsDir, ZOODROP_INSTALL_ASSET_DIR); }
+std::string AssetDirectory(const LaunchOptions& o) { return GameCore::AssetDirectory(o); }
 
 void ErrorLine(std::string_view line) { std::cerr << "zoodrop: " << line << std::endl; }
-
-// The parts every run mode with a real engine shares: environment, audio, engine, trace.
-struct GameCore {
-    GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
-        : environment(o.dataDir, ZOODROP_VERSION), assets(AssetDirectory(o)),
-          audio(assets + "/sounds", [this](std::string_view line) { environment.DebugOutput(line); }, audioOpening),
-          engine(audio, environment, ScreenOf(o)),
-          trace(o.traceFile, [this](std::string_view line) { environment.DebugOutput(line); }) {
-        engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });
-        GameScenes::RegisterAll(engine);
-        GameServicesClient::Install(engine, GameGoogleManager::LocalServices(engine, OnlineSettings::Current()));
-        // The frame loop hands the save files to the writer thread from now on.
-        FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Background);
-    }
-    // Flushes and stops the writer before the members go; what the engine's scene still writes
-    // on its way out is written inline.
-    ~GameCore() { FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline); }
-
-    DebugSink Debug() {
-        return [this](std::string_view line) { environment.DebugOutput(line); };
-    }
-
-    SdlEnvironment environment;
-    std::string assets;
-    SdlAudio audio;
-    Engine engine;
-    SceneTrace trace;
-};
 
 // Tells a start-up measurement (bench_startup) the moment the first frame is on screen.
 class FirstFrameAnnouncer {
@@ -93,6 +69,11 @@ int GameApp::Main(int argc, char** argv) {
 }
 
 int GameApp::Run(const LaunchOptions& options) {
+#ifdef __EMSCRIPTEN__
+    if (!options.RunsTour() && !options.offscreen) {
+        return BrowserApp::Start(options); // returns at once; the browser runs the frames
+    }
+#endif
     SdlRuntime runtime;
     if (!runtime.Ok()) {
         ErrorLine(runtime.Problem());
@@ -110,11 +91,7 @@ int GameApp::Run(const LaunchOptions& options) {
 }
 
 int GameApp::RunWindow(const LaunchOptions& options) {
-    SdlWindow::Settings settings;
-    settings.screenSize = ScreenOf(options);
-    settings.windowScale = options.windowScale;
-    settings.assetDirectory = AssetDirectory(options);
-    settings.iconPath = settings.assetDirectory + "/icons/zoodrop-256.png";
+    const SdlWindow::Settings settings = GameCore::WindowSettings(options);
     std::unique_ptr<SdlWindow> window;
     try {
         window = std::make_unique<SdlWindow>(settings, [](std::string_view line) { ErrorLine(line); });

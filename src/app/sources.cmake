@@ -3,6 +3,7 @@
 include(GNUInstallDirs)
 add_library(zoodrop_app STATIC
   src/app/GameApp.cpp
+  src/app/GameCore.cpp
   src/app/GameScenes.cpp
   src/app/LaunchOptions.cpp
   src/app/MenuTour.cpp
@@ -22,3 +23,6 @@ target_compile_definitions(zoodrop_app PRIVATE
 # Everything of the game, for the executable, the tests and the tools.
 add_library(zoodrop_game INTERFACE)
 target_link_libraries(zoodrop_game INTERFACE zoodrop_app)
+if(EMSCRIPTEN)
+  target_sources(zoodrop_app PRIVATE src/app/BrowserApp.cpp)
+endif()

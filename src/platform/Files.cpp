@@ -1,5 +1,9 @@
 #include "platform/Files.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserStorage.h"
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -14,6 +18,13 @@
 #include <unistd.h>
 
 namespace {
+
+// In the browser a change lives in memory until it is written back to the page's storage.
+void PersistChange() {
+#ifdef __EMSCRIPTEN__
+    BrowserStorage::Persist();
+#endif
+}
 
 std::atomic<Files::BeforeRenameHook> beforeRenameHook{nullptr};
 std::atomic<unsigned> tempCounter{0};
@@ -177,6 +188,7 @@ void Files::WriteAtomically(const std::string& path, std::span<const std::uint8_
         throw;
     }
     if (sync) SyncFolder(path);
+    PersistChange();
 }
 
 std::size_t Files::RemoveAbandonedTemporaries(const std::string& folder) {
@@ -198,6 +210,7 @@ void Files::RenameDurably(const std::string& from, const std::string& to, bool s
 
 void Files::Remove(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, "cannot remove", path);
+    PersistChange();
 }
 
 void Files::CreateDirectories(const std::string& path) {
@@ -209,6 +222,7 @@ void Files::AppendText(const std::string& path, const std::string& text) {
     WriteFully(file.get(),
                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), path);
     if (const int error = file.closeNow(); error != 0) ThrowErrno(error, "cannot close", path);
+    PersistChange();
 }
 
 void Files::SetBeforeRenameHookForTests(BeforeRenameHook hook) { beforeRenameHook = hook; }

@@ -1,6 +1,10 @@
 #include "platform/RealtimeDatabase.h"
 
+#include "platform/RealtimeDatabaseFinish.h"
+
+#ifndef __EMSCRIPTEN__
 #include "platform/CurlLibrary.h"
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -10,10 +14,16 @@
 namespace {
 
 constexpr int MaxJsonDepth = 16;
-constexpr int PollMilliseconds = 250;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+} // namespace
+
+// The transfer itself: libcurl on a worker thread here, the browser's fetch in the browser
+// build (src/platform/web/FetchRealtimeDatabase.cpp).
+#ifndef __EMSCRIPTEN__
+namespace {
+constexpr int PollMilliseconds = 250;
 } // namespace
 
 struct RealtimeDatabase::Request {
@@ -50,6 +60,8 @@ struct RealtimeDatabase::Request {
         }
     }
 };
+
+#endif
 
 RealtimeDatabase::RealtimeDatabase(std::string address) : RealtimeDatabase(std::move(address), Options{}) {}
 
@@ -105,6 +117,7 @@ RealtimeDatabase::Result RealtimeDatabase::ValueFromBody(const std::string& body
     return result;
 }
 
+#ifndef __EMSCRIPTEN__
 bool RealtimeDatabase::IsRunning() const { return request_ && request_->running.load(); }
 
 void RealtimeDatabase::ReadValueOnce(const std::string& path, Completion completion) {
@@ -177,16 +190,7 @@ void RealtimeDatabase::Run(const std::shared_ptr<Request>& request) {
         result.error = e.what();
     }
     request->CloseMulti();
-    // Finished before the completion runs, so that whoever the completion wakes can start the
-    // next read at once (that read first joins this thread).
-    request->running = false;
-    if (!request->cancelled && request->completion) {
-        try {
-            request->completion(result);
-        } catch (...) {
-            // A completion must not end the process; it only writes atomics.
-        }
-    }
+    FinishRealtimeDatabaseRead(*request, result); // the next read first joins this thread
 }
 
 RealtimeDatabase::Result RealtimeDatabase::Perform(Request& request) {
@@ -258,3 +262,4 @@ RealtimeDatabase::Result RealtimeDatabase::Perform(Request& request) {
     }
     return result;
 }
+#endif

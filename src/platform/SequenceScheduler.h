@@ -9,7 +9,7 @@
 
 #include "platform/Sequence.h"
 
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

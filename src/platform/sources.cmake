@@ -6,7 +6,6 @@ add_library(zoodrop_platform STATIC
   src/platform/CallbackQueue.cpp
   src/platform/Component.cpp
   src/platform/DrawList.cpp
-  src/platform/CurlLibrary.cpp
   src/platform/Engine.cpp
   src/platform/FileSizeSignal.cpp
   src/platform/FileWriteQueue.cpp
@@ -35,3 +34,7 @@ target_link_libraries(zoodrop_platform PUBLIC Threads::Threads nlohmann_json::nl
 zoodrop_layer(zoodrop_platform)
 # libcurl's headers only: the library is opened on the first online read (CurlLibrary.h).
 target_include_directories(zoodrop_platform PRIVATE ${CURL_INCLUDE_DIRS})
+# libcurl on the desktop; the browser build reads through fetch (src/platform/web/).
+if(NOT EMSCRIPTEN)
+  target_sources(zoodrop_platform PRIVATE src/platform/CurlLibrary.cpp)
+endif()

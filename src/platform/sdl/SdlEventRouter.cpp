@@ -57,7 +57,12 @@ void SdlEventRouter::Handle(const SDL_Event& event) {
             Tap({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
         }
         break;
+#ifdef __EMSCRIPTEN__
+    // In the browser a finger taps when it is lifted, as the page's own controls do.
+    case SDL_FINGERUP:
+#else
     case SDL_FINGERDOWN:
+#endif
         if (hooks_.fingerToScreen) {
             Tap(hooks_.fingerToScreen(event.tfinger.x, event.tfinger.y));
         }

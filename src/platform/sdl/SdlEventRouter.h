@@ -6,7 +6,8 @@
 // can be checked with made-up events.
 //
 // Mouse positions arrive already in virtual-screen pixels (the renderer's logical size maps
-// them); finger positions arrive as fractions of the window and go through `fingerToScreen`.
+// them); finger positions arrive as fractions of the letterboxed screen (the renderer maps them
+// too) and go through `fingerToScreen`.
 // A touch also produces a synthetic mouse event, which is ignored so that one touch is one tap.
 
 #include "platform/Vec2.h"
@@ -20,7 +21,7 @@ union SDL_Event;
 class SdlEventRouter {
 public:
     struct Hooks {
-        // Window fraction (0..1, y down) -> virtual-screen pixel (y down).
+        // Fraction of the letterboxed screen (0..1, y down) -> virtual-screen pixel (y down).
         std::function<Vec2(float, float)> fingerToScreen;
         std::function<void()> toggleFullscreen;
     };
@@ -40,11 +41,13 @@ public:
     bool TakeRepaint();
     // Tells the components the app ends (once), as a quit event does.
     void Quit();
+    // The app goes to the background or comes back, as the window events do; for back-ends that
+    // learn it outside SDL's events (the browser page's visibility).
+    void Pause();
+    void Resume();
 
 private:
     void Tap(Vec2 screenPixel);
-    void Pause();
-    void Resume();
 
     Engine& engine_;
     CanvasTransform transform_;

@@ -68,7 +68,7 @@ float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
     return std::min({1.0f, usableW * UsableFraction / screenSize.x, usableH * UsableFraction / screenSize.y});
 }
 
-SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : debug_(debug) {
+SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(settings.screenSize), debug_(debug) {
     auto atlas = std::make_unique<SdlPictureAtlas>(settings.assetDirectory); // decodes while the window opens
     RequireDisplay();
     float scale = settings.windowScale;
@@ -145,13 +145,4 @@ void SdlWindow::ToggleFullscreen() {
     }
 }
 
-Vec2 SdlWindow::FingerToScreen(float x, float y) const {
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    float logicalX = 0;
-    float logicalY = 0;
-    SDL_RenderWindowToLogical(renderer_, static_cast<int>(x * static_cast<float>(w)),
-                              static_cast<int>(y * static_cast<float>(h)), &logicalX, &logicalY);
-    return {logicalX, logicalY};
-}
+Vec2 SdlWindow::FingerToScreen(float x, float y) const { return {x * screenSize_.x, y * screenSize_.y}; }

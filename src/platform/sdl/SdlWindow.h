@@ -42,7 +42,8 @@ public:
     // software renderer draws on the window's own surface), so that a frame may be redrawn in parts.
     bool KeepsPixels() const;
     void ToggleFullscreen();
-    // A finger position (window fractions) in virtual-screen pixels, y down.
+    // A finger position in virtual-screen pixels, y down. The renderer has already turned the
+    // finger's window fractions into fractions of its logical viewport (the letterboxed screen).
     Vec2 FingerToScreen(float x, float y) const;
 
     // The window scale that fits a screen of this size into the usable area, at most 1.
@@ -52,6 +53,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
+    Vec2 screenSize_;
     bool fullscreen_ = false;
     DebugSink debug_;
 };

@@ -1,0 +1,31 @@
+# The browser build's game: zoodrop.js and zoodrop.wasm (scripts/web-build puts them into the
+# page with its data package, scripts and service worker). Exceptions are on, as the game's
+# failure handling needs them; no threads; the save folder's file system is the page's storage.
+set(ZOODROP_WEB_LINK_OPTIONS
+  -fexceptions
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -lidbfs.js
+  # SDL's renderer needs none of WebGL's optional extensions, and turning every one on costs a
+  # tenth of a second at start on a slow phone.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  # SDL's audio calls these from its JavaScript; the toolchain links them only when asked (the
+  # names start with "$", so they come from a file rather than through the shell).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
+  --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js)
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+target_link_options(zoodrop PRIVATE ${ZOODROP_WEB_LINK_OPTIONS})
+set_property(TARGET zoodrop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js)
+
+# The library parts the browser build supplies itself, checked under node in this build tree
+# (ctest --test-dir build/wasm).
+add_executable(web_library_compat_test tests/web/LibraryCompatTest.cpp)
+zoodrop_set_warnings(web_library_compat_test)
+target_link_options(web_library_compat_test PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1)
+enable_testing()
+add_test(NAME web_library_compat COMMAND node ${CMAKE_CURRENT_BINARY_DIR}/web_library_compat_test.js)
+set_tests_properties(web_library_compat PROPERTIES LABELS web)

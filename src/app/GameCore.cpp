@@ -1,0 +1,47 @@
+#include "app/GameCore.h"
+
+#include "app/GameScenes.h"
+#include "online/GameGoogleManager.h"
+#include "online/OnlineSettings.h"
+#include "platform/FileWriteQueue.h"
+#include "platform/sdl/AssetLocator.h"
+
+Vec2 GameCore::ScreenOf(const LaunchOptions& o) {
+    return {static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)};
+}
+
+std::string GameCore::AssetDirectory(const LaunchOptions& o) {
+    return AssetLocator::Find(o.assetsDir, ZOODROP_INSTALL_ASSET_DIR);
+}
+
+SdlWindow::Settings GameCore::WindowSettings(const LaunchOptions& o) {
+    SdlWindow::Settings settings;
+    settings.screenSize = ScreenOf(o);
+    settings.windowScale = o.windowScale;
+    settings.assetDirectory = AssetDirectory(o);
+    settings.iconPath = settings.assetDirectory + "/icons/zoodrop-256.png";
+    return settings;
+}
+
+GameCore::GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
+    : environment(o.dataDir, ZOODROP_VERSION), assets(AssetDirectory(o)),
+      audio(assets + "/sounds", [this](std::string_view line) { environment.DebugOutput(line); }, audioOpening),
+      engine(audio, environment, ScreenOf(o)),
+      trace(o.traceFile, [this](std::string_view line) { environment.DebugOutput(line); }) {
+    engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });
+    GameScenes::RegisterAll(engine);
+    GameServicesClient::Install(engine, GameGoogleManager::LocalServices(engine, OnlineSettings::Current()));
+#ifndef __EMSCRIPTEN__
+    // The frame loop hands the save files to the writer thread from now on (the browser build
+    // has no threads and writes them on the frame loop).
+    FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Background);
+#endif
+}
+
+// Flushes and stops the writer before the members go; what the engine's scene still writes on
+// its way out is written inline.
+GameCore::~GameCore() { FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline); }
+
+DebugSink GameCore::Debug() {
+    return [this](std::string_view line) { environment.DebugOutput(line); };
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The page around the game in the browser build: what the page's script (web/app.js) tells the
+// game and what the game tells the page. The script calls the exported functions below from its
+// own event handlers, so they run between frames, at the moment the browser reports the event:
+// a page that is hidden must pause before the browser stops running its frames.
+//   - the back button or gesture (a history entry the page restores each time) presses the back key;
+//   - the page hidden or shown pauses or resumes the game.
+// The game tells the page its first frame (the loading screen goes), each frame's duration (the
+// page's frame timing), and that it has quit (the page offers to start again).
+
+#include <functional>
+
+class BrowserPage {
+public:
+    using VisibilityHandler = std::function<void(bool visible)>;
+
+    // Runs at once when the page becomes hidden (false) or visible again (true).
+    static void SetVisibilityHandler(VisibilityHandler handler);
+    // True once for each back press since the last call.
+    static bool TakeBackPress();
+
+    static void FirstFramePresented();
+    static void FrameTimed(double milliseconds);
+    static void Quit();
+
+    // What the exported functions do; public so that the bridge's rules can be tested.
+    static void BackPressed();
+    static void VisibilityChanged(bool visible);
+};

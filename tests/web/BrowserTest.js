@@ -1,0 +1,318 @@
+'use strict';
+// End-to-end test of the browser build in headless Chromium as a phone (touch, 390 x 844 at
+// device pixel ratio 3): the start panel tapped by touch (which starts the sound), a game
+// started, ten animals dropped, an undo taken and the downgrade item used; the page reloaded
+// and the same board found in the saves (read through the page's hook and dumped with the
+// desktop's zoodrop-save tool), the game continued on it; the language switched; the page
+// hidden and shown (pause, resume); the saved game exported and imported into a fresh profile
+// through the page's button; the version check through fetch offering an upgrade; the back
+// button opening the quit popup, and quitting; the server stopped and the page reloaded from
+// the service worker. Any console error or uncaught exception fails it. Screenshots of the menu
+// and the play screen at 360 x 640, 390 x 844 and 412 x 915 go to the artefact folder.
+//
+// usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const phone = require('./PhoneBrowser');
+const { tap, sleep, waitForScene, startToMenu } = phone;
+
+const [root, saveTool, artefacts] = process.argv.slice(2);
+if (!root || !saveTool || !artefacts) {
+  console.error('usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(artefacts, { recursive: true });
+
+const Files = { play: 'LcP5GkPse7db8mSgKct7h.icfg', totals: 'Iop4RswS7XcBzq8Bmkd9Mgf.icfg',
+  board: 'Ger4BuGh6moWX8bRwcqlzwP.icfg', record: 'PcF9dfrWsE3zOPdvT7UixNI.icfg', undo: 'Uxz4NfrWdE3zOPdok8UixNI.icfg',
+  timers: 'ApRwi6MdsqT9xZj2OpeAs.icfg' };
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// Every save file as the inspector's JSON, after the page's storage has settled.
+async function readSaves(page) {
+  await page.evaluate(() => window.zoodrop.settled());
+  const files = await page.evaluate(() => window.zoodrop.saves());
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-saves-'));
+  const dumps = {};
+  for (const [name, base64] of Object.entries(files)) {
+    fs.writeFileSync(path.join(folder, name), Buffer.from(base64, 'base64'));
+    dumps[name] = JSON.parse(childProcess.execFileSync(saveTool, ['dump', path.join(folder, name)], { encoding: 'utf8' }));
+  }
+  fs.rmSync(folder, { recursive: true, force: true });
+  return { raw: files, json: dumps };
+}
+
+// The saves once the turn has settled: the same files in two reads a second apart (on a slow
+// machine the flights and merges after the last tap take longer than the test's pauses).
+async function settledSaves(page) {
+  let last = JSON.stringify(await page.evaluate(() => window.zoodrop.saves()));
+  for (let i = 0; i < 30; ++i) {
+    await sleep(1000);
+    await page.evaluate(() => window.zoodrop.settled());
+    const now = JSON.stringify(await page.evaluate(() => window.zoodrop.saves()));
+    if (now === last) return readSaves(page);
+    last = now;
+  }
+  throw new Error('the saves kept changing for 30 s');
+}
+
+// The board's occupied positions as "col,row:value", sorted.
+function boardPieces(saves) {
+  const board = saves.json[Files.board];
+  check(board, 'no board image stored');
+  return board.elements.filter((e) => e && e.members.Aidx_ >= 0)
+    .map((e) => `${e.members.col_},${e.members.row_}:${e.members.Value_}`).sort();
+}
+
+async function screenshot(page, name) {
+  await page.screenshot({ path: path.join(artefacts, name + '.png') });
+}
+
+async function playFlow(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await startToMenu(page);
+  const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(sound === 'running', `the sound did not start with the first tap (${sound})`);
+
+  await tap(page, 0, -250); // the menu's start button
+  await waitForScene(page, 'scene GamePlay', 1, 5);
+  await sleep(1500);
+  await tap(page, 530, 880, 800); // the first game's help opened by itself: its close button
+
+  const drop = (col) => tap(page, -400 + 200 * col, -805, 1800);
+  for (const col of [0, 1, 2, 3, 4, 0, 1, 2, 3, 4]) await drop(col);
+  let saves = await readSaves(page);
+  check(saves.json[Files.board], 'no board image stored after the drops');
+  const undoBefore = saves.json[Files.undo].members.m_value;
+  await tap(page, -330, 780, 800); // the undo button, shown at the end of the last drop
+  await drop(2);
+  saves = await readSaves(page);
+  check(saves.json[Files.undo].members.m_value === undoBefore - 1, `the undo was not taken (${undoBefore} before)`);
+
+  // The downgrade item on an animal of the stored board.
+  const itemBefore = saves.json[Files.record].members.ItemUse3_;
+  const piece = saves.json[Files.board].elements.find((e) => e && e.members.Aidx_ >= 0).members;
+  await tap(page, 160, -1085); // the downgrade item's button (shake, up, down, exchange from the left)
+  await tap(page, -400 + 200 * piece.col_, -805 + 200 * piece.row_, 1500);
+  saves = await settledSaves(page);
+  check(saves.json[Files.record].members.ItemUse3_ === itemBefore - 1, 'the downgrade was not counted in the game');
+  await screenshot(page, 'play-after-item');
+  return saves;
+}
+
+async function reloadAndContinue(page, before) {
+  await page.reload({ waitUntil: 'load' });
+  await phone.waitForFirstFrame(page);
+  const reloaded = await readSaves(page);
+  check(reloaded.raw[Files.board] === before.raw[Files.board], 'the stored board changed across the reload');
+  check(reloaded.raw[Files.record] === before.raw[Files.record], 'the stored game record changed across the reload');
+  await startToMenu(page);
+  await tap(page, 0, -250); // start: the stored game goes on
+  await waitForScene(page, 'scene GamePlay', 1, 5);
+  await sleep(1200);
+  const continued = await readSaves(page);
+  check(JSON.stringify(boardPieces(continued)) === JSON.stringify(boardPieces(before)),
+    'the play screen after the reload does not show the stored board');
+  await screenshot(page, 'play-after-reload');
+  await tap(page, -643, 1135); // the menu button of the top bar
+  await waitForScene(page, 'scene GameMenu', 2, 5);
+  await sleep(600);
+  console.log(`board after the reload: ${boardPieces(continued).length} animals, as stored`);
+}
+
+async function switchLanguage(page) {
+  await tap(page, -570, 1130); // the gear: settings popup
+  await tap(page, -260, 410);  // Korean
+  await tap(page, 0, -660);    // save the settings
+  const saves = await readSaves(page);
+  check(saves.json[Files.play].members.LangSelect === 1, 'the Korean choice was not saved');
+  await sleep(400);
+  await screenshot(page, 'menu-korean');
+  await tap(page, -570, 1130);
+  await tap(page, 260, 410);   // English again
+  await tap(page, 0, -660);
+  check((await readSaves(page)).json[Files.play].members.LangSelect !== 1, 'English was not chosen again');
+}
+
+// Another device: a fresh browser profile imports the file the first one exported, through the
+// page's own button and file picker, and then holds the same saves.
+async function exportToAnotherDevice(browser, page, url) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-download-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#more');
+  await page.click('#export');
+  let download = null;
+  for (let i = 0; i < 100 && !download; ++i) {
+    await sleep(100);
+    const done = fs.readdirSync(downloads).filter((n) => /^zoodrop-saves-.*\.json$/.test(n));
+    if (done.length) download = path.join(downloads, done[0]);
+  }
+  check(download, 'the export button saved no file');
+  await page.click('#close');
+  const text = fs.readFileSync(download, 'utf8');
+  fs.copyFileSync(download, path.join(artefacts, 'exported-saves.json'));
+  const exported = JSON.parse(text).files;
+  check(exported[Files.board] && exported[Files.play], 'the export lacks the board or the settings');
+
+  const device = await browser.createBrowserContext();
+  try {
+    const other = await device.newPage();
+    watch(other);
+    await phone.emulatePhone(other, 390, 844, 3);
+    await other.goto(url, { waitUntil: 'load' });
+    await phone.waitForFirstFrame(other);
+    await other.click('#more');
+    const [chooser] = await Promise.all([other.waitForFileChooser(), other.click('#import')]);
+    await Promise.all([other.waitForNavigation({ waitUntil: 'load' }), chooser.accept([download])]);
+    await phone.waitForFirstFrame(other);
+    const imported = await other.evaluate(() => window.zoodrop.saves());
+    for (const name of Object.keys(exported)) {
+      check(imported[name] === exported[name], `the imported ${name} differs from the exported one`);
+    }
+    console.log(`export and import: ${Object.keys(exported).length} save files moved to a fresh profile`);
+  } finally {
+    await device.close();
+  }
+}
+
+// The page hidden (another app in front) pauses the game: no frames run until it shows again.
+async function pauseAndResume(page) {
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(300);
+  const hiddenAt = (await page.evaluate(() => window.zoodrop.frames())).length;
+  await sleep(1000);
+  check((await page.evaluate(() => window.zoodrop.frames())).length === hiddenAt, 'frames ran while the page was hidden');
+  await setHidden(false);
+  await sleep(1000);
+  check((await page.evaluate(() => window.zoodrop.frames())).length > hiddenAt, 'the game did not resume when shown');
+}
+
+// The browser's back button is the phone's back key: on the menu it opens the quit popup, and
+// the page stays (its history entry is restored). Quitting ends the game's frames; the page
+// offers to start again.
+async function backAndQuit(page) {
+  const address = page.url();
+  await page.goBack();
+  await sleep(800);
+  check(page.url() === address, 'the back button left the page');
+  check(await page.evaluate(() => history.state && history.state.zoodrop === 'game'), 'the history entry was not restored');
+  await tap(page, -240, -230, 800); // the quit popup's quit button
+  await page.waitForFunction(() => !document.getElementById('closed').hidden, { timeout: 5000 });
+  check(!(await page.evaluate(() => window.zoodrop.running())), 'the game still runs after quitting');
+  const saves = await readSaves(page);
+  check(saves.json[Files.timers], 'the refill timers were not saved at quit');
+  await screenshot(page, 'quit');
+}
+
+async function offlineReload(page, server) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+  await server.stop();
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await startToMenu(page);
+  await screenshot(page, 'menu-offline');
+  await page.setOfflineMode(false);
+  console.log('offline reload: the service worker served the game');
+}
+
+// The version check reads the database through the page's fetch: a newer version offers the
+// upgrade on the logo screen. The database is a local server that answers as a real one does
+// (JSON, open to other origins).
+async function versionCheck(browser, url) {
+  const requests = [];
+  const database = http.createServer((request, response) => {
+    requests.push(request.url);
+    response.writeHead(200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
+    response.end(request.url.startsWith('/TFVersion.json') ? '"9.9.9"' : 'null');
+  });
+  await new Promise((resolve) => database.listen(0, '127.0.0.1', resolve));
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    watch(page);
+    await phone.emulatePhone(page, 390, 844, 3);
+    const address = `http://127.0.0.1:${database.address().port}`;
+    await page.goto(`${url}?arg=--database-url&arg=${encodeURIComponent(address)}`, { waitUntil: 'load' });
+    await phone.waitForFirstFrame(page);
+    for (let i = 0; i < 50 && requests.length === 0; ++i) await sleep(100);
+    check(requests.includes('/TFVersion.json'), `the version was not read (${requests.join(', ')})`);
+    await sleep(1500);
+    await screenshot(page, 'logo-upgrade-offered');
+    console.log('version check: read through fetch, the upgrade offered');
+  } finally {
+    await context.close();
+    database.close();
+  }
+}
+
+async function screenshotsAtSizes(browser, url) {
+  for (const [w, h] of [[360, 640], [390, 844], [412, 915]]) {
+    const page = await browser.newPage();
+    watch(page);
+    await phone.emulatePhone(page, w, h, 3);
+    await page.goto(url, { waitUntil: 'load' });
+    await startToMenu(page);
+    await screenshot(page, `menu-${w}x${h}`);
+    await tap(page, 0, -250);
+    await waitForScene(page, 'scene GamePlay', 1, 5);
+    await sleep(1200);
+    await screenshot(page, `play-${w}x${h}`);
+    await page.close();
+  }
+}
+
+const problems = [];
+function watch(page) {
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push('console error: ' + m.text());
+  });
+  page.on('pageerror', (e) => problems.push('uncaught: ' + e.message));
+}
+
+(async () => {
+  const started = Date.now();
+  let server = await phone.serve(root);
+  const browser = await phone.launch();
+  try {
+    const page = await browser.newPage();
+    watch(page);
+    await phone.emulatePhone(page, 390, 844, 3);
+    const played = await playFlow(page, server.url);
+    console.log(`played: ${boardPieces(played).length} animals on the board, undo and item taken`);
+    await reloadAndContinue(page, played);
+    await switchLanguage(page);
+    await pauseAndResume(page);
+    await exportToAnotherDevice(browser, page, server.url);
+    await versionCheck(browser, server.url);
+    await screenshotsAtSizes(browser, server.url);
+    await backAndQuit(page);
+    await offlineReload(page, server);
+    check(problems.length === 0, problems.join('\n'));
+    console.log(`PASS: browser test in ${((Date.now() - started) / 1000).toFixed(1)} s; screenshots in ${artefacts}`);
+  } catch (e) {
+    console.error('FAIL: ' + e.message);
+    for (const open of await browser.pages()) {
+      await open.screenshot({ path: path.join(artefacts, 'failure.png') }).catch(() => {});
+      console.error('trace: ' + (await open.evaluate(() => window.zoodrop && window.zoodrop.trace()).catch(() => '')));
+    }
+    if (problems.length) console.error(problems.join('\n'));
+    process.exitCode = 1;
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+})();

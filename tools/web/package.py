@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""Puts the browser build together in one folder that any static web server can serve:
+
+  index.html app.js sw.js manifest.webmanifest icons/   the page (from web/)
+  zoodrop.js zoodrop.wasm                              the game (from the WebAssembly build)
+  zoodrop-data.js zoodrop.data                          the data package: atlas, sounds, fonts
+  *.br *.gz                                             compressed copies for web-serve
+
+The text fonts are cut down to the glyphs the game's texts use (every character of the sources'
+text plus printable ASCII), the icons are made in the sizes an installed web app needs, and the
+service worker gets the list of files with a version made from their contents, so a new build
+replaces the cached one and an unchanged one keeps it.
+
+usage: package.py --game DIR --assets DIR --page DIR --sources DIR --out DIR
+"""
+
+import argparse
+import gzip
+import hashlib
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import wave
+
+try:
+    import brotli
+except ImportError:  # gzip alone still serves compressed
+    brotli = None
+
+# The sounds travel at half the desktop's rate: a third of the download, the same tunes.
+WEB_SAMPLE_RATE = 22050
+FONTS = ["NanumGothic.ttf", "NanumGothicBold.ttf"]
+ICON_SIDES = [48, 192, 512]
+COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".data", ".webmanifest", ".json", ".txt", ".md"}
+
+
+def text_characters(sources: pathlib.Path) -> str:
+    """Printable ASCII and every other character written in the game's sources (its texts)."""
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+    chars.update("\u00a0\u2026\u00b7\u2013\u2014\u2018\u2019\u201c\u201d\u00d7")
+    for path in sorted(sources.rglob("*")):
+        if path.suffix in {".cpp", ".h", ".txt", ".json"}:
+            chars.update(c for c in path.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0x7E)
+    return "".join(sorted(chars))
+
+
+def subset_font(source: pathlib.Path, target: pathlib.Path, text_file: pathlib.Path) -> None:
+    # Quiet unless it fails: it names every table it drops (the hinting sources among them).
+    done = subprocess.run(["pyftsubset", str(source), f"--text-file={text_file}", f"--output-file={target}",
+                           "--layout-features=*", "--no-hinting", "--notdef-outline", "--name-IDs=*"],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.stderr.write(done.stderr)
+        raise SystemExit(f"web-build: cannot subset {source}")
+
+
+def make_icons(source: pathlib.Path, out: pathlib.Path) -> None:
+    from PIL import Image  # Debian python3-pil
+    out.mkdir(parents=True, exist_ok=True)
+    with Image.open(source) as picture:
+        picture = picture.convert("RGBA")
+        for side in ICON_SIDES:
+            picture.resize((side, side), Image.LANCZOS).save(out / f"icon-{side}.png", optimize=True)
+
+
+def resample(path: pathlib.Path, rate: int) -> None:
+    """Rewrites a 16-bit PCM WAV file at `rate` (the game converts any rate when it loads)."""
+    import warnings
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)
+        import audioop
+    with wave.open(str(path), "rb") as source:
+        channels, width, old_rate = source.getnchannels(), source.getsampwidth(), source.getframerate()
+        frames = source.readframes(source.getnframes())
+    if old_rate <= rate or width != 2:
+        return
+    converted, _ = audioop.ratecv(frames, width, channels, old_rate, rate, None)
+    with wave.open(str(path), "wb") as target:
+        target.setnchannels(channels)
+        target.setsampwidth(width)
+        target.setframerate(rate)
+        target.writeframes(converted)
+
+
+def recompress_png(path: pathlib.Path) -> None:
+    """The same pixels at the strongest compression (the desktop build writes the atlas fast)."""
+    from PIL import Image  # Debian python3-pil
+    with Image.open(path) as picture:
+        picture.load()
+        picture.save(path, optimize=True)
+
+
+def stage_assets(assets: pathlib.Path, sources: pathlib.Path, stage: pathlib.Path) -> None:
+    if stage.exists():
+        shutil.rmtree(stage)
+    (stage / "fonts").mkdir(parents=True)
+    for name in ["atlas.png", "atlas.txt", "LICENSES.md"]:
+        shutil.copy2(assets / name, stage / name)
+    shutil.copytree(assets / "sounds", stage / "sounds")
+    for sound in sorted((stage / "sounds").glob("*.wav")):
+        resample(sound, WEB_SAMPLE_RATE)
+    recompress_png(stage / "atlas.png")
+    text_file = stage.parent / "glyphs.txt"
+    text_file.write_text(text_characters(sources), encoding="utf-8")
+    for font in FONTS:
+        subset_font(assets / "fonts" / font, stage / "fonts" / font, text_file)
+
+
+def package_data(stage: pathlib.Path, out: pathlib.Path) -> None:
+    packager = pathlib.Path(os.environ.get("EMSCRIPTEN_ROOT", "/usr/share/emscripten")) / "tools" / "file_packager.py"
+    subprocess.run([sys.executable if sys.executable else "python3", str(packager), str(out / "zoodrop.data"),
+                    "--preload", f"{stage}@/assets", f"--js-output={out / 'zoodrop-data.js'}", "--no-node"],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def compress(out: pathlib.Path) -> None:
+    for path in sorted(out.rglob("*")):
+        if path.is_file() and path.suffix in COMPRESSED_SUFFIXES:
+            data = path.read_bytes()
+            pathlib.Path(str(path) + ".gz").write_bytes(gzip.compress(data, compresslevel=9, mtime=0))
+            if brotli is not None:
+                pathlib.Path(str(path) + ".br").write_bytes(brotli.compress(data, quality=11))
+
+
+def write_service_worker(page: pathlib.Path, out: pathlib.Path) -> None:
+    files = sorted(p.relative_to(out).as_posix() for p in out.rglob("*")
+                   if p.is_file() and p.suffix not in {".br", ".gz"} and p.name != "sw.js")
+    digest = hashlib.sha256()
+    for name in files:
+        digest.update(name.encode() + b"\0" + (out / name).read_bytes())
+    template = (page / "sw.js").read_text(encoding="utf-8")
+    worker = template.replace("__ZOODROP_VERSION__", digest.hexdigest()[:16]).replace(
+        "__ZOODROP_FILES__", json.dumps(["./"] + files))
+    (out / "sw.js").write_text(worker, encoding="utf-8")
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for flag in ["--game", "--assets", "--page", "--sources", "--out"]:
+        parser.add_argument(flag, required=True, type=pathlib.Path)
+    args = parser.parse_args()
+    out = args.out
+    if out.exists():
+        shutil.rmtree(out)
+    out.mkdir(parents=True)
+    stage = out.parent / (out.name + "-stage") / "assets"
+    stage_assets(args.assets, args.sources, stage)
+    package_data(stage, out)
+    for name in ["zoodrop.js", "zoodrop.wasm"]:
+        shutil.copy2(args.game / name, out / name)
+    for name in ["index.html", "app.js", "manifest.webmanifest"]:
+        shutil.copy2(args.page / name, out / name)
+    make_icons(args.assets / "icons" / "zoodrop-256.png", out / "icons")
+    write_service_worker(args.page, out)
+    compress(out)
+    total = sum(p.stat().st_size for p in out.rglob("*") if p.is_file() and p.suffix not in {".br", ".gz"})
+    print(f"web-build: {out} ({total // 1024} KiB before compression)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,219 @@
+// The page around the game (loaded before the game's scripts, it sets up their Module):
+// loading screen, the back button as the phone's back key, the page's visibility as pause and
+// resume, sound started by the first tap, persistent storage, the service worker, and export
+// and import of the saved game as a file. window.zoodrop is its interface for tests and
+// benchmarks: the saves, the scene trace, storage settling and the frame timings.
+'use strict';
+
+var Module = (function () {
+  const $ = (id) => document.getElementById(id);
+  const params = new URLSearchParams(location.search);
+  const dataFolder = '/libsdl/ZooDrop/ZooDrop/Data';
+  const tracePath = '/tmp/zoodrop-trace.txt';
+  const saveName = /^[A-Za-z0-9]{1,64}\.icfg$/;
+  const maxSaveBytes = 256 * 1024;
+  let running = false;   // the game's frames run
+  let replacing = false; // an import is replacing the saves: the game must not write them again
+
+  const state = { firstFrameAt: null, frames: [], maxFrames: 5000 };
+
+  // Command line: ?arg=--screen&arg=1080x1920 ...; the scene trace always goes to tracePath, and
+  // the local player is "Player" unless named (the browser has no user name to take).
+  const args = params.getAll('arg').concat(['--trace', tracePath]);
+  if (!args.includes('--player')) args.push('--player', 'Player');
+
+  function callGame(name, ...values) {
+    if (running && Module[name]) Module[name](...values);
+  }
+
+  // The back button or gesture: a history entry of the page's own, restored after each press.
+  function armBack() {
+    if (!history.state || history.state.zoodrop !== 'game') history.pushState({ zoodrop: 'game' }, '');
+  }
+  window.addEventListener('popstate', () => {
+    armBack();
+    callGame('_zoodrop_page_back');
+  });
+
+  // Hidden page or another app in front: the game pauses, as on a phone.
+  function reportVisibility(visible) {
+    if (!replacing) callGame('_zoodrop_page_visibility', visible ? 1 : 0);
+  }
+  document.addEventListener('visibilitychange', () => reportVisibility(!document.hidden));
+  window.addEventListener('pagehide', () => reportVisibility(false));
+  window.addEventListener('pageshow', () => reportVisibility(!document.hidden));
+
+  // Browsers start sound only from a tap: resume the game's audio on taps until it plays.
+  function startSound() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }
+  for (const type of ['touchend', 'mousedown', 'keydown']) {
+    window.addEventListener(type, startSound, { capture: true, passive: true });
+  }
+
+  function bytesToBase64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function base64ToBytes(text) {
+    const raw = atob(text);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  // The save files of the data folder, by name, as base64.
+  function saves() {
+    const files = {};
+    let names = [];
+    try { names = Module.FS.readdir(dataFolder); } catch (e) { return files; }
+    for (const name of names.filter((n) => saveName.test(n)).sort()) {
+      files[name] = bytesToBase64(Module.FS.readFile(dataFolder + '/' + name));
+    }
+    return files;
+  }
+
+  function note(text) { $('note').textContent = text; }
+
+  function exportSaves() {
+    const files = saves();
+    if (Object.keys(files).length === 0) {
+      note('There is no saved game yet.');
+      return;
+    }
+    const text = JSON.stringify({ format: 'zoodrop-saves', version: 1, exported: new Date().toISOString(), files: files });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    link.download = 'zoodrop-saves-' + new Date().toISOString().slice(0, 10) + '.json';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    note('Saved game exported.');
+  }
+
+  // Checks the whole file before anything is replaced; a bad file changes nothing.
+  function parseExport(text) {
+    let parsed;
+    try { parsed = JSON.parse(text); } catch (e) { throw new Error('This is not a ZooDrop saved game.'); }
+    if (!parsed || parsed.format !== 'zoodrop-saves' || parsed.version !== 1 || typeof parsed.files !== 'object') {
+      throw new Error('This is not a ZooDrop saved game.');
+    }
+    const files = {};
+    for (const [name, data] of Object.entries(parsed.files)) {
+      if (!saveName.test(name) || typeof data !== 'string') throw new Error('The saved game holds an unknown file.');
+      const bytes = base64ToBytes(data);
+      if (bytes.length > maxSaveBytes) throw new Error('The saved game holds a file that is too large.');
+      files[name] = bytes;
+    }
+    if (Object.keys(files).length === 0) throw new Error('The saved game is empty.');
+    return files;
+  }
+
+  async function importSaves(file) {
+    let files;
+    try {
+      files = parseExport(await file.text());
+    } catch (e) {
+      note(e.message);
+      return;
+    }
+    replacing = true;
+    Module.pauseMainLoop();
+    const FS = Module.FS;
+    try { FS.mkdirTree(dataFolder); } catch (e) { /* exists */ }
+    for (const name of FS.readdir(dataFolder).filter((n) => saveName.test(n))) FS.unlink(dataFolder + '/' + name);
+    for (const [name, bytes] of Object.entries(files)) FS.writeFile(dataFolder + '/' + name, bytes);
+    Module.zoodropStorage.persist();
+    await Module.zoodropStorage.settled();
+    location.reload();
+  }
+
+  function setUpSheet() {
+    $('more').addEventListener('click', () => { note(''); $('sheet').hidden = false; });
+    $('close').addEventListener('click', () => { $('sheet').hidden = true; });
+    $('export').addEventListener('click', exportSaves);
+    $('import').addEventListener('click', () => $('file').click());
+    $('file').addEventListener('change', () => {
+      const file = $('file').files[0];
+      $('file').value = '';
+      if (file) importSaves(file);
+    });
+    $('again').addEventListener('click', () => location.reload());
+  }
+
+  // The page's button (top right) needs a letterbox bar above or beside the game: reserve a
+  // strip at the top where neither is wide enough.
+  function fitPageBar() {
+    const buttonRoom = 40;
+    const above = (window.innerHeight - window.innerWidth * 2560 / 1440) / 2;
+    const beside = (window.innerWidth - window.innerHeight * 1440 / 2560) / 2;
+    const room = above >= buttonRoom || beside >= buttonRoom;
+    document.documentElement.style.setProperty('--page-bar', room ? '0px' : buttonRoom + 'px');
+  }
+  window.addEventListener('resize', fitPageBar);
+
+  function askPersistentStorage() {
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persisted().then((already) => already || navigator.storage.persist()).catch(() => {});
+    }
+  }
+
+  function registerServiceWorker() {
+    if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' || location.hostname === 'localhost')) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('zoodrop: no offline copy: ' + e));
+    }
+  }
+
+  window.zoodrop = {
+    saves: saves,
+    trace: () => { try { return Module.FS.readFile(tracePath, { encoding: 'utf8' }); } catch (e) { return ''; } },
+    settled: () => Module.zoodropStorage ? Module.zoodropStorage.settled() : Promise.resolve(),
+    frames: () => state.frames.slice(),
+    clearFrames: () => { state.frames.length = 0; },
+    firstFrameAt: () => state.firstFrameAt,
+    running: () => running,
+    exportText: () => JSON.stringify({ format: 'zoodrop-saves', version: 1, files: saves() }),
+  };
+
+  document.addEventListener('DOMContentLoaded', () => {
+    fitPageBar();
+    setUpSheet();
+  });
+  history.replaceState({ zoodrop: 'base' }, '');
+  armBack();
+  registerServiceWorker();
+
+  return {
+    canvas: document.getElementById('canvas'),
+    arguments: args,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+      const bar = document.querySelector('#progress div');
+      if (m && bar) bar.style.width = Math.round(100 * Number(m[1]) / Number(m[2])) + '%';
+    },
+    onRuntimeInitialized: () => {
+      running = true;
+      performance.mark('zoodrop-runtime');
+      askPersistentStorage();
+    },
+    zoodropPage: {
+      firstFrame: () => {
+        state.firstFrameAt = performance.now();
+        performance.mark('zoodrop-first-frame');
+        $('loading').hidden = true;
+      },
+      frameTimed: (ms) => {
+        if (state.frames.length < state.maxFrames) state.frames.push(ms);
+      },
+      quit: () => {
+        running = false;
+        $('closed').hidden = false;
+      },
+    },
+  };
+})();

@@ -1,0 +1,32 @@
+// The service worker: keeps every file of the build (listed by tools/web/package.py, which
+// also sets the version from their contents) so the game starts and plays offline after the
+// first visit. Each build has its own cache; a new one replaces the old ones once installed.
+// The files are revalidated, not fetched again: what the page has just loaded costs a 304.
+'use strict';
+const VERSION = '__ZOODROP_VERSION__';
+const FILES = __ZOODROP_FILES__;
+const CACHE = 'zoodrop-' + VERSION;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' }))))
+    .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((keys) => Promise.all(keys.filter((key) => key.startsWith('zoodrop-') && key !== CACHE)
+      .map((key) => caches.delete(key))))
+    .then(() => self.clients.claim()));
+});
+
+// The build's own files from the cache (a page address with any query is the page), anything
+// else from the network as the page asked for it.
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const navigation = request.mode === 'navigate';
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(navigation ? './' : request, { ignoreSearch: navigation }))
+    .then((hit) => hit || fetch(request)));
+});
