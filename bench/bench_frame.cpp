@@ -229,10 +229,11 @@ int main(int argc, char** argv) {
                   [](const SceneResult& a, const SceneResult& b) { return a.full.median > b.full.median; });
         for (std::size_t i = 0; i < std::min<std::size_t>(3, atWidth.size()); ++i) {
             const SceneResult& r = atWidth[i];
-            std::printf("  %-28s %4.0fx%-4.0f full median %6.2f ms p95 %6.2f max %6.2f | loop median %6.2f, drawn frames' "
-                        "median %6.2f p95 %6.2f",
-                        r.name.c_str(), r.screen.x, r.screen.y, r.full.median, r.full.p95, r.full.max, r.loop.median,
-                        r.loopDrawn.median, r.loopDrawn.p95);
+            std::printf(
+                "  %-28s %4.0fx%-4.0f full median %6.2f ms p95 %6.2f max %6.2f | loop median %6.2f, drawn frames' "
+                "median %6.2f p95 %6.2f",
+                r.name.c_str(), r.screen.x, r.screen.y, r.full.median, r.full.p95, r.full.max, r.loop.median,
+                r.loopDrawn.median, r.loopDrawn.p95);
             if (width == 1440.0f && i == 0) {
                 std::printf("   goal <= %.1f ms median: %s", GoalMilliseconds,
                             r.full.median <= GoalMilliseconds ? "met" : "NOT met");

@@ -26,9 +26,9 @@ NrbfRecords::BoardImage Board() {
     for (int i = 0; i < 35; ++i) {
         const int col = i % 5;
         const int row = i / 5;
-        board.emplace_back(ClsPlayModel::BeadCellData(i, i % 3 == 0 ? -1 : i, i % 9, col, row,
-                                                      120.0F * static_cast<float>(col), -130.0F * static_cast<float>(row),
-                                                      i * 10.0, ClsPlayModel::CellState(i % 2)));
+        board.emplace_back(
+            ClsPlayModel::BeadCellData(i, i % 3 == 0 ? -1 : i, i % 9, col, row, 120.0F * static_cast<float>(col),
+                                       -130.0F * static_cast<float>(row), i * 10.0, ClsPlayModel::CellState(i % 2)));
     }
     return board;
 }
@@ -36,8 +36,10 @@ NrbfRecords::BoardImage Board() {
 std::vector<ClsData::GameRankInfo> Ranking() {
     std::vector<ClsData::GameRankInfo> rows;
     rows.reserve(10);
-    for (int i = 0; i < 10; ++i)
-        rows.emplace_back(100 - i, 10000.0 - i * 900, 12 - i, i == 0, DateTime{638'712'864'000'000'000 + i, DateTimeKind::Local});
+    for (int i = 0; i < 10; ++i) {
+        rows.emplace_back(100 - i, 10000.0 - i * 900, 12 - i, i == 0,
+                          DateTime{638'712'864'000'000'000 + i, DateTimeKind::Local});
+    }
     return rows;
 }
 
@@ -45,20 +47,28 @@ ClsData::GamePlayInfoS Game() { return {5120, 77, 12, 3, 4, 2, 4, 1, 0, std::vec
 
 void EncodeBoard(benchmark::State& state) {
     const auto board = Board();
-    for (auto _ : state) benchmark::DoNotOptimize(records.EncodeBoard(board));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(records.EncodeBoard(board));
+    }
 }
 void DecodeBoard(benchmark::State& state) {
     const auto bytes = records.EncodeBoard(Board());
-    for (auto _ : state) benchmark::DoNotOptimize(NrbfRecords::DecodeBoard(bytes));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NrbfRecords::DecodeBoard(bytes));
+    }
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 void EncodeRanking(benchmark::State& state) {
     const auto rows = Ranking();
-    for (auto _ : state) benchmark::DoNotOptimize(records.EncodeRanking(rows));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(records.EncodeRanking(rows));
+    }
 }
 void DecodeRanking(benchmark::State& state) {
     const auto bytes = records.EncodeRanking(Ranking());
-    for (auto _ : state) benchmark::DoNotOptimize(NrbfRecords::DecodeRanking(bytes));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NrbfRecords::DecodeRanking(bytes));
+    }
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
@@ -70,7 +80,9 @@ void SettledTurnSave(benchmark::State& state) {
     FileWriteQueue queue;
     queue.SetMode(queued ? FileWriteQueue::Mode::Background : FileWriteQueue::Mode::Inline);
     const SaveFiles direct(dir.Path(), state.range(0) == 1);
-    const SaveFiles files = queued ? direct.Queued(queue, [&state](const std::string& message) { state.SkipWithError(message.c_str()); }) : direct;
+    const SaveFiles files =
+        queued ? direct.Queued(queue, [&state](const std::string& message) { state.SkipWithError(message.c_str()); })
+               : direct;
     const auto board = Board();
     const auto game = Game();
     std::chrono::nanoseconds inlineWrites{0};
@@ -83,8 +95,8 @@ void SettledTurnSave(benchmark::State& state) {
         queue.DeliverFailures();
     }
     const auto waited = queued ? queue.WaitedTime() : inlineWrites;
-    state.counters["frame_wait_us"] =
-        benchmark::Counter(std::chrono::duration<double, std::micro>(waited).count(), benchmark::Counter::kAvgIterations);
+    state.counters["frame_wait_us"] = benchmark::Counter(std::chrono::duration<double, std::micro>(waited).count(),
+                                                         benchmark::Counter::kAvgIterations);
     queue.Flush();
 }
 

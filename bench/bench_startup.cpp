@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -82,7 +82,9 @@ Sample RunOnce(const std::vector<std::string>& command) {
     char buffer[256];
     for (ssize_t n = 0; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                continue;
+            }
             break;
         }
         output.append(buffer, static_cast<std::size_t>(n));
@@ -124,11 +126,11 @@ int main(int argc, char** argv) {
     }
     const auto dataDir = std::filesystem::temp_directory_path() / ("zoodrop-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir);
-    const std::vector<std::string> game{ZOODROP_GAME_BINARY, "--offscreen", "--frames", "1", "--announce-first-frame",
-                                        "--data-dir", dataDir.string()};
+    const std::vector<std::string> game{ZOODROP_GAME_BINARY,      "--offscreen", "--frames",      "1",
+                                        "--announce-first-frame", "--data-dir",  dataDir.string()};
     const std::vector<std::string> minimal{ZOODROP_MINIMAL_BINARY, "1440", "2560"};
-    const std::vector<std::string> logoScene{ZOODROP_GAME_BINARY, "--offscreen", "--frames", "240",
-                                             "--announce-first-frame", "--data-dir", dataDir.string()};
+    const std::vector<std::string> logoScene{ZOODROP_GAME_BINARY,      "--offscreen", "--frames",      "240",
+                                             "--announce-first-frame", "--data-dir",  dataDir.string()};
 
     RunOnce(game); // warm the file cache for both
     RunOnce(minimal);

@@ -35,8 +35,9 @@ void CheckVersion(std::span<const std::uint8_t> bytes) {
     if (Refused([&] { version = Format::ReadVersion(bytes); })) {
         return;
     }
-    if (!IsCleanText(version.description) || version.data.size() > Format::MaxSavedGameBytes)
+    if (!IsCleanText(version.description) || version.data.size() > Format::MaxSavedGameBytes) {
         std::abort();
+    }
     // Outside the catch: what was read must write and read back unchanged.
     const std::string written = Format::WriteVersion(version);
     const auto again =
@@ -52,14 +53,17 @@ void CheckLeaderboard(std::span<const std::uint8_t> bytes) {
     if (Refused([&] { board = Format::ReadLeaderboard(bytes); })) {
         return;
     }
-    if (board.entries.size() > Format::MaxLeaderboardEntries)
+    if (board.entries.size() > Format::MaxLeaderboardEntries) {
         std::abort();
+    }
     for (std::size_t i = 0; i < board.entries.size(); ++i) {
         const auto& entry = board.entries[i];
-        if (entry.rank != static_cast<int>(i + 1) || !IsCleanText(entry.userName) || entry.userId.empty())
+        if (entry.rank != static_cast<int>(i + 1) || !IsCleanText(entry.userName) || entry.userId.empty()) {
             std::abort();
-        if (i > 0 && board.entries[i - 1].value < entry.value)
+        }
+        if (i > 0 && board.entries[i - 1].value < entry.value) {
             std::abort();
+        }
     }
 }
 

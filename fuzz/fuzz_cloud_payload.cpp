@@ -9,12 +9,13 @@
 
 namespace {
 
-template <class Read>
-void Check(std::string_view text, Read read) {
+template <class Read> void Check(std::string_view text, Read read) {
     try {
         const auto record = read(text);
         const std::string written = CloudPayload::Write(record);
-        if (CloudPayload::Write(read(written)) != written) std::abort();
+        if (CloudPayload::Write(read(written)) != written) {
+            std::abort();
+        }
     } catch (const CloudPayloadError&) {
     }
 }
@@ -26,13 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(text, [](std::string_view t) { return CloudPayload::ReadPlaySetting(t); });
     Check(text, [](std::string_view t) {
         auto totals = CloudPayload::ReadGamePlayInfo(t);
-        if (!totals.PlayRescueCount_ || totals.PlayRescueCount_->size() != 23) std::abort();
-        if (totals.MaxValue_ < 0 || totals.MaxValue_ > 23) std::abort();
+        if (!totals.PlayRescueCount_ || totals.PlayRescueCount_->size() != 23) {
+            std::abort();
+        }
+        if (totals.MaxValue_ < 0 || totals.MaxValue_ > 23) {
+            std::abort();
+        }
         return totals;
     });
     Check(text, [](std::string_view t) {
         auto row = CloudPayload::ReadRankInfo(t);
-        if (row.MaxValue_ < 0 || row.MaxValue_ > 23) std::abort();
+        if (row.MaxValue_ < 0 || row.MaxValue_ > 23) {
+            std::abort();
+        }
         return row;
     });
     return 0;

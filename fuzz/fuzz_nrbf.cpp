@@ -13,13 +13,14 @@ namespace {
 const NrbfRecords records;
 
 // Decodes as one shape; when that succeeds, encoding and decoding again gives the same value.
-template <class Decode, class Encode>
-void Check(std::span<const std::uint8_t> bytes, Decode decode, Encode encode) {
+template <class Decode, class Encode> void Check(std::span<const std::uint8_t> bytes, Decode decode, Encode encode) {
     try {
         const auto value = decode(bytes);
         const auto again = decode(encode(value));
         // Compare bitwise-sensitive fields through a second encoding: NaN != NaN as doubles.
-        if (encode(again) != encode(value)) std::abort();
+        if (encode(again) != encode(value)) {
+            std::abort();
+        }
     } catch (const NrbfError&) {
     }
 }

@@ -13,8 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
     const RealtimeDatabase::Result result = RealtimeDatabase::ValueFromBody(body);
-    if (result.ok == !result.error.empty())
+    if (result.ok == !result.error.empty()) {
         std::abort();
+    }
     if (!result.ok) {
         return 0;
     }
@@ -23,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ClsData::VerFlag = false;
         ClsLogo::CompareVersions(appVersion, result.value);
         const std::int32_t kind = ClsData::VerKind;
-        if (kind < 0 || kind > 2 || ClsData::VerFlag != (kind != 0))
+        if (kind < 0 || kind > 2 || ClsData::VerFlag != (kind != 0)) {
             std::abort();
+        }
     }
     return 0;
 }

@@ -10,8 +10,8 @@
 #include "app/TourRunner.h"
 #include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
-#include "platform/FileWriteQueue.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/FramePainter.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/FrameClock.h"
@@ -137,9 +137,9 @@ int GameApp::RunWindow(const LaunchOptions& options) {
         // the next wake-up unless an event comes earlier.
         const double sleepStart = SdlRuntime::Seconds();
         const double pace = FrameClock::WaitSeconds(frameStart, sleepStart, core.environment.TargetFrameRate());
-        const double sleep = FrameClock::SleepSeconds(frameStart, sleepStart, core.environment.TargetFrameRate(),
-                                                      core.engine.SecondsUntilNextFrame(),
-                                                      FrameClock::LongestSleepSeconds);
+        const double sleep =
+            FrameClock::SleepSeconds(frameStart, sleepStart, core.environment.TargetFrameRate(),
+                                     core.engine.SecondsUntilNextFrame(), FrameClock::LongestSleepSeconds);
         SdlRuntime::Sleep(pace);
         SdlRuntime::WaitForEventSeconds(sleep - (SdlRuntime::Seconds() - sleepStart));
         slept = SdlRuntime::Seconds() - sleepStart;

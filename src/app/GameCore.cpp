@@ -25,7 +25,8 @@ SdlWindow::Settings GameCore::WindowSettings(const LaunchOptions& o) {
 
 GameCore::GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
     : environment(o.dataDir, ZOODROP_VERSION), assets(AssetDirectory(o)),
-      audio(assets + "/sounds", [this](std::string_view line) { environment.DebugOutput(line); }, audioOpening),
+      audio(
+          assets + "/sounds", [this](std::string_view line) { environment.DebugOutput(line); }, audioOpening),
       engine(audio, environment, ScreenOf(o)),
       trace(o.traceFile, [this](std::string_view line) { environment.DebugOutput(line); }) {
     engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });

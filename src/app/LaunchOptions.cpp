@@ -86,14 +86,19 @@ const std::map<std::string, ValueSetter, std::less<>>& ValueFlags() {
 
 // Folders and files given as empty text would silently mean "the default": refuse them.
 bool NeedsNonEmptyValue(std::string_view flag) {
-    return flag == "--data-dir" || flag == "--assets" || flag == "--cloud-dir" || flag == "--trace" ||
-           flag == "--tour";
+    return flag == "--data-dir" || flag == "--assets" || flag == "--cloud-dir" || flag == "--trace" || flag == "--tour";
 }
 // The flags that take no value, as the switch each one sets; nullptr for any other flag.
 bool* SwitchOf(LaunchOptions& options, const std::string& flag) {
-    if (flag == "--help" || flag == "-h") return &options.help;
-    if (flag == "--offscreen") return &options.offscreen;
-    if (flag == "--announce-first-frame") return &options.announceFirstFrame;
+    if (flag == "--help" || flag == "-h") {
+        return &options.help;
+    }
+    if (flag == "--offscreen") {
+        return &options.offscreen;
+    }
+    if (flag == "--announce-first-frame") {
+        return &options.announceFirstFrame;
+    }
     return nullptr;
 }
 

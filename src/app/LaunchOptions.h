@@ -24,7 +24,7 @@ public:
     std::string traceFile; // empty: no trace
     std::string tourDir;   // not empty: render the tour into this folder and quit
     bool offscreen = false;
-    int frames = 0; // offscreen only: quit after this many presented frames (0: run until quit)
+    int frames = 0;                  // offscreen only: quit after this many presented frames (0: run until quit)
     bool announceFirstFrame = false; // print a line once the first frame is on screen (start-up timing)
     bool help = false;
 

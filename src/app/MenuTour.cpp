@@ -77,18 +77,18 @@ void MenuTour::AddSteps(std::vector<TourSteps::Step>& steps) {
     for (const auto& size : sizes) {
         steps.push_back(MenuStep(size.screen, size.width, true, {A::Picture("menu")}));
         steps.push_back(MenuStep(size.screen, size.width, false, {A::Picture("menu-first-start")}));
-        steps.push_back(MenuStep(size.screen, size.width, true,
-                                 {A::Tap("BtnSetting"), A::Wait(0.2), A::Picture("menu-settings")}));
-        steps.push_back(MenuStep(size.screen, size.width, true,
-                                 {A::Tap("BtnRanking"), A::Wait(0.2), A::Picture("menu-ranking")}));
+        steps.push_back(
+            MenuStep(size.screen, size.width, true, {A::Tap("BtnSetting"), A::Wait(0.2), A::Picture("menu-settings")}));
+        steps.push_back(
+            MenuStep(size.screen, size.width, true, {A::Tap("BtnRanking"), A::Wait(0.2), A::Picture("menu-ranking")}));
         steps.push_back(MenuStep(size.screen, size.width, false,
                                  {A::Tap("BtnRanking"), A::Wait(0.2), A::Picture("menu-ranking-empty")}));
-        steps.push_back(MenuStep(size.screen, size.width, true,
-                                 {A::Tap("BtnShop"), A::Wait(0.2), A::Picture("menu-shop-ready")}));
-        steps.push_back(MenuStep(size.screen, size.width, true,
-                                 {A::Tap("BtnShop"), A::Run(CoolSomePanels), A::Wait(1.1),
-                                  A::Picture("menu-shop-cooling")}));
-        steps.push_back(MenuStep(size.screen, size.width, true,
-                                 {A::Tap("BtnQuitPopup"), A::Wait(0.2), A::Picture("menu-quit")}));
+        steps.push_back(
+            MenuStep(size.screen, size.width, true, {A::Tap("BtnShop"), A::Wait(0.2), A::Picture("menu-shop-ready")}));
+        steps.push_back(
+            MenuStep(size.screen, size.width, true,
+                     {A::Tap("BtnShop"), A::Run(CoolSomePanels), A::Wait(1.1), A::Picture("menu-shop-cooling")}));
+        steps.push_back(
+            MenuStep(size.screen, size.width, true, {A::Tap("BtnQuitPopup"), A::Wait(0.2), A::Picture("menu-quit")}));
     }
 }

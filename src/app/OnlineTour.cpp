@@ -4,11 +4,11 @@
 #include "app/OnlineWiring.h"
 #include "online/CloudPayload.h"
 #include "online/CloudSave.h"
+#include "online/LocalGameServices.h"
+#include "online/ScriptedGameServices.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameServicesClient.h"
-#include "online/LocalGameServices.h"
-#include "online/ScriptedGameServices.h"
 #include "screens/ClsMenuClick.h"
 #include "startup/ClsLogo.h"
 #include "state/ClsData.h"
@@ -69,7 +69,9 @@ TourSteps::Step CloudStep(bool save) {
         InstallFake(fake),
         A::Wait(0.2),
         A::Run([fake, save](Engine&) {
-            if (!save) FillCloud(**fake);
+            if (!save) {
+                FillCloud(**fake);
+            }
         }),
         A::Run(open),
         A::Picture(prefix + "confirm"),
@@ -105,15 +107,13 @@ TourSteps::Step LeaderboardStep(const std::string& picture = "leaderboard") {
             settings.deviceName = "tour";
             settings.leaderboardId = "zoodrop_top_score";
             settings.showLeaderboard = OnlineWiring::LeaderboardScreen();
-            const std::string board =
-                R"({"Mina":{"name":"Mina","score":48210},"Joon":{"name":"Joon","score":35120},)"
-                R"("You":{"name":"You","score":27400},"Hana":{"name":"Hana","score":19950},)"
-                R"("Leo":{"name":"Leo","score":12800},"Sora":{"name":"Sora","score":8400},)"
-                R"("Max":{"name":"Max","score":3100}})";
+            const std::string board = R"({"Mina":{"name":"Mina","score":48210},"Joon":{"name":"Joon","score":35120},)"
+                                      R"("You":{"name":"You","score":27400},"Hana":{"name":"Hana","score":19950},)"
+                                      R"("Leo":{"name":"Leo","score":12800},"Sora":{"name":"Sora","score":8400},)"
+                                      R"("Max":{"name":"Max","score":3100}})";
             Files::CreateDirectories(settings.cloudDirectory + "/leaderboards");
             Files::WriteAtomically(settings.cloudDirectory + "/leaderboards/zoodrop_top_score.json",
-                                   std::span(reinterpret_cast<const std::uint8_t*>(board.data()), board.size()),
-                                   false);
+                                   std::span(reinterpret_cast<const std::uint8_t*>(board.data()), board.size()), false);
             GameServicesClient::Install(engine, std::make_shared<LocalGameServices>(settings));
         }),
         A::Wait(0.2),

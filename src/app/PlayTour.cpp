@@ -1,8 +1,8 @@
 #include "app/PlayTour.h"
 
 #include "app/GameScenes.h"
-#include "state/BoardModel.h"
 #include "platform/Engine.h"
+#include "state/BoardModel.h"
 #include "state/ClsData.h"
 #include "state/SaveFiles.h"
 
@@ -25,7 +25,9 @@ SaveFiles::BoardImage ImageOf(const Rows& rows) {
     for (int row = 0; row < 7; ++row) {
         for (int col = 0; col < 5; ++col) {
             const int index = row * 5 + col;
-            const int value = row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] : 0;
+            const int value = row < static_cast<int>(rows.size())
+                                  ? rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]
+                                  : 0;
             const float x = -400.0f + 200.0f * static_cast<float>(col);
             const float y = -705.0f + 200.0f * static_cast<float>(row);
             image[static_cast<std::size_t>(index)] =
@@ -158,20 +160,20 @@ void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
         auto* middle = &PlayTour::StoreGameInTheMiddle;
         steps.push_back(PlayStep(s, w, false, nullptr, {A::Wait(0.6), A::Picture("play-fresh")}));
         steps.push_back(PlayStep(s, w, true, nullptr,
-                                 {A::Wait(0.3), A::Picture("play-help-1"), A::Tap("BtnHelp2"), A::Picture("play-help-2"),
-                                  A::Tap("BtnHelp3"), A::Picture("play-help-3")}));
+                                 {A::Wait(0.3), A::Picture("play-help-1"), A::Tap("BtnHelp2"),
+                                  A::Picture("play-help-2"), A::Tap("BtnHelp3"), A::Picture("play-help-3")}));
         // The continued game: the gallery's unlock flashes, then a drop whose chain sends
         // three animals flying; the undo button is back at the end of the drop.
+        steps.push_back(
+            PlayStep(s, w, false, middle,
+                     {A::Wait(0.2), A::Picture("play-middle-unlock"), A::Wait(0.6), A::Tap("BaseCell030300"),
+                      A::Wait(0.65), A::Picture("play-middle-merge"), A::Wait(0.45), A::Picture("play-middle-flights"),
+                      A::Wait(2.5), A::Picture("play-undo"), A::Tap("BtnUndo"), A::Picture("play-undo-pressed")}));
+        steps.push_back(
+            PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnShake"), A::Picture("play-item-shake")}));
         steps.push_back(PlayStep(s, w, false, middle,
-                                 {A::Wait(0.2), A::Picture("play-middle-unlock"), A::Wait(0.6),
-                                  A::Tap("BaseCell030300"), A::Wait(0.65), A::Picture("play-middle-merge"),
-                                  A::Wait(0.45), A::Picture("play-middle-flights"),
-                                  A::Wait(2.5), A::Picture("play-undo"), A::Tap("BtnUndo"),
-                                  A::Picture("play-undo-pressed")}));
-        steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnShake"), A::Picture("play-item-shake")}));
-        steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnUp"), A::Picture("play-item-up"),
-                                                        A::Tap("BaseCell060101"), A::Wait(0.1),
-                                                        A::Picture("play-item-up-applied")}));
+                                 {A::Wait(0.3), A::Tap("BtnUp"), A::Picture("play-item-up"), A::Tap("BaseCell060101"),
+                                  A::Wait(0.1), A::Picture("play-item-up-applied")}));
         steps.push_back(PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnDown"), A::Picture("play-item-down")}));
         steps.push_back(PlayStep(s, w, false, middle,
                                  {A::Wait(0.3), A::Tap("BtnExch"), A::Tap("BaseCell060101"), A::Wait(0.2),
@@ -179,17 +181,17 @@ void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
         steps.push_back(PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
                                  {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5), A::Picture("play-game-over")}));
         // The same end when the game beats the best score.
-        TourSteps::Step newBest = PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
-                                           {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5),
-                                            A::Picture("play-game-over-new-best")});
+        TourSteps::Step newBest =
+            PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
+                     {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5), A::Picture("play-game-over-new-best")});
         newBest.actions.insert(newBest.actions.begin() + 1,
                                A::Run([](Engine&) { ClsData::GamePlayTotal.Score_ = 20000; }));
         steps.push_back(newBest);
         // A rescue off the top: a 22 dropped between two 22s.
-        steps.push_back(PlayStep(s, w, false, &PlayTour::StoreTopRescue,
-                                 {A::Wait(0.3), A::Tap("BaseCell010100"), A::Wait(0.62),
-                                  A::Picture("play-top-rescue")}));
-        steps.push_back(PlayStep(s, w, false, middle,
-                                 {A::Wait(0.3), A::Tap("BtnShowPanRestart"), A::Picture("play-restart")}));
+        steps.push_back(
+            PlayStep(s, w, false, &PlayTour::StoreTopRescue,
+                     {A::Wait(0.3), A::Tap("BaseCell010100"), A::Wait(0.62), A::Picture("play-top-rescue")}));
+        steps.push_back(
+            PlayStep(s, w, false, middle, {A::Wait(0.3), A::Tap("BtnShowPanRestart"), A::Picture("play-restart")}));
     }
 }

@@ -1,9 +1,9 @@
 #include "app/TourSteps.h"
 
 #include "app/GameScenes.h"
-#include "app/PlayTour.h"
 #include "app/MenuTour.h"
 #include "app/OnlineTour.h"
+#include "app/PlayTour.h"
 
 TourSteps::Action TourSteps::Action::Wait(double seconds) {
     Action a;
@@ -48,8 +48,8 @@ std::vector<TourSteps::Step> TourSteps::All() {
     // Logo scene: the logo, the start panel with the prompt, and the prompt after the gate opened.
     Step logo;
     logo.scene = GameScenes::Logo;
-    logo.actions = {A::Wait(0.5), A::Picture("logo-0.5s"), A::Wait(1.0), A::Picture("logo-1.5s"), A::Wait(1.0),
-                    A::Picture("logo-2.5s")};
+    logo.actions = {A::Wait(0.5), A::Picture("logo-0.5s"), A::Wait(1.0), A::Picture("logo-1.5s"),
+                    A::Wait(1.0), A::Picture("logo-2.5s")};
     steps.push_back(logo);
     steps.push_back(AtScreen(logo, NarrowScreen, "720"));
 

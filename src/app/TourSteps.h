@@ -22,8 +22,8 @@ public:
     struct Action {
         enum class Kind { Wait, Tap, Picture, Run };
         Kind kind = Kind::Wait;
-        double seconds = 0;          // Wait
-        std::string name;            // Tap: object name; Picture: file name without extension
+        double seconds = 0;               // Wait
+        std::string name;                 // Tap: object name; Picture: file name without extension
         std::function<void(Engine&)> run; // Run
 
         static Action Wait(double seconds);

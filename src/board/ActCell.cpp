@@ -2,13 +2,13 @@
 
 #include "board/CellAniMgr.h"
 #include "board/ClsPlay.h"
+#include "board/PlayView.h"
 #include "board/ScoreRise.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
-#include "board/PlayView.h"
-#include "state/ClsSoundManager.h"
 #include "state/ClsData.h"
+#include "state/ClsSoundManager.h"
 #include "state/Guard.h"
 
 #include <cmath>
@@ -46,14 +46,14 @@ void ActCell::Start() {
 
 // --- properties
 
-void ActCell::_ActCellValue(std::int32_t value) {
+void ActCell::ActCellValue(std::int32_t value) {
     ActCellvalue_ = value;
     SetSprite();
 }
 
-Vec2 ActCell::_LocalPosition() const { return Owner().LocalPosition(); }
+Vec2 ActCell::LocalPosition() const { return Owner().LocalPosition(); }
 
-void ActCell::_LocalPosition(Vec2 position) { Owner().SetLocalPosition(position); }
+void ActCell::LocalPosition(Vec2 position) { Owner().SetLocalPosition(position); }
 
 // --- resets
 
@@ -61,7 +61,9 @@ void ActCell::initActCellScript() {
     ResetView(CellState::EMPTY, ParkedPoint, false, "ActCell::initActCellScript error=");
 }
 
-void ActCell::initActCellScript1() { ResetView(CellState::Next, Next1Point, true, "ActCell::initActCellScript1 error="); }
+void ActCell::initActCellScript1() {
+    ResetView(CellState::Next, Next1Point, true, "ActCell::initActCellScript1 error=");
+}
 
 void ActCell::initActCellScript2() {
     ResetView(CellState::Next, Next2Point, false, "ActCell::initActCellScript2 error=");
@@ -88,7 +90,7 @@ void ActCell::ResetView(CellState state, Vec2 point, bool shown, const char* pre
             badge->Owner().SetShown(false);
         }
         ActCellstate_ = state;
-        _LocalPosition(point);
+        LocalPosition(point);
         Owner().SetShown(shown);
     });
 }
@@ -117,7 +119,7 @@ void ActCell::SetSprite() {
 }
 
 void ActCell::SetPosition(Vec2 vct_) {
-    _LocalPosition(vct_);
+    LocalPosition(vct_);
     Owner().SetShown(true);
 }
 
@@ -127,17 +129,17 @@ void ActCell::StartMove(float x, float y) {
 }
 
 Sequence ActCell::IEMoveCell(float x, float y) {
-    const Vec2 start = _LocalPosition();
+    const Vec2 start = LocalPosition();
     const Vec2 end{x, y};
     const double startTime = FrameClock(*this);
     PlayEffect("AClipCellDown");
     for (;;) {
         const double elapsed = FrameClock(*this) - startTime;
         if (elapsed > SlideSeconds) {
-            _LocalPosition(end);
+            LocalPosition(end);
             co_return;
         }
-        _LocalPosition(start + (end - start) * static_cast<float>(elapsed / SlideSeconds));
+        LocalPosition(start + (end - start) * static_cast<float>(elapsed / SlideSeconds));
         co_await WaitFrame();
     }
 }
@@ -166,7 +168,7 @@ void ActCell::ActCellMergeM(std::int32_t MCnt_) {
         for (std::int32_t k = 0; k < MCnt_; ++k) {
             FlyToGallery(ActCellBidx_, v - 1 + k);
         }
-        _ActCellValue(v + MCnt_);
+        ActCellValue(v + MCnt_);
         if (ActCellvalue_ > ClsData::GamePlayCurr.MaxValue_) {
             ClsData::GamePlayCurr.MaxValue_ = ActCellvalue_;
             if (ClsData::GamePlayCurr.MaxValue_ > ClsPlay::AnimalUpLevel) {
@@ -299,7 +301,7 @@ void ActCell::EndMergePop() {
 
 void ActCell::ShowScoreGain(double gain, bool topRescue) {
     if (SceneObject* layer = Owner().Parent(); layer != nullptr && gain > 0) {
-        ScoreRise::Spawn(*layer, _LocalPosition() + Vec2{0, 40}, gain, topRescue);
+        ScoreRise::Spawn(*layer, LocalPosition() + Vec2{0, 40}, gain, topRescue);
     }
 }
 

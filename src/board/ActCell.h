@@ -6,12 +6,12 @@
 // The view parts are set by the piece template. A piece built without them (the simulator's
 // lean pieces) keeps its model and skips the drawing.
 
-#include "state/BoardModel.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Label.h"
 #include "platform/Sequence.h"
 #include "platform/Vec2.h"
+#include "state/BoardModel.h"
 
 #include <cstdint>
 #include <string>
@@ -31,15 +31,15 @@ public:
     static constexpr Vec2 Next1Point{0, 850};
     static constexpr Vec2 Next2Point{400, 900};
 
-    Handle<Label> ActNum;       // the animal's value; empty after a reset
-    Handle<Label> txtB;         // the item badge "UP" / "DOWN"
-    Handle<SceneObject> AniP;   // carries the Animator that draws the animal
+    Handle<Label> ActNum;     // the animal's value; empty after a reset
+    Handle<Label> txtB;       // the item badge "UP" / "DOWN"
+    Handle<SceneObject> AniP; // carries the Animator that draws the animal
     CellState ActCellstate_ = CellState::EMPTY;
     std::int32_t ActCellActidx_ = -1;
     std::int32_t ActCellBidx_ = -1;
     std::int32_t ActCellvalue_ = -1;
-    Handle<SceneObject> ObjB1;  // selection ring of the first exchange piece
-    Handle<SceneObject> ObjB2;  // decoration; blinks on exchange candidates
+    Handle<SceneObject> ObjB1; // selection ring of the first exchange piece
+    Handle<SceneObject> ObjB2; // decoration; blinks on exchange candidates
     // Optional marks of the layout: shown while the piece is an exchange candidate, and the
     // short glow of a merge. Feedback only; the rules never read them.
     Handle<SceneObject> ObjCandidate;
@@ -50,14 +50,14 @@ public:
 
     // Properties
     std::int32_t _idx() const { return ActCellActidx_; }
-    CellState _State() const { return ActCellstate_; }
-    void _State(CellState state) { ActCellstate_ = state; }
-    std::int32_t _Bidx() const { return ActCellBidx_; }
-    void _Bidx(std::int32_t bidx) { ActCellBidx_ = bidx; }
-    std::int32_t _ActCellValue() const { return ActCellvalue_; }
-    void _ActCellValue(std::int32_t value); // stores the level, then SetSprite()
-    Vec2 _LocalPosition() const;
-    void _LocalPosition(Vec2 position);
+    CellState State() const { return ActCellstate_; }
+    void State(CellState state) { ActCellstate_ = state; }
+    std::int32_t Bidx() const { return ActCellBidx_; }
+    void Bidx(std::int32_t bidx) { ActCellBidx_ = bidx; }
+    std::int32_t ActCellValue() const { return ActCellvalue_; }
+    void ActCellValue(std::int32_t value); // stores the level, then SetSprite()
+    Vec2 LocalPosition() const;
+    void LocalPosition(Vec2 position);
 
     void initActCellScript();  // back to the pool: parked and hidden
     void initActCellScript1(); // the next-animal display

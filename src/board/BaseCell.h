@@ -3,8 +3,8 @@
 // itself into the board image (ClsPlay::BeadCellData_) after every change; its tap target
 // calls OnClick, the entry of every tap on the board.
 
-#include "state/BoardModel.h"
 #include "platform/Component.h"
+#include "state/BoardModel.h"
 
 #include <cstdint>
 

@@ -16,9 +16,8 @@ void CellAni::Start() {
 
 void CellAni::SetResqueCnt() {
     Guarded("CellAni::SetResqueCnt Error=", [this] {
-        const double count = Rank_ < 1 ? 0.0
-                                       : ClsData::GamePlayCurr.PlayRescueCount_.value().at(
-                                             static_cast<std::size_t>(Rank_ - 1));
+        const double count =
+            Rank_ < 1 ? 0.0 : ClsData::GamePlayCurr.PlayRescueCount_.value().at(static_cast<std::size_t>(Rank_ - 1));
         Label& rescue = *txtRescue;
         if (!(count > 0)) {
             ShowPart(ImgLock, true);

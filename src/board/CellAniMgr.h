@@ -25,11 +25,11 @@ public:
 
     static inline Handle<CellAniMgr> instance;
 
-    static constexpr std::int32_t LeftSlots = 11;    // slots 0 to 10 stand in the left column
+    static constexpr std::int32_t LeftSlots = 11; // slots 0 to 10 stand in the left column
     static constexpr float SlotStep = 150;
-    static constexpr float SlotBottom = -760;        // column-layer coordinates
+    static constexpr float SlotBottom = -760; // column-layer coordinates
     static constexpr float SlotScale = 0.6f;
-    static constexpr Vec2 LeftColumnOrigin{-600, -300};  // flight-layer coordinates
+    static constexpr Vec2 LeftColumnOrigin{-600, -300}; // flight-layer coordinates
     static constexpr Vec2 RightColumnOrigin{600, -300};
     static constexpr float FlightLayerAboveBoard = 300;
 

@@ -6,9 +6,9 @@
 #include "board/ActCell.h"
 #include "board/AnimalLooks.h"
 #include "board/BaseCell.h"
+#include "board/PlayView.h"
 #include "platform/Files.h"
 #include "platform/SceneObject.h"
-#include "board/PlayView.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 
@@ -117,8 +117,7 @@ void ClsPlay::initBaseCellScript(std::int32_t bidx_) {
 
 void ClsPlay::BeadCellData_TempInit() {
     for (std::size_t i = 0; i < BeadCellData_Temp.size(); ++i) {
-        BeadCellData_Temp[i] =
-            BeadCellData(static_cast<std::int32_t>(i), -1, 0, -1, -1, -1, -1, 0, CellState::EMPTY);
+        BeadCellData_Temp[i] = BeadCellData(static_cast<std::int32_t>(i), -1, 0, -1, -1, -1, -1, 0, CellState::EMPTY);
     }
 }
 
@@ -143,8 +142,8 @@ void ClsPlay::CreateBaseCell() {
     for (std::int32_t row = 0; row < Baserows; ++row) {
         for (std::int32_t col = 0; col < Basecols; ++col) {
             const std::int32_t i = row * Basecols + col;
-            SceneObject& object = GetEngine().Instantiate(
-                BaseCellTemplate, parent, "BaseCell" + TwoDigits(i) + TwoDigits(col) + TwoDigits(row));
+            SceneObject& object = GetEngine().Instantiate(BaseCellTemplate, parent,
+                                                          "BaseCell" + TwoDigits(i) + TwoDigits(col) + TwoDigits(row));
             object.SetScale(1);
             const Vec2 point = PointOf(col, row);
             object.SetLocalPosition(point);
@@ -159,7 +158,7 @@ void ClsPlay::CreateBaseCell() {
         for (std::int32_t col = 0; col < Basecols; ++col) {
             const std::int32_t i = row * Basecols + col;
             ActCell& piece = makePiece("ActCell" + TwoDigits(i), 1.0f);
-            piece._LocalPosition(ActCell::ParkedPoint);
+            piece.LocalPosition(ActCell::ParkedPoint);
             ActCellScript.at(static_cast<std::size_t>(i)) = piece.Self<ActCell>();
             piece.SetActCellData(i, -1, 0, CellState::EMPTY);
             piece.Owner().SetShown(false);
@@ -312,7 +311,7 @@ void ClsPlay::LayOutImageEntry(std::int32_t col, std::int32_t row, const BeadCel
     ActCell& piece = PieceAt(data.Aidx_);
     piece.ActCellBidx_ = data.BeadCellidx_;
     piece.ActCellstate_ = data.state_;
-    piece._ActCellValue(data.Value_);
+    piece.ActCellValue(data.Value_);
     piece.SetPosition({data.x_, data.y_});
 }
 

@@ -9,13 +9,13 @@
 // called when their scene carries them and skipped otherwise, so the simulator and the rule tests run
 // the same code on a board without its screen.
 
-#include "state/BoardModel.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Handle.h"
 #include "platform/Look.h"
 #include "platform/Sequence.h"
 #include "platform/Vec2.h"
+#include "state/BoardModel.h"
 #include "state/ClsData.h"
 
 #include <cstdint>
@@ -183,9 +183,7 @@ public:
     void BonusShakeOKClick();
     std::int32_t GetBonusShakeValue();
     // An exchange whose first animal is chosen (its marks are on the board).
-    bool HasExchangeSelection() const {
-        return BonusSubState_ != BonusSubState::Step0 || ExchCellData_.Aidx >= 0;
-    }
+    bool HasExchangeSelection() const { return BonusSubState_ != BonusSubState::Step0 || ExchCellData_.Aidx >= 0; }
     // Closes the item popup through the play screen, or disarms the item the same way on a
     // board without its screen.
     void CloseItemPopup();

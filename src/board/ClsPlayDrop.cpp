@@ -28,7 +28,7 @@ Sequence ClsPlay::IENextCellDownClick(std::int32_t col_) {
         }
         MoveActCell.push_back({a, col_, Baserows});
         ActCell& piece = PieceAt(a);
-        piece._ActCellValue(ClsData::GamePlayCurr.NextValue1_);
+        piece.ActCellValue(ClsData::GamePlayCurr.NextValue1_);
         piece.SetPosition(StartPos.at(static_cast<std::size_t>(col_)));
         IsAddCellFlag = true;
         co_await IEPlayStartTurn();
@@ -108,7 +108,7 @@ bool ClsPlay::AddActCell1(bool isNew_) {
         ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
         const std::int32_t source = isNew_ ? game.NextValue2_ : game.NextValue1_;
         const std::int32_t value = source > 0 ? source : GetNextValue();
-        ActCellN1Script->_ActCellValue(value);
+        ActCellN1Script->ActCellValue(value);
         game.NextValue1_ = value;
     });
 }
@@ -117,7 +117,7 @@ bool ClsPlay::AddActCell2(bool isNew) {
     return Guarded("ClsPlay::AddActCell2 error=", [&] {
         ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
         const std::int32_t value = (isNew || game.NextValue2_ <= 0) ? GetNextValue() : game.NextValue2_;
-        ActCellN2Script->_ActCellValue(value);
+        ActCellN2Script->ActCellValue(value);
         game.NextValue2_ = value;
     });
 }

@@ -72,7 +72,7 @@ void ClsPlay::SetItemValue(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t v
     }
     BaseCell& position = PositionAt(col, row);
     position.BaseCellvalue_ = value;
-    PieceAt(Aidx)._ActCellValue(value);
+    PieceAt(Aidx).ActCellValue(value);
     position.ClsPlayBeadCellDataSetData();
     MoveActCell.push_back({Aidx, col, row});
 }
@@ -115,8 +115,8 @@ void ClsPlay::ExchCellDataSubSet() {
             if (position.BaseCellAidx_ < 0) {
                 continue;
             }
-            ExchCellDataSub_.at(slot) = ExchCellData(position.BaseCellBeadidx_, position.BaseCellAidx_, n.col, n.row,
-                                                     position.BaseCellvalue_);
+            ExchCellDataSub_.at(slot) =
+                ExchCellData(position.BaseCellBeadidx_, position.BaseCellAidx_, n.col, n.row, position.BaseCellvalue_);
             PieceAt(position.BaseCellAidx_).SetExchSelectingCell();
         }
     });
@@ -171,10 +171,10 @@ void ClsPlay::BonusShakeOKClick() {
     Guarded("ClsPlay::BonusShakeOKClick=", [this] {
         ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
         const std::int32_t first = GetBonusShakeValue();
-        ActCellN1Script->_ActCellValue(first);
+        ActCellN1Script->ActCellValue(first);
         game.NextValue1_ = first;
         const std::int32_t second = GetNextValue();
-        ActCellN2Script->_ActCellValue(second);
+        ActCellN2Script->ActCellValue(second);
         game.NextValue2_ = second;
         FileBaseCellDataSave();
         DiscardUndoSnapshot();

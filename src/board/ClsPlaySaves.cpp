@@ -28,7 +28,8 @@ void ClsPlay::FileBaseCellDataSave() {
     if (!StoreGameFiles) {
         return;
     }
-    GuardedSave("ClsPlay::FileGamePlayDataSave=", [this](const SaveFiles& files) { files.WriteBoardImage(BeadCellData_); });
+    GuardedSave("ClsPlay::FileGamePlayDataSave=",
+                [this](const SaveFiles& files) { files.WriteBoardImage(BeadCellData_); });
 }
 
 void ClsPlay::FileBaseCellDataLoad() {
@@ -122,7 +123,8 @@ void ClsPlay::FileGamePlayInfoDelete() {
 // into them, so they are completed with zeros.
 void ClsPlay::EnsureRescueCounts(ClsData::GamePlayInfoS& record) {
     const auto kinds = static_cast<std::size_t>(ClsData::ReAniCnt);
-    std::vector<double>& counts = record.PlayRescueCount_ ? *record.PlayRescueCount_ : record.PlayRescueCount_.emplace();
+    std::vector<double>& counts =
+        record.PlayRescueCount_ ? *record.PlayRescueCount_ : record.PlayRescueCount_.emplace();
     if (counts.size() < kinds) {
         counts.resize(kinds, 0.0);
     }

@@ -210,8 +210,7 @@ bool ClsPlay::SameMergeCell() {
                     break;
                 }
             }
-            if (base.ActCellstate_ != CellState::EMPTY &&
-                BaseCellIdxGetColRow(base.ActCellBidx_, col, row)) {
+            if (base.ActCellstate_ != CellState::EMPTY && BaseCellIdxGetColRow(base.ActCellBidx_, col, row)) {
                 FindEmptyBaseCellDown(col, row, b, entry);
             }
         }

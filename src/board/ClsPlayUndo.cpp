@@ -50,8 +50,8 @@ void ClsPlay::UndoPlayData() {
         ActCellN1Script->initActCellScript1();
         UndoTempToPlay();
         PlayState_ = PlayState::IsPlay;
-        ActCellN1Script->_ActCellValue(ClsData::GamePlayCurr.NextValue1_);
-        ActCellN2Script->_ActCellValue(ClsData::GamePlayCurr.NextValue2_);
+        ActCellN1Script->ActCellValue(ClsData::GamePlayCurr.NextValue1_);
+        ActCellN2Script->ActCellValue(ClsData::GamePlayCurr.NextValue2_);
         RestoreSnapshotPieces();
         if (PlayState_ == PlayState::IsEnd) {
             return; // the snapshot could not be laid out: the game has ended

@@ -16,9 +16,8 @@ std::shared_ptr<const Look> ClsPlay::CellAniCtrl(std::int32_t idx_) {
         return AniFaceCtl[static_cast<std::size_t>(idx_ - 1)];
     }
     if (idx_ < 1) {
-        Guarded("ClsPlay::CellAniCtrl=", [idx_] {
-            throw std::out_of_range("no animal look for level " + std::to_string(idx_));
-        });
+        Guarded("ClsPlay::CellAniCtrl=",
+                [idx_] { throw std::out_of_range("no animal look for level " + std::to_string(idx_)); });
     }
     return AniFaceCtl.empty() ? nullptr : AniFaceCtl.front();
 }
@@ -44,7 +43,7 @@ void ClsPlay::FindUgradeAnimal() {
             MoveActCell.push_back({position.BaseCellAidx_, col, row});
             position.BaseCellvalue_ = a + 1;
             position.ClsPlayBeadCellDataSetData();
-            PieceAt(position.BaseCellAidx_)._ActCellValue(a + 1);
+            PieceAt(position.BaseCellAidx_).ActCellValue(a + 1);
         }
     }
 }

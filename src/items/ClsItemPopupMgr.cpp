@@ -85,8 +85,7 @@ void ClsItemPopupMgr::SetIcon(std::int32_t kind_) {
     if (SPRItem.empty()) {
         return;
     }
-    const std::size_t entry =
-        kind_ < 0 ? 0 : std::min(static_cast<std::size_t>(kind_), SPRItem.size() - 1);
+    const std::size_t entry = kind_ < 0 ? 0 : std::min(static_cast<std::size_t>(kind_), SPRItem.size() - 1);
     if (auto* icon = ItemIcon.TryGet()) {
         icon->picture = SPRItem[entry];
     }

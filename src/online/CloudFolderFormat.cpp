@@ -36,16 +36,21 @@ constexpr std::array<char, 64> Base64Alphabet = {
     's', 't', 'u', 'v', 'w', 'x', 'y', 'z', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '/'};
 
 int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z')
+    if (c >= 'A' && c <= 'Z') {
         return c - 'A';
-    if (c >= 'a' && c <= 'z')
+    }
+    if (c >= 'a' && c <= 'z') {
         return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
+    }
+    if (c >= '0' && c <= '9') {
         return c - '0' + 52;
-    if (c == '+')
+    }
+    if (c == '+') {
         return 62;
-    if (c == '/')
+    }
+    if (c == '/') {
         return 63;
+    }
     return -1;
 }
 
@@ -164,10 +169,12 @@ std::vector<std::uint8_t> CloudFolderFormat::Base64Decode(std::string_view text)
             group = (group << 6) | static_cast<std::uint32_t>(value);
         }
         out.push_back(static_cast<std::uint8_t>(group >> 16));
-        if (padding < 2)
+        if (padding < 2) {
             out.push_back(static_cast<std::uint8_t>(group >> 8));
-        if (padding < 1)
+        }
+        if (padding < 1) {
             out.push_back(static_cast<std::uint8_t>(group));
+        }
     }
     return out;
 }

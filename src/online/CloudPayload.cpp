@@ -202,4 +202,6 @@ ClsData::GamePlayInfoS CloudPayload::ReadGamePlayInfo(std::string_view text) {
     return ReadRecord<ClsData::GamePlayInfoS>(text);
 }
 
-ClsData::GameRankInfo CloudPayload::ReadRankInfo(std::string_view text) { return ReadRecord<ClsData::GameRankInfo>(text); }
+ClsData::GameRankInfo CloudPayload::ReadRankInfo(std::string_view text) {
+    return ReadRecord<ClsData::GameRankInfo>(text);
+}

@@ -16,9 +16,9 @@
 #include "platform/SceneObject.h"
 
 #include <array>
-#include <functional>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,8 +54,16 @@ public:
         const char* korean;
         const char* english;
     };
-    enum class Moment { SaveConfirm, SaveRunning, SaveSucceeded, SaveFailed, LoadConfirm, LoadRunning,
-                        LoadSucceeded, LoadFailed };
+    enum class Moment {
+        SaveConfirm,
+        SaveRunning,
+        SaveSucceeded,
+        SaveFailed,
+        LoadConfirm,
+        LoadRunning,
+        LoadSucceeded,
+        LoadFailed
+    };
     static const PopupText& TextFor(Moment moment);
 
     void OnCreate() override;

@@ -1,9 +1,9 @@
 #include "online/GameGoogleManager.h"
 
 #include "items/ClsItemText.h"
-#include "platform/Engine.h"
 #include "online/LocalGameServices.h"
 #include "online/OnlineSettings.h"
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "state/ClsData.h"
 
@@ -116,8 +116,8 @@ void GameGoogleManager::ShowLeaderboardUI() {
     GameServicesClient& client = Services();
     // The leaderboard screen speaks the game's language, whatever the device's is.
     client.SetDisplayLanguage(ClsData::PlaySetting.LangSelect == 1 ? "ko" : "en");
-    ClsData::G_msg += ":: Score=" + GeneralNumber(ClsData::G_leaderboard_score) + "," +
-                      GeneralNumber(ClsData::G_Top_score);
+    ClsData::G_msg +=
+        ":: Score=" + GeneralNumber(ClsData::G_leaderboard_score) + "," + GeneralNumber(ClsData::G_Top_score);
     ClsData::G_msg += std::string(", authenticated=") + (client.GetLocalPlayer().authenticated ? "True" : "False");
     if (client.IsAuthenticated()) {
         ClsData::G_msg += "Show Start";
@@ -157,8 +157,8 @@ std::string GameGoogleManager::GeneralNumber(double value) {
     // The shortest digits that read back as the value, in scientific form first: they say how
     // many digits there are and where the decimal point falls.
     std::array<char, 64> buffer{};
-    const auto scientific = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::scientific);
+    const auto scientific =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
     std::string text(buffer.data(), scientific.ptr);
     const std::size_t e = text.find('e');
     const int exponent = std::stoi(text.substr(e + 1));
@@ -171,8 +171,7 @@ std::string GameGoogleManager::GeneralNumber(double value) {
         text[e] = 'E';
         return text;
     }
-    const auto fixed =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    const auto fixed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     return std::string(buffer.data(), fixed.ptr);
 }
 

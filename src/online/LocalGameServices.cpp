@@ -5,6 +5,8 @@
 #include "state/LogMgr.h"
 
 #include <nlohmann/json.hpp>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -14,9 +16,6 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -197,13 +196,17 @@ void LocalGameServices::Authenticate(AuthenticateCallback callback) {
     const bool success = authenticated_;
     Debug(success ? "signed in as " + settings_.playerName : "sign-in failed: " + error);
     Post([callback = std::move(callback), success, error] {
-        if (callback) callback(success, error);
+        if (callback) {
+            callback(success, error);
+        }
     });
 }
 
 void LocalGameServices::AuthenticateSimple(SimpleAuthenticateCallback callback) {
     Authenticate([callback = std::move(callback)](bool success, const std::string&) {
-        if (callback) callback(success);
+        if (callback) {
+            callback(success);
+        }
     });
 }
 
@@ -235,7 +238,9 @@ void LocalGameServices::LoadScores(const std::string& leaderboardId, ScoresCallb
         }
     }
     Post([callback = std::move(callback), entries = std::move(entries)] {
-        if (callback) callback(entries);
+        if (callback) {
+            callback(entries);
+        }
     });
 }
 
@@ -273,7 +278,9 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
         }
     }
     Post([callback = std::move(callback), success] {
-        if (callback) callback(success);
+        if (callback) {
+            callback(success);
+        }
     });
 }
 
@@ -342,7 +349,9 @@ void LocalGameServices::OpenWithAutomaticConflictResolution(const std::string& n
     }
     auto answer = [this, &callback](SavedGameStatus status, SavedGame game) {
         Post([callback = std::move(callback), status, game = std::move(game)] {
-            if (callback) callback(status, game);
+            if (callback) {
+                callback(status, game);
+            }
         });
     };
     if (!authenticated_) {
@@ -367,16 +376,24 @@ void LocalGameServices::OpenWithAutomaticConflictResolution(const std::string& n
     auto better = [resolution, &ownFile](const Version& a, const Version& b) {
         switch (resolution) {
         case ConflictResolution::UseLongestPlaytime:
-            if (a.playedTimeMs != b.playedTimeMs) return a.playedTimeMs > b.playedTimeMs;
+            if (a.playedTimeMs != b.playedTimeMs) {
+                return a.playedTimeMs > b.playedTimeMs;
+            }
             break;
         case ConflictResolution::UseMostRecentlySaved:
             break;
         case ConflictResolution::UseOriginal:
-            if ((a.fileName == ownFile) != (b.fileName == ownFile)) return a.fileName == ownFile;
-            if (a.savedAtMs != b.savedAtMs) return a.savedAtMs < b.savedAtMs;
+            if ((a.fileName == ownFile) != (b.fileName == ownFile)) {
+                return a.fileName == ownFile;
+            }
+            if (a.savedAtMs != b.savedAtMs) {
+                return a.savedAtMs < b.savedAtMs;
+            }
             return a.fileName < b.fileName;
         }
-        if (a.savedAtMs != b.savedAtMs) return a.savedAtMs > b.savedAtMs;
+        if (a.savedAtMs != b.savedAtMs) {
+            return a.savedAtMs > b.savedAtMs;
+        }
         return a.fileName < b.fileName;
     };
     for (Version& version : versions) {
@@ -407,7 +424,9 @@ void LocalGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate
                                      std::vector<std::uint8_t> data, CommitCallback callback) {
     auto answer = [this, &callback](SavedGameStatus status, SavedGame result) {
         Post([callback = std::move(callback), status, result = std::move(result)] {
-            if (callback) callback(status, result);
+            if (callback) {
+                callback(status, result);
+            }
         });
     };
     const OpenGame* found = FindOpen(game);
@@ -424,8 +443,7 @@ void LocalGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate
     version.fileName = deviceId_ + ".json";
     version.description = CloudFolderFormat::CleanText(update.description.value_or(open.chosen.description),
                                                        CloudFolderFormat::MaxStoredTextBytes);
-    version.playedTimeMs =
-        update.playedTime ? update.playedTime->count() : open.chosen.playedTimeMs;
+    version.playedTimeMs = update.playedTime ? update.playedTime->count() : open.chosen.playedTimeMs;
     version.savedAtMs = NowMs();
     version.data = std::move(data);
     const std::string directory = SavesDirectory(open.name);
@@ -464,6 +482,8 @@ void LocalGameServices::ReadBinaryData(const SavedGame& game, ReadCallback callb
         data = open->chosen.data;
     }
     Post([callback = std::move(callback), status, data = std::move(data)] {
-        if (callback) callback(status, data);
+        if (callback) {
+            callback(status, data);
+        }
     });
 }

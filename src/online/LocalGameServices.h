@@ -28,8 +28,8 @@ class LocalGameServices : public GameServicesClient {
 public:
     // Draws the leaderboard screen: the entries best first, the signed-in player's id, and whether
     // in Korean (the display language, else the device's).
-    using LeaderboardPresenter = std::function<void(Engine&, const std::vector<ScoreEntry>& entries,
-                                                    const std::string& playerId, bool korean)>;
+    using LeaderboardPresenter =
+        std::function<void(Engine&, const std::vector<ScoreEntry>& entries, const std::string& playerId, bool korean)>;
 
     struct Settings {
         std::string cloudDirectory; // the player's cloud folder
@@ -76,8 +76,8 @@ public:
     void ReportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) override;
     void ShowLeaderboardUI() override;
 
-    void OpenWithAutomaticConflictResolution(const std::string& name, DataSource source,
-                                             ConflictResolution resolution, OpenCallback callback) override;
+    void OpenWithAutomaticConflictResolution(const std::string& name, DataSource source, ConflictResolution resolution,
+                                             OpenCallback callback) override;
     void CommitUpdate(const SavedGame& game, const MetadataUpdate& update, std::vector<std::uint8_t> data,
                       CommitCallback callback) override;
     void ReadBinaryData(const SavedGame& game, ReadCallback callback) override;

@@ -44,8 +44,12 @@ void ScriptedGameServices::Authenticate(AuthenticateCallback callback) {
     const std::string error = success ? std::string() : signInError;
     Post(
         [this, callback = std::move(callback), success, error] {
-            if (success) signedIn = true;
-            if (callback) callback(success, error);
+            if (success) {
+                signedIn = true;
+            }
+            if (callback) {
+                callback(success, error);
+            }
         },
         delayFrames);
 }
@@ -55,8 +59,12 @@ void ScriptedGameServices::AuthenticateSimple(SimpleAuthenticateCallback callbac
     const bool success = !Count(Step::Authenticate) && signInSucceeds;
     Post(
         [this, callback = std::move(callback), success] {
-            if (success) signedIn = true;
-            if (callback) callback(success);
+            if (success) {
+                signedIn = true;
+            }
+            if (callback) {
+                callback(success);
+            }
         },
         delayFrames);
 }
@@ -72,13 +80,14 @@ void ScriptedGameServices::LoadScores(const std::string& leaderboardId, ScoresCa
     std::vector<ScoreEntry> answer = fail || !signedIn ? std::vector<ScoreEntry>{} : scores;
     Post(
         [callback = std::move(callback), answer = std::move(answer)] {
-            if (callback) callback(answer);
+            if (callback) {
+                callback(answer);
+            }
         },
         delayFrames);
 }
 
-void ScriptedGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId,
-                                       ReportCallback callback) {
+void ScriptedGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) {
     calls.push_back("report " + std::to_string(score) + " " + leaderboardId);
     const bool success = !Count(Step::ReportScore) && signedIn;
     if (success) {
@@ -86,7 +95,9 @@ void ScriptedGameServices::ReportScore(std::int64_t score, const std::string& le
     }
     Post(
         [callback = std::move(callback), success] {
-            if (callback) callback(success);
+            if (callback) {
+                callback(success);
+            }
         },
         delayFrames);
 }
@@ -101,9 +112,8 @@ void ScriptedGameServices::OpenWithAutomaticConflictResolution(const std::string
     calls.push_back("open " + name + " " + std::to_string(static_cast<int>(source)) + " " +
                     std::to_string(static_cast<int>(resolution)));
     const bool fail = Count(Step::Open);
-    const SavedGameStatus status =
-        fail ? SavedGameStatus::InternalError
-             : (signedIn ? SavedGameStatus::Success : SavedGameStatus::AuthenticationError);
+    const SavedGameStatus status = fail ? SavedGameStatus::InternalError
+                                        : (signedIn ? SavedGameStatus::Success : SavedGameStatus::AuthenticationError);
     SavedGame game{name, {}, {}, 0};
     if (auto it = savedGames.find(name); it != savedGames.end()) {
         game.description = it->second.description;
@@ -111,7 +121,9 @@ void ScriptedGameServices::OpenWithAutomaticConflictResolution(const std::string
     }
     Post(
         [callback = std::move(callback), status, game] {
-            if (callback) callback(status, game);
+            if (callback) {
+                callback(status, game);
+            }
         },
         delayFrames);
 }
@@ -125,15 +137,21 @@ void ScriptedGameServices::CommitUpdate(const SavedGame& game, const MetadataUpd
     if (!fail) {
         StoredGame& stored = savedGames[game.name];
         stored.data = std::move(data);
-        if (update.description) stored.description = *update.description;
-        if (update.playedTime) stored.playedTime = *update.playedTime;
+        if (update.description) {
+            stored.description = *update.description;
+        }
+        if (update.playedTime) {
+            stored.playedTime = *update.playedTime;
+        }
         result.description = stored.description;
         result.totalTimePlayed = stored.playedTime;
     }
     const SavedGameStatus status = fail ? SavedGameStatus::InternalError : SavedGameStatus::Success;
     Post(
         [callback = std::move(callback), status, result] {
-            if (callback) callback(status, result);
+            if (callback) {
+                callback(status, result);
+            }
         },
         delayFrames);
 }
@@ -148,7 +166,9 @@ void ScriptedGameServices::ReadBinaryData(const SavedGame& game, ReadCallback ca
     const SavedGameStatus status = fail ? SavedGameStatus::InternalError : SavedGameStatus::Success;
     Post(
         [callback = std::move(callback), status, data = std::move(data)] {
-            if (callback) callback(status, data);
+            if (callback) {
+                callback(status, data);
+            }
         },
         delayFrames);
 }

@@ -59,8 +59,8 @@ public:
     void LoadScores(const std::string& leaderboardId, ScoresCallback callback) override;
     void ReportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback callback) override;
     void ShowLeaderboardUI() override;
-    void OpenWithAutomaticConflictResolution(const std::string& name, DataSource source,
-                                             ConflictResolution resolution, OpenCallback callback) override;
+    void OpenWithAutomaticConflictResolution(const std::string& name, DataSource source, ConflictResolution resolution,
+                                             OpenCallback callback) override;
     void CommitUpdate(const SavedGame& game, const MetadataUpdate& update, std::vector<std::uint8_t> data,
                       CommitCallback callback) override;
     void ReadBinaryData(const SavedGame& game, ReadCallback callback) override;

@@ -29,7 +29,7 @@ void Button::Draw(Canvas& canvas) const {
         return;
     }
     const Rect rect = WorldRect();
-    const float radius = pressedCornerRadius >= 0 ? pressedCornerRadius * Owner().WorldScale()
-                                                  : std::min(rect.size.x, rect.size.y) / 2;
+    const float radius =
+        pressedCornerRadius >= 0 ? pressedCornerRadius * Owner().WorldScale() : std::min(rect.size.x, rect.size.y) / 2;
     canvas.FillRect(rect, pressedShade, radius);
 }

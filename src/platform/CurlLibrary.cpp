@@ -15,8 +15,7 @@ struct CurlLibrary::Entry {
 namespace {
 
 // Looks up `name` and stores it in `function`; false when the library lacks it (too old).
-template <typename Function>
-bool Resolve(void* handle, const char* name, Function& function) {
+template <typename Function> bool Resolve(void* handle, const char* name, Function& function) {
     void* symbol = dlsym(handle, name);
     if (symbol == nullptr) {
         return false;
@@ -53,21 +52,16 @@ void CurlLibrary::Open(const std::string& fileName) {
         Fail(fileName + " cannot be loaded (" + (reason != nullptr ? reason : "no reason given") + ")");
         return;
     }
-    const bool all = Resolve(handle, "curl_global_init", globalInit_) && Resolve(handle, "curl_easy_init", easyInit) &&
-                     Resolve(handle, "curl_easy_setopt", easySetopt) &&
-                     Resolve(handle, "curl_easy_getinfo", easyGetinfo) &&
-                     Resolve(handle, "curl_easy_cleanup", easyCleanup) &&
-                     Resolve(handle, "curl_easy_strerror", easyStrerror) &&
-                     Resolve(handle, "curl_slist_append", slistAppend) &&
-                     Resolve(handle, "curl_slist_free_all", slistFreeAll) &&
-                     Resolve(handle, "curl_multi_init", multiInit) &&
-                     Resolve(handle, "curl_multi_cleanup", multiCleanup) &&
-                     Resolve(handle, "curl_multi_add_handle", multiAddHandle) &&
-                     Resolve(handle, "curl_multi_remove_handle", multiRemoveHandle) &&
-                     Resolve(handle, "curl_multi_perform", multiPerform) &&
-                     Resolve(handle, "curl_multi_poll", multiPoll) &&
-                     Resolve(handle, "curl_multi_wakeup", multiWakeup) &&
-                     Resolve(handle, "curl_multi_info_read", multiInfoRead);
+    const bool all =
+        Resolve(handle, "curl_global_init", globalInit_) && Resolve(handle, "curl_easy_init", easyInit) &&
+        Resolve(handle, "curl_easy_setopt", easySetopt) && Resolve(handle, "curl_easy_getinfo", easyGetinfo) &&
+        Resolve(handle, "curl_easy_cleanup", easyCleanup) && Resolve(handle, "curl_easy_strerror", easyStrerror) &&
+        Resolve(handle, "curl_slist_append", slistAppend) && Resolve(handle, "curl_slist_free_all", slistFreeAll) &&
+        Resolve(handle, "curl_multi_init", multiInit) && Resolve(handle, "curl_multi_cleanup", multiCleanup) &&
+        Resolve(handle, "curl_multi_add_handle", multiAddHandle) &&
+        Resolve(handle, "curl_multi_remove_handle", multiRemoveHandle) &&
+        Resolve(handle, "curl_multi_perform", multiPerform) && Resolve(handle, "curl_multi_poll", multiPoll) &&
+        Resolve(handle, "curl_multi_wakeup", multiWakeup) && Resolve(handle, "curl_multi_info_read", multiInfoRead);
     if (!all) {
         Fail(fileName + " lacks functions this game needs (libcurl 7.68 or newer)");
         return; // the handle stays open: unloading a half-used library gains nothing

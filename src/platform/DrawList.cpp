@@ -120,7 +120,8 @@ std::vector<bool> DrawList::HiddenCommands() const {
         if (c.kind == Command::Kind::Fill && c.color.a == 255) {
             const float corner = std::max(c.value, 0.0f);
             const Vec2 s = c.rect.size;
-            covers.push_back({{c.rect.centre, {s.x - 2 * corner - 2, s.y - 2}}, {c.rect.centre, {s.x - 2, s.y - 2 * corner - 2}}});
+            covers.push_back(
+                {{c.rect.centre, {s.x - 2 * corner - 2, s.y - 2}}, {c.rect.centre, {s.x - 2, s.y - 2 * corner - 2}}});
         }
     }
     return hidden;

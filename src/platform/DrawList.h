@@ -15,11 +15,11 @@ public:
         enum class Kind { Clear, Fill, Picture, Text };
         Kind kind = Kind::Clear;
         Color color;
-        Rect rect;             // Fill, Picture: where; Text: top-left corner in rect.centre
-        float value = 0;       // Fill: corner radius; Picture: rotation; Text: font size
-        Rect source;           // Picture
-        std::string name;      // Picture: its name; Text: the line
-        Rect bounds;           // every pixel the command can touch (all of the canvas for Clear)
+        Rect rect;        // Fill, Picture: where; Text: top-left corner in rect.centre
+        float value = 0;  // Fill: corner radius; Picture: rotation; Text: font size
+        Rect source;      // Picture
+        std::string name; // Picture: its name; Text: the line
+        Rect bounds;      // every pixel the command can touch (all of the canvas for Clear)
         friend bool operator==(const Command&, const Command&) = default;
     };
 

@@ -16,8 +16,7 @@ Engine* g_current = nullptr;
 Engine::Engine(AudioOutput& audio, AppEnvironment& environment, Vec2 screenSize)
     : audio_(audio), environment_(environment), screenSize_(screenSize),
       scheduler_([this](const std::string& line) { environment_.DebugOutput(line); }),
-      sceneRoot_(std::make_shared<SceneObject>("Scene")),
-      survivorRoot_(std::make_shared<SceneObject>("Survivors")) {
+      sceneRoot_(std::make_shared<SceneObject>("Scene")), survivorRoot_(std::make_shared<SceneObject>("Survivors")) {
     if (g_current != nullptr) {
         throw std::logic_error("only one Engine may be current");
     }

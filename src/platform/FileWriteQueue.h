@@ -84,8 +84,8 @@ private:
     std::condition_variable queued_;
     std::condition_variable settled_;
     std::deque<Job> jobs_;
-    std::string running_;      // path of the job the writer carries out now
-    bool busy_ = false;        // the writer has taken a job and not yet finished it
+    std::string running_; // path of the job the writer carries out now
+    bool busy_ = false;   // the writer has taken a job and not yet finished it
     bool stopping_ = false;
     bool held_ = false;
     Mode mode_ = Mode::Inline;

@@ -4,6 +4,11 @@
 #include "platform/web/BrowserStorage.h"
 #endif
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -11,11 +16,6 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,7 +40,9 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
     }
     int get() const { return fd_; }
     // Closes now and reports the error, which for some file systems is where a write fails.
@@ -59,7 +61,9 @@ int OpenOrThrow(const std::string& path, int flags, const char* what) {
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) ThrowErrno(errno, what, path);
+    if (fd < 0) {
+        ThrowErrno(errno, what, path);
+    }
     return fd;
 }
 
@@ -68,7 +72,9 @@ void WriteFully(int fd, std::span<const std::uint8_t> bytes, const std::string& 
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                continue;
+            }
             ThrowErrno(errno, "cannot write", path);
         }
         done += static_cast<std::size_t>(n);
@@ -82,10 +88,14 @@ std::vector<std::uint8_t> ReadUpTo(int fd, const std::string& path, std::size_t 
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                continue;
+            }
             ThrowErrno(errno, "cannot read", path);
         }
-        if (n == 0) break;
+        if (n == 0) {
+            break;
+        }
         if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
             throw std::length_error(path + " is larger than " + std::to_string(maxBytes) + " bytes");
         }
@@ -95,7 +105,9 @@ std::vector<std::uint8_t> ReadUpTo(int fd, const std::string& path, std::size_t 
 }
 
 void SyncOrThrow(int fd, const std::string& path) {
-    if (::fsync(fd) != 0) ThrowErrno(errno, "cannot sync", path);
+    if (::fsync(fd) != 0) {
+        ThrowErrno(errno, "cannot sync", path);
+    }
 }
 
 std::string FolderOf(const std::string& path) {
@@ -107,7 +119,9 @@ std::string FolderOf(const std::string& path) {
 // does not undo a replacement that already happened, so this is best effort.
 void SyncFolder(const std::string& path) {
     const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+        return;
+    }
     ::fsync(fd);
     ::close(fd);
 }
@@ -121,13 +135,19 @@ std::string TempNameFor(const std::string& path) {
 // The process id in a temporary file's name ("<file>.tmp-<pid>-<n>"), or 0 for any other name.
 pid_t WriterOf(const std::string& fileName) {
     const std::size_t marker = fileName.rfind(TempMarker);
-    if (marker == std::string::npos) return 0;
+    if (marker == std::string::npos) {
+        return 0;
+    }
     const std::size_t start = marker + TempMarker.size();
     const std::size_t dash = fileName.find('-', start);
-    if (dash == std::string::npos || dash == start || dash + 1 == fileName.size()) return 0;
+    if (dash == std::string::npos || dash == start || dash + 1 == fileName.size()) {
+        return 0;
+    }
     long long pid = 0;
     for (std::size_t i = start; i < dash; ++i) {
-        if (fileName[i] < '0' || fileName[i] > '9' || pid > 100000000) return 0;
+        if (fileName[i] < '0' || fileName[i] > '9' || pid > 100000000) {
+            return 0;
+        }
         pid = pid * 10 + (fileName[i] - '0');
     }
     return static_cast<pid_t>(pid);
@@ -138,8 +158,12 @@ bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 void WriteTempFile(const std::string& tempPath, std::span<const std::uint8_t> bytes, bool sync) {
     Descriptor file(OpenOrThrow(tempPath, O_WRONLY | O_CREAT | O_EXCL, "cannot create"));
     WriteFully(file.get(), bytes, tempPath);
-    if (sync) SyncOrThrow(file.get(), tempPath);
-    if (const int error = file.closeNow(); error != 0) ThrowErrno(error, "cannot close", tempPath);
+    if (sync) {
+        SyncOrThrow(file.get(), tempPath);
+    }
+    if (const int error = file.closeNow(); error != 0) {
+        ThrowErrno(error, "cannot close", tempPath);
+    }
 }
 
 } // namespace
@@ -151,15 +175,23 @@ bool Files::Exists(const std::string& path) {
 
 bool Files::ExistsOrThrow(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) return true;
-    if (errno == ENOENT) return false;
+    if (::stat(path.c_str(), &info) == 0) {
+        return true;
+    }
+    if (errno == ENOENT) {
+        return false;
+    }
     ThrowErrno(errno, "cannot look up", path);
 }
 
 std::uintmax_t Files::Length(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) ThrowErrno(errno, "cannot stat", path);
-    if (!S_ISREG(info.st_mode)) ThrowErrno(EINVAL, "not a regular file:", path);
+    if (::stat(path.c_str(), &info) != 0) {
+        ThrowErrno(errno, "cannot stat", path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ThrowErrno(EINVAL, "not a regular file:", path);
+    }
     return static_cast<std::uintmax_t>(info.st_size);
 }
 
@@ -172,8 +204,12 @@ std::vector<std::uint8_t> Files::ReadAll(const std::string& path, std::size_t ma
     // Non-blocking open: a pipe without a writer would block here for good; it is refused below.
     Descriptor file(OpenOrThrow(path, O_RDONLY | O_NONBLOCK, "cannot open"));
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) ThrowErrno(errno, "cannot stat", path);
-    if (!S_ISREG(info.st_mode)) ThrowErrno(EINVAL, "not a regular file:", path);
+    if (::fstat(file.get(), &info) != 0) {
+        ThrowErrno(errno, "cannot stat", path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ThrowErrno(EINVAL, "not a regular file:", path);
+    }
     return ReadUpTo(file.get(), path, maxBytes);
 }
 
@@ -181,13 +217,19 @@ void Files::WriteAtomically(const std::string& path, std::span<const std::uint8_
     const std::string tempPath = TempNameFor(path);
     try {
         WriteTempFile(tempPath, bytes, sync);
-        if (const auto hook = beforeRenameHook.load()) hook(tempPath);
-        if (::rename(tempPath.c_str(), path.c_str()) != 0) ThrowErrno(errno, "cannot replace", path);
+        if (const auto hook = beforeRenameHook.load()) {
+            hook(tempPath);
+        }
+        if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+            ThrowErrno(errno, "cannot replace", path);
+        }
     } catch (...) {
         ::unlink(tempPath.c_str());
         throw;
     }
-    if (sync) SyncFolder(path);
+    if (sync) {
+        SyncFolder(path);
+    }
     PersistChange();
 }
 
@@ -204,12 +246,18 @@ std::size_t Files::RemoveAbandonedTemporaries(const std::string& folder) {
 }
 
 void Files::RenameDurably(const std::string& from, const std::string& to, bool sync) {
-    if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno, "cannot rename " + from + " to", to);
-    if (sync) SyncFolder(to);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        ThrowErrno(errno, "cannot rename " + from + " to", to);
+    }
+    if (sync) {
+        SyncFolder(to);
+    }
 }
 
 void Files::Remove(const std::string& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, "cannot remove", path);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        ThrowErrno(errno, "cannot remove", path);
+    }
     PersistChange();
 }
 
@@ -219,9 +267,10 @@ void Files::CreateDirectories(const std::string& path) {
 
 void Files::AppendText(const std::string& path, const std::string& text) {
     Descriptor file(OpenOrThrow(path, O_WRONLY | O_CREAT | O_APPEND, "cannot open"));
-    WriteFully(file.get(),
-               std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), path);
-    if (const int error = file.closeNow(); error != 0) ThrowErrno(error, "cannot close", path);
+    WriteFully(file.get(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), path);
+    if (const int error = file.closeNow(); error != 0) {
+        ThrowErrno(error, "cannot close", path);
+    }
     PersistChange();
 }
 

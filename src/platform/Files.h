@@ -33,8 +33,7 @@ public:
     // file or the new one, never a half file: writes a temporary file in the same folder, flushes
     // it, syncs it when `sync` is true (tests and benchmarks may skip the sync), and renames it over
     // `path`. On failure the temporary file is removed, the old file is kept, and it throws.
-    static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                                bool sync = true);
+    static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync = true);
 
     // Removes the temporary files that WriteAtomically left in `folder` when a process died
     // between writing and renaming (a crash, a power cut). Temporary files of processes that

@@ -30,7 +30,9 @@ std::size_t HashOf(const Command& c) {
 struct Box {
     float left, bottom, right, top;
     float Area() const { return (right - left) * (top - bottom); }
-    bool Touches(const Box& o) const { return left <= o.right && o.left <= right && bottom <= o.top && o.bottom <= top; }
+    bool Touches(const Box& o) const {
+        return left <= o.right && o.left <= right && bottom <= o.top && o.bottom <= top;
+    }
     void Add(const Box& o) {
         left = std::min(left, o.left);
         bottom = std::min(bottom, o.bottom);
@@ -169,7 +171,8 @@ std::optional<std::vector<Rect>> FramePainter::Damage(const DrawList& before, co
     std::vector<Rect> rects;
     for (const Box& box : WholePictures(Merged(std::move(boxes)), after, canvasSize)) {
         area += box.Area();
-        rects.push_back({{(box.left + box.right) / 2, (box.bottom + box.top) / 2}, {box.right - box.left, box.top - box.bottom}});
+        rects.push_back(
+            {{(box.left + box.right) / 2, (box.bottom + box.top) / 2}, {box.right - box.left, box.top - box.bottom}});
     }
     if (area > largest * canvasSize.x * canvasSize.y) {
         return std::nullopt;

@@ -42,7 +42,8 @@ void GameServicesClient::Install(Engine& engine, std::shared_ptr<GameServicesCli
 bool GameServicesClient::IsPumpedBy(Engine& engine) {
     for (const auto& child : engine.SurvivorRoot().Children()) {
         if (child->Name() == PumpObjectName && child->IsAlive()) {
-            if (auto* pump = child->GetComponent<GameServicesPump>(); pump != nullptr && pump->Client() == g_installed) {
+            if (auto* pump = child->GetComponent<GameServicesPump>();
+                pump != nullptr && pump->Client() == g_installed) {
                 return g_installed != nullptr;
             }
         }

@@ -11,9 +11,8 @@
 template <class T> class Handle {
 public:
     Handle() = default;
-    Handle(const std::shared_ptr<T>& target) : target_(target) {} // NOLINT(google-explicit-constructor)
-    template <class U>
-    Handle(const Handle<U>& other) : target_(other.Weak()) {} // NOLINT(google-explicit-constructor)
+    Handle(const std::shared_ptr<T>& target) : target_(target) {}                // NOLINT(google-explicit-constructor)
+    template <class U> Handle(const Handle<U>& other) : target_(other.Weak()) {} // NOLINT(google-explicit-constructor)
 
     // The target, or nullptr when it is gone or destroyed.
     T* TryGet() const {

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 12> MonthNames = {"January", "February", "March",     "April",
-                                                         "May",     "June",     "July",      "August",
-                                                         "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> MonthNames = {"January",   "February", "March",    "April",
+                                                         "May",       "June",     "July",     "August",
+                                                         "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 7> DayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                       "Thursday", "Friday", "Saturday"};
 
@@ -60,8 +60,8 @@ struct Token {
 };
 
 bool IsPatternLetter(char c) {
-    return c == 'y' || c == 'M' || c == 'd' || c == 'H' || c == 'h' || c == 'm' || c == 's' || c == 'f' ||
-           c == 'F' || c == 't';
+    return c == 'y' || c == 'M' || c == 'd' || c == 'H' || c == 'h' || c == 'm' || c == 's' || c == 'f' || c == 'F' ||
+           c == 't';
 }
 
 std::vector<Token> Tokenize(std::string_view pattern) {
@@ -195,8 +195,8 @@ int ReadNumber(std::string_view text, std::size_t& pos, int minDigits, int maxDi
 
 // Reads one of `names` (or its three-letter form when `abbreviated`); returns its index.
 template <std::size_t N>
-int ReadName(std::string_view text, std::size_t& pos, const std::array<std::string_view, N>& names,
-             bool abbreviated, std::string_view whole) {
+int ReadName(std::string_view text, std::size_t& pos, const std::array<std::string_view, N>& names, bool abbreviated,
+             std::string_view whole) {
     for (std::size_t i = 0; i < N; ++i) {
         const std::string_view name = abbreviated ? names[i].substr(0, 3) : names[i];
         if (text.substr(pos, name.size()) == name) {

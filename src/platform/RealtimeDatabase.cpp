@@ -174,8 +174,12 @@ struct Transfer {
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (easy != nullptr) curl.easyCleanup(easy);
-        if (headers != nullptr) curl.slistFreeAll(headers);
+        if (easy != nullptr) {
+            curl.easyCleanup(easy);
+        }
+        if (headers != nullptr) {
+            curl.slistFreeAll(headers);
+        }
     }
 };
 

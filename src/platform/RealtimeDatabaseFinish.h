@@ -4,8 +4,7 @@
 // completion wakes can start the next read at once; an abandoned read runs no completion; a
 // completion that throws does not end the game (it only writes atomics).
 
-template <class Request, class Result>
-void FinishRealtimeDatabaseRead(Request& request, const Result& result) {
+template <class Request, class Result> void FinishRealtimeDatabaseRead(Request& request, const Result& result) {
     request.running = false;
     if (!request.cancelled && request.completion) {
         try {

@@ -9,6 +9,7 @@
 // ended. Coroutine parameters must be taken by value.
 
 #include "platform/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <memory>

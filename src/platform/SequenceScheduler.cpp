@@ -15,8 +15,7 @@ SequenceScheduler::SequenceScheduler(DebugOutput debugOutput) : debugOutput_(std
 
 SequenceScheduler::~SequenceScheduler() { StopAll(); }
 
-std::shared_ptr<SequenceState> SequenceScheduler::Start(Sequence sequence,
-                                                        const std::shared_ptr<SceneObject>& owner,
+std::shared_ptr<SequenceState> SequenceScheduler::Start(Sequence sequence, const std::shared_ptr<SceneObject>& owner,
                                                         std::string name) {
     return Launch(std::move(sequence), owner, std::move(name), nullptr);
 }

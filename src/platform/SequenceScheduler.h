@@ -7,9 +7,9 @@
 // of the Sequence it awaits, so a Sequence may start, stop or destroy anything, its own owner
 // included.
 
+#include "platform/Coroutine.h"
 #include "platform/Sequence.h"
 
-#include "platform/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

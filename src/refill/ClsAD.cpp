@@ -1,9 +1,9 @@
 #include "refill/ClsAD.h"
 
 #include "refill/ClsADMgr.h"
-#include "state/ClsSoundManager.h"
 #include "state/ClsComFun.h"
 #include "state/ClsData.h"
+#include "state/ClsSoundManager.h"
 #include "state/Guard.h"
 
 namespace {

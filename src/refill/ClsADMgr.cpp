@@ -42,8 +42,8 @@ constexpr std::array<Grant, 4> Grants = {{
 
 // "yyyyMMddHHmmss" rebuilt as "yyyy-MM-dd HH:mm:ss".
 std::string ReadableFromSaved(const std::string& saved) {
-    return saved.substr(0, 4) + "-" + saved.substr(4, 2) + "-" + saved.substr(6, 2) + " " + saved.substr(8, 2) +
-           ":" + saved.substr(10, 2) + ":" + saved.substr(12, 2);
+    return saved.substr(0, 4) + "-" + saved.substr(4, 2) + "-" + saved.substr(6, 2) + " " + saved.substr(8, 2) + ":" +
+           saved.substr(10, 2) + ":" + saved.substr(12, 2);
 }
 } // namespace
 

@@ -21,9 +21,9 @@ public:
     static constexpr float CoolDownSeconds = 900;
     static constexpr std::size_t TimerRows = 5;
 
-    DateTime pauset1; // the last move to the background (the manager's start at first)
-    DateTime pauset2; // the last return from the background
-    double AdTime1 = -1; // game clock at the previous tick; -1 before the first tick
+    DateTime pauset1;                       // the last move to the background (the manager's start at first)
+    DateTime pauset2;                       // the last return from the background
+    double AdTime1 = -1;                    // game clock at the previous tick; -1 before the first tick
     std::vector<Handle<ClsAD>> LstADScript; // the shop panels; its length is set with the scene
 
     void OnCreate() override;

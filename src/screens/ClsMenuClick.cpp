@@ -1,6 +1,5 @@
 #include "screens/ClsMenuClick.h"
 
-#include "state/SceneNames.h"
 #include "online/CloudSave.h"
 #include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
@@ -8,10 +7,11 @@
 #include "screens/ClsLang.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/ClsRankMgr.h"
-#include "state/ClsSoundManager.h"
 #include "screens/MenuCaptions.h"
 #include "state/ClsData.h"
+#include "state/ClsSoundManager.h"
 #include "state/Guard.h"
+#include "state/SceneNames.h"
 
 namespace {
 void Play(const char* clip) { ClsSoundManager::instance->PlaySound(clip); }
@@ -111,6 +111,4 @@ void ClsMenuClick::CloudPopupHide() {
     CloudSave::instance->SaveToCloudPopupHide();
 }
 
-void ClsMenuClick::CloudStart() {
-    CloudSave::instance->CloudStart();
-}
+void ClsMenuClick::CloudStart() { CloudSave::instance->CloudStart(); }

@@ -1,16 +1,16 @@
 #include "screens/ClsPlayClick.h"
 
-#include "state/SceneNames.h"
 #include "board/ClsPlay.h"
 #include "items/ClsItemPopupMgr.h"
 #include "items/ClsItemText.h"
 #include "platform/Engine.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
-#include "state/ClsSoundManager.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/ClsSoundManager.h"
 #include "state/Guard.h"
+#include "state/SceneNames.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "screens/ClsPlayMenu.h"
 
-#include "state/SceneNames.h"
 #include "items/ClsItemText.h"
 #include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
@@ -8,15 +7,16 @@
 #include "platform/LocalDateTime.h"
 #include "refill/ClsADMgr.h"
 #include "screens/ClsRankMgr.h"
-#include "state/ClsSoundManager.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/ClsSoundManager.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
 #include "state/LogMgr.h"
 #include "state/SaveFiles.h"
+#include "state/SceneNames.h"
 #include "state/StoredRecordBounds.h"
 
 namespace {
@@ -87,8 +87,8 @@ ClsPlayMenu::WidthScales ClsPlayMenu::ScalesForWidth(float w_) {
     };
     // The first row whose bound the width reaches; from 1400 on the designed scales stay.
     constexpr Row Rows[] = {
-        {1210, 0.8f, 0.8f}, {1100, 0.75f, 0.8f}, {1000, 0.7f, 0.7f}, {900, 0.65f, 0.65f},
-        {850, 0.6f, 0.6f},  {750, 0.5f, 0.5f},
+        {1210, 0.8f, 0.8f},  {1100, 0.75f, 0.8f}, {1000, 0.7f, 0.7f},
+        {900, 0.65f, 0.65f}, {850, 0.6f, 0.6f},   {750, 0.5f, 0.5f},
     };
     if (w_ >= 1400) {
         return {};
@@ -249,6 +249,4 @@ void ClsPlayMenu::FileSoundSettingSave() {
                 [](const SaveFiles& files) { files.WriteSoundSetting(ClsData::SoundSetting); });
 }
 
-void ClsPlayMenu::FilePlaySettingSave() {
-    ClsGameCom::FilePlaySettingSave();
-}
+void ClsPlayMenu::FilePlaySettingSave() { ClsGameCom::FilePlaySettingSave(); }

@@ -50,11 +50,21 @@ void ClsPlayObj::ItemCountsChanged(int item) {
         return;
     }
     switch (item) {
-    case 1: counters->SetBonusText1(); break;
-    case 2: counters->SetBonusText2(); break;
-    case 3: counters->SetBonusText3(); break;
-    case 4: counters->SetBonusText4(); break;
-    default: counters->SetBonusText(); break;
+    case 1:
+        counters->SetBonusText1();
+        break;
+    case 2:
+        counters->SetBonusText2();
+        break;
+    case 3:
+        counters->SetBonusText3();
+        break;
+    case 4:
+        counters->SetBonusText4();
+        break;
+    default:
+        counters->SetBonusText();
+        break;
     }
 }
 
@@ -96,10 +106,9 @@ struct WidthRow {
 };
 
 // The first row whose width the screen reaches is taken; the last row is "below 750".
-constexpr WidthRow WidthRows[] = {{1400, 0, 0, 920},          {1210, 0.8f, 0.8f, 860},
-                                  {1100, 0.75f, 0.7f, 810},   {1000, 0.7f, 0.6f, 800},
-                                  {900, 0.65f, 0.55f, 720},   {850, 0.6f, 0.5f, 700},
-                                  {750, 0.5f, 0.45f, 650},    {0, 0.45f, 0.45f, 600}};
+constexpr WidthRow WidthRows[] = {{1400, 0, 0, 920},       {1210, 0.8f, 0.8f, 860},  {1100, 0.75f, 0.7f, 810},
+                                  {1000, 0.7f, 0.6f, 800}, {900, 0.65f, 0.55f, 720}, {850, 0.6f, 0.5f, 700},
+                                  {750, 0.5f, 0.45f, 650}, {0, 0.45f, 0.45f, 600}};
 
 const WidthRow& RowFor(float w_) {
     for (const WidthRow& row : WidthRows) {

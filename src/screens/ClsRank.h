@@ -13,9 +13,9 @@
 class ClsRank : public Component {
 public:
     Handle<Label> txtRank;
-    Handle<Label> txtScore;      // caption
+    Handle<Label> txtScore; // caption
     Handle<Label> txtScoreValue;
-    Handle<Label> txtResque;     // caption
+    Handle<Label> txtResque; // caption
     Handle<Label> txtResqueValue;
     Handle<Label> txtMaxValue;
     Handle<Label> txtTime;
@@ -30,7 +30,7 @@ public:
     void Start() override;
 
     // An empty row (score not above 0) clears its values; the picture keeps its content.
-    void SetData(double Score_, double ResqueCnt_, int MaxValue_, DateTime Time_,
-                 const ClsRankMgr::Picture& sprite_, bool isCurrPlay);
+    void SetData(double Score_, double ResqueCnt_, int MaxValue_, DateTime Time_, const ClsRankMgr::Picture& sprite_,
+                 bool isCurrPlay);
     void SetMedal();
 };

@@ -19,11 +19,11 @@
 #include "screens/ClsRankClose.h"
 #include "screens/ClsRankMgr.h"
 #include "screens/ClsSettings.h"
-#include "state/ClsSoundManager.h"
 #include "screens/ClsSoundMgr.h"
 #include "screens/MenuCaptions.h"
 #include "screens/UiKit.h"
 #include "state/ClsComFun.h"
+#include "state/ClsSoundManager.h"
 #include "state/LogMgr.h"
 
 #include <array>
@@ -70,9 +70,9 @@ Label& AddCaption(MenuCaptions& captions, SceneObject& parent, const std::string
     return label;
 }
 
-Button& AddCaptionButton(MenuCaptions& captions, SceneObject& parent, const std::string& name, Vec2 position,
-                         Vec2 size, const char* korean, const char* english, std::function<void()> onClick,
-                         Color face, float fontSize = UiTheme::BodySize) {
+Button& AddCaptionButton(MenuCaptions& captions, SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,
+                         const char* korean, const char* english, std::function<void()> onClick, Color face,
+                         float fontSize = UiTheme::BodySize) {
     Button& button = UiKit::AddButton(parent, name, position, size, english, std::move(onClick), face, fontSize);
     captions.Add(*button.Owner().FindOrThrow("Text").GetComponent<Label>(), korean, english);
     return button;
@@ -212,15 +212,13 @@ SceneObject& BuildBottomLeft(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, 
     UiKit::AddIconButton(block, "BtnGoogleLogin", {140, 175}, 210, "person", Call(menu, &ClsPlayMenu::googleLogin));
     UiKit::AddImage(block, "ScoreStar", {300, 262}, {80, 80}, "star");
     counters.txtLeaderBaordScore =
-        UiKit::AddLabel(block, "txtLeaderBaordScore", {660, 262}, {620, 96}, "", 74, UiTheme::Text,
-                        Label::HAlign::Left)
+        UiKit::AddLabel(block, "txtLeaderBaordScore", {660, 262}, {620, 96}, "", 74, UiTheme::Text, Label::HAlign::Left)
             .Self<Label>();
     counters.userid =
         UiKit::AddLabel(block, "userid", {615, 170}, {670, 96}, "", 78, UiTheme::Text, Label::HAlign::Left)
             .Self<Label>();
     counters.msg =
-        UiKit::AddLabel(block, "msg", {615, 80}, {670, 76}, "", 60, UiTheme::Text, Label::HAlign::Left)
-            .Self<Label>();
+        UiKit::AddLabel(block, "msg", {615, 80}, {670, 76}, "", 60, UiTheme::Text, Label::HAlign::Left).Self<Label>();
     return block;
 }
 
@@ -338,11 +336,9 @@ void BuildRankRow(SceneObject& row) {
     animal.tint = Faint;
     view.ImgMaxAnimal = animal.Self<Image>();
     view.txtMaxValue = UiKit::AddLabel(row, "txtMaxValue", {-235, 0}, {96, 80}, "", 42).Self<Label>();
-    view.txtScore =
-        UiKit::AddLabel(row, "txtScore", {-45, 36}, {280, 50}, "", 34, UiTheme::TextMuted).Self<Label>();
+    view.txtScore = UiKit::AddLabel(row, "txtScore", {-45, 36}, {280, 50}, "", 34, UiTheme::TextMuted).Self<Label>();
     view.txtScoreValue = UiKit::AddLabel(row, "txtScoreValue", {-45, -20}, {280, 70}, "", 54).Self<Label>();
-    view.txtResque =
-        UiKit::AddLabel(row, "txtResque", {190, 36}, {200, 50}, "", 34, UiTheme::TextMuted).Self<Label>();
+    view.txtResque = UiKit::AddLabel(row, "txtResque", {190, 36}, {200, 50}, "", 34, UiTheme::TextMuted).Self<Label>();
     view.txtResqueValue = UiKit::AddLabel(row, "txtResqueValue", {190, -20}, {200, 70}, "", 50).Self<Label>();
     view.txtTime = UiKit::AddLabel(row, "txtTime", {445, 0}, {290, 70}, "", 36, UiTheme::TextMuted).Self<Label>();
 }
@@ -392,11 +388,10 @@ void BuildRefillPanel(SceneObject& parent, int index, float y) {
     ad.Kind_ = index + 1;
     AddBlock(panel, "IconDisc", {-455, 20}, {190, 190}, UiTheme::Highlight, 95);
     UiKit::AddImage(panel, "Icon", {-455, 20}, {130, 130}, Icons.at(static_cast<std::size_t>(index)));
-    ad.txtTitle_ = UiKit::AddLabel(panel, "txtTitle_", {-20, 95}, {650, 80}, "", 54, UiTheme::Text,
-                                   Label::HAlign::Left)
+    ad.txtTitle_ = UiKit::AddLabel(panel, "txtTitle_", {-20, 95}, {650, 80}, "", 54, UiTheme::Text, Label::HAlign::Left)
                        .Self<Label>();
-    Label& desc = UiKit::AddLabel(panel, "txtDesc_", {-20, 0}, {650, 110}, "", 38, UiTheme::TextMuted,
-                                  Label::HAlign::Left);
+    Label& desc =
+        UiKit::AddLabel(panel, "txtDesc_", {-20, 0}, {650, 110}, "", 38, UiTheme::TextMuted, Label::HAlign::Left);
     desc.wordWrap = true;
     desc.vAlign = Label::VAlign::Top;
     ad.txtDesc_ = desc.Self<Label>();
@@ -427,8 +422,7 @@ SceneObject& BuildShopPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, 
     UiKit::AddIconButton(card, "BtnShopClose", {500, 930}, 130, "cross", Call(click, &ClsMenuClick::PopUpCloseClick));
     Label& hint = AddCaption(captions, card, "ShopHint", {0, 750}, {1100, 130},
                              "패널을 누르면 아이템 1개! 15분 뒤에 다시 채워져요.",
-                             "Tap a panel for one item. It refills in 15 minutes.", 42,
-                             UiTheme::TextMuted);
+                             "Tap a panel for one item. It refills in 15 minutes.", 42, UiTheme::TextMuted);
     hint.wordWrap = true;
     for (int i = 0; i < MenuScene::RefillPanels; ++i) {
         BuildRefillPanel(card, i, 500 - 350 * static_cast<float>(i));

@@ -1,6 +1,5 @@
 #include "screens/PlayScene.h"
 
-#include "state/SceneNames.h"
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/CellAniMgr.h"
@@ -11,10 +10,11 @@
 #include "platform/Engine.h"
 #include "platform/Panel.h"
 #include "screens/PlayScreenLayout.h"
-#include "state/ClsSoundManager.h"
 #include "screens/UiKit.h"
 #include "state/ClsGameCom.h"
+#include "state/ClsSoundManager.h"
 #include "state/LogMgr.h"
+#include "state/SceneNames.h"
 
 namespace {
 

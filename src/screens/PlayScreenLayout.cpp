@@ -35,7 +35,7 @@ constexpr Color PageTint = Color::Rgb(0xF3E6C8);
 constexpr Color NewBestBurst = Color::Rgb(0xFFD23F, 200);
 
 // Top bar, in the bar's own units (1440 design), centred on TopBarY.
-constexpr float TopBarDrop = 145;   // from the top edge to the bar's centre
+constexpr float TopBarDrop = 145; // from the top edge to the bar's centre
 constexpr float TopBarHeight = 230;
 constexpr float TopBarWidth = 1390;
 constexpr float BonusCardHeight = 256; // the item popup's card, in the top bar's units
@@ -138,8 +138,8 @@ void AddTopBar(SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click
     Label& rescue = UiKit::AddLabel(r, "txtRescue", {36, 18}, {330, 84}, "0", 68, UiTheme::Text);
     UiKit::AddPanel(r, "Divider", {0, -34}, {410, 4}, UiTheme::CardEdge, 2);
     UiKit::AddLabel(r, "txtTotRescueCaption", {-92, -76}, {250, 56}, Text(2), 32, Muted, Label::HAlign::Left);
-    Label& total = UiKit::AddLabel(r, "txtTotRescue", {112, -76}, {190, 60}, "0", 44, UiTheme::Text,
-                                   Label::HAlign::Right);
+    Label& total =
+        UiKit::AddLabel(r, "txtTotRescue", {112, -76}, {190, 60}, "0", 44, UiTheme::Text, Label::HAlign::Right);
 
     screenObj.ImgTL = left.Ref();
     screenObj.ImgTM = m.Ref();
@@ -278,11 +278,12 @@ SceneObject& AddBonusPopup(SceneObject& layer, SceneObject& root, Vec2 screen, c
     const float textWidth = right - 175 - textLeft;
     const float textX = textLeft + textWidth / 2;
     const float titleY = size.y / 2 - 54;
-    Label& title = UiKit::AddLabel(c, "txtTitle", {textX, titleY}, {textWidth, 68}, "", 52, UiTheme::Text,
-                                   Label::HAlign::Left);
+    Label& title =
+        UiKit::AddLabel(c, "txtTitle", {textX, titleY}, {textWidth, 68}, "", 52, UiTheme::Text, Label::HAlign::Left);
     const float descTop = titleY - 46;
     const float descBottom = -size.y / 2 + 16;
-    Label& desc = AddWrappedLabel(c, "txtDesc", {textX, (descTop + descBottom) / 2}, {textWidth, descTop - descBottom}, 40);
+    Label& desc =
+        AddWrappedLabel(c, "txtDesc", {textX, (descTop + descBottom) / 2}, {textWidth, descTop - descBottom}, 40);
     desc.vAlign = Label::VAlign::Top;
     desc.color = UiTheme::Text;
     UiKit::AddIconButton(c, "BtnBonusClose", {right - 90, titleY}, 96, "cross",
@@ -343,8 +344,8 @@ void AddRestartPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>
     disc.cornerRadius = 130;
     UiKit::AddImage(card, "RestartIcon", {0, 180}, {186, 186}, "restart");
     UiKit::AddImage(card, "Question", {115, 275}, {100, 100}, "help");
-    UiKit::AddLabel(card, "txtRestartQuestion", {0, -20}, {840, 90}, Caption("새 게임을 시작할까요?", "Start a new game?"),
-                    UiTheme::BodySize + 6);
+    UiKit::AddLabel(card, "txtRestartQuestion", {0, -20}, {840, 90},
+                    Caption("새 게임을 시작할까요?", "Start a new game?"), UiTheme::BodySize + 6);
     UiKit::AddIconButton(card, "BtnGameRestart", {-170, -240}, 170, "check",
                          Bind(click, &ClsPlayClick::GameRestartClick), UiTheme::Secondary);
     UiKit::AddIconButton(card, "BtnHidePanRestart", {170, -240}, 170, "cross",
@@ -470,8 +471,8 @@ void AddHelpPopup(SceneObject& layer, SceneObject& root, Vec2 screen, const Hand
         const float x = -200.0f + 200.0f * static_cast<float>(i);
         // The shown page lights up its own tab.
         UiKit::AddPanel(*pages[i], "TabLight", {x, 910}, {196, 136}, FrameColor, 68);
-        UiKit::AddButton(card, "BtnHelp" + number, {x, 840}, {170, 110}, number,
-                         Bind(click, tabs[i]), UiTheme::Primary, 60);
+        UiKit::AddButton(card, "BtnHelp" + number, {x, 840}, {170, 110}, number, Bind(click, tabs[i]), UiTheme::Primary,
+                         60);
     }
     UiKit::AddIconButton(card, "BtnHideHelp", {530, 880}, 120, "cross", Bind(click, &ClsPlayClick::BtnHideHelpClick),
                          UiTheme::Card);

@@ -17,8 +17,8 @@ Panel& UiKit::AddPanel(SceneObject& parent, const std::string& name, Vec2 positi
     return panel;
 }
 
-Label& UiKit::AddLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,
-                       const std::string& text, float fontSize, Color color, Label::HAlign align) {
+Label& UiKit::AddLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, const std::string& text,
+                       float fontSize, Color color, Label::HAlign align) {
     Label& label = AddObject(parent, name, position).AddComponent<Label>();
     label.size = size;
     label.text = text;

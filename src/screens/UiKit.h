@@ -26,12 +26,11 @@ public:
                            const std::string& picture);
     // A rounded button face with a caption in its child "Text".
     static Button& AddButton(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,
-                             const std::string& caption, std::function<void()> onClick,
-                             Color face = UiTheme::Primary, float fontSize = UiTheme::BodySize);
+                             const std::string& caption, std::function<void()> onClick, Color face = UiTheme::Primary,
+                             float fontSize = UiTheme::BodySize);
     // A round button showing a picture.
     static Button& AddIconButton(SceneObject& parent, const std::string& name, Vec2 position, float diameter,
-                                 const std::string& picture, std::function<void()> onClick,
-                                 Color face = UiTheme::Card);
+                                 const std::string& picture, std::function<void()> onClick, Color face = UiTheme::Card);
     // A popup: a full-screen dimmed backdrop that blocks taps, with a card of `size` in the
     // middle. Returns the backdrop object (show and hide it); the card is its child "Card".
     static SceneObject& AddPopup(SceneObject& parent, const std::string& name, Vec2 screenSize, Vec2 size);

@@ -28,8 +28,7 @@ void SetShown(SceneObject& object, bool shown) { object.SetShown(shown); }
 
 } // namespace
 
-ClsLogo::ClsLogo()
-    : FireBasePath(OnlineSettings::Current().databaseUrl), Appurl(OnlineSettings::Current().storeUrl) {}
+ClsLogo::ClsLogo() : FireBasePath(OnlineSettings::Current().databaseUrl), Appurl(OnlineSettings::Current().storeUrl) {}
 
 void ClsLogo::OnCreate() {
     ClaimInstance(instance); // a second copy has destroyed its object; the steps below still run

@@ -1,11 +1,10 @@
 // The version check of ClsLogo: the query of the newest published version, the comparison
 // with the app's own, and the version popup with its close and upgrade steps.
 
-#include "startup/ClsLogo.h"
-
 #include "online/OnlineSettings.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "startup/ClsLogo.h"
 #include "startup/VersionQuery.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
@@ -107,7 +106,8 @@ void ClsLogo::VersionCheckRecv(const std::string& ss) { CompareVersions(AppVersi
 const char* ClsLogo::VersionMessage(std::int32_t verKind, std::int32_t langSelect) {
     const bool korean = langSelect == 1;
     if (verKind == 1) {
-        return korean ? "새로운 버전이 있습니다.업그레이드 하시겠습니까?" : "There is a new version.Do you want to upgrade?";
+        return korean ? "새로운 버전이 있습니다.업그레이드 하시겠습니까?"
+                      : "There is a new version.Do you want to upgrade?";
     }
     if (verKind == 2) {
         return korean ? "새로운 버전이 있습니다.업그레이드 하십시오." : "There is a new version.Please upgrade.";
@@ -157,9 +157,8 @@ void ClsLogo::Update() {
 }
 
 void ClsLogo::VersionUPShow() {
-    Guarded("ClsLogo::VersionUPShow  Error=", [this] {
-        ShowVersionPopup(PanVersion->Owner(), *VersionDesc, "btnVersionUpgrade", "btnVersionCancel");
-    });
+    Guarded("ClsLogo::VersionUPShow  Error=",
+            [this] { ShowVersionPopup(PanVersion->Owner(), *VersionDesc, "btnVersionUpgrade", "btnVersionCancel"); });
 }
 
 void ClsLogo::PopUpCloseClick() {

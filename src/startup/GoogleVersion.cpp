@@ -55,10 +55,12 @@ GoogleVersion& GoogleVersion::AddTo(SceneObject& root, Vec2 screen) {
     Label& desc = UiKit::AddLabel(card, "GoogleVersionDesc", {0, 30}, {960, 300}, "", UiTheme::BodySize);
     desc.wordWrap = true;
     version.VersionDesc = desc.Self<Label>();
-    UiKit::AddButton(card, "btnGoogleVersionUpgrade", {-250, -280}, {440, 150}, "Update",
-                     [self] { self->PopUpVersionClick(); }, UiTheme::Primary);
-    version.btnVersionCancel = UiKit::AddButton(card, "btnGoogleVersionCancel", {250, -280}, {440, 150}, "Close",
-                                                [self] { self->PopUpCloseClick(); }, UiTheme::Secondary)
+    UiKit::AddButton(
+        card, "btnGoogleVersionUpgrade", {-250, -280}, {440, 150}, "Update", [self] { self->PopUpVersionClick(); },
+        UiTheme::Primary);
+    version.btnVersionCancel = UiKit::AddButton(
+                                   card, "btnGoogleVersionCancel", {250, -280}, {440, 150}, "Close",
+                                   [self] { self->PopUpCloseClick(); }, UiTheme::Secondary)
                                    .Self<Button>();
     version.PanVersion = popup.GetHandle<Panel>();
     popup.SetShown(false);

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -67,14 +67,15 @@ void BuildLandscape(SceneObject& parent, Vec2 screen) {
     for (int i = 0; i < Bands; ++i) {
         const float t = static_cast<float>(i) / (Bands - 1);
         const auto mix = [t](std::uint8_t top, std::uint8_t bottom) {
-            return static_cast<std::uint8_t>(static_cast<float>(top) + (static_cast<float>(bottom) - static_cast<float>(top)) * t);
+            return static_cast<std::uint8_t>(static_cast<float>(top) +
+                                             (static_cast<float>(bottom) - static_cast<float>(top)) * t);
         };
         constexpr Color Light = UiTheme::SkyLight;
         constexpr Color Deep = UiTheme::Sky;
         const Color band{mix(Light.r, Deep.r), mix(Light.g, Deep.g), mix(Light.b, Deep.b), 255};
         const float height = screen.y / Bands;
-        UiKit::AddPanel(parent, "SkyBand" + std::to_string(i), {0, screen.y / 2 - height * (static_cast<float>(i) + 0.5f)},
-                        {screen.x, height + 1}, band, 0);
+        UiKit::AddPanel(parent, "SkyBand" + std::to_string(i),
+                        {0, screen.y / 2 - height * (static_cast<float>(i) + 0.5f)}, {screen.x, height + 1}, band, 0);
     }
     // Corner decorations keep to the margins that narrower screens leave around the artwork.
     const float bottom = -screen.y / 2;
@@ -163,8 +164,8 @@ Image& BuildLoadingIndicator(SceneObject& root, Vec2 screen, LoadingSceneManager
     dim.tint = UiTheme::Dim;
     Panel& card = UiKit::AddPanel(dim.Owner(), "LoadingCard", {0, 0}, {900, 360}, UiTheme::Card);
     UiKit::AddImage(card.Owner(), "Hourglass", {-330, 60}, {120, 120}, "hourglass");
-    UiKit::AddLabel(card.Owner(), "txtLoading", {40, 60}, {600, 100}, "Loading...", UiTheme::HeadingSize,
-                    UiTheme::Text, Label::HAlign::Left);
+    UiKit::AddLabel(card.Owner(), "txtLoading", {40, 60}, {600, 100}, "Loading...", UiTheme::HeadingSize, UiTheme::Text,
+                    Label::HAlign::Left);
     Image& track = UiKit::AddImage(card.Owner(), "ProgressTrack", {0, -80}, {760, 56}, "");
     track.tint = UiTheme::CardEdge;
     track.cornerRadius = 28;

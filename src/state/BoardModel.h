@@ -11,8 +11,14 @@ struct ClsPlayModel {
     enum class CellState : std::int32_t { EMPTY = 0, ACT = 1, Next = 2 };
 
     enum class PlayState : std::int32_t {
-        IsPlay = 0, IsMove = 1, IsPause = 2, IsEnd = 3,
-        Bonus1 = 4, Bonus2 = 5, Bonus3 = 6, Bonus4 = 7
+        IsPlay = 0,
+        IsMove = 1,
+        IsPause = 2,
+        IsEnd = 3,
+        Bonus1 = 4,
+        Bonus2 = 5,
+        Bonus3 = 6,
+        Bonus4 = 7
     };
 
     enum class BonusSubState : std::int32_t { Step0 = 0, Step1 = 1, Step2 = 2 };
@@ -31,10 +37,10 @@ struct ClsPlayModel {
 
         BeadCellData() = default;
         // Column before row, unlike the member order.
-        BeadCellData(std::int32_t bidx, std::int32_t aidx, std::int32_t value, std::int32_t col,
-                     std::int32_t row, float x, float y, double score, CellState state)
-            : BeadCellidx_(bidx), Aidx_(aidx), Value_(value), row_(row), col_(col), x_(x), y_(y),
-              Score_(score), state_(state) {}
+        BeadCellData(std::int32_t bidx, std::int32_t aidx, std::int32_t value, std::int32_t col, std::int32_t row,
+                     float x, float y, double score, CellState state)
+            : BeadCellidx_(bidx), Aidx_(aidx), Value_(value), row_(row), col_(col), x_(x), y_(y), Score_(score),
+              state_(state) {}
 
         friend bool operator==(const BeadCellData&, const BeadCellData&) = default;
 

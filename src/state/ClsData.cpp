@@ -11,7 +11,9 @@ constexpr std::array<std::int32_t ClsData::GamePlayInfoS::*, ClsData::ItemKinds>
     &ClsData::GamePlayInfoS::ItemUse4_};
 
 std::int32_t ClsData::GamePlayInfoS::*ItemUseMember(int item) {
-    if (item < 1 || item > ClsData::ItemKinds) throw std::out_of_range("no item " + std::to_string(item));
+    if (item < 1 || item > ClsData::ItemKinds) {
+        throw std::out_of_range("no item " + std::to_string(item));
+    }
     return ItemUseMembers[static_cast<std::size_t>(item - 1)];
 }
 
@@ -74,7 +76,9 @@ std::int32_t& ClsData::ItemUse(GamePlayInfoS& record, int item) { return record.
 std::int32_t ClsData::ItemUse(const GamePlayInfoS& record, int item) { return record.*ItemUseMember(item); }
 
 void ClsData::SetItemUses(GamePlayInfoS& record, std::int32_t uses) {
-    for (const auto member : ItemUseMembers) record.*member = uses;
+    for (const auto member : ItemUseMembers) {
+        record.*member = uses;
+    }
 }
 
 void ClsData::SpendItemUse(int item) {

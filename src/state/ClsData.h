@@ -28,7 +28,8 @@ public:
         static constexpr auto Fields() {
             using R = PlaySettingStru;
             return std::tuple(Field("FirstGame", &R::FirstGame), Field("TestMode", &R::TestMode),
-                              Field("IsGameCompleted", &R::IsGameCompleted), Field("IsTutorialMode", &R::IsTutorialMode),
+                              Field("IsGameCompleted", &R::IsGameCompleted),
+                              Field("IsTutorialMode", &R::IsTutorialMode),
                               Field("IsUseTurningFource", &R::IsUseTurningFource), Field("LangSelect", &R::LangSelect),
                               Field("JoyPos", &R::JoyPos));
         }

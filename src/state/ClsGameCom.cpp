@@ -32,11 +32,12 @@ SaveFiles ClsGameCom::GameFilesLoggedAs(std::string_view logPrefix) {
     // One routine, one line: a second file of the same call that fails too adds none. The
     // reports run on the frame loop only.
     auto logged = std::make_shared<bool>(false);
-    return GameFiles().Queued(FileWriteQueue::Game(), [prefix = std::string(logPrefix), logged](const std::string& message) {
-        if (!std::exchange(*logged, true)) {
-            LogMgr::Write(prefix + message, true, 1);
-        }
-    });
+    return GameFiles().Queued(FileWriteQueue::Game(),
+                              [prefix = std::string(logPrefix), logged](const std::string& message) {
+                                  if (!std::exchange(*logged, true)) {
+                                      LogMgr::Write(prefix + message, true, 1);
+                                  }
+                              });
 }
 
 GameEndJournal ClsGameCom::GameEnd() { return GameEndJournal(ClsData::G_RootPAthpersistentDataPath, SyncWrites); }
@@ -62,8 +63,8 @@ void ClsGameCom::AddGameToTotals() {
     total.RescueTot_ += game.RescueTot_;
     if (game.PlayRescueCount_) {
         // Totals read before any game (no menu yet) have no counts; they start at zero.
-        std::vector<double>& counts = total.PlayRescueCount_ ? *total.PlayRescueCount_
-                                                             : total.PlayRescueCount_.emplace();
+        std::vector<double>& counts =
+            total.PlayRescueCount_ ? *total.PlayRescueCount_ : total.PlayRescueCount_.emplace();
         if (counts.size() < game.PlayRescueCount_->size()) {
             counts.resize(game.PlayRescueCount_->size(), 0.0);
         }

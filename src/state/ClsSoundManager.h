@@ -36,6 +36,6 @@ private:
     // The clip field of a listed effect name, or nullptr for any other name.
     const std::string* ClipFor(const std::string& sound) const;
 
-    float effectVolume_ = 1;  // the effect output's volume, set on every PlaySound
-    std::string musicClip_;   // the music output's clip
+    float effectVolume_ = 1; // the effect output's volume, set on every PlaySound
+    std::string musicClip_;  // the music output's clip
 };

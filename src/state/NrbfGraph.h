@@ -56,7 +56,7 @@ public:
         std::vector<std::int32_t> lowerBounds;
         NrbfMemberType elementType;
         std::vector<Element> elements; // null runs kept as runs, so memory follows the bytes
-        std::int32_t Length() const; // total element count
+        std::int32_t Length() const;   // total element count
     };
     using Object = std::variant<ClassObject, StringObject, ArrayObject>;
 

@@ -24,14 +24,21 @@ enum class Kind { Bool, Int32, Single, Double, DateTime, String, DoubleArray, Ce
 
 // How a member of each C++ type is stored.
 template <class T> constexpr Kind KindOf() {
-    if constexpr (std::is_same_v<T, bool>) return Kind::Bool;
-    else if constexpr (std::is_same_v<T, std::int32_t>) return Kind::Int32;
-    else if constexpr (std::is_same_v<T, float>) return Kind::Single;
-    else if constexpr (std::is_same_v<T, double>) return Kind::Double;
-    else if constexpr (std::is_same_v<T, DateTime>) return Kind::DateTime;
-    else if constexpr (std::is_same_v<T, std::optional<std::string>>) return Kind::String;
-    else if constexpr (std::is_same_v<T, std::optional<std::vector<double>>>) return Kind::DoubleArray;
-    else {
+    if constexpr (std::is_same_v<T, bool>) {
+        return Kind::Bool;
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        return Kind::Int32;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return Kind::Single;
+    } else if constexpr (std::is_same_v<T, double>) {
+        return Kind::Double;
+    } else if constexpr (std::is_same_v<T, DateTime>) {
+        return Kind::DateTime;
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        return Kind::String;
+    } else if constexpr (std::is_same_v<T, std::optional<std::vector<double>>>) {
+        return Kind::DoubleArray;
+    } else {
         static_assert(std::is_same_v<T, ClsPlayModel::CellState>, "no stored form for this member type");
         return Kind::CellState;
     }
@@ -79,62 +86,91 @@ const Schema& Int32Schema() {
 }
 
 const std::array<const Schema*, 8>& AllSchemas() {
-    static const std::array<const Schema*, 8> all = {
-        &SchemaOf<ClsData::PlaySettingStru>(), &SchemaOf<ClsData::SoundSettingStru>(),
-        &SchemaOf<ClsData::GamePlayInfoS>(),   &SchemaOf<ClsData::GameRankInfo>(),
-        &SchemaOf<ClsData::ADInfoStru>(),      &SchemaOf<R::Cell>(),
-        &CellStateSchema(),                    &Int32Schema()};
+    static const std::array<const Schema*, 8> all = {&SchemaOf<ClsData::PlaySettingStru>(),
+                                                     &SchemaOf<ClsData::SoundSettingStru>(),
+                                                     &SchemaOf<ClsData::GamePlayInfoS>(),
+                                                     &SchemaOf<ClsData::GameRankInfo>(),
+                                                     &SchemaOf<ClsData::ADInfoStru>(),
+                                                     &SchemaOf<R::Cell>(),
+                                                     &CellStateSchema(),
+                                                     &Int32Schema()};
     return all;
 }
 
 P PrimitiveOf(Kind kind) {
     switch (kind) {
-    case Kind::Bool: return P::Boolean;
-    case Kind::Int32: return P::Int32;
-    case Kind::Single: return P::Single;
-    case Kind::Double: return P::Double;
-    case Kind::DateTime: return P::DateTime;
-    default: return P::Null;
+    case Kind::Bool:
+        return P::Boolean;
+    case Kind::Int32:
+        return P::Int32;
+    case Kind::Single:
+        return P::Single;
+    case Kind::Double:
+        return P::Double;
+    case Kind::DateTime:
+        return P::DateTime;
+    default:
+        return P::Null;
     }
 }
 
 bool IsPrimitive(Kind kind) { return PrimitiveOf(kind) != P::Null; }
 
 NrbfMemberType TypeOf(Kind kind, std::int32_t library) {
-    if (IsPrimitive(kind)) return NrbfMemberType::Of(PrimitiveOf(kind));
-    if (kind == Kind::String) return NrbfMemberType::StringType();
-    if (kind == Kind::DoubleArray) return NrbfMemberType::ArrayOf(P::Double);
+    if (IsPrimitive(kind)) {
+        return NrbfMemberType::Of(PrimitiveOf(kind));
+    }
+    if (kind == Kind::String) {
+        return NrbfMemberType::StringType();
+    }
+    if (kind == Kind::DoubleArray) {
+        return NrbfMemberType::ArrayOf(P::Double);
+    }
     return NrbfMemberType::ClassType(std::string(R::CellStateType), library);
 }
 
 std::vector<NrbfWriter::Member> MembersOf(const Schema& schema, std::int32_t library) {
     std::vector<NrbfWriter::Member> members;
-    for (const auto& f : schema.fields) members.push_back({std::string(f.name), TypeOf(f.kind, library)});
+    for (const auto& f : schema.fields) {
+        members.push_back({std::string(f.name), TypeOf(f.kind, library)});
+    }
     return members;
 }
-
 
 // ---- decoding ----
 
 const Graph::Object& Resolve(const Graph& graph, const Graph::Value& value, std::string_view what) {
     const auto* ref = std::get_if<Graph::Reference>(&value);
-    if (ref == nullptr) throw NrbfError(std::string(what) + " is not an object");
+    if (ref == nullptr) {
+        throw NrbfError(std::string(what) + " is not an object");
+    }
     return graph.At(ref->id);
 }
 
 const Graph::ClassObject& ExpectClass(const Graph::Object& object, std::string_view type, std::string_view what) {
     const auto* c = std::get_if<Graph::ClassObject>(&object);
-    if (c == nullptr) throw NrbfError(std::string(what) + ": expected " + std::string(type) + ", found an array or string");
-    if (!R::TypeNameIs(c->info->name, type))
+    if (c == nullptr) {
+        throw NrbfError(std::string(what) + ": expected " + std::string(type) + ", found an array or string");
+    }
+    if (!R::TypeNameIs(c->info->name, type)) {
         throw NrbfError(std::string(what) + ": expected " + std::string(type) + ", found " + c->info->name);
+    }
     return *c;
 }
 
 bool DeclaredTypeFits(const NrbfMemberType& declared, Kind kind) {
-    if (declared.binaryType == BT::Object) return true; // the value itself is checked
-    if (IsPrimitive(kind)) return declared.binaryType == BT::Primitive && declared.primitive == PrimitiveOf(kind);
-    if (kind == Kind::String) return declared.binaryType == BT::String;
-    if (kind == Kind::DoubleArray) return declared.binaryType == BT::PrimitiveArray && declared.primitive == P::Double;
+    if (declared.binaryType == BT::Object) {
+        return true; // the value itself is checked
+    }
+    if (IsPrimitive(kind)) {
+        return declared.binaryType == BT::Primitive && declared.primitive == PrimitiveOf(kind);
+    }
+    if (kind == Kind::String) {
+        return declared.binaryType == BT::String;
+    }
+    if (kind == Kind::DoubleArray) {
+        return declared.binaryType == BT::PrimitiveArray && declared.primitive == P::Double;
+    }
     return declared.binaryType == BT::Class && R::TypeNameIs(declared.className, R::CellStateType);
 }
 
@@ -145,20 +181,23 @@ public:
     Fields(const Graph& graph, const Graph::ClassObject& object, const Schema& schema)
         : graph_(graph), object_(object), schema_(schema) {
         const auto& names = object.info->memberNames;
-        if (names.size() != schema.fields.size() || object.values.size() != names.size())
+        if (names.size() != schema.fields.size() || object.values.size() != names.size()) {
             throw NrbfError(Where() + "has " + std::to_string(names.size()) + " members, expected " +
                             std::to_string(schema.fields.size()));
+        }
         for (const auto& f : schema.fields) {
             const std::size_t i = IndexOf(f.name);
-            if (!DeclaredTypeFits(object.info->memberTypes[i], f.kind))
+            if (!DeclaredTypeFits(object.info->memberTypes[i], f.kind)) {
                 throw NrbfError(Where() + "member " + std::string(f.name) + " is declared with another type");
+            }
         }
     }
 
     const Graph::Primitive& Primitive(std::string_view name, P type) const {
         const auto* p = std::get_if<Graph::Primitive>(&Value(name));
-        if (p == nullptr || p->type != type)
+        if (p == nullptr || p->type != type) {
             throw NrbfError(Where() + "member " + std::string(name) + " is not a " + NrbfPrimitiveName(type));
+        }
         return *p;
     }
     bool Bool(std::string_view name) const { return Primitive(name, P::Boolean).bits != 0; }
@@ -173,9 +212,13 @@ public:
 
     std::optional<std::string> String(std::string_view name) const {
         const Graph::Value& v = Value(name);
-        if (std::holds_alternative<Graph::Null>(v)) return std::nullopt;
+        if (std::holds_alternative<Graph::Null>(v)) {
+            return std::nullopt;
+        }
         const auto* s = std::get_if<Graph::StringObject>(&Resolve(graph_, v, name));
-        if (s == nullptr) throw NrbfError(Where() + "member " + std::string(name) + " is not a string");
+        if (s == nullptr) {
+            throw NrbfError(Where() + "member " + std::string(name) + " is not a string");
+        }
         return s->text;
     }
 
@@ -189,14 +232,23 @@ public:
     // The member `name` as a field of type T.
     template <class T> T Read(std::string_view name) const {
         constexpr Kind kind = KindOf<T>();
-        if constexpr (kind == Kind::Bool) return Bool(name);
-        else if constexpr (kind == Kind::Int32) return Int32(name);
-        else if constexpr (kind == Kind::Single) return Single(name);
-        else if constexpr (kind == Kind::Double) return Double(name);
-        else if constexpr (kind == Kind::DateTime) return Date(name);
-        else if constexpr (kind == Kind::String) return String(name);
-        else if constexpr (kind == Kind::DoubleArray) return Doubles(name);
-        else return State(name);
+        if constexpr (kind == Kind::Bool) {
+            return Bool(name);
+        } else if constexpr (kind == Kind::Int32) {
+            return Int32(name);
+        } else if constexpr (kind == Kind::Single) {
+            return Single(name);
+        } else if constexpr (kind == Kind::Double) {
+            return Double(name);
+        } else if constexpr (kind == Kind::DateTime) {
+            return Date(name);
+        } else if constexpr (kind == Kind::String) {
+            return String(name);
+        } else if constexpr (kind == Kind::DoubleArray) {
+            return Doubles(name);
+        } else {
+            return State(name);
+        }
     }
 
 private:
@@ -204,8 +256,11 @@ private:
 
     std::size_t IndexOf(std::string_view name) const {
         const auto& names = object_.info->memberNames;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return i;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == name) {
+                return i;
+            }
+        }
         throw NrbfError(Where() + "member " + std::string(name) + " is missing");
     }
 
@@ -218,25 +273,34 @@ private:
 
 // A one-dimensional array with lower bound 0, as the game's array types require; null runs expanded.
 std::vector<const Graph::Value*> Elements(const Graph::ArrayObject& array, std::string_view what) {
-    if (array.lengths.size() != 1 || array.lowerBounds.front() != 0)
+    if (array.lengths.size() != 1 || array.lowerBounds.front() != 0) {
         throw NrbfError(std::string(what) + ": not a one-dimensional array from index 0");
+    }
     std::vector<const Graph::Value*> out;
     out.reserve(static_cast<std::size_t>(array.Length())); // bounded by NrbfReader::MaxArrayLength
-    for (const auto& e : array.elements)
-        for (std::int32_t i = 0; i < e.count; ++i) out.push_back(&e.value);
+    for (const auto& e : array.elements) {
+        for (std::int32_t i = 0; i < e.count; ++i) {
+            out.push_back(&e.value);
+        }
+    }
     return out;
 }
 
 std::optional<std::vector<double>> Fields::Doubles(std::string_view name) const {
     const Graph::Value& v = Value(name);
-    if (std::holds_alternative<Graph::Null>(v)) return std::nullopt;
+    if (std::holds_alternative<Graph::Null>(v)) {
+        return std::nullopt;
+    }
     const auto* a = std::get_if<Graph::ArrayObject>(&Resolve(graph_, v, name));
-    if (a == nullptr || a->elementType.binaryType != BT::Primitive || a->elementType.primitive != P::Double)
+    if (a == nullptr || a->elementType.binaryType != BT::Primitive || a->elementType.primitive != P::Double) {
         throw NrbfError(Where() + "member " + std::string(name) + " is not an array of Double");
+    }
     std::vector<double> values;
     for (const Graph::Value* e : Elements(*a, name)) {
         const auto* p = std::get_if<Graph::Primitive>(e);
-        if (p == nullptr) throw NrbfError(Where() + "member " + std::string(name) + " holds a null");
+        if (p == nullptr) {
+            throw NrbfError(Where() + "member " + std::string(name) + " holds a null");
+        }
         values.push_back(std::bit_cast<double>(p->bits));
     }
     return values;
@@ -251,19 +315,23 @@ Fields RootFields(const Graph& graph, const Schema& schema) {
 std::vector<const Graph::Value*> RootElements(const Graph& graph, std::string_view elementType) {
     const auto* a = std::get_if<Graph::ArrayObject>(&graph.Root());
     const std::string expected = "an array of " + std::string(elementType);
-    if (a == nullptr) throw NrbfError("root: expected " + expected + ", found a class or string");
+    if (a == nullptr) {
+        throw NrbfError("root: expected " + expected + ", found a class or string");
+    }
     const auto& t = a->elementType;
     const bool classElements = t.binaryType == BT::Class || t.binaryType == BT::SystemClass;
-    if (a->record != NrbfRecordType::BinaryArray || !classElements || !R::TypeNameIs(t.className, elementType))
+    if (a->record != NrbfRecordType::BinaryArray || !classElements || !R::TypeNameIs(t.className, elementType)) {
         throw NrbfError("root: expected " + expected + ", found an array of " +
                         (classElements ? t.className : std::string("another element type")));
+    }
     return Elements(*a, "root");
 }
 
 // A record from its class record, field by field in stored order.
 template <class Record> Record RecordFrom(const Fields& f) {
     Record record{};
-    VisitFields(record, [&f](std::string_view name, auto& value) { value = f.Read<std::decay_t<decltype(value)>>(name); });
+    VisitFields(record,
+                [&f](std::string_view name, auto& value) { value = f.Read<std::decay_t<decltype(value)>>(name); });
     return record;
 }
 
@@ -277,7 +345,9 @@ template <class Record> std::vector<Record> DecodeValueArray(std::span<const std
     const Schema& schema = SchemaOf<Record>();
     std::vector<Record> rows;
     for (const Graph::Value* e : RootElements(graph, schema.type)) {
-        if (std::holds_alternative<Graph::Null>(*e)) throw NrbfError("root: a null row in an array of " + std::string(schema.type));
+        if (std::holds_alternative<Graph::Null>(*e)) {
+            throw NrbfError("root: a null row in an array of " + std::string(schema.type));
+        }
         const auto& row = ExpectClass(Resolve(graph, *e, "row"), schema.type, "row");
         rows.push_back(RecordFrom<Record>(Fields(graph, row, schema)));
     }
@@ -318,7 +388,9 @@ private:
 };
 
 std::int32_t CheckedLength(std::size_t n) {
-    if (n > static_cast<std::size_t>(NrbfReader::MaxArrayLength)) throw NrbfError("array too long to store");
+    if (n > static_cast<std::size_t>(NrbfReader::MaxArrayLength)) {
+        throw NrbfError("array too long to store");
+    }
     return static_cast<std::int32_t>(n);
 }
 
@@ -337,7 +409,9 @@ public:
     void Flush() {
         for (const auto& [id, values] : arrays_) {
             w_.ArraySinglePrimitive(id, CheckedLength(values->size()), P::Double);
-            for (const double d : *values) w_.Double(d);
+            for (const double d : *values) {
+                w_.Double(d);
+            }
         }
         arrays_.clear();
     }
@@ -345,14 +419,22 @@ public:
 private:
     template <class T> void Value(const T& value) {
         constexpr Kind kind = KindOf<T>();
-        if constexpr (kind == Kind::Bool) w_.Boolean(value);
-        else if constexpr (kind == Kind::Int32) w_.Int32(value);
-        else if constexpr (kind == Kind::Single) w_.Single(value);
-        else if constexpr (kind == Kind::Double) w_.Double(value);
-        else if constexpr (kind == Kind::DateTime) w_.DateTimeValue(value);
-        else if constexpr (kind == Kind::String) {
-            if (value) w_.ObjectString(nextId_++, *value);
-            else w_.Nulls(1);
+        if constexpr (kind == Kind::Bool) {
+            w_.Boolean(value);
+        } else if constexpr (kind == Kind::Int32) {
+            w_.Int32(value);
+        } else if constexpr (kind == Kind::Single) {
+            w_.Single(value);
+        } else if constexpr (kind == Kind::Double) {
+            w_.Double(value);
+        } else if constexpr (kind == Kind::DateTime) {
+            w_.DateTimeValue(value);
+        } else if constexpr (kind == Kind::String) {
+            if (value) {
+                w_.ObjectString(nextId_++, *value);
+            } else {
+                w_.Nulls(1);
+            }
         } else if constexpr (kind == Kind::DoubleArray) {
             if (!value) {
                 w_.Nulls(1);
@@ -389,7 +471,8 @@ template <class Record> R::Bytes EncodeValueArray(const std::string& library, st
     NrbfWriter w;
     w.Header(RootId);
     w.Library(LibraryId, library);
-    w.BinaryArraySingle(RootId, CheckedLength(rows.size()), NrbfMemberType::ClassType(std::string(schema.type), LibraryId));
+    w.BinaryArraySingle(RootId, CheckedLength(rows.size()),
+                        NrbfMemberType::ClassType(std::string(schema.type), LibraryId));
     ClassHeaderWriter header(schema, LibraryId);
     std::int32_t nextId = FirstFreeId;
     ValueWriter values(w, nextId);
@@ -407,7 +490,9 @@ template <class Record> R::Bytes EncodeValueArray(const std::string& library, st
 NrbfRecords::NrbfRecords(std::string libraryName) : library_(std::move(libraryName)) {}
 
 bool NrbfRecords::TypeNameIs(std::string_view written, std::string_view expected) {
-    if (written == expected) return true;
+    if (written == expected) {
+        return true;
+    }
     return written.size() > expected.size() && written.ends_with(expected) &&
            written[written.size() - expected.size() - 1] == '.';
 }
@@ -415,16 +500,23 @@ bool NrbfRecords::TypeNameIs(std::string_view written, std::string_view expected
 DateTime NrbfRecords::DateTimeFromBits(std::uint64_t bits) {
     constexpr std::uint64_t tickMask = (std::uint64_t{1} << 62) - 1;
     const auto ticks = static_cast<std::int64_t>(bits & tickMask);
-    if (ticks > DateTime::MaxTicks) throw NrbfError("date ticks " + std::to_string(ticks) + " out of range");
+    if (ticks > DateTime::MaxTicks) {
+        throw NrbfError("date ticks " + std::to_string(ticks) + " out of range");
+    }
     const std::uint64_t kind = bits >> 62; // 3 is local time in the ambiguous DST hour
     return {ticks, kind == 0 ? DateTimeKind::Unspecified : kind == 1 ? DateTimeKind::Utc : DateTimeKind::Local};
 }
 
 std::optional<NrbfMemberType> NrbfRecords::GameMemberType(std::string_view className, std::string_view member) {
     for (const Schema* s : AllSchemas()) {
-        if (!TypeNameIs(className, s->type)) continue;
-        for (const auto& f : s->fields)
-            if (f.name == member) return TypeOf(f.kind, 0);
+        if (!TypeNameIs(className, s->type)) {
+            continue;
+        }
+        for (const auto& f : s->fields) {
+            if (f.name == member) {
+                return TypeOf(f.kind, 0);
+            }
+        }
     }
     return std::nullopt;
 }
@@ -452,7 +544,8 @@ R::Bytes NrbfRecords::EncodeBoard(const BoardImage& board) const {
     NrbfWriter w;
     w.Header(RootId);
     w.Library(LibraryId, library_);
-    w.BinaryArraySingle(RootId, CheckedLength(board.size()), NrbfMemberType::ClassType(std::string(CellType), LibraryId));
+    w.BinaryArraySingle(RootId, CheckedLength(board.size()),
+                        NrbfMemberType::ClassType(std::string(CellType), LibraryId));
     // Cells are reference objects: the array holds forward references, the cells follow it.
     std::int32_t nextId = FirstFreeId;
     std::vector<std::pair<std::int32_t, const Cell*>> cells;

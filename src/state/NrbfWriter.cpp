@@ -8,12 +8,15 @@
 void NrbfWriter::Record(NrbfRecordType type) { U8(static_cast<std::uint8_t>(type)); }
 
 void NrbfWriter::Fixed(std::uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) U8(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < size; ++i) {
+        U8(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
 }
 
 void NrbfWriter::String(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw NrbfError("string too long for the format");
+    }
     auto length = static_cast<std::uint32_t>(text.size());
     do {
         const auto low = static_cast<std::uint8_t>(length & 0x7F);
@@ -41,29 +44,40 @@ void NrbfWriter::ClassInfo(std::int32_t id, std::string_view className, std::spa
     Int32(id);
     String(className);
     Int32(static_cast<std::int32_t>(members.size()));
-    for (const auto& m : members) String(m.name);
+    for (const auto& m : members) {
+        String(m.name);
+    }
 }
 
 void NrbfWriter::AdditionalInfo(const NrbfMemberType& type) {
     switch (type.binaryType) {
     case NrbfBinaryType::Primitive:
-    case NrbfBinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(type.primitive)); break;
-    case NrbfBinaryType::SystemClass: String(type.className); break;
+    case NrbfBinaryType::PrimitiveArray:
+        U8(static_cast<std::uint8_t>(type.primitive));
+        break;
+    case NrbfBinaryType::SystemClass:
+        String(type.className);
+        break;
     case NrbfBinaryType::Class:
         String(type.className);
         Int32(type.libraryId);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void NrbfWriter::MemberTypeInfo(std::span<const Member> members) {
-    for (const auto& m : members) U8(static_cast<std::uint8_t>(m.type.binaryType));
-    for (const auto& m : members) AdditionalInfo(m.type);
+    for (const auto& m : members) {
+        U8(static_cast<std::uint8_t>(m.type.binaryType));
+    }
+    for (const auto& m : members) {
+        AdditionalInfo(m.type);
+    }
 }
 
-void NrbfWriter::ClassWithMembersAndTypes(std::int32_t id, std::string_view className,
-                                          std::span<const Member> members, std::int32_t libraryId) {
+void NrbfWriter::ClassWithMembersAndTypes(std::int32_t id, std::string_view className, std::span<const Member> members,
+                                          std::int32_t libraryId) {
     Record(NrbfRecordType::ClassWithMembersAndTypes);
     ClassInfo(id, className, members);
     MemberTypeInfo(members);
@@ -112,7 +126,9 @@ void NrbfWriter::MemberReference(std::int32_t id) {
 }
 
 void NrbfWriter::Nulls(std::int32_t count) {
-    if (count <= 0) return;
+    if (count <= 0) {
+        return;
+    }
     if (count == 1) {
         Record(NrbfRecordType::ObjectNull);
     } else if (count < 256) {
@@ -132,10 +148,14 @@ void NrbfWriter::Single(float value) { Fixed(std::bit_cast<std::uint32_t>(value)
 void NrbfWriter::Double(double value) { Fixed(std::bit_cast<std::uint64_t>(value), 8); }
 
 void NrbfWriter::DateTimeValue(const DateTime& value) {
-    if (value.ticks < 0 || value.ticks > DateTime::MaxTicks)
+    if (value.ticks < 0 || value.ticks > DateTime::MaxTicks) {
         throw NrbfError("date ticks " + std::to_string(value.ticks) + " out of range");
+    }
     std::uint64_t kind = 0;
-    if (value.kind == DateTimeKind::Utc) kind = 1;
-    else if (value.kind == DateTimeKind::Local) kind = 2;
+    if (value.kind == DateTimeKind::Utc) {
+        kind = 1;
+    } else if (value.kind == DateTimeKind::Local) {
+        kind = 2;
+    }
     Fixed(static_cast<std::uint64_t>(value.ticks) | (kind << 62), 8);
 }

@@ -22,10 +22,9 @@ public:
     // SerializedStreamHeader: root id, header id -1, version 1.0.
     void Header(std::int32_t rootId);
     void Library(std::int32_t id, std::string_view name);
-    void ClassWithMembersAndTypes(std::int32_t id, std::string_view className,
-                                  std::span<const Member> members, std::int32_t libraryId);
-    void SystemClassWithMembersAndTypes(std::int32_t id, std::string_view className,
-                                        std::span<const Member> members);
+    void ClassWithMembersAndTypes(std::int32_t id, std::string_view className, std::span<const Member> members,
+                                  std::int32_t libraryId);
+    void SystemClassWithMembersAndTypes(std::int32_t id, std::string_view className, std::span<const Member> members);
     void ClassWithId(std::int32_t id, std::int32_t metadataId);
     // BinaryArray of one dimension, lower bound 0.
     void BinaryArraySingle(std::int32_t id, std::int32_t length, const NrbfMemberType& elementType);

@@ -4,8 +4,8 @@
 #include "state/NrbfError.h"
 
 #include <exception>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 SaveFiles::SaveFiles(std::string dataDirectory, bool sync, std::string libraryName)
     : directory_(std::move(dataDirectory)), sync_(sync), records_(std::move(libraryName)) {}
@@ -17,12 +17,13 @@ SaveFiles SaveFiles::Queued(FileWriteQueue& queue, FileWriteQueue::FailureReport
     return queued;
 }
 
-template <class T, class Decode>
-SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) const {
+template <class T, class Decode> SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) const {
     const std::string path = PathOf(fileName);
     queue_->FlushFile(path);
     try {
-        if (!Files::ExistsOrThrow(path)) return {Outcome::Missing, std::nullopt, {}};
+        if (!Files::ExistsOrThrow(path)) {
+            return {Outcome::Missing, std::nullopt, {}};
+        }
         // A bounded read: throws for a folder, a pipe or a device (a pipe would block the read
         // for good), and stops as soon as the file turns out larger than MaxFileBytes.
         std::vector<std::uint8_t> bytes;
@@ -31,7 +32,9 @@ SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) c
         } catch (const std::length_error&) {
             throw NrbfError("file is larger than a save file can be (" + std::to_string(MaxFileBytes) + " bytes)");
         }
-        if (bytes.empty()) return {Outcome::Empty, std::nullopt, {}};
+        if (bytes.empty()) {
+            return {Outcome::Empty, std::nullopt, {}};
+        }
         return {Outcome::Loaded, decode(bytes), {}};
     } catch (const std::exception& e) {
         return {Outcome::Failed, std::nullopt, e.what()};
@@ -97,15 +100,11 @@ void SaveFiles::WriteRank(const std::vector<ClsData::GameRankInfo>& rows) const 
 void SaveFiles::WriteADInfo(const std::vector<ClsData::ADInfoStru>& rows) const {
     Write(ADInfoFile, records_.EncodeTimers(rows));
 }
-void SaveFiles::WriteBoardImage(const BoardImage& board) const {
-    Write(BoardImageFile, records_.EncodeBoard(board));
-}
+void SaveFiles::WriteBoardImage(const BoardImage& board) const { Write(BoardImageFile, records_.EncodeBoard(board)); }
 void SaveFiles::WriteGamePlayCurr(const ClsData::GamePlayInfoS& value) const {
     Write(GamePlayCurrFile, records_.EncodeGamePlayInfo(value));
 }
-void SaveFiles::WriteUndoCount(std::int32_t value) const {
-    Write(UndoCountFile, NrbfRecords::EncodeUndoCount(value));
-}
+void SaveFiles::WriteUndoCount(std::int32_t value) const { Write(UndoCountFile, NrbfRecords::EncodeUndoCount(value)); }
 
 void SaveFiles::DeleteGamePlayInfo() const {
     Remove(BoardImageFile);

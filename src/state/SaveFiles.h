@@ -38,8 +38,7 @@ public:
 
     enum class Outcome { Missing, Empty, Loaded, Failed };
 
-    template <class T>
-    struct Result {
+    template <class T> struct Result {
         Outcome outcome = Outcome::Missing;
         std::optional<T> value; // set when Loaded
         std::string message;    // set when Failed: what went wrong, for the log line
@@ -47,8 +46,7 @@ public:
 
     // `dataDirectory` is ClsData::G_RootPAthpersistentDataPath in the game, a temp dir in tests.
     // `sync` false skips fsync (benchmarks only: a save must survive a power cut).
-    explicit SaveFiles(std::string dataDirectory, bool sync = true,
-                       std::string libraryName = ZOODROP_LIBRARY_NAME);
+    explicit SaveFiles(std::string dataDirectory, bool sync = true, std::string libraryName = ZOODROP_LIBRARY_NAME);
     // The files of the game's data directory as it is now.
     static SaveFiles OfGame() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath); }
 
@@ -82,8 +80,7 @@ public:
     void DeleteGamePlayInfo() const;
 
 private:
-    template <class T, class Decode>
-    Result<T> Read(std::string_view fileName, Decode decode) const;
+    template <class T, class Decode> Result<T> Read(std::string_view fileName, Decode decode) const;
     void Write(std::string_view fileName, std::vector<std::uint8_t> bytes) const;
     void Remove(std::string_view fileName) const;
 

@@ -14,7 +14,6 @@
 #include "screens/UiTheme.h"
 
 #include <SDL_ttf.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,7 +133,8 @@ TEST(FrameLoop, TheStartPromptBlinksOnTime) {
     Engine& engine = harness.GetEngine();
     GameScenes::RegisterAll(engine);
     engine.StartScene(GameScenes::Logo);
-    VirtualWindowLoop loop(engine, [&harness] { return harness.Find("txtStartClick").IsActiveInHierarchy() ? "on" : "off"; });
+    VirtualWindowLoop loop(engine,
+                           [&harness] { return harness.Find("txtStartClick").IsActiveInHierarchy() ? "on" : "off"; });
     const auto before = loop.Run(1.5);
     const auto frames = loop.Run(3.0);
     const auto changes = ChangesArePainted(frames, before.back().probe);
@@ -175,8 +175,8 @@ TEST(FrameLoop, ARefillCountdownChangesEverySecondAndEachChangeIsDrawn) {
 namespace {
 
 struct PixelDifference {
-    int pixels = 0;       // pixels that differ at all
-    int largest = 0;      // the largest difference of one channel
+    int pixels = 0;  // pixels that differ at all
+    int largest = 0; // the largest difference of one channel
 };
 
 PixelDifference Compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
@@ -187,7 +187,8 @@ PixelDifference Compare(const std::vector<std::uint32_t>& a, const std::vector<s
         }
         ++d.pixels;
         for (int shift = 0; shift < 32; shift += 8) {
-            d.largest = std::max(d.largest, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+            d.largest = std::max(
+                d.largest, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
         }
     }
     return d;

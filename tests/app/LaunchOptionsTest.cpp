@@ -30,10 +30,28 @@ TEST(LaunchOptions, DefaultsComeFromTheBuildSettings) {
 TEST(LaunchOptions, EveryFlagIsRead) {
     LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--screen", "1080x1920", "--window-scale=0.5", "--data-dir", "/tmp/d", "--assets=/a",
-                       "--cloud-dir", "/c", "--player", "Kim Min", "--database-url", "http://127.0.0.1:9/db",
-                       "--store-url", "", "--leaderboard-id", "lb", "--trace", "/tmp/t", "--offscreen", "--frames",
-                       "3", "--announce-first-frame"},
+    ASSERT_TRUE(Parse({"--screen",
+                       "1080x1920",
+                       "--window-scale=0.5",
+                       "--data-dir",
+                       "/tmp/d",
+                       "--assets=/a",
+                       "--cloud-dir",
+                       "/c",
+                       "--player",
+                       "Kim Min",
+                       "--database-url",
+                       "http://127.0.0.1:9/db",
+                       "--store-url",
+                       "",
+                       "--leaderboard-id",
+                       "lb",
+                       "--trace",
+                       "/tmp/t",
+                       "--offscreen",
+                       "--frames",
+                       "3",
+                       "--announce-first-frame"},
                       o, error))
         << error;
     EXPECT_EQ(o.screenWidth, 1080);

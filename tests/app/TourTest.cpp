@@ -86,22 +86,23 @@ TEST(TourStepsTest, TheTourCoversEveryScreenAtEachWidthAndTheStatesThatShowTheFi
             }
             for (const std::string& language : step.languages) {
                 pictures.push_back(action.name + "-" + language);
-                koreanOnEnglishDevice |= action.name == "leaderboard-english-device" && language == "ko" &&
-                                         step.deviceLanguage == "en";
+                koreanOnEnglishDevice |=
+                    action.name == "leaderboard-english-device" && language == "ko" && step.deviceLanguage == "en";
             }
         }
     }
     std::vector<std::string> expected;
     for (const char* width : {"1440", "1080", "720"}) {
-        for (const char* screen : {"menu", "menu-settings", "menu-ranking", "menu-shop-ready", "menu-quit", "play-fresh",
-                                   "play-help-1", "play-item-shake", "play-item-up", "play-item-up-applied",
-                                   "play-item-down", "play-item-exchange", "play-middle-merge", "play-undo-pressed",
-                                   "play-game-over", "play-game-over-new-best", "play-top-rescue", "play-restart"}) {
+        for (const char* screen :
+             {"menu", "menu-settings", "menu-ranking", "menu-shop-ready", "menu-quit", "play-fresh", "play-help-1",
+              "play-item-shake", "play-item-up", "play-item-up-applied", "play-item-down", "play-item-exchange",
+              "play-middle-merge", "play-undo-pressed", "play-game-over", "play-game-over-new-best", "play-top-rescue",
+              "play-restart"}) {
             expected.push_back(std::string(screen) + "-" + width);
         }
     }
-    for (const char* screen : {"logo-2.5s", "cloud-save-confirm", "cloud-load-confirm", "leaderboard",
-                               "version-optional"}) {
+    for (const char* screen :
+         {"logo-2.5s", "cloud-save-confirm", "cloud-load-confirm", "leaderboard", "version-optional"}) {
         expected.push_back(screen);
         expected.push_back(std::string(screen) + "-720");
     }

@@ -65,8 +65,7 @@ ClsPlay::BoardImage BoardFixture::Image(const BoardPicture& picture) {
         const int col = i % Columns;
         const int row = i / Columns;
         image.push_back(ClsPlay::BeadCellData(i, -1, -1, col, row, static_cast<float>(-400 + 200 * col),
-                                              static_cast<float>(-705 + 200 * row), -1,
-                                              ClsPlay::CellState::EMPTY));
+                                              static_cast<float>(-705 + 200 * row), -1, ClsPlay::CellState::EMPTY));
     }
     const int given = static_cast<int>(picture.size());
     int nextPiece = 0;

@@ -1,9 +1,8 @@
 // A game from its first start to game over and back: new game, the end on a full board (also
 // a stored full board), continuing after a restart, and stored games that cannot be laid out.
 
-#include "CaseName.h"
 #include "BoardFixture.h"
-
+#include "CaseName.h"
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "platform/Files.h"
@@ -226,9 +225,9 @@ const BadImageCase BadImages[] = {
     {"a level beyond 23", [](ClsPlay::BoardImage& image) { image[3]->Value_ = 24; }, {"1 2 1 . ."}},
     {"a level below 1", [](ClsPlay::BoardImage& image) { image[3]->Value_ = 0; }, {"1 2 1 . ."}},
     {"one piece on two positions", [](ClsPlay::BoardImage& image) { image[3]->Aidx_ = 0; }, {"1 2 1 . ."}},
-    {"an entry that points elsewhere", [](ClsPlay::BoardImage& image) { image[3]->BeadCellidx_ = 0; },
-     {"1 2 1 . ."}},
-    {"a piece on a free position", [](ClsPlay::BoardImage& image) { image[3]->state_ = CellState::EMPTY; },
+    {"an entry that points elsewhere", [](ClsPlay::BoardImage& image) { image[3]->BeadCellidx_ = 0; }, {"1 2 1 . ."}},
+    {"a piece on a free position",
+     [](ClsPlay::BoardImage& image) { image[3]->state_ = CellState::EMPTY; },
      {"1 2 1 . ."}},
     {"an empty entry", [](ClsPlay::BoardImage& image) { image[3].reset(); }, {"1 2 1 . ."}},
     {"a short image", [](ClsPlay::BoardImage& image) { image.resize(3); }, {"1 2 1 . ."}},

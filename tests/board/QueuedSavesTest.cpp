@@ -4,7 +4,6 @@
 
 #include "BoardFixture.h"
 #include "CaseName.h"
-
 #include "app/GameScenes.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/Files.h"

@@ -2,7 +2,6 @@
 // upgrade threshold, index to column and row, looks by level, and the end point of a slide.
 
 #include "BoardFixture.h"
-
 #include "board/ActCell.h"
 #include "platform/SceneObject.h"
 
@@ -22,7 +21,7 @@ TEST_F(RulesTest, ComingAnimalsFollowTheHighestLevel) {
     struct Range {
         std::int32_t maxValue, low, high;
     };
-    const Range ranges[] = {{0, 1, 5},  {8, 1, 5},   {9, 1, 6},   {10, 1, 6},  {11, 1, 7},   {12, 1, 8},  {13, 1, 9},
+    const Range ranges[] = {{0, 1, 5},   {8, 1, 5},   {9, 1, 6},    {10, 1, 6},   {11, 1, 7}, {12, 1, 8}, {13, 1, 9},
                             {14, 2, 10}, {15, 3, 11}, {23, 11, 19}, {24, 12, 20}, {25, 1, 5}, {40, 1, 5}};
     for (const Range& range : ranges) {
         ClsData::GamePlayCurr.MaxValue_ = range.maxValue;
@@ -39,7 +38,7 @@ TEST_F(RulesTest, ComingAnimalsFollowTheHighestLevel) {
 }
 
 TEST(ScoreRule, TwoToTheLevelWithinOneTo29) {
-    const std::pair<std::int32_t, double> table[] = {{1, 2},        {2, 4},  {10, 1024}, {23, 8388608},
+    const std::pair<std::int32_t, double> table[] = {{1, 2},          {2, 4}, {10, 1024}, {23, 8388608},
                                                      {29, 536870912}, {0, 1}, {30, 1},    {-1, 1}};
     for (const auto& [level, score] : table) {
         EXPECT_EQ(ActCell::GetScore(level), score) << "level " << level;
@@ -47,7 +46,7 @@ TEST(ScoreRule, TwoToTheLevelWithinOneTo29) {
 }
 
 TEST_F(RulesTest, UpgradeThresholdFollowsTheHighestLevel) {
-    const std::pair<std::int32_t, std::int32_t> table[] = {{0, 1},  {13, 1},  {14, 1}, {15, 2},
+    const std::pair<std::int32_t, std::int32_t> table[] = {{0, 1},  {13, 1},  {14, 1},  {15, 2},
                                                            {16, 3}, {23, 10}, {24, 11}, {25, 1}};
     for (const auto& [maxValue, threshold] : table) {
         ClsData::GamePlayCurr.MaxValue_ = maxValue;
@@ -84,15 +83,15 @@ TEST_F(RulesTest, ASlideEndsExactlyOnItsEndPoint) {
     piece.StartMove(300, -60);
     Engine& engine = Harness().GetEngine();
     engine.RunFrame(0.15);
-    EXPECT_NEAR(piece._LocalPosition().x, 150, 1e-3);
-    EXPECT_NEAR(piece._LocalPosition().y, -30, 1e-3);
+    EXPECT_NEAR(piece.LocalPosition().x, 150, 1e-3);
+    EXPECT_NEAR(piece.LocalPosition().y, -30, 1e-3);
     engine.RunFrame(0.149);
-    EXPECT_LT(piece._LocalPosition().x, 300);
+    EXPECT_LT(piece.LocalPosition().x, 300);
     engine.RunFrame(0.002);
-    EXPECT_EQ(piece._LocalPosition(), (Vec2{300, -60}));
-    piece._LocalPosition({7, 7}); // the slide is over and writes no more
+    EXPECT_EQ(piece.LocalPosition(), (Vec2{300, -60}));
+    piece.LocalPosition({7, 7}); // the slide is over and writes no more
     engine.RunFrame(0.1);
-    EXPECT_EQ(piece._LocalPosition(), (Vec2{7, 7}));
+    EXPECT_EQ(piece.LocalPosition(), (Vec2{7, 7}));
 }
 
 TEST_F(RulesTest, AResetPieceDoesNotSlideIntoItsNextUse) {
@@ -103,7 +102,7 @@ TEST_F(RulesTest, AResetPieceDoesNotSlideIntoItsNextUse) {
     piece.initActCellScript();
     piece.SetPosition({-100, 0}); // taken again in the same frame
     Harness().StepSeconds(0.5);
-    EXPECT_EQ(piece._LocalPosition(), (Vec2{-100, 0}));
+    EXPECT_EQ(piece.LocalPosition(), (Vec2{-100, 0}));
 }
 
 } // namespace

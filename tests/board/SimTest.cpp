@@ -1,8 +1,8 @@
 // zoodrop-sim on the real rules: a replayed script prints the board the rules give after every
 // step, whole games pass the invariant checks, and the check catches a spoilt board.
 
-#include "SimRun.h"
 #include "SimJson.h"
+#include "SimRun.h"
 #include "board/BaseCell.h"
 #include "board/BoardCheck.h"
 #include "state/ClsGameCom.h"
@@ -22,7 +22,8 @@ using Json = nlohmann::ordered_json;
 class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() / ("zoodrop-simtest-" + std::to_string(std::random_device{}()));
+        directory_ =
+            std::filesystem::temp_directory_path() / ("zoodrop-simtest-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(directory_);
         ClsGameCom::SyncWrites = false;
     }
@@ -76,8 +77,8 @@ TEST_F(SimTest, ReplayPrintsOneLinePerStepWithTheRulesBoard) {
 // The printed forms that scripts and the README rely on: fields in stored order, the state as its
 // number, an absent entry or rescue array as null; and what is printed reads back.
 TEST(SimJsonTest, PrintsFieldsInStoredOrderAndReadsThemBack) {
-    const ClsPlay::BoardImage image = {ClsPlay::BeadCellData(7, 3, 5, 2, 1, 0.5f, -705.25f, 12, ClsPlay::CellState::ACT),
-                                       std::nullopt};
+    const ClsPlay::BoardImage image = {
+        ClsPlay::BeadCellData(7, 3, 5, 2, 1, 0.5f, -705.25f, 12, ClsPlay::CellState::ACT), std::nullopt};
     EXPECT_EQ(SimJson::Board(image).dump(),
               R"([{"BeadCellidx_":7,"Aidx_":3,"Value_":5,"row_":1,"col_":2,"x_":0.5,"y_":-705.25,"Score_":12.0,)"
               R"("state_":1},null])");
@@ -152,10 +153,9 @@ TEST_F(SimTest, PlayEndsAStoredFullBoardAtItsFirstTap) {
         for (int i = 0; i < 35; ++i) {
             const int col = i % 5;
             const int row = i / 5;
-            image.push_back(ClsPlay::BeadCellData(i, i, 1 + (col + row) % 2, col, row,
-                                                  -400.0f + 200.0f * static_cast<float>(col),
-                                                  -705.0f + 200.0f * static_cast<float>(row), -1,
-                                                  ClsPlay::CellState::ACT));
+            image.push_back(
+                ClsPlay::BeadCellData(i, i, 1 + (col + row) % 2, col, row, -400.0f + 200.0f * static_cast<float>(col),
+                                      -705.0f + 200.0f * static_cast<float>(row), -1, ClsPlay::CellState::ACT));
         }
         ClsData::GamePlayInfoS game;
         game.Score_ = 100;

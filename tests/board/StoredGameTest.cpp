@@ -3,7 +3,6 @@
 // once when a write fails, once or for good, at any step of it.
 
 #include "BoardFixture.h"
-
 #include "board/ActCell.h"
 #include "platform/Files.h"
 #include "state/ClsGameCom.h"
@@ -27,9 +26,8 @@ class StoredGameTest : public BoardFixture {
 protected:
     int LinesWith(const std::string& text) const {
         const auto lines = ErrorLogLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        }));
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
     }
     void ExpectStoredGameInRange() const {
         const auto record = Files().ReadGamePlayCurr().value.value();
@@ -219,8 +217,8 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
     EXPECT_EQ(ranking[2].Score, 0) << "counted once";
     EXPECT_FALSE(Files::Exists(Files().PathOf(SaveFiles::BoardImageFile)));
     EXPECT_FALSE(Files::Exists(Files().PathOf(SaveFiles::GamePlayCurrFile)));
-    for (const std::string_view folder : {GameEndJournal::PendingFolder, GameEndJournal::CommittedFolder,
-                                          GameEndJournal::CopyingFolder}) {
+    for (const std::string_view folder :
+         {GameEndJournal::PendingFolder, GameEndJournal::CommittedFolder, GameEndJournal::CopyingFolder}) {
         EXPECT_FALSE(Files::Exists(dataPath + std::string(folder))) << folder;
     }
 }
@@ -230,10 +228,10 @@ INSTANTIATE_TEST_SUITE_P(Board, GameEndFailureTest,
                                            EndFailure{3, false}, EndFailure{4, false}, EndFailure{1, true},
                                            EndFailure{2, true}, EndFailure{3, true}, EndFailure{4, true}),
                          [](const ::testing::TestParamInfo<EndFailure>& failure) {
-                             return failure.param.at == 0 ? std::string("NoFailure")
-                                                          : (failure.param.persistent ? "WritesFailingFrom"
-                                                                                      : "FailedWrite") +
-                                                                std::to_string(failure.param.at);
+                             return failure.param.at == 0
+                                        ? std::string("NoFailure")
+                                        : (failure.param.persistent ? "WritesFailingFrom" : "FailedWrite") +
+                                              std::to_string(failure.param.at);
                          });
 
 } // namespace

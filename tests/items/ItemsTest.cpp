@@ -59,9 +59,10 @@ TEST(ItemPopup, OpeningArmsTheItemWithItsTextsAndOnlyItemOneHasTheConfirm) {
     };
     const Case cases[] = {
         {"BtnShake", ClsPlay::PlayState::Bonus1, "Next Animal Change", "Next animal Change.", "item_shake", true},
-        {"BtnUp", ClsPlay::PlayState::Bonus2, "Animal UP", "Click cell to Upgrade the cell's animal.", "item_up", false},
-        {"BtnDown", ClsPlay::PlayState::Bonus3, "Animal Down", "Click cell to Downgrade the cell's animal.", "item_down",
+        {"BtnUp", ClsPlay::PlayState::Bonus2, "Animal UP", "Click cell to Upgrade the cell's animal.", "item_up",
          false},
+        {"BtnDown", ClsPlay::PlayState::Bonus3, "Animal Down", "Click cell to Downgrade the cell's animal.",
+         "item_down", false},
         {"BtnExch", ClsPlay::PlayState::Bonus4, "Animal Position Change", "Adjacency Cells Animals with Exchange ",
          "item_exchange", false},
     };

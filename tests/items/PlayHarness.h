@@ -119,7 +119,8 @@ public:
         ResetState();
         harness_ = std::make_unique<HeadlessHarness>(screen_, language_);
         std::filesystem::copy(keep, harness_->DataDirectory(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove_all(keep);
         Register();
     }

@@ -68,11 +68,11 @@ TEST(SimItems, UndoAndItemsDoNothingAfterGameOver) {
         const int row = i / 5;
         const bool free = i == 34;
         const int level = 1 + (col + 2 * row) % 5 + (row % 2) * 5; // no two neighbours equal
-        board += (i ? "," : "") + std::string(R"({"BeadCellidx_": )") + std::to_string(i) +
-                 R"(, "Aidx_": )" + std::to_string(free ? -1 : i) + R"(, "Value_": )" +
-                 std::to_string(free ? -1 : level) + R"(, "row_": )" + std::to_string(row) + R"(, "col_": )" +
-                 std::to_string(col) + R"(, "x_": )" + std::to_string(-400 + 200 * col) + R"(, "y_": )" +
-                 std::to_string(-705 + 200 * row) + R"(, "Score_": -1, "state_": )" + (free ? "0" : "1") + "}";
+        board += (i ? "," : "") + std::string(R"({"BeadCellidx_": )") + std::to_string(i) + R"(, "Aidx_": )" +
+                 std::to_string(free ? -1 : i) + R"(, "Value_": )" + std::to_string(free ? -1 : level) +
+                 R"(, "row_": )" + std::to_string(row) + R"(, "col_": )" + std::to_string(col) + R"(, "x_": )" +
+                 std::to_string(-400 + 200 * col) + R"(, "y_": )" + std::to_string(-705 + 200 * row) +
+                 R"(, "Score_": -1, "state_": )" + (free ? "0" : "1") + "}";
     }
     board += "]";
     const auto lines = Replay(R"({"board": )" + board + R"(,

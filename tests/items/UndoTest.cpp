@@ -30,7 +30,7 @@ void ExpectBoardMatchesImage(PlayHarness& h) {
             const ActCell& piece = play.PieceAt(entry->Aidx_);
             EXPECT_EQ(piece.ActCellBidx_, i);
             EXPECT_EQ(piece.ActCellvalue_, entry->Value_);
-            EXPECT_EQ(piece._LocalPosition(), (Vec2{entry->x_, entry->y_}));
+            EXPECT_EQ(piece.LocalPosition(), (Vec2{entry->x_, entry->y_}));
             EXPECT_TRUE(piece.Owner().IsShown());
         }
     }
@@ -68,8 +68,8 @@ TEST(Undo, AfterAMergeRestoresBoardNextAnimalsScoreCountsAndTopAnimal) {
     h.Drop(1, 1);
     ClsData::GamePlayCurr.NextValue1_ = 4; // the next drop merges with the 4 in column 0
     ClsData::GamePlayCurr.NextValue2_ = 2;
-    h.Play().ActCellN1Script->_ActCellValue(4);
-    h.Play().ActCellN2Script->_ActCellValue(2);
+    h.Play().ActCellN1Script->ActCellValue(4);
+    h.Play().ActCellN2Script->ActCellValue(2);
     const BoardState before = Capture(h.Play());
     const double bestBefore = ClsData::GamePlayTotal.Score_;
 

@@ -2,6 +2,7 @@
 // from outside may hold.
 
 #include "online/CloudPayload.h"
+
 #include "online/CloudSave.h"
 
 #include <gtest/gtest.h>
@@ -80,8 +81,8 @@ TEST(CloudPayload, ANumberJsonCannotHoldStopsTheWrite) {
 
 TEST(CloudPayload, MissingMembersTakeZeroValuesAndTheTotalsAFullRescueArray) {
     EXPECT_EQ(CloudPayload::ReadPlaySetting("{}"), ClsData::PlaySettingStru{});
-    for (const char* text : {R"({"Score_":5})", R"({"Score_":5,"PlayRescueCount_":null})",
-                             R"({"Score_":5,"PlayRescueCount_":[]})"}) {
+    for (const char* text :
+         {R"({"Score_":5})", R"({"Score_":5,"PlayRescueCount_":null})", R"({"Score_":5,"PlayRescueCount_":[]})"}) {
         const auto totals = CloudPayload::ReadGamePlayInfo(text);
         EXPECT_EQ(totals.Score_, 5) << text;
         ASSERT_TRUE(totals.PlayRescueCount_.has_value()) << text;
@@ -96,10 +97,14 @@ TEST(CloudPayload, MissingMembersTakeZeroValuesAndTheTotalsAFullRescueArray) {
 
 TEST(CloudPayload, PayloadsTheGameCouldNotUseAreRejected) {
     std::string counts22 = "[0";
-    for (int i = 1; i < 22; ++i) counts22 += ",0";
+    for (int i = 1; i < 22; ++i) {
+        counts22 += ",0";
+    }
     counts22 += "]";
     std::string huge = "[0";
-    for (int i = 1; i < 40000; ++i) huge += ",0";
+    for (int i = 1; i < 40000; ++i) {
+        huge += ",0";
+    }
     huge += "]";
     struct Case {
         const char* name;
@@ -133,9 +138,15 @@ TEST(CloudPayload, PayloadsTheGameCouldNotUseAreRejected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         switch (c.record) {
-        case 0: EXPECT_THROW(CloudPayload::ReadPlaySetting(c.text), CloudPayloadError); break;
-        case 1: EXPECT_THROW(CloudPayload::ReadGamePlayInfo(c.text), CloudPayloadError); break;
-        default: EXPECT_THROW(CloudPayload::ReadRankInfo(c.text), CloudPayloadError); break;
+        case 0:
+            EXPECT_THROW(CloudPayload::ReadPlaySetting(c.text), CloudPayloadError);
+            break;
+        case 1:
+            EXPECT_THROW(CloudPayload::ReadGamePlayInfo(c.text), CloudPayloadError);
+            break;
+        default:
+            EXPECT_THROW(CloudPayload::ReadRankInfo(c.text), CloudPayloadError);
+            break;
         }
     }
 }

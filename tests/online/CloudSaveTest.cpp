@@ -47,8 +47,12 @@ struct CloudSaveTest : ::testing::Test {
     OnlineMenu online;
 
     void WriteLocalFiles(bool settings = true, bool totals = true) {
-        if (settings) online.menu.Files().WritePlaySetting(StoredSettings());
-        if (totals) online.menu.Files().WriteGamePlayTotal(StoredTotals());
+        if (settings) {
+            online.menu.Files().WritePlaySetting(StoredSettings());
+        }
+        if (totals) {
+            online.menu.Files().WriteGamePlayTotal(StoredTotals());
+        }
         online.menu.Files().WriteRank(StoredRanking());
     }
     void StartSignedIn() {
@@ -216,8 +220,12 @@ TEST(CloudSaveEntries, SettingsAndTotalsTakePartOnlyWithTheirLocalFiles) {
                           {false, false, 10, CloudSave::EntryNames[2]}};
     for (const Case& c : cases) {
         OnlineMenu run;
-        if (c.settings) run.menu.Files().WritePlaySetting(StoredSettings());
-        if (c.totals) run.menu.Files().WriteGamePlayTotal(StoredTotals());
+        if (c.settings) {
+            run.menu.Files().WritePlaySetting(StoredSettings());
+        }
+        if (c.totals) {
+            run.menu.Files().WriteGamePlayTotal(StoredTotals());
+        }
         run.services->signedIn = true;
         run.Start();
         run.Click().SaveToCloudPopupShow();
@@ -372,7 +380,9 @@ TEST(CloudSavePayloads, MalformedPayloadsEndInTheErrorOrAUsableRecordAndTheMenuC
         bool loads;
     };
     std::string huge = R"({"PlayRescueCount_":[0)";
-    for (int i = 0; i < 50000; ++i) huge += ",1";
+    for (int i = 0; i < 50000; ++i) {
+        huge += ",1";
+    }
     huge += "]}";
     const Case cases[] = {
         {"wrong_type", 0, R"({"FirstGame":"yes"})", false},

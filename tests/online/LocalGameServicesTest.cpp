@@ -1,14 +1,15 @@
 // The folder-as-cloud client: callback delivery, sign-in, the leaderboard file, saved games with
 // conflicts, damaged files, and the leaderboard screen.
 
+#include "online/LocalGameServices.h"
+
+#include "app/OnlineWiring.h"
 #include "platform/Files.h"
 #include "platform/GameServicesClient.h"
 #include "platform/HeadlessHarness.h"
 #include "platform/Label.h"
-#include "online/LocalGameServices.h"
-#include "app/OnlineWiring.h"
-#include "screens/LocalLeaderboardScreen.h"
 #include "platform/WidgetBounds.h"
+#include "screens/LocalLeaderboardScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,10 @@ struct LocalGameServicesTest : ::testing::Test {
     fs::path cloud = harness.DataDirectory() / "Cloud";
     std::vector<std::string> logLines;
 
-    void SetUp() override { harness.GetEngine().RegisterScene("S", [](SceneObject&) {}); harness.GetEngine().StartScene("S"); }
+    void SetUp() override {
+        harness.GetEngine().RegisterScene("S", [](SceneObject&) {});
+        harness.GetEngine().StartScene("S");
+    }
     void TearDown() override { GameServicesClient::Uninstall(); }
 
     std::shared_ptr<LocalGameServices> Make(const std::string& player = "alice", const std::string& device = "pc1") {
@@ -64,7 +68,8 @@ struct LocalGameServicesTest : ::testing::Test {
             Install(client);
         }
     }
-    std::shared_ptr<LocalGameServices> SignedIn(const std::string& player = "alice", const std::string& device = "pc1") {
+    std::shared_ptr<LocalGameServices> SignedIn(const std::string& player = "alice",
+                                                const std::string& device = "pc1") {
         auto client = Install(Make(player, device));
         bool done = false;
         client->Authenticate([&](bool ok, const std::string&) { done = ok; });
@@ -72,30 +77,32 @@ struct LocalGameServicesTest : ::testing::Test {
         EXPECT_TRUE(done);
         return client;
     }
-    SavedGame Open(const std::shared_ptr<LocalGameServices>& client, const std::string& name, Status expected = Status::Success) {
+    SavedGame Open(const std::shared_ptr<LocalGameServices>& client, const std::string& name,
+                   Status expected = Status::Success) {
         SavedGame result;
         int calls = 0;
         Use(client);
         client->OpenWithAutomaticConflictResolution(name, GameServicesClient::DataSource::ReadCacheOrNetwork,
-                                                   GameServicesClient::ConflictResolution::UseLongestPlaytime,
-                                                   [&](Status s, const SavedGame& g) {
-                                                       ++calls;
-                                                       EXPECT_EQ(s, expected) << name;
-                                                       result = g;
-                                                   });
+                                                    GameServicesClient::ConflictResolution::UseLongestPlaytime,
+                                                    [&](Status s, const SavedGame& g) {
+                                                        ++calls;
+                                                        EXPECT_EQ(s, expected) << name;
+                                                        result = g;
+                                                    });
         harness.StepFrames(2);
         EXPECT_EQ(calls, 1);
         return result;
     }
-    void Commit(const std::shared_ptr<LocalGameServices>& client, const SavedGame& game, const std::string& text, std::int64_t playedMs,
-                Status expected = Status::Success) {
+    void Commit(const std::shared_ptr<LocalGameServices>& client, const SavedGame& game, const std::string& text,
+                std::int64_t playedMs, Status expected = Status::Success) {
         int calls = 0;
         Use(client);
-        client->CommitUpdate(game, {.description = "Saved game at test", .playedTime = std::chrono::milliseconds(playedMs)},
-                            Bytes(text), [&](Status s, const SavedGame&) {
-                                ++calls;
-                                EXPECT_EQ(s, expected);
-                            });
+        client->CommitUpdate(game,
+                             {.description = "Saved game at test", .playedTime = std::chrono::milliseconds(playedMs)},
+                             Bytes(text), [&](Status s, const SavedGame&) {
+                                 ++calls;
+                                 EXPECT_EQ(s, expected);
+                             });
         harness.StepFrames(2);
         EXPECT_EQ(calls, 1);
     }
@@ -174,7 +181,11 @@ TEST_F(LocalGameServicesTest, PlayerNameComesFromTheSystemUnlessChosen) {
     EXPECT_EQ(LocalGameServices::OperatingSystemPlayerName(), "desktop-user") << "control characters dropped";
     auto client = SignedIn("");
     EXPECT_EQ(client->GetLocalPlayer().userName, "desktop-user");
-    if (saved != nullptr) ::setenv("USER", previous.c_str(), 1); else ::unsetenv("USER");
+    if (saved != nullptr) {
+        ::setenv("USER", previous.c_str(), 1);
+    } else {
+        ::unsetenv("USER");
+    }
     EXPECT_EQ(LocalGameServices::SafeId("a b/../c"), "a%20b%2F%2E%2E%2Fc");
     EXPECT_EQ(LocalGameServices::SafeId(""), "Player");
 }
@@ -214,7 +225,9 @@ TEST_F(LocalGameServicesTest, DamagedLeaderboardFilesGiveOneLineAndAFallback) {
         {"not_json", "{ this is not json", 0},
         {"array", "[1, 2, 3]", 0},
         {"deep", std::string(500, '[') + std::string(500, ']'), 0},
-        {"bad_entries", R"({"x": {"name": 5, "score": 1}, "y": {"name": "Y", "score": 2.5}, "z": {"name": "Z", "score": 7}, "w": 3})", 1},
+        {"bad_entries",
+         R"({"x": {"name": 5, "score": 1}, "y": {"name": "Y", "score": 2.5}, "z": {"name": "Z", "score": 7}, "w": 3})",
+         1},
         {"huge", std::string(LocalGameServices::MaxLeaderboardBytes + 10, ' ') + "{}", 0},
     };
     for (const Case& c : cases) {
@@ -289,7 +302,8 @@ TEST_F(LocalGameServicesTest, DamagedVersionFilesAreSkippedWithALine) {
 }
 
 TEST_F(LocalGameServicesTest, SavedGameRequestsThatCannotBeServed) {
-    auto unconfigured = std::make_shared<LocalGameServices>(LocalGameServices::Settings{cloud.string(), "alice", "pc", "", {}, {}});
+    auto unconfigured =
+        std::make_shared<LocalGameServices>(LocalGameServices::Settings{cloud.string(), "alice", "pc", "", {}, {}});
     Install(unconfigured);
     unconfigured->Initialize(false);
     EXPECT_THROW(unconfigured->OpenWithAutomaticConflictResolution(

@@ -4,9 +4,9 @@
 
 #include "online/CloudSave.h"
 #include "online/GameGoogleManager.h"
+#include "online/ScriptedGameServices.h"
 #include "platform/Button.h"
 #include "platform/GameServicesClient.h"
-#include "online/ScriptedGameServices.h"
 #include "screens/ClsMenuClick.h"
 #include "screens/MenuHarness.h"
 

@@ -2,13 +2,13 @@
 // cloud popup, report the best score and open the leaderboard screen, save to the cloud, lose
 // the local data, load it back in a new run.
 
+#include "app/OnlineWiring.h"
 #include "online/CloudSave.h"
 #include "online/GameGoogleManager.h"
-#include "platform/GameServicesClient.h"
 #include "online/LocalGameServices.h"
-#include "app/OnlineWiring.h"
-#include "screens/LocalLeaderboardScreen.h"
+#include "platform/GameServicesClient.h"
 #include "screens/ClsMenuClick.h"
+#include "screens/LocalLeaderboardScreen.h"
 #include "screens/MenuHarness.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,8 @@ ClsMenuClick& Click(MenuHarness& menu) { return *menu.Find("ClsPlayMenu").GetCom
 
 TEST(OnlineRoundTrip, SignInReportSaveLoseTheDataAndLoadItBack) {
     MenuHarness menu;
-    std::vector<ClsData::GameRankInfo> rows(10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2026, 1, 1, 0, 0, 0)));
+    std::vector<ClsData::GameRankInfo> rows(
+        10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2026, 1, 1, 0, 0, 0)));
     rows[0] = ClsData::GameRankInfo(31, 15230, 13, false, MenuHarness::At(2026, 3, 1, 10, 0, 0));
     rows[1] = ClsData::GameRankInfo(12, 2100, 9, false, MenuHarness::At(2026, 3, 2, 10, 0, 0));
     menu.Files().WriteRank(rows);

@@ -1,7 +1,8 @@
 // The version record's client against a local server: values, faults, time-out and quitting.
 
-#include "online/LoopbackHttpServer.h"
 #include "platform/RealtimeDatabase.h"
+
+#include "online/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -65,17 +66,13 @@ TEST_P(RealtimeDatabaseBodies, AnswerBecomesTextOrFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealtimeDatabaseBodies,
-    ::testing::Values(BodyCase{"version_text", 200, "\"1.2.3\"", true, "1.2.3"},
-                      BodyCase{"text_with_blanks", 200, " \"1.0.3 \"\n", true, "1.0.3 "},
-                      BodyCase{"number", 200, "10", true, "10"},
-                      BodyCase{"object", 200, "{\"a\":1}", true, "{\"a\":1}"},
-                      BodyCase{"no_value", 200, "null", false, ""},
-                      BodyCase{"not_json", 200, "<html>hello</html>", false, ""},
-                      BodyCase{"empty_body", 200, "", false, ""},
-                      BodyCase{"deep_nesting", 200, "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]", false,
-                               ""},
-                      BodyCase{"not_found", 404, "\"1.2.3\"", false, ""},
-                      BodyCase{"server_error", 500, "\"1.2.3\"", false, ""}),
+    ::testing::Values(
+        BodyCase{"version_text", 200, "\"1.2.3\"", true, "1.2.3"},
+        BodyCase{"text_with_blanks", 200, " \"1.0.3 \"\n", true, "1.0.3 "}, BodyCase{"number", 200, "10", true, "10"},
+        BodyCase{"object", 200, "{\"a\":1}", true, "{\"a\":1}"}, BodyCase{"no_value", 200, "null", false, ""},
+        BodyCase{"not_json", 200, "<html>hello</html>", false, ""}, BodyCase{"empty_body", 200, "", false, ""},
+        BodyCase{"deep_nesting", 200, "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]", false, ""},
+        BodyCase{"not_found", 404, "\"1.2.3\"", false, ""}, BodyCase{"server_error", 500, "\"1.2.3\"", false, ""}),
     [](const ::testing::TestParamInfo<BodyCase>& param) { return std::string(param.param.name); });
 
 TEST(RealtimeDatabase, TenMegabyteBodyIsCutOffAtTheLimit) {

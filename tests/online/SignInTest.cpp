@@ -2,11 +2,11 @@
 // button's calls, the report sent once, the leaderboard button, the sign-in texts, and the
 // manager's life across scenes.
 
-#include "online/OnlineMenu.h"
 #include "app/OnlineWiring.h"
 #include "online/LocalGameServices.h"
-#include "screens/LocalLeaderboardScreen.h"
+#include "online/OnlineMenu.h"
 #include "screens/ClsPlayMenu.h"
+#include "screens/LocalLeaderboardScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +30,17 @@ TEST_F(SignInTest, ClientIsPreparedOnceForTheWholeRun) {
     online.Start();
     online.menu.GetEngine().LoadScene("GameMenu");
     online.Step(3);
-    EXPECT_EQ(online.services->calls, std::vector<std::string>({"configure saved=1", "initialize debug=1", "activate"}));
+    EXPECT_EQ(online.services->calls,
+              std::vector<std::string>({"configure saved=1", "initialize debug=1", "activate"}));
     EXPECT_TRUE(online.services->active);
     ASSERT_TRUE(GameGoogleManager::instance);
     EXPECT_TRUE(GameGoogleManager::instance->Owner().KeepsAcrossScenes());
     // The reloaded menu's own copy gave way to the first one.
     int managers = 0;
-    online.menu.GetEngine().SceneRoot().Visit([&](SceneObject& o) {
-        managers += o.Name() == "GameGoogleManager" && o.IsAlive() ? 1 : 0;
-    });
-    online.menu.GetEngine().SurvivorRoot().Visit([&](SceneObject& o) {
-        managers += o.Name() == "GameGoogleManager" && o.IsAlive() ? 1 : 0;
-    });
+    online.menu.GetEngine().SceneRoot().Visit(
+        [&](SceneObject& o) { managers += o.Name() == "GameGoogleManager" && o.IsAlive() ? 1 : 0; });
+    online.menu.GetEngine().SurvivorRoot().Visit(
+        [&](SceneObject& o) { managers += o.Name() == "GameGoogleManager" && o.IsAlive() ? 1 : 0; });
     EXPECT_EQ(managers, 1);
 }
 
@@ -102,7 +101,8 @@ TEST_F(SignInTest, LeaderboardScoreIsThePlayersOwnEntryOrZero) {
     online.services->signedIn = true;
     online.Start();
     using Entry = GameServicesClient::ScoreEntry;
-    online.services->scores = {Entry{"someone", "Someone", 9000, "9,000", 1}, Entry{"player-1", "Tester", 1500, "1,500", 2}};
+    online.services->scores = {Entry{"someone", "Someone", 9000, "9,000", 1},
+                               Entry{"player-1", "Tester", 1500, "1,500", 2}};
     GameGoogleManager::instance->LoadLeaderBoardScore();
     EXPECT_EQ(ClsData::G_leaderboard_score, 0) << "kept until the answer arrives";
     online.Step(2);

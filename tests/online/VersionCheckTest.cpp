@@ -3,8 +3,8 @@
 // show nothing and block nothing), and the popup that survives the logo scene.
 
 #include "app/GameScenes.h"
-#include "online/OnlineSettings.h"
 #include "online/LoopbackHttpServer.h"
+#include "online/OnlineSettings.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessHarness.h"
 #include "platform/Label.h"
@@ -33,10 +33,12 @@ TEST(VersionCompare, KindsOfUpgrade) {
         int kind;
     };
     const Case cases[] = {
-        {"1.0.3", "1.0.3", 0},  {"1.0.3", "1.1.0", 1},   {"1.9.0", "2.0.0", 2},  {"1.0.3", "1.0.4", 0},
-        {"2.0.0", "1.5.0", 1},  {"1.0.3", "1.1", 0},     {"", "1.2.3", 0},       {" 1.0.3 ", "1.0.3", 0},
-        {"1.0.3", " 1.0.3", 0}, {"1.0.3", "1.x.0", 0},   {"a.0.0", "2.0.0", 0},  {"1.0.0", "2.x.0", 2},
-        {"1.0.0", "1.2.3.4", 1}, {"1.0.0", "99999999999.0.0", 0}, {"1.0", "2.0.0", 0}, {"1.0.0", "-2.5.0", 1},
+        {"1.0.3", "1.0.3", 0},   {"1.0.3", "1.1.0", 1},           {"1.9.0", "2.0.0", 2},
+        {"1.0.3", "1.0.4", 0},   {"2.0.0", "1.5.0", 1},           {"1.0.3", "1.1", 0},
+        {"", "1.2.3", 0},        {" 1.0.3 ", "1.0.3", 0},         {"1.0.3", " 1.0.3", 0},
+        {"1.0.3", "1.x.0", 0},   {"a.0.0", "2.0.0", 0},           {"1.0.0", "2.x.0", 2},
+        {"1.0.0", "1.2.3.4", 1}, {"1.0.0", "99999999999.0.0", 0}, {"1.0", "2.0.0", 0},
+        {"1.0.0", "-2.5.0", 1},
     };
     for (const Case& c : cases) {
         ClsData::VerKind = 0;

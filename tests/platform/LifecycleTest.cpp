@@ -63,8 +63,8 @@ TEST_F(LifecycleTest, CreationInTreeOrderThenStartInTheNextFrameBeforeUpdates) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"a:create@0", "a1:create@0", "b:create@0"}));
     g_events.clear();
     harness.StepFrames(2);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a:start@1", "a1:start@1", "b:start@1", "a:update@1",
-                                                  "a1:update@1", "b:update@1"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a:start@1", "a1:start@1", "b:start@1", "a:update@1", "a1:update@1",
+                                                  "b:update@1"}));
 }
 
 TEST_F(LifecycleTest, AComponentInAHiddenPanelIsCreatedOnlyWhenThePanelIsShown) {
@@ -111,8 +111,8 @@ TEST_F(LifecycleTest, PauseResumeAndQuitReachEveryLiveComponent) {
     engine().NotifyPause();
     engine().NotifyResume();
     engine().NotifyQuit();
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a:pause@0", "h:pause@0", "a:resume@0", "h:resume@0",
-                                                  "a:quit@0", "h:quit@0"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"a:pause@0", "h:pause@0", "a:resume@0", "h:resume@0", "a:quit@0", "h:quit@0"}));
 }
 
 TEST_F(LifecycleTest, ASecondInstanceDestroysItsOwnObject) {

@@ -12,8 +12,9 @@
 namespace WidgetBounds {
 
 // Returns how many widgets were checked; `skip` leaves objects out (their children are still seen).
-inline int ExpectInside(SceneObject& root, Vec2 screen,
-                        const std::function<bool(const SceneObject&)>& skip = [](const SceneObject&) { return false; }) {
+inline int ExpectInside(
+    SceneObject& root, Vec2 screen,
+    const std::function<bool(const SceneObject&)>& skip = [](const SceneObject&) { return false; }) {
     int checked = 0;
     root.Visit([&](SceneObject& object) {
         if (skip(object)) {

@@ -40,8 +40,8 @@ TEST_F(TapTest, TheTopmostShownWidgetTakesTheTap) {
         AddButton(root, "Hidden", {0, 0}).Owner().SetShown(false);
     });
     harness.GetEngine().StartScene("S");
-    harness.TapPoint({0, 0});    // both visible ones lie here: the later one is on top
-    harness.TapPoint({-90, 0});  // only Under
+    harness.TapPoint({0, 0});     // both visible ones lie here: the later one is on top
+    harness.TapPoint({-90, 0});   // only Under
     harness.TapPoint({500, 500}); // nothing
     EXPECT_EQ(clicks, (std::vector<std::string>{"Over", "Under"}));
 }
@@ -173,8 +173,8 @@ TEST(TextLayoutTest, WrapsAtBlanksStartsALineAtLongBlankRunsAndBreaksLongWords) 
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
         {"x          y", 50, {"x", "y"}}, // a run of blanks starts the next sentence's line
         {"Save?                When you save, it changes.", 12, {"Save?", "When you", "save, it", "changes."}},
-        {"a  b", 50, {"a  b"}},             // two blanks are kept as typed
-        {"end   ", 50, {"end   "}},         // a run at the very end starts no empty line
+        {"a  b", 50, {"a  b"}},     // two blanks are kept as typed
+        {"end   ", 50, {"end   "}}, // a run at the very end starts no empty line
         {"동물 구조 대작전", 5, {"동물 구조", "대작전"}},
         {"", 5, {""}},
     };

@@ -20,9 +20,7 @@ class RefillTimers : public ::testing::Test {
 protected:
     MenuHarness menu;
 
-    void OpenShop() {
-        ASSERT_TRUE(menu.Tap("BtnShop"));
-    }
+    void OpenShop() { ASSERT_TRUE(menu.Tap("BtnShop")); }
     // Panel "TADItem<i>" shows kind i + 1.
     std::string Countdown(int kind) { return Panel(kind).FindOrThrow("txttimeRest_").GetComponent<Label>()->text; }
     float Bar(int kind) { return Panel(kind).FindOrThrow("ImgRestTime").GetComponent<Image>()->fillAmount; }
@@ -145,11 +143,7 @@ TEST_F(RefillTimers, RestartSubtractsTheTimeTheAppWasClosed) {
         float readyKind; // kind 1, ready at the quit
     };
     const Case cases[] = {
-        {100, 200, 0},
-        {20 * 60, 0, 0},
-        {-50, 350, 50},
-        {-OneHour, 900, 900},
-        {-OneDay, 900, 900},
+        {100, 200, 0}, {20 * 60, 0, 0}, {-50, 350, 50}, {-OneHour, 900, 900}, {-OneDay, 900, 900},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.later);
@@ -201,10 +195,16 @@ TEST_F(RefillTimers, BadTimerFilesGiveFreshTimersAndOneLogLine) {
     };
     const std::string path = menu.DataPath() + std::string(SaveFiles::ADInfoFile);
     const Case cases[] = {
-        {"another record", [this] { menu.Files().WritePlaySetting({}); std::filesystem::rename(menu.DataPath() + std::string(SaveFiles::PlaySettingFile), menu.DataPath() + std::string(SaveFiles::ADInfoFile)); }},
+        {"another record",
+         [this] {
+             menu.Files().WritePlaySetting({});
+             std::filesystem::rename(menu.DataPath() + std::string(SaveFiles::PlaySettingFile),
+                                     menu.DataPath() + std::string(SaveFiles::ADInfoFile));
+         }},
         {"garbage", [path] { std::ofstream(path) << "garbage"; }},
         {"three rows", [this] { menu.Files().WriteADInfo(std::vector<ClsData::ADInfoStru>(3)); }},
-        {"a broken save time", [this] {
+        {"a broken save time",
+         [this] {
              std::vector<ClsData::ADInfoStru> rows(5);
              rows[0].SDate = "2026-03-14T12:00";
              rows[1].timeRest_ = 500;
@@ -265,7 +265,11 @@ TEST(RefillTimersBeforeLoad, PauseOrQuitBeforeTheFirstFrameKeepTheStoredTimers) 
         void (*notify)(Engine&);
     };
     const Case cases[] = {
-        {"pause and resume", [](Engine& e) { e.NotifyPause(); e.NotifyResume(); }},
+        {"pause and resume",
+         [](Engine& e) {
+             e.NotifyPause();
+             e.NotifyResume();
+         }},
         {"quit", [](Engine& e) { e.NotifyQuit(); }},
     };
     for (const Case& c : cases) {

@@ -42,9 +42,8 @@ struct LoadingSceneTest : ::testing::Test {
     LoadingSceneManager& Loader() { return *LoadingSceneManager::instance; }
     int ProgressLines() {
         const auto& lines = harness.Environment().debugLines;
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.rfind(ProgressLine, 0) == 0;
-        }));
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [](const std::string& line) { return line.rfind(ProgressLine, 0) == 0; }));
     }
 };
 
@@ -86,8 +85,8 @@ TEST_F(LoadingSceneTest, TheProgressSequenceFillsTheBarAndActivatesTheSceneAtAFu
 }
 
 TEST_F(LoadingSceneTest, ASecondLoaderDestroysItself) {
-    SceneObject& second = harness.GetEngine().Instantiate(
-        [](SceneObject& o) { o.AddComponent<LoadingSceneManager>(); }, harness.GetEngine().SceneRoot(), "Second");
+    SceneObject& second = harness.GetEngine().Instantiate([](SceneObject& o) { o.AddComponent<LoadingSceneManager>(); },
+                                                          harness.GetEngine().SceneRoot(), "Second");
     EXPECT_FALSE(second.IsAlive());
     EXPECT_TRUE(LoadingSceneManager::instance.Is(harness.Find("Loader").GetComponent<LoadingSceneManager>()));
 }
@@ -103,9 +102,8 @@ template <class Watcher> struct BackKeyTest : ::testing::Test {
     void SetUp() override {
         ClsData::ResetToInitialValues();
         ClsData::G_RootPAthpersistentDataPath = harness.DataDirectory().string();
-        harness.GetEngine().RegisterScene("S", [this](SceneObject& root) {
-            watcher = &root.AddChild("Esc").AddComponent<Watcher>();
-        });
+        harness.GetEngine().RegisterScene(
+            "S", [this](SceneObject& root) { watcher = &root.AddChild("Esc").AddComponent<Watcher>(); });
         harness.GetEngine().StartScene("S");
         harness.StepFrames(1);
     }

@@ -6,10 +6,11 @@
 #include "platform/Engine.h"
 #include "platform/HeadlessEnvironment.h"
 #include "platform/sdl/SdlAudio.h"
-#include "state/ClsSoundManager.h"
 #include "state/ClsData.h"
+#include "state/ClsSoundManager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {

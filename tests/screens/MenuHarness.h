@@ -74,7 +74,8 @@ public:
         ClsData::SoundSetting = {true, true, 100, 100, 2};
         harness_ = std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, language);
         std::filesystem::copy(keep, harness_->DataDirectory(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove_all(keep);
         Register();
     }

@@ -1,12 +1,12 @@
 // The menu scene: its start with and without save files, the item stock, the width table,
 // the popups, the back key, the start and quit buttons, and the settings' save button.
 
-#include "platform/Engine.h"
 #include "board/ClsPlay.h"
+#include "platform/Engine.h"
 #include "platform/Files.h"
 #include "screens/ClsPlayMenu.h"
-#include "state/ClsSoundManager.h"
 #include "screens/MenuHarness.h"
+#include "state/ClsSoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ ClsData::GamePlayInfoS StoredTotals() {
 }
 
 std::vector<ClsData::GameRankInfo> StoredRanking() {
-    std::vector<ClsData::GameRankInfo> rows(10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
+    std::vector<ClsData::GameRankInfo> rows(
+        10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
     rows[0] = ClsData::GameRankInfo(40, 12345.4, 11, true, MenuHarness::At(2026, 3, 1, 9, 0, 0));
     rows[1] = ClsData::GameRankInfo(12, 980, 8, false, MenuHarness::At(2026, 2, 28, 9, 0, 0));
     return rows;
@@ -145,8 +146,8 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
         std::size_t rows;
         const char* log;
     };
-    for (const Case c : {Case{0, ""}, Case{3, ""}, Case{10, ""},
-                         Case{12, "the ranking file holds 12 rows; the first 10 are kept"}}) {
+    for (const Case c :
+         {Case{0, ""}, Case{3, ""}, Case{10, ""}, Case{12, "the ranking file holds 12 rows; the first 10 are kept"}}) {
         SCOPED_TRACE(c.rows);
         MenuHarness menu;
         const double scores[] = {1284350, 990120, 802775, 700000, 600000, 500000,
@@ -185,7 +186,8 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
 // Rows whose values the game cannot show are brought into range with one line.
 TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
     MenuHarness menu;
-    std::vector<ClsData::GameRankInfo> rows(2, ClsData::GameRankInfo(4, 900, 99, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
+    std::vector<ClsData::GameRankInfo> rows(
+        2, ClsData::GameRankInfo(4, 900, 99, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
     rows[1].MaxValue_ = 6;
     menu.Files().WriteRank(rows);
     menu.StartMenu();
@@ -214,12 +216,11 @@ TEST(MenuLayout, WidthTableAtItsBounds) {
         std::optional<float> bottomLeft, blocks, popups;
     };
     const Case cases[] = {
-        {1440, {}, {}, {}},          {1400, {}, {}, {}},          {1399, 0.45f, 0.8f, 0.8f},
-        {1210, 0.45f, 0.8f, 0.8f},   {1209, 0.45f, 0.75f, 0.8f},  {1100, 0.45f, 0.75f, 0.8f},
-        {1099, 0.45f, 0.7f, 0.7f},   {1080, 0.45f, 0.7f, 0.7f},   {1000, 0.45f, 0.7f, 0.7f},
-        {999, 0.45f, 0.65f, 0.65f},  {900, 0.45f, 0.65f, 0.65f},  {899, 0.45f, 0.6f, 0.6f},
-        {850, 0.45f, 0.6f, 0.6f},    {849, 0.45f, 0.5f, 0.5f},    {750, 0.45f, 0.5f, 0.5f},
-        {749, 0.45f, 0.45f, 0.45f},  {320, 0.45f, 0.45f, 0.45f},
+        {1440, {}, {}, {}},         {1400, {}, {}, {}},         {1399, 0.45f, 0.8f, 0.8f},  {1210, 0.45f, 0.8f, 0.8f},
+        {1209, 0.45f, 0.75f, 0.8f}, {1100, 0.45f, 0.75f, 0.8f}, {1099, 0.45f, 0.7f, 0.7f},  {1080, 0.45f, 0.7f, 0.7f},
+        {1000, 0.45f, 0.7f, 0.7f},  {999, 0.45f, 0.65f, 0.65f}, {900, 0.45f, 0.65f, 0.65f}, {899, 0.45f, 0.6f, 0.6f},
+        {850, 0.45f, 0.6f, 0.6f},   {849, 0.45f, 0.5f, 0.5f},   {750, 0.45f, 0.5f, 0.5f},   {749, 0.45f, 0.45f, 0.45f},
+        {320, 0.45f, 0.45f, 0.45f},
     };
     for (const Case& c : cases) {
         const ClsPlayMenu::WidthScales s = ClsPlayMenu::ScalesForWidth(c.width);
@@ -331,7 +332,8 @@ TEST(MenuSettings, SaveButtonWritesBothFilesClosesAndAppliesMusicAndLanguage) {
     EXPECT_FALSE(menu.Audio().musicPlaying);
     ASSERT_EQ(ClsData::G_Lang_S.size(), 16u);
     EXPECT_EQ(ClsData::G_Lang_S[0], "점수");
-    EXPECT_EQ(menu.Find("BtnPlayStart").FindOrThrow("Text").GetComponent<Label>()->text, "게임 시작") << "the menu's own captions follow the language";
+    EXPECT_EQ(menu.Find("BtnPlayStart").FindOrThrow("Text").GetComponent<Label>()->text, "게임 시작")
+        << "the menu's own captions follow the language";
     auto play = menu.Files().ReadPlaySetting();
     ASSERT_EQ(play.outcome, SaveFiles::Outcome::Loaded);
     EXPECT_EQ(play.value->LangSelect, 1);

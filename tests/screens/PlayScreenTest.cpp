@@ -2,6 +2,7 @@
 // opens by itself only on the first game, the totals of a finished game, the gallery (unlock
 // flash, flight end points, flight length), popups blocking taps and the popups' captions.
 
+#include "app/PlayTour.h"
 #include "board/CellAni.h"
 #include "board/CellAniMgr.h"
 #include "board/ScoreRise.h"
@@ -11,7 +12,6 @@
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
 #include "screens/PlayTexts.h"
-#include "app/PlayTour.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,8 @@ TEST(PlayScreenWidth, ScreenSetWidthScalesTheBlocksAndPlacesTheItemPopup) {
 
 // Every shown widget of the screen lies on the screen, with the item popup open too.
 TEST(PlayScreenLayout, StaysOnScreenAtEachWidth) {
-    for (const Vec2 size : {Vec2{1440, 2560}, Vec2{1080, 1920}, Vec2{720, 1280}, Vec2{1000, 1778}, Vec2{900, 1600},
-                            Vec2{750, 1334}}) {
+    for (const Vec2 size :
+         {Vec2{1440, 2560}, Vec2{1080, 1920}, Vec2{720, 1280}, Vec2{1000, 1778}, Vec2{900, 1600}, Vec2{750, 1334}}) {
         SCOPED_TRACE(std::to_string(size.x));
         PlayHarness h(size);
         h.StartPlay();
@@ -208,8 +208,7 @@ TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {
     const auto stored = h.Files().ReadPlaySetting();
     ASSERT_EQ(stored.outcome, SaveFiles::Outcome::Loaded);
     EXPECT_FALSE(stored.value->FirstGame);
-    EXPECT_EQ(h.Text("txtH1Desc"),
-              "* Click the cell of box 1, the animal of box 2 comes down to box line 1.");
+    EXPECT_EQ(h.Text("txtH1Desc"), "* Click the cell of box 1, the animal of box 2 comes down to box line 1.");
     EXPECT_EQ(h.Text("txtH3Desc4"), "Adjacency Cells Animals with Exchange ");
 
     // The page last shown stays chosen while the help is closed and opened again.
@@ -338,7 +337,6 @@ TEST(Gallery, OneFlightPerRescueLivesTwoSecondsAndPulses) {
     h.Harness().StepFrames(1);
     EXPECT_TRUE(layer.Children().empty());
 }
-
 
 // An open popup swallows every tap meant for the screen under it (the item popup has no
 // backdrop on purpose: items 2 to 4 wait for a board tap). The scaled backdrops still cover

@@ -11,7 +11,8 @@
 namespace {
 
 std::vector<ClsData::GameRankInfo> EmptyRows() {
-    return std::vector<ClsData::GameRankInfo>(10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 1, 0, 0, 0)));
+    return std::vector<ClsData::GameRankInfo>(
+        10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 1, 0, 0, 0)));
 }
 
 class RankingView : public ::testing::Test {

@@ -4,8 +4,8 @@
 #include "platform/Image.h"
 #include "platform/Slider.h"
 #include "screens/ClsPlayMenu.h"
-#include "state/ClsSoundManager.h"
 #include "screens/MenuHarness.h"
+#include "state/ClsSoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +69,8 @@ TEST(SoundMusic, OneSoundPlayerServesTheWholeRun) {
     }
     EXPECT_EQ(ClsSoundManager::instance.TryGet(), first);
     int survivors = 0;
-    menu.GetEngine().SurvivorRoot().Visit([&survivors](SceneObject& o) {
-        survivors += o.GetComponent<ClsSoundManager>() != nullptr ? 1 : 0;
-    });
+    menu.GetEngine().SurvivorRoot().Visit(
+        [&survivors](SceneObject& o) { survivors += o.GetComponent<ClsSoundManager>() != nullptr ? 1 : 0; });
     EXPECT_EQ(survivors, 1) << "the idle copies of later scenes end with their scenes";
 }
 
@@ -84,10 +83,14 @@ TEST(SoundSwitches, ShowTheStoredStateAndRewriteTheVolume) {
 
     EXPECT_EQ(menu.Find("SliderSound").GetComponent<Slider>()->Value(), 0);
     EXPECT_EQ(ClsData::SoundSetting.SoundVolume, 0);
-    EXPECT_EQ(dynamic_cast<const Image*>(menu.Find("SliderSound").FindOrThrow("Btn").Components().back().get())->picture, "mute");
+    EXPECT_EQ(
+        dynamic_cast<const Image*>(menu.Find("SliderSound").FindOrThrow("Btn").Components().back().get())->picture,
+        "mute");
     EXPECT_EQ(menu.Find("SliderMusic").GetComponent<Slider>()->Value(), 1);
     EXPECT_EQ(ClsData::SoundSetting.BgmVolume, 100);
-    EXPECT_EQ(dynamic_cast<const Image*>(menu.Find("SliderMusic").FindOrThrow("Btn").Components().back().get())->picture, "music");
+    EXPECT_EQ(
+        dynamic_cast<const Image*>(menu.Find("SliderMusic").FindOrThrow("Btn").Components().back().get())->picture,
+        "music");
 }
 
 TEST(SoundSwitches, EffectsActAtOnceMusicOnlyWhenSaved) {

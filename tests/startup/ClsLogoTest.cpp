@@ -1,16 +1,17 @@
 // The logo scene: its timeline and start gate, the settings loads with their fallbacks, the
 // width tables, and start-up with a data directory that cannot be written.
 
+#include "startup/ClsLogo.h"
+
 #include "app/GameScenes.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/HeadlessHarness.h"
-#include "platform/WidgetBounds.h"
-#include "platform/Panel.h"
 #include "platform/LocalDateTime.h"
+#include "platform/Panel.h"
 #include "platform/RecordingAudio.h"
+#include "platform/WidgetBounds.h"
 #include "screens/LoadingSceneManager.h"
-#include "startup/ClsLogo.h"
 #include "startup/LogoScene.h"
 #include "state/ClsData.h"
 #include "state/LogMgr.h"
@@ -18,6 +19,7 @@
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -28,8 +30,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -335,10 +335,9 @@ TEST(ClsLogoTables, ScaleByWidthLowerBoundsBelongToTheirRow) {
     const struct {
         float width;
         std::optional<float> scale;
-    } cases[] = {{2160, std::nullopt}, {1440, std::nullopt}, {1400, std::nullopt}, {1399.9f, 0.9f},
-                 {1200, 0.9f},         {1199.9f, 0.8f},      {1080, 0.8f},         {1000, 0.8f},
-                 {999, 0.7f},          {900, 0.7f},          {899, 0.65f},         {800, 0.65f},
-                 {799, 0.6f},          {720, 0.6f},          {0, 0.6f}};
+    } cases[] = {{2160, std::nullopt}, {1440, std::nullopt}, {1400, std::nullopt}, {1399.9f, 0.9f}, {1200, 0.9f},
+                 {1199.9f, 0.8f},      {1080, 0.8f},         {1000, 0.8f},         {999, 0.7f},     {900, 0.7f},
+                 {899, 0.65f},         {800, 0.65f},         {799, 0.6f},          {720, 0.6f},     {0, 0.6f}};
     for (const auto& c : cases) {
         EXPECT_EQ(ClsLogo::ScaleForWidth(c.width), c.scale) << c.width;
     }
@@ -348,9 +347,9 @@ TEST(ClsLogoTables, ScaleByRatioLowerBoundsBelongToTheirRow) {
     const struct {
         float ratio;
         std::optional<float> scale;
-    } cases[] = {{1.0f, std::nullopt}, {1.49f, std::nullopt}, {1.5f, 0.9f}, {1.69f, 0.9f}, {1.7f, 0.8f},
-                 {1.79f, 0.8f},        {1.8f, 0.7f},          {2.05f, 0.7f}, {2.06f, 0.6f}, {2.11f, 0.6f},
-                 {2.12f, 0.5f},        {3.0f, 0.5f}};
+    } cases[] = {{1.0f, std::nullopt}, {1.49f, std::nullopt}, {1.5f, 0.9f},  {1.69f, 0.9f},
+                 {1.7f, 0.8f},         {1.79f, 0.8f},         {1.8f, 0.7f},  {2.05f, 0.7f},
+                 {2.06f, 0.6f},        {2.11f, 0.6f},         {2.12f, 0.5f}, {3.0f, 0.5f}};
     for (const auto& c : cases) {
         EXPECT_EQ(ClsLogo::ScaleForRatio(c.ratio), c.scale) << c.ratio;
     }

@@ -1,9 +1,10 @@
 // The text forms of numbers, dates and the refill countdown.
 
+#include "state/DisplayFormat.h"
+
 #include "platform/LocalDateTime.h"
 #include "state/ClsComFun.h"
 #include "state/ClsData.h"
-#include "state/DisplayFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ namespace {
 
 struct NumberCase {
     double value;
-    const char* grouped;   // "#,##0"
-    const char* orEmpty;   // "#,###"
+    const char* grouped; // "#,##0"
+    const char* orEmpty; // "#,###"
 };
 
 TEST(DisplayFormat, GroupedFormsRoundHalvesAwayFromZero) {

@@ -2,13 +2,17 @@
 // a queued older one, failures reach the thread that delivers them with the old file kept, reads
 // wait for their file, and a process killed while a queue runs leaves every file whole.
 
-#include "TempDir.h"
 #include "platform/FileWriteQueue.h"
+
+#include "TempDir.h"
 #include "platform/Files.h"
 #include "state/SaveFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,10 +22,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -150,7 +150,9 @@ TEST_P(KillDuringAQueue, LeavesEachFileWholeOldOrNew) {
     constexpr int Files3 = 3;
     constexpr int Versions = 20;
     auto path = [&dir](int file) { return dir / ("f" + std::to_string(file)); };
-    for (int f = 0; f < Files3; ++f) Files::WriteAtomically(path(f), Version(f, 0));
+    for (int f = 0; f < Files3; ++f) {
+        Files::WriteAtomically(path(f), Version(f, 0));
+    }
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -158,7 +160,9 @@ TEST_P(KillDuringAQueue, LeavesEachFileWholeOldOrNew) {
         renamesLeft = GetParam().killAtRename;
         if (renamesLeft > 0) {
             Files::SetBeforeRenameHookForTests([](const std::string&) {
-                if (--renamesLeft == 0) ::kill(::getpid(), SIGKILL);
+                if (--renamesLeft == 0) {
+                    ::kill(::getpid(), SIGKILL);
+                }
             });
         }
         FileWriteQueue queue;
@@ -166,7 +170,9 @@ TEST_P(KillDuringAQueue, LeavesEachFileWholeOldOrNew) {
         for (int v = 1; v <= Versions; ++v) {
             // Each version's three jobs wait together, so a kill at a rename leaves some queued.
             queue.HoldForTests();
-            for (int f = 0; f < Files3; ++f) queue.Replace(path(f), Version(f, v), true, {});
+            for (int f = 0; f < Files3; ++f) {
+                queue.Replace(path(f), Version(f, v), true, {});
+            }
             queue.Flush();
         }
         queue.Flush();

@@ -1,16 +1,16 @@
 // The file helpers: errors surface as exceptions with the OS message, and a replacement that
 // fails leaves the old file and no temporary file behind.
 
-#include "TempDir.h"
 #include "platform/Files.h"
+
+#include "TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace {
 
@@ -25,7 +25,8 @@ TEST(FilesTest, MissingFilesThrowWithTheOsMessage) {
     const std::string missing = dir / "none.icfg";
     EXPECT_FALSE(Files::Exists(missing));
     EXPECT_THAT([&] { Files::ReadAll(missing); },
-                testing::ThrowsMessage<std::system_error>(testing::AllOf(testing::HasSubstr(missing), testing::HasSubstr("No such file"))));
+                testing::ThrowsMessage<std::system_error>(
+                    testing::AllOf(testing::HasSubstr(missing), testing::HasSubstr("No such file"))));
     EXPECT_THROW(Files::Length(missing), std::system_error);
     EXPECT_THROW(Files::Length(dir.path()), std::system_error); // a directory is not a file
     EXPECT_NO_THROW(Files::Remove(missing));
@@ -82,14 +83,16 @@ TEST(FilesTest, AbandonedTemporariesAreRemovedAndLiveOnesKept) {
     const auto make = [&dir](const std::string& name) { Files::WriteAtomically(dir / name, Bytes{1}, false); };
     // A pid above the system's limit never runs; this process does.
     const std::string live = "g.icfg.tmp-" + std::to_string(::getpid()) + "-3";
-    for (const std::string& name : {std::string("a.icfg.tmp-99999999-0"), std::string("b.icfg.tmp-99999999-12"), live,
-                                    std::string("a.icfg"), std::string("notes.tmp-x-1"), std::string("c.tmp-99999999-")}) {
+    for (const std::string& name :
+         {std::string("a.icfg.tmp-99999999-0"), std::string("b.icfg.tmp-99999999-12"), live, std::string("a.icfg"),
+          std::string("notes.tmp-x-1"), std::string("c.tmp-99999999-")}) {
         make(name);
     }
     EXPECT_EQ(Files::RemoveAbandonedTemporaries(dir.path()), 2U);
     EXPECT_FALSE(Files::Exists(dir / "a.icfg.tmp-99999999-0"));
     EXPECT_FALSE(Files::Exists(dir / "b.icfg.tmp-99999999-12"));
-    for (const std::string& kept : {live, std::string("a.icfg"), std::string("notes.tmp-x-1"), std::string("c.tmp-99999999-")}) {
+    for (const std::string& kept :
+         {live, std::string("a.icfg"), std::string("notes.tmp-x-1"), std::string("c.tmp-99999999-")}) {
         EXPECT_TRUE(Files::Exists(dir / kept)) << kept;
     }
     EXPECT_EQ(Files::RemoveAbandonedTemporaries(dir / "missing"), 0U);

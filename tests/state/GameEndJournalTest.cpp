@@ -2,20 +2,20 @@
 // from which the next start counts the game exactly once, and an end committed but not finished
 // is finished by the next start only.
 
+#include "state/GameEndJournal.h"
+
 #include "TempDir.h"
 #include "platform/Files.h"
-#include "state/GameEndJournal.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -60,9 +60,11 @@ struct GameEndFiles {
                !Files::Exists(files.PathOf(SaveFiles::GamePlayCurrFile));
     }
     bool NoJournalLeft() const {
-        for (const std::string_view name : {GameEndJournal::PendingFolder, GameEndJournal::CommittedFolder,
-                                            GameEndJournal::CopyingFolder}) {
-            if (Files::Exists(dir.path() + std::string(name))) return false;
+        for (const std::string_view name :
+             {GameEndJournal::PendingFolder, GameEndJournal::CommittedFolder, GameEndJournal::CopyingFolder}) {
+            if (Files::Exists(dir.path() + std::string(name))) {
+                return false;
+            }
         }
         return true;
     }
@@ -89,7 +91,9 @@ TEST(GameEndJournal, AKillAtEveryWriteCountsTheGameOnceOrLeavesItStored) {
         if (child == 0) {
             renamesLeft = killAt;
             Files::SetBeforeRenameHookForTests([](const std::string&) {
-                if (--renamesLeft == 0) ::kill(::getpid(), SIGKILL);
+                if (--renamesLeft == 0) {
+                    ::kill(::getpid(), SIGKILL);
+                }
             });
             end.End();
             ::_exit(0);
@@ -110,7 +114,9 @@ TEST(GameEndJournal, AFailedWriteBeforeTheCommitThrowsAndChangesNothing) {
         GameEndFiles end;
         renamesLeft = failAt;
         Files::SetBeforeRenameHookForTests([](const std::string&) {
-            if (--renamesLeft == 0) throw std::system_error(ENOSPC, std::generic_category(), "write");
+            if (--renamesLeft == 0) {
+                throw std::system_error(ENOSPC, std::generic_category(), "write");
+            }
         });
         EXPECT_THROW(end.journal.Commit(Totals(57), Ranking(900)), std::system_error);
         Files::SetBeforeRenameHookForTests(nullptr);

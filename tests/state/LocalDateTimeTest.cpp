@@ -45,9 +45,19 @@ TEST(LocalDateTime, FieldsRoundTripOverTheWholeCalendar) {
 
 TEST(LocalDateTime, InvalidDatesAreRejected) {
     const std::vector<Fields> invalid = {
-        {2023, 2, 29}, {1900, 2, 29}, {2024, 4, 31}, {2024, 13, 1}, {2024, 0, 1}, {0, 1, 1},
-        {10000, 1, 1}, {2024, 1, 0},  {2024, 1, 1, 24}, {2024, 1, 1, 0, 60}, {2024, 1, 1, 0, 0, 60},
-        {2024, 1, 1, 0, 0, 0, -1},    {2024, 1, 1, 0, 0, 0, DateTime::TicksPerSecond},
+        {2023, 2, 29},
+        {1900, 2, 29},
+        {2024, 4, 31},
+        {2024, 13, 1},
+        {2024, 0, 1},
+        {0, 1, 1},
+        {10000, 1, 1},
+        {2024, 1, 0},
+        {2024, 1, 1, 24},
+        {2024, 1, 1, 0, 60},
+        {2024, 1, 1, 0, 0, 60},
+        {2024, 1, 1, 0, 0, 0, -1},
+        {2024, 1, 1, 0, 0, 0, DateTime::TicksPerSecond},
     };
     for (const Fields& f : invalid) {
         EXPECT_THROW(LocalDateTime::FromFields(f), std::out_of_range) << f.year << "-" << f.month << "-" << f.day;

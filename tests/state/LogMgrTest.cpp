@@ -1,13 +1,14 @@
 // The error log: which calls reach the file and which the debug output, the line format, and
 // what happens when the log itself cannot be written.
 
+#include "state/LogMgr.h"
+
 #include "platform/Files.h"
 #include "platform/HeadlessHarness.h"
 #include "platform/LocalDateTime.h"
 #include "platform/SceneObject.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
-#include "state/LogMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -56,18 +57,18 @@ struct RuleCase {
 
 TEST_F(LogMgrTest, EachRuleDecidesBetweenFileAndDebugOutput) {
     const std::vector<RuleCase> cases = {
-        {false, true, 3, 1, false, true},  // ShowFlag false: debug only
+        {false, true, 3, 1, false, true},   // ShowFlag false: debug only
         {false, false, 3, 1, false, false}, // ... and nothing at all without debugging
         {false, true, 0, 3, false, true},   // ShowFlag false ignores the level
         {true, true, 3, 1, true, true},
-        {true, false, 3, 1, true, false},   // level 1 reaches the file without debugging
-        {true, true, 0, 1, true, false},    // ... and whatever G_LogLevel says
-        {true, true, 3, 2, false, true},    // levels 2 and 3 never reach the file
+        {true, false, 3, 1, true, false}, // level 1 reaches the file without debugging
+        {true, true, 0, 1, true, false},  // ... and whatever G_LogLevel says
+        {true, true, 3, 2, false, true},  // levels 2 and 3 never reach the file
         {true, true, 3, 3, false, true},
         {true, true, 9, 3, false, true},
-        {true, true, 2, 3, false, false},   // above G_LogLevel: not echoed
+        {true, true, 2, 3, false, false}, // above G_LogLevel: not echoed
         {true, false, 3, 3, false, false},
-        {true, true, 3, 0, false, true},    // only exactly level 1 is written
+        {true, true, 3, 0, false, true}, // only exactly level 1 is written
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "ShowFlag " << c.showFlag << " IsShowDebug " << c.isShowDebug
@@ -103,12 +104,12 @@ TEST_F(LogMgrTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
         const char* written;
     };
     const Case cases[] = {
-        {"ok \xff end", "ok \xEF\xBF\xBD end"},                         // a byte that starts nothing
-        {"\x80\xbf", "\xEF\xBF\xBD\xEF\xBF\xBD"},                     // stray continuation bytes
-        {"cut \xc3", "cut \xEF\xBF\xBD"},                                // a sequence cut by the end
-        {"\xc3(", "\xEF\xBF\xBD("},                                      // ... or by another byte
-        {"\xc0\xaf", "\xEF\xBF\xBD\xEF\xBF\xBD"},                     // an overlong '/'
-        {"\xed\xa0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate
+        {"ok \xff end", "ok \xEF\xBF\xBD end"},                                   // a byte that starts nothing
+        {"\x80\xbf", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                 // stray continuation bytes
+        {"cut \xc3", "cut \xEF\xBF\xBD"},                                         // a sequence cut by the end
+        {"\xc3(", "\xEF\xBF\xBD("},                                               // ... or by another byte
+        {"\xc0\xaf", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                 // an overlong '/'
+        {"\xed\xa0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                 // a surrogate
         {"\xf4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // past U+10FFFF
         {"\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80 \xef\xbf\xbf", "\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80 \xef\xbf\xbf"},
     };

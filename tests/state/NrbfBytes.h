@@ -12,7 +12,10 @@ class NrbfBytes {
 public:
     static constexpr std::string_view Lib = "ZooDrop, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-    NrbfBytes& u8(std::uint8_t v) { bytes.push_back(v); return *this; }
+    NrbfBytes& u8(std::uint8_t v) {
+        bytes.push_back(v);
+        return *this;
+    }
     NrbfBytes& i32(std::int32_t v) { return fixed(static_cast<std::uint32_t>(v), 4); }
     NrbfBytes& u64(std::uint64_t v) { return fixed(v, 8); }
     NrbfBytes& f32(float v) { return fixed(std::bit_cast<std::uint32_t>(v), 4); }
@@ -33,7 +36,8 @@ public:
     // ClassInfo: id, name, member names.
     NrbfBytes& classInfo(std::int32_t id, std::string_view name, std::initializer_list<std::string_view> members) {
         i32(id).str(name).i32(static_cast<std::int32_t>(members.size()));
-        for (auto m : members) str(m);
+        for (auto m : members)
+            str(m);
         return *this;
     }
     // A member's declared type: its BinaryType byte, then its additional info.
@@ -51,12 +55,17 @@ public:
         return b.bytes;
     }
     // ClassWithMembersAndTypes (5), or SystemClassWithMembersAndTypes (4) when lib is 0.
-    NrbfBytes& typedClass(std::int32_t id, std::string_view name, const std::vector<Member>& members, std::int32_t lib = 2) {
+    NrbfBytes& typedClass(std::int32_t id, std::string_view name, const std::vector<Member>& members,
+                          std::int32_t lib = 2) {
         u8(lib != 0 ? 5 : 4).i32(id).str(name).i32(static_cast<std::int32_t>(members.size()));
-        for (const auto& m : members) str(m.name);
-        for (const auto& m : members) u8(m.type.front());
-        for (const auto& m : members) bytes.insert(bytes.end(), m.type.begin() + 1, m.type.end());
-        if (lib != 0) i32(lib);
+        for (const auto& m : members)
+            str(m.name);
+        for (const auto& m : members)
+            u8(m.type.front());
+        for (const auto& m : members)
+            bytes.insert(bytes.end(), m.type.begin() + 1, m.type.end());
+        if (lib != 0)
+            i32(lib);
         return *this;
     }
     NrbfBytes& append(const std::vector<std::uint8_t>& more) {
@@ -68,7 +77,8 @@ public:
 
 private:
     NrbfBytes& fixed(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < n; ++i)
+            u8(static_cast<std::uint8_t>(v >> (8 * i)));
         return *this;
     }
 };

@@ -2,13 +2,14 @@
 // standard writer may use must decode, and every malformed or foreign stream must fail with a
 // message (never crash, never allocate beyond the input).
 
+#include "state/NrbfReader.h"
+
 #include "NrbfBytes.h"
 #include "state/NrbfError.h"
-#include "state/NrbfReader.h"
 #include "state/NrbfRecords.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -22,7 +23,7 @@ constexpr std::uint8_t Bool = 1, Dbl = 6, I32 = 8, Sgl = 11, Date = 13;
 const NrbfRecords records;
 
 const std::vector<B::Member> PlayMembers = {
-    {"FirstGame", B::Prim(Bool)}, {"TestMode", B::Prim(Bool)}, {"IsGameCompleted", B::Prim(Bool)},
+    {"FirstGame", B::Prim(Bool)},      {"TestMode", B::Prim(Bool)},           {"IsGameCompleted", B::Prim(Bool)},
     {"IsTutorialMode", B::Prim(Bool)}, {"IsUseTurningFource", B::Prim(Bool)}, {"LangSelect", B::Prim(I32)},
     {"JoyPos", B::Prim(I32)}};
 const ClsData::PlaySettingStru PlayValue{true, false, false, false, true, 1, 5};
@@ -37,35 +38,46 @@ Bytes PlayWith(const std::vector<B::Member>& members, const std::function<void(B
 
 // A game record whose PlayRescueCount_ is declared `arrayType`; `slot` writes its value and any
 // records after the class.
-Bytes GameRecord(std::vector<std::uint8_t> arrayType, const std::function<void(B&)>& slot, std::int32_t root = 1,
-                 const std::function<void(B&)>& before = [](B&) {}) {
+Bytes GameRecord(
+    std::vector<std::uint8_t> arrayType, const std::function<void(B&)>& slot, std::int32_t root = 1,
+    const std::function<void(B&)>& before = [](B&) {}) {
     std::vector<B::Member> members = {{"Score_", B::Prim(Dbl)}, {"RescueTot_", B::Prim(Dbl)}};
-    for (const char* n : {"MaxValue_", "NextValue1_", "NextValue2_", "ItemUse1_", "ItemUse2_", "ItemUse3_", "ItemUse4_"})
+    for (const char* n :
+         {"MaxValue_", "NextValue1_", "NextValue2_", "ItemUse1_", "ItemUse2_", "ItemUse3_", "ItemUse4_"}) {
         members.push_back({n, B::Prim(I32)});
+    }
     members.push_back({"PlayRescueCount_", std::move(arrayType)});
     B b;
     b.header(root).library();
     before(b);
     b.typedClass(1, "ClsData+GamePlayInfoS", members).f64(7).f64(8);
-    for (int i = 0; i < 7; ++i) b.i32(i);
+    for (int i = 0; i < 7; ++i) {
+        b.i32(i);
+    }
     slot(b);
     return b.end().bytes;
 }
 
-const std::vector<B::Member> RankMembers = {{"RescueCnt", B::Prim(Dbl)}, {"Score", B::Prim(Dbl)},
-                                            {"MaxValue_", B::Prim(I32)}, {"CurrPlay", B::Prim(Bool)},
+const std::vector<B::Member> RankMembers = {{"RescueCnt", B::Prim(Dbl)},
+                                            {"Score", B::Prim(Dbl)},
+                                            {"MaxValue_", B::Prim(I32)},
+                                            {"CurrPlay", B::Prim(Bool)},
                                             {"WDate", B::Prim(Date)}};
 B& RankArray(B& b, std::int32_t id, std::int32_t length, std::uint8_t arrayType = 0, std::int32_t lowerBound = 0,
              std::int32_t lib = 2) {
     b.u8(7).i32(id).u8(arrayType).i32(1).i32(length);
-    if (arrayType >= 3) b.i32(lowerBound);
+    if (arrayType >= 3) {
+        b.i32(lowerBound);
+    }
     return b.u8(4).str("ClsData+GameRankInfo").i32(lib);
 }
 B& RankValues(B& b, double score, std::uint64_t date = 0) { return b.f64(1).f64(score).i32(3).u8(0).u64(date); }
 
 std::vector<B::Member> CellMembers(std::vector<std::uint8_t> stateType) {
     std::vector<B::Member> m;
-    for (const char* n : {"BeadCellidx_", "Aidx_", "Value_", "row_", "col_"}) m.push_back({n, B::Prim(I32)});
+    for (const char* n : {"BeadCellidx_", "Aidx_", "Value_", "row_", "col_"}) {
+        m.push_back({n, B::Prim(I32)});
+    }
     m.push_back({"x_", B::Prim(Sgl)});
     m.push_back({"y_", B::Prim(Sgl)});
     m.push_back({"Score_", B::Prim(Dbl)});
@@ -87,8 +99,13 @@ const std::vector<B::Member> EnumMembers = {{"value__", B::Prim(I32)}};
 
 TEST(NrbfReaderTest, ReadsClassesWrittenWithoutMemberTypes) {
     B play;
-    play.header().library().u8(3).classInfo(1, "ClsData+PlaySettingStru",
-        {"FirstGame", "TestMode", "IsGameCompleted", "IsTutorialMode", "IsUseTurningFource", "LangSelect", "JoyPos"}).i32(2);
+    play.header()
+        .library()
+        .u8(3)
+        .classInfo(1, "ClsData+PlaySettingStru",
+                   {"FirstGame", "TestMode", "IsGameCompleted", "IsTutorialMode", "IsUseTurningFource", "LangSelect",
+                    "JoyPos"})
+        .i32(2);
     EXPECT_EQ(NrbfRecords::DecodePlaySetting(PlayValues(play).end().bytes), PlayValue);
 
     B undo;
@@ -97,7 +114,10 @@ TEST(NrbfReaderTest, ReadsClassesWrittenWithoutMemberTypes) {
 
     B board;
     BoardArray(board.header().library(), 1).u8(9).i32(3);
-    board.u8(3).classInfo(3, "ClsPlay+BeadCellData", {"BeadCellidx_", "Aidx_", "Value_", "row_", "col_", "x_", "y_", "Score_", "state_"}).i32(2);
+    board.u8(3)
+        .classInfo(3, "ClsPlay+BeadCellData",
+                   {"BeadCellidx_", "Aidx_", "Value_", "row_", "col_", "x_", "y_", "Score_", "state_"})
+        .i32(2);
     CellValues(board, 0).u8(3).classInfo(-4, "ClsPlay+CellState", {"value__"}).i32(2).i32(2).end();
     EXPECT_EQ(NrbfRecords::DecodeBoard(board.bytes), NrbfRecords::BoardImage{CellValue(0, CellState::Next)});
 }
@@ -111,8 +131,11 @@ TEST(NrbfReaderTest, MatchesMembersByNameInAnyOrder) {
 TEST(NrbfReaderTest, ReadsMembersDeclaredAsObject) {
     B sound;
     sound.header().library().typedClass(1, "ClsData+SoundSettingStru",
-        {{"SoundEffect", B::Prim(Bool)}, {"BgmEffect", B::Prim(Bool)}, {"SoundVolume", B::Prim(Sgl)},
-         {"BgmVolume", B::Prim(Sgl)}, {"GameSpeed", B::Obj()}});
+                                        {{"SoundEffect", B::Prim(Bool)},
+                                         {"BgmEffect", B::Prim(Bool)},
+                                         {"SoundVolume", B::Prim(Sgl)},
+                                         {"BgmVolume", B::Prim(Sgl)},
+                                         {"GameSpeed", B::Obj()}});
     sound.u8(1).u8(0).f32(50).f32(25).u8(8).u8(I32).i32(3).end(); // MemberPrimitiveTyped
     EXPECT_EQ(NrbfRecords::DecodeSoundSetting(sound.bytes), (ClsData::SoundSettingStru{true, false, 50, 25, 3}));
 
@@ -134,14 +157,14 @@ TEST(NrbfReaderTest, MapsIdsInsteadOfCountingThem) {
     EXPECT_EQ(rows[2].Score, 10);
 
     // The array written before the record that refers to it.
-    const Bytes early = GameRecord(B::PrimArr(Dbl), [](B& s) { s.u8(9).i32(5); }, 1,
-                                   [](B& s) { s.u8(15).i32(5).i32(1).u8(Dbl).f64(4); });
+    const Bytes early = GameRecord(
+        B::PrimArr(Dbl), [](B& s) { s.u8(9).i32(5); }, 1, [](B& s) { s.u8(15).i32(5).i32(1).u8(Dbl).f64(4); });
     EXPECT_EQ(NrbfRecords::DecodeGamePlayInfo(early).PlayRescueCount_, std::vector<double>{4});
 }
 
 TEST(NrbfReaderTest, ReadsStringsSharedAndReferencedForward) {
-    const std::vector<B::Member> timer = {{"Kind_", B::Prim(I32)}, {"timeStd_", B::Prim(Sgl)},
-                                          {"timeRest_", B::Prim(Sgl)}, {"SDate", B::Str()}};
+    const std::vector<B::Member> timer = {
+        {"Kind_", B::Prim(I32)}, {"timeStd_", B::Prim(Sgl)}, {"timeRest_", B::Prim(Sgl)}, {"SDate", B::Str()}};
     B b;
     b.header().library().u8(7).i32(1).u8(0).i32(1).i32(3).u8(4).str("ClsData+ADInfoStru").i32(2);
     b.typedClass(-3, "ClsData+ADInfoStru", timer).i32(0).f32(900).f32(1).u8(9).i32(50); // forward
@@ -185,9 +208,8 @@ TEST(NrbfReaderTest, ReadsOneDimensionalArraysOfEveryArrayType) {
         RankValues(b.typedClass(-3, "ClsData+GameRankInfo", RankMembers), 5).end();
         EXPECT_EQ(NrbfRecords::DecodeRanking(b.bytes).at(0).Score, 5);
     }
-    const Bytes binaryArray = GameRecord(B::PrimArr(Dbl), [](B& b) {
-        b.u8(9).i32(3).u8(7).i32(3).u8(0).i32(1).i32(2).u8(0).u8(Dbl).f64(1.5).f64(2.5);
-    });
+    const Bytes binaryArray = GameRecord(
+        B::PrimArr(Dbl), [](B& b) { b.u8(9).i32(3).u8(7).i32(3).u8(0).i32(1).i32(2).u8(0).u8(Dbl).f64(1.5).f64(2.5); });
     EXPECT_EQ(NrbfRecords::DecodeGamePlayInfo(binaryArray).PlayRescueCount_, (std::vector<double>{1.5, 2.5}));
 }
 
@@ -222,7 +244,10 @@ void AsBoard(std::span<const std::uint8_t> b) { NrbfRecords::DecodeBoard(b); }
 void AsUndo(std::span<const std::uint8_t> b) { NrbfRecords::DecodeUndoCount(b); }
 
 Bytes Play() { return records.EncodePlaySetting(PlayValue); }
-Bytes WithTail(Bytes b, std::initializer_list<std::uint8_t> tail) { b.insert(b.end(), tail); return b; }
+Bytes WithTail(Bytes b, std::initializer_list<std::uint8_t> tail) {
+    b.insert(b.end(), tail);
+    return b;
+}
 std::vector<B::Member> PlayMembersWith(std::size_t index, B::Member replacement) {
     auto m = PlayMembers;
     m[index] = std::move(replacement);
@@ -232,63 +257,217 @@ std::vector<B::Member> PlayMembersWith(std::size_t index, B::Member replacement)
 const Reject rejects[] = {
     {"empty stream", [] { return Bytes{}; }, AsPlay, "stream ends"},
     {"no header", [] { return Bytes{11}; }, AsPlay, "does not start with a SerializedStreamHeader"},
-    {"version 2.0", [] { B b; return b.u8(0).i32(1).i32(-1).i32(2).i32(0).end().bytes; }, AsPlay, "version 2.0"},
+    {"version 2.0",
+     [] {
+         B b;
+         return b.u8(0).i32(1).i32(-1).i32(2).i32(0).end().bytes;
+     },
+     AsPlay, "version 2.0"},
     {"bytes after MessageEnd", [] { return WithTail(Play(), {0}); }, AsPlay, "1 bytes after MessageEnd"},
-    {"unknown record", [] { B b; return b.header().library().u8(19).end().bytes; }, AsPlay, "unsupported record"},
-    {"remoting message", [] { B b; return b.header().u8(21).end().bytes; }, AsPlay, "MethodCall"},
-    {"second header", [] { B b; return b.header().header().end().bytes; }, AsPlay, "misplaced SerializedStreamHeader"},
-    {"reference at the top", [] { B b; return b.header().u8(9).i32(1).end().bytes; }, AsPlay, "misplaced MemberReference"},
-    {"null at the top", [] { B b; return b.header().u8(10).end().bytes; }, AsPlay, "misplaced ObjectNull"},
-    {"library before MessageEnd", [] { B b; return PlayValues(b.header().library().typedClass(1, "ClsData+PlaySettingStru", PlayMembers)).library(3).end().bytes; }, AsPlay, "misplaced MessageEnd"},
-    {"MessageEnd inside a record", [] { return GameRecord(B::PrimArr(Dbl), [](B&) {}); }, AsGame, "misplaced MessageEnd"},
-    {"null run in a member", [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(13).u8(2); }); }, AsGame, "outside an array"},
-    {"array inline in a member", [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(15).i32(3).i32(0).u8(Dbl); }); }, AsGame, "misplaced ArraySinglePrimitive"},
-    {"typed primitive for an array", [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(8).u8(Dbl).f64(1); }); }, AsGame, "misplaced MemberPrimitiveTyped"},
-    {"member of another type", [] { return PlayWith(PlayMembersWith(5, {"LangSelect", B::Prim(Dbl)}), [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).f64(1).i32(5); }); }, AsPlay, "LangSelect is declared with another type"},
-    {"string for an Int32", [] { return PlayWith(PlayMembersWith(6, {"JoyPos", B::Str()}), [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1).u8(6).i32(3).str("5"); }); }, AsPlay, "JoyPos is declared with another type"},
-    {"typed value of another type", [] { return PlayWith(PlayMembersWith(6, {"JoyPos", B::Obj()}), [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1).u8(8).u8(9).u64(5); }); }, AsPlay, "JoyPos is not a Int32"},
-    {"member renamed", [] { return PlayWith(PlayMembersWith(6, {"JoyPosition", B::Prim(I32)}), PlayValues); }, AsPlay, "JoyPos is missing"},
-    {"member missing", [] { return PlayWith({PlayMembers.begin(), PlayMembers.end() - 1}, [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1); }); }, AsPlay, "has 6 members, expected 7"},
-    {"member too many", [] { auto m = PlayMembers; m.push_back({"Extra", B::Prim(Bool)}); return PlayWith(m, [](B& b) { PlayValues(b).u8(0); }); }, AsPlay, "has 8 members"},
-    {"member twice", [] { return PlayWith(PlayMembersWith(1, {"FirstGame", B::Prim(Bool)}), PlayValues); }, AsPlay, "FirstGame of ClsData+PlaySettingStru appears twice"},
-    {"invalid primitive type", [] { return PlayWith(PlayMembersWith(0, {"FirstGame", B::Prim(4)}), PlayValues); }, AsPlay, "invalid primitive type 4"},
-    {"sound settings for play settings", [] { return records.EncodeSoundSetting({}); }, AsPlay, "expected ClsData+PlaySettingStru, found ClsData+SoundSettingStru"},
+    {"unknown record",
+     [] {
+         B b;
+         return b.header().library().u8(19).end().bytes;
+     },
+     AsPlay, "unsupported record"},
+    {"remoting message",
+     [] {
+         B b;
+         return b.header().u8(21).end().bytes;
+     },
+     AsPlay, "MethodCall"},
+    {"second header",
+     [] {
+         B b;
+         return b.header().header().end().bytes;
+     },
+     AsPlay, "misplaced SerializedStreamHeader"},
+    {"reference at the top",
+     [] {
+         B b;
+         return b.header().u8(9).i32(1).end().bytes;
+     },
+     AsPlay, "misplaced MemberReference"},
+    {"null at the top",
+     [] {
+         B b;
+         return b.header().u8(10).end().bytes;
+     },
+     AsPlay, "misplaced ObjectNull"},
+    {"library before MessageEnd",
+     [] {
+         B b;
+         return PlayValues(b.header().library().typedClass(1, "ClsData+PlaySettingStru", PlayMembers))
+             .library(3)
+             .end()
+             .bytes;
+     },
+     AsPlay, "misplaced MessageEnd"},
+    {"MessageEnd inside a record", [] { return GameRecord(B::PrimArr(Dbl), [](B&) {}); }, AsGame,
+     "misplaced MessageEnd"},
+    {"null run in a member", [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(13).u8(2); }); }, AsGame,
+     "outside an array"},
+    {"array inline in a member",
+     [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(15).i32(3).i32(0).u8(Dbl); }); }, AsGame,
+     "misplaced ArraySinglePrimitive"},
+    {"typed primitive for an array", [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(8).u8(Dbl).f64(1); }); },
+     AsGame, "misplaced MemberPrimitiveTyped"},
+    {"member of another type",
+     [] {
+         return PlayWith(PlayMembersWith(5, {"LangSelect", B::Prim(Dbl)}),
+                         [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).f64(1).i32(5); });
+     },
+     AsPlay, "LangSelect is declared with another type"},
+    {"string for an Int32",
+     [] {
+         return PlayWith(PlayMembersWith(6, {"JoyPos", B::Str()}),
+                         [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1).u8(6).i32(3).str("5"); });
+     },
+     AsPlay, "JoyPos is declared with another type"},
+    {"typed value of another type",
+     [] {
+         return PlayWith(PlayMembersWith(6, {"JoyPos", B::Obj()}),
+                         [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1).u8(8).u8(9).u64(5); });
+     },
+     AsPlay, "JoyPos is not a Int32"},
+    {"member renamed",
+     [] {
+         return PlayWith(PlayMembersWith(6, {"JoyPosition", B::Prim(I32)}), PlayValues);
+     },
+     AsPlay, "JoyPos is missing"},
+    {"member missing",
+     [] {
+         return PlayWith({PlayMembers.begin(), PlayMembers.end() - 1},
+                         [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1); });
+     },
+     AsPlay, "has 6 members, expected 7"},
+    {"member too many",
+     [] {
+         auto m = PlayMembers;
+         m.push_back({"Extra", B::Prim(Bool)});
+         return PlayWith(m, [](B& b) { PlayValues(b).u8(0); });
+     },
+     AsPlay, "has 8 members"},
+    {"member twice",
+     [] {
+         return PlayWith(PlayMembersWith(1, {"FirstGame", B::Prim(Bool)}), PlayValues);
+     },
+     AsPlay, "FirstGame of ClsData+PlaySettingStru appears twice"},
+    {"invalid primitive type",
+     [] {
+         return PlayWith(PlayMembersWith(0, {"FirstGame", B::Prim(4)}), PlayValues);
+     },
+     AsPlay, "invalid primitive type 4"},
+    {"sound settings for play settings", [] { return records.EncodeSoundSetting({}); }, AsPlay,
+     "expected ClsData+PlaySettingStru, found ClsData+SoundSettingStru"},
     {"undo count for play settings", [] { return NrbfRecords::EncodeUndoCount(1); }, AsPlay, "found System.Int32"},
-    {"play settings for the undo count", [] { return Play(); }, AsUndo, "expected System.Int32, found ClsData+PlaySettingStru"},
-    {"timers for the ranking", [] { return records.EncodeTimers(std::vector<ClsData::ADInfoStru>(5)); }, AsRanking, "expected an array of ClsData+GameRankInfo, found an array of ClsData+ADInfoStru"},
-    {"ranking for the board", [] { return records.EncodeRanking(std::vector<ClsData::GameRankInfo>(2)); }, AsBoard, "found an array of ClsData+GameRankInfo"},
-    {"board for a game record", [] { return records.EncodeBoard(NrbfRecords::BoardImage(3)); }, AsGame, "found an array or string"},
-    {"reference that never comes", [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(9).i32(3); }); }, AsGame, "refers to object 3 that never comes"},
-    {"root that never comes", [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(10); }, 5); }, AsGame, "root object 5 never comes"},
+    {"play settings for the undo count", [] { return Play(); }, AsUndo,
+     "expected System.Int32, found ClsData+PlaySettingStru"},
+    {"timers for the ranking", [] { return records.EncodeTimers(std::vector<ClsData::ADInfoStru>(5)); }, AsRanking,
+     "expected an array of ClsData+GameRankInfo, found an array of ClsData+ADInfoStru"},
+    {"ranking for the board", [] { return records.EncodeRanking(std::vector<ClsData::GameRankInfo>(2)); }, AsBoard,
+     "found an array of ClsData+GameRankInfo"},
+    {"board for a game record", [] { return records.EncodeBoard(NrbfRecords::BoardImage(3)); }, AsGame,
+     "found an array or string"},
+    {"reference that never comes", [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(9).i32(3); }); }, AsGame,
+     "refers to object 3 that never comes"},
+    {"root that never comes",
+     [] {
+         return GameRecord(
+             B::PrimArr(Dbl), [](B& b) { b.u8(10); }, 5);
+     },
+     AsGame, "root object 5 never comes"},
     {"reference to itself", [] { return GameRecord(B::Obj(), [](B& b) { b.u8(9).i32(1); }); }, AsGame, "cycle"},
-    {"cycle through a cell", [] {
+    {"cycle through a cell",
+     [] {
          B b;
          BoardArray(b.header().library(), 1).u8(9).i32(3);
          return CellValues(b.typedClass(3, "ClsPlay+BeadCellData", CellMembers(B::Obj())), 0).u8(9).i32(1).end().bytes;
-     }, AsBoard, "cycle"},
-    {"enum of another type", [] {
+     },
+     AsBoard, "cycle"},
+    {"enum of another type",
+     [] {
          B b;
          BoardArray(b.header().library(), 1).u8(9).i32(3);
          CellValues(b.typedClass(3, "ClsPlay+BeadCellData", CellMembers(B::Cls("ClsPlay+CellState", 2))), 0);
          return b.typedClass(-4, "ClsPlay+PlayState", EnumMembers).i32(0).end().bytes;
-     }, AsBoard, "expected ClsPlay+CellState, found ClsPlay+PlayState"},
-    {"array count beyond the bytes", [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(9).i32(3).u8(15).i32(3).i32(1000).u8(Dbl).f64(1); }); }, AsGame, "primitive array of 1000 items is longer than the"},
-    {"array longer than allowed", [] { B b; return BoardArray(b.header().library(), INT32_MAX).u8(14).i32(INT32_MAX).end().bytes; }, AsBoard, "longer than allowed"},
-    {"member count beyond the bytes", [] { B b; return b.header().library().u8(5).i32(1).str("ClsData+PlaySettingStru").i32(0x7FFFFFF0).end().bytes; }, AsPlay, "member list of 2147483632 items is longer than the"},
-    {"string length beyond the bytes", [] { B b; return b.header().u8(12).i32(2).u8(0xE8).u8(0x07).u8('Z').end().bytes; }, AsPlay, "string of 1000 items is longer than the"},
-    {"object id twice", [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(9).i32(1).u8(15).i32(1).i32(0).u8(Dbl); }); }, AsGame, "object id 1 appears twice"},
-    {"metadata that was never written", [] { B b; RankArray(b.header().library(), 1, 1); return RankValues(b.u8(1).i32(-3).i32(-99), 1).end().bytes; }, AsRanking, "metadata -99"},
-    {"library not yet written", [] { B b; return PlayValues(b.header().typedClass(1, "ClsData+PlaySettingStru", PlayMembers, 7)).end().bytes; }, AsPlay, "library 7 is used before"},
-    {"null row in the ranking", [] { B b; return RankArray(b.header().library(), 1, 1).u8(10).end().bytes; }, AsRanking, "null row"},
-    {"null run longer than the array", [] { B b; return BoardArray(b.header().library(), 3).u8(13).u8(5).end().bytes; }, AsBoard, "null run of 5 does not fit"},
-    {"array from index 1", [] { B b; RankArray(b.header().library(), 1, 1, 3, 1); return RankValues(b.typedClass(-3, "ClsData+GameRankInfo", RankMembers), 1).end().bytes; }, AsRanking, "from index 0"},
-    {"date beyond the last tick", [] { B b; RankArray(b.header().library(), 1, 1); return RankValues(b.typedClass(-3, "ClsData+GameRankInfo", RankMembers), 1, DateTime::MaxTicks + 1).end().bytes; }, AsRanking, "out of range"},
-    {"nested deeper than allowed", [] {
+     },
+     AsBoard, "expected ClsPlay+CellState, found ClsPlay+PlayState"},
+    {"array count beyond the bytes",
+     [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(9).i32(3).u8(15).i32(3).i32(1000).u8(Dbl).f64(1); }); },
+     AsGame, "primitive array of 1000 items is longer than the"},
+    {"array longer than allowed",
+     [] {
+         B b;
+         return BoardArray(b.header().library(), INT32_MAX).u8(14).i32(INT32_MAX).end().bytes;
+     },
+     AsBoard, "longer than allowed"},
+    {"member count beyond the bytes",
+     [] {
+         B b;
+         return b.header().library().u8(5).i32(1).str("ClsData+PlaySettingStru").i32(0x7FFFFFF0).end().bytes;
+     },
+     AsPlay, "member list of 2147483632 items is longer than the"},
+    {"string length beyond the bytes",
+     [] {
+         B b;
+         return b.header().u8(12).i32(2).u8(0xE8).u8(0x07).u8('Z').end().bytes;
+     },
+     AsPlay, "string of 1000 items is longer than the"},
+    {"object id twice",
+     [] { return GameRecord(B::PrimArr(Dbl), [](B& b) { b.u8(9).i32(1).u8(15).i32(1).i32(0).u8(Dbl); }); }, AsGame,
+     "object id 1 appears twice"},
+    {"metadata that was never written",
+     [] {
+         B b;
+         RankArray(b.header().library(), 1, 1);
+         return RankValues(b.u8(1).i32(-3).i32(-99), 1).end().bytes;
+     },
+     AsRanking, "metadata -99"},
+    {"library not yet written",
+     [] {
+         B b;
+         return PlayValues(b.header().typedClass(1, "ClsData+PlaySettingStru", PlayMembers, 7)).end().bytes;
+     },
+     AsPlay, "library 7 is used before"},
+    {"null row in the ranking",
+     [] {
+         B b;
+         return RankArray(b.header().library(), 1, 1).u8(10).end().bytes;
+     },
+     AsRanking, "null row"},
+    {"null run longer than the array",
+     [] {
+         B b;
+         return BoardArray(b.header().library(), 3).u8(13).u8(5).end().bytes;
+     },
+     AsBoard, "null run of 5 does not fit"},
+    {"array from index 1",
+     [] {
+         B b;
+         RankArray(b.header().library(), 1, 1, 3, 1);
+         return RankValues(b.typedClass(-3, "ClsData+GameRankInfo", RankMembers), 1).end().bytes;
+     },
+     AsRanking, "from index 0"},
+    {"date beyond the last tick",
+     [] {
+         B b;
+         RankArray(b.header().library(), 1, 1);
+         return RankValues(b.typedClass(-3, "ClsData+GameRankInfo", RankMembers), 1, DateTime::MaxTicks + 1)
+             .end()
+             .bytes;
+     },
+     AsRanking, "out of range"},
+    {"nested deeper than allowed",
+     [] {
          B b;
          b.header();
-         for (int i = 1; i <= 70; ++i) b.typedClass(i, "Box", {{"inner", B::Obj()}}, 0);
+         for (int i = 1; i <= 70; ++i) {
+             b.typedClass(i, "Box", {{"inner", B::Obj()}}, 0);
+         }
          return b.u8(10).end().bytes;
-     }, AsPlay, "nested deeper"},
+     },
+     AsPlay, "nested deeper"},
 };
 
 TEST(NrbfReaderTest, RejectsMalformedAndForeignStreams) {
@@ -304,10 +483,12 @@ TEST(NrbfReaderTest, RejectsEveryTruncation) {
     timers[0].SDate = "2025-01-01 00:00:00";
     NrbfRecords::BoardImage board(35);
     board[4] = ClsPlayModel::BeadCellData();
-    const std::vector<Bytes> files = {
-        Play(), records.EncodeGamePlayInfo({.PlayRescueCount_ = std::vector<double>(23)}),
-        records.EncodeRanking(std::vector<ClsData::GameRankInfo>(2)), records.EncodeTimers(timers),
-        records.EncodeBoard(board), NrbfRecords::EncodeUndoCount(3)};
+    const std::vector<Bytes> files = {Play(),
+                                      records.EncodeGamePlayInfo({.PlayRescueCount_ = std::vector<double>(23)}),
+                                      records.EncodeRanking(std::vector<ClsData::GameRankInfo>(2)),
+                                      records.EncodeTimers(timers),
+                                      records.EncodeBoard(board),
+                                      NrbfRecords::EncodeUndoCount(3)};
     for (const Bytes& file : files) {
         for (std::size_t n = 0; n < file.size(); ++n) {
             const std::span<const std::uint8_t> part(file.data(), n);

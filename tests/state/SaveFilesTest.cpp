@@ -1,21 +1,21 @@
 // The eight files: names, outcomes the callers' fallbacks depend on, deletion, and that a failed
 // or interrupted save leaves the previous file readable.
 
+#include "state/SaveFiles.h"
+
 #include "TempDir.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/Files.h"
-#include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <system_error>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
+#include <system_error>
 
 namespace {
 
@@ -52,17 +52,22 @@ std::vector<FileCase> EightFiles() {
     board[0] = ClsPlayModel::BeadCellData(0, 4, 3, 0, 0, 10, 20, 30, ClsPlayModel::CellState::ACT);
     const ClsData::GamePlayInfoS game{512, 7, 5, 2, 3, 4, 4, 3, 4, std::vector<double>(23, 1.0)};
     const std::vector<ClsData::GameRankInfo> threeRows = {
-        {5, 900, 6, true, {638'712'864'000'000'000, DateTimeKind::Local}}, {4, 800, 5, false, {}}, {1, 10, 1, false, {}}};
+        {5, 900, 6, true, {638'712'864'000'000'000, DateTimeKind::Local}},
+        {4, 800, 5, false, {}},
+        {1, 10, 1, false, {}}};
     return {
         Case("play settings", SaveFiles::PlaySettingFile, "/LcP5GkPse7db8mSgKct7h.icfg",
-             ClsData::PlaySettingStru{.FirstGame = false, .LangSelect = 1, .JoyPos = 1}, &SaveFiles::ReadPlaySetting, &SaveFiles::WritePlaySetting),
+             ClsData::PlaySettingStru{.FirstGame = false, .LangSelect = 1, .JoyPos = 1}, &SaveFiles::ReadPlaySetting,
+             &SaveFiles::WritePlaySetting),
         Case("sound settings", SaveFiles::SoundSettingFile, "/Szb5oJKuDwne8dSXkwe2t.icfg",
-             ClsData::SoundSettingStru{true, false, 80, 60, 2}, &SaveFiles::ReadSoundSetting, &SaveFiles::WriteSoundSetting),
+             ClsData::SoundSettingStru{true, false, 80, 60, 2}, &SaveFiles::ReadSoundSetting,
+             &SaveFiles::WriteSoundSetting),
         Case("totals", SaveFiles::GamePlayTotalFile, "/Iop4RswS7XcBzq8Bmkd9Mgf.icfg", game,
              &SaveFiles::ReadGamePlayTotal, &SaveFiles::WriteGamePlayTotal),
-        Case("ranking of 3 rows", SaveFiles::RankFile, "/RgSz5lPeRhu8Lkv3ouNx5S.icfg", threeRows,
-             &SaveFiles::ReadRank, &SaveFiles::WriteRank),
-        Case("timers", SaveFiles::ADInfoFile, "/ApRwi6MdsqT9xZj2OpeAs.icfg", timers, &SaveFiles::ReadADInfo, &SaveFiles::WriteADInfo),
+        Case("ranking of 3 rows", SaveFiles::RankFile, "/RgSz5lPeRhu8Lkv3ouNx5S.icfg", threeRows, &SaveFiles::ReadRank,
+             &SaveFiles::WriteRank),
+        Case("timers", SaveFiles::ADInfoFile, "/ApRwi6MdsqT9xZj2OpeAs.icfg", timers, &SaveFiles::ReadADInfo,
+             &SaveFiles::WriteADInfo),
         Case("board image", SaveFiles::BoardImageFile, "/Ger4BuGh6moWX8bRwcqlzwP.icfg", board,
              &SaveFiles::ReadBoardImage, &SaveFiles::WriteBoardImage),
         Case("game record", SaveFiles::GamePlayCurrFile, "/PcF9dfrWsE3zOPdvT7UixNI.icfg", game,
@@ -106,7 +111,8 @@ TEST(SaveFilesTest, SettingsFileHoldingSoundSettingsFails) {
     Files::WriteAtomically(files.PathOf(SaveFiles::PlaySettingFile), NrbfRecords().EncodeSoundSetting({}), false);
     const auto r = files.ReadPlaySetting();
     EXPECT_EQ(r.outcome, Outcome::Failed);
-    EXPECT_NE(r.message.find("expected ClsData+PlaySettingStru, found ClsData+SoundSettingStru"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("expected ClsData+PlaySettingStru, found ClsData+SoundSettingStru"), std::string::npos)
+        << r.message;
 }
 
 TEST(SaveFilesTest, UnreadableFileFailsWithTheOsMessage) {
@@ -186,7 +192,8 @@ TEST(SaveFilesTest, FailedWriteThrowsAndKeepsTheOldFile) {
 
     const SaveFiles files(dir.path());
     files.WriteUndoCount(5);
-    Files::SetBeforeRenameHookForTests([](const std::string&) { throw std::system_error(ENOSPC, std::generic_category(), "write"); });
+    Files::SetBeforeRenameHookForTests(
+        [](const std::string&) { throw std::system_error(ENOSPC, std::generic_category(), "write"); });
     EXPECT_THROW(files.WriteUndoCount(6), std::system_error);
     Files::SetBeforeRenameHookForTests(nullptr);
     EXPECT_EQ(files.ReadUndoCount().value, 5);
@@ -241,9 +248,13 @@ TEST(SaveFilesTest, ASavePastTheFileSizeLimitFailsInsteadOfEndingTheProcess) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (ignored && !FileSizeSignal::Ignore()) ::_exit(10);
+            if (ignored && !FileSizeSignal::Ignore()) {
+                ::_exit(10);
+            }
             const rlimit limit{100, 100};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(11);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(11);
+            }
             try {
                 files.WriteRank(std::vector<ClsData::GameRankInfo>(10)); // well over 100 bytes
             } catch (const std::system_error& e) {

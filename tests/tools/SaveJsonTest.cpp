@@ -2,12 +2,13 @@
 // without end.
 
 #include "SaveJson.h"
+
 #include "state/NrbfBytes.h"
 #include "state/NrbfError.h"
 #include "state/NrbfRecords.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -21,7 +22,9 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes DoublingChain(std::int32_t levels) {
     B b;
     b.header().typedClass(1, "Pair", {{"a", B::Obj()}, {"b", B::Obj()}}, 0).u8(9).i32(2).u8(9).i32(2);
-    for (std::int32_t id = 2; id < levels; ++id) b.u8(1).i32(id).i32(1).u8(9).i32(id + 1).u8(9).i32(id + 1);
+    for (std::int32_t id = 2; id < levels; ++id) {
+        b.u8(1).i32(id).i32(1).u8(9).i32(id + 1).u8(9).i32(id + 1);
+    }
     return b.u8(1).i32(levels).i32(1).u8(10).u8(10).end().bytes;
 }
 
@@ -29,7 +32,9 @@ Bytes DoublingChain(std::int32_t levels) {
 Bytes SharedNullRuns(std::int32_t outer, std::int32_t inner) {
     B b;
     b.header().u8(16).i32(1).i32(outer);
-    for (std::int32_t i = 0; i < outer; ++i) b.u8(9).i32(2);
+    for (std::int32_t i = 0; i < outer; ++i) {
+        b.u8(9).i32(2);
+    }
     return b.u8(16).i32(2).i32(inner).u8(14).i32(inner).end().bytes;
 }
 
@@ -53,12 +58,16 @@ TEST(SaveJsonTest, SharedObjectsAreStillPrintedAtEachPlace) {
     const NrbfGraph chain = NrbfRecords::ReadGraph(DoublingChain(10));
     const std::string text = SaveJson::Dump(chain).dump();
     std::size_t pairs = 0;
-    for (std::size_t at = text.find("\"Pair\""); at != std::string::npos; at = text.find("\"Pair\"", at + 1)) ++pairs;
+    for (std::size_t at = text.find("\"Pair\""); at != std::string::npos; at = text.find("\"Pair\"", at + 1)) {
+        ++pairs;
+    }
     EXPECT_EQ(pairs, 1023U); // 1 + 2 + ... + 512
 
     const auto shared = SaveJson::Dump(NrbfRecords::ReadGraph(SharedNullRuns(3, 4)));
     ASSERT_EQ(shared.at("elements").size(), 3U);
-    for (const auto& e : shared.at("elements")) EXPECT_EQ(e.at("elements"), nlohmann::ordered_json::array({nullptr, nullptr, nullptr, nullptr}));
+    for (const auto& e : shared.at("elements")) {
+        EXPECT_EQ(e.at("elements"), nlohmann::ordered_json::array({nullptr, nullptr, nullptr, nullptr}));
+    }
 }
 
 // A number that an Int32 member cannot hold is refused, not wrapped or cut into another value.
@@ -75,7 +84,10 @@ TEST(SaveJsonTest, WriteRefusesNumbersOutsideAMembersRange) {
     EXPECT_EQ(SaveJson::Encode("undo-count", undo(2147483647)), NrbfRecords::EncodeUndoCount(INT32_MAX));
     EXPECT_EQ(SaveJson::Encode("undo-count", undo(-2147483648LL)), NrbfRecords::EncodeUndoCount(INT32_MIN));
 
-    const Json row = {{"RescueCnt", 1}, {"Score", 2}, {"MaxValue_", 3}, {"CurrPlay", false},
+    const Json row = {{"RescueCnt", 1},
+                      {"Score", 2},
+                      {"MaxValue_", 3},
+                      {"CurrPlay", false},
                       {"WDate", {{"ticks", 1e30}, {"kind", "Local"}}}};
     EXPECT_ANY_THROW(SaveJson::Encode("ranking", Json::array({{{"members", row}}})));
 }

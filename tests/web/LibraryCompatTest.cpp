@@ -24,8 +24,7 @@ void Expect(bool ok, const std::string& what) {
     }
 }
 
-template <class T>
-std::string Text(T value) {
+template <class T> std::string Text(T value) {
     char buffer[512];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
@@ -42,10 +41,18 @@ void ShortestText() {
         double value;
         const char* text;
     } cases[] = {
-        {1.0, "1"},         {0.1, "0.1"},       {-2.5, "-2.5"},      {100.0, "100"},
-        {123.456, "123.456"}, {1e15, "1e+15"}, {1e-7, "1e-07"},      {0.001, "0.001"},
-        {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e+308"},
-        {0.30000000000000004, "0.30000000000000004"}, {0.0, "0"},
+        {1.0, "1"},
+        {0.1, "0.1"},
+        {-2.5, "-2.5"},
+        {100.0, "100"},
+        {123.456, "123.456"},
+        {1e15, "1e+15"},
+        {1e-7, "1e-07"},
+        {0.001, "0.001"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {0.30000000000000004, "0.30000000000000004"},
+        {0.0, "0"},
     };
     for (const auto& c : cases) {
         Expect(Text(c.value) == c.text, "to_chars(" + std::string(c.text) + ") gave " + Text(c.value));

@@ -189,7 +189,8 @@ void SaveStoredPng(SDL_Surface* surface, const std::string& path) {
     raw.reserve(static_cast<std::size_t>(surface->h) * (1 + 4 * static_cast<std::size_t>(surface->w)));
     for (int y = 0; y < surface->h; ++y) {
         raw.push_back(0); // filter: none
-        const auto* row = static_cast<const Uint32*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch / 4;
+        const auto* row =
+            static_cast<const Uint32*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch / 4;
         for (int x = 0; x < surface->w; ++x) {
             Uint8 r = 0;
             Uint8 g = 0;

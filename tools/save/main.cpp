@@ -17,7 +17,9 @@ int Usage() {
     std::cerr << "usage: zoodrop-save dump FILE\n"
                  "       zoodrop-save write SHAPE OUT   (JSON on standard input)\n"
                  "shapes:";
-    for (const auto& s : SaveJson::ShapeNames()) std::cerr << ' ' << s;
+    for (const auto& s : SaveJson::ShapeNames()) {
+        std::cerr << ' ' << s;
+    }
     std::cerr << '\n';
     return 2;
 }
@@ -41,8 +43,12 @@ int main(int argc, char** argv) {
     FileSizeSignal::Ignore(); // a write past the file-size limit reports its error
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
-        if (args.size() == 3 && args[0] == "write") return Write(args[1], args[2]);
+        if (args.size() == 2 && args[0] == "dump") {
+            return Dump(args[1]);
+        }
+        if (args.size() == 3 && args[0] == "write") {
+            return Write(args[1], args[2]);
+        }
     } catch (const std::exception& e) {
         std::cerr << "zoodrop-save: " << e.what() << '\n';
         return 1;

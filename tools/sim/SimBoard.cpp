@@ -51,11 +51,11 @@ bool SimBoard::TapColumn(std::int32_t col, std::optional<std::int32_t> next, std
     }
     if (next) {
         ClsData::GamePlayCurr.NextValue1_ = *next;
-        play.ActCellN1Script->_ActCellValue(*next);
+        play.ActCellN1Script->ActCellValue(*next);
     }
     if (next2) {
         ClsData::GamePlayCurr.NextValue2_ = *next2;
-        play.ActCellN2Script->_ActCellValue(*next2);
+        play.ActCellN2Script->ActCellValue(*next2);
     }
     if (observer) {
         observer();

@@ -1,7 +1,6 @@
 #include "SimRun.h"
 
 #include "SimItems.h"
-
 #include "SimJson.h"
 #include "board/BaseCell.h"
 #include "board/BoardCheck.h"
@@ -105,10 +104,10 @@ GameResult PlayOneGame(SimBoard& sim, const PlayOptions& options, int gameIndex)
             endingTapDone = true;
             columns.push_back(0);
         }
-        const std::int32_t col = options.policy == "greedy"
-                                     ? GreedyColumn(play, columns)
-                                     : columns[static_cast<std::size_t>(
-                                           Random::Range(0, static_cast<int>(columns.size()) - 1))];
+        const std::int32_t col =
+            options.policy == "greedy"
+                ? GreedyColumn(play, columns)
+                : columns[static_cast<std::size_t>(Random::Range(0, static_cast<int>(columns.size()) - 1))];
         const LiveRecord before = live;
         sim.TapColumn(col, std::nullopt, std::nullopt, [&live, &play] {
             if (play.PlayState_ != ClsPlay::PlayState::IsEnd) {

@@ -5,9 +5,9 @@
 #include "state/ClsGameCom.h"
 
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>

@@ -20,8 +20,8 @@ AtlasIndex AtlasIndex::Parse(std::string_view text, int atlasW, int atlasH, std:
         Entry e;
         std::string rest;
         const bool parsed = static_cast<bool>(fields >> name >> e.x >> e.y >> e.w >> e.h) && !(fields >> rest);
-        const bool inside = e.x >= 0 && e.y >= 0 && e.w > 0 && e.h > 0 &&
-                            (atlasW <= 0 || e.x + e.w <= atlasW) && (atlasH <= 0 || e.y + e.h <= atlasH);
+        const bool inside = e.x >= 0 && e.y >= 0 && e.w > 0 && e.h > 0 && (atlasW <= 0 || e.x + e.w <= atlasW) &&
+                            (atlasH <= 0 || e.y + e.h <= atlasH);
         if (!parsed || !inside) {
             problems.push_back("atlas index line " + std::to_string(number) + " skipped: \"" + line + "\"");
             continue;

@@ -19,16 +19,15 @@ struct PixelRect {
 class CanvasTransform {
 public:
     CanvasTransform(Vec2 canvasSize, Vec2 targetSize)
-        : canvasSize_(canvasSize), targetSize_(targetSize),
-          scale_{canvasSize.x > 0 ? targetSize.x / canvasSize.x : 1, canvasSize.y > 0 ? targetSize.y / canvasSize.y : 1} {}
+        : canvasSize_(canvasSize), targetSize_(targetSize), scale_{canvasSize.x > 0 ? targetSize.x / canvasSize.x : 1,
+                                                                   canvasSize.y > 0 ? targetSize.y / canvasSize.y : 1} {
+    }
 
     Vec2 CanvasSize() const { return canvasSize_; }
     Vec2 TargetSize() const { return targetSize_; }
     Vec2 Scale() const { return scale_; }
 
-    Vec2 ToPixels(Vec2 p) const {
-        return {(p.x + canvasSize_.x / 2) * scale_.x, (canvasSize_.y / 2 - p.y) * scale_.y};
-    }
+    Vec2 ToPixels(Vec2 p) const { return {(p.x + canvasSize_.x / 2) * scale_.x, (canvasSize_.y / 2 - p.y) * scale_.y}; }
     Vec2 ToCanvas(Vec2 pixel) const {
         return {pixel.x / scale_.x - canvasSize_.x / 2, canvasSize_.y / 2 - pixel.y / scale_.y};
     }

@@ -1,9 +1,9 @@
 #include "platform/sdl/PixelMemory.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <new>
-
-#include <sys/mman.h>
 
 namespace {
 

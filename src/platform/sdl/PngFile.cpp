@@ -33,11 +33,16 @@ struct ImageReader {
 // The libpng layout whose bytes are `format`'s bytes in memory, or 0 when there is none.
 png_uint_32 LayoutOf(Uint32 format) {
     switch (format) {
-    case SDL_PIXELFORMAT_RGBA32: return PNG_FORMAT_RGBA;
-    case SDL_PIXELFORMAT_BGRA32: return PNG_FORMAT_BGRA;
-    case SDL_PIXELFORMAT_ARGB32: return PNG_FORMAT_ARGB;
-    case SDL_PIXELFORMAT_ABGR32: return PNG_FORMAT_ABGR;
-    default: return 0;
+    case SDL_PIXELFORMAT_RGBA32:
+        return PNG_FORMAT_RGBA;
+    case SDL_PIXELFORMAT_BGRA32:
+        return PNG_FORMAT_BGRA;
+    case SDL_PIXELFORMAT_ARGB32:
+        return PNG_FORMAT_ARGB;
+    case SDL_PIXELFORMAT_ABGR32:
+        return PNG_FORMAT_ABGR;
+    default:
+        return 0;
     }
 }
 
@@ -122,8 +127,8 @@ bool DecodeArgbRows(std::FILE* file, png_uint_32 width, png_uint_32 height, unsi
 
 } // namespace
 
-bool PngFile::DecodeArgb(const std::string& path, int width, int height, void* pixels, int pitch,
-                         Checksums checksums, std::string& problem) {
+bool PngFile::DecodeArgb(const std::string& path, int width, int height, void* pixels, int pitch, Checksums checksums,
+                         std::string& problem) {
     if (width <= 0 || height <= 0 || width > static_cast<int>(MaxSide) || height > static_cast<int>(MaxSide) ||
         pitch < width * 4 || pixels == nullptr) {
         problem = "cannot read " + path + ": no room for its pixels";
@@ -135,9 +140,9 @@ bool PngFile::DecodeArgb(const std::string& path, int width, int height, void* p
         return false;
     }
     DecodeError error;
-    const bool decoded = DecodeArgbRows(file, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                                        static_cast<unsigned char*>(pixels), pitch, checksums == Checksums::Skip,
-                                        &error);
+    const bool decoded =
+        DecodeArgbRows(file, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                       static_cast<unsigned char*>(pixels), pitch, checksums == Checksums::Skip, &error);
     std::fclose(file);
     if (!decoded) {
         problem = "cannot read " + path + ": " + error.message;

@@ -22,8 +22,8 @@ public:
     enum class Checksums { Verify, Skip };
     // Decodes a picture of exactly `width` x `height` into `pixels` as ARGB8888 (rows `pitch`
     // bytes apart), row by row; false with the reason in `problem`, leaving the pixels undefined.
-    static bool DecodeArgb(const std::string& path, int width, int height, void* pixels, int pitch,
-                           Checksums checksums, std::string& problem);
+    static bool DecodeArgb(const std::string& path, int width, int height, void* pixels, int pitch, Checksums checksums,
+                           std::string& problem);
     // Writes `surface` (any pixel format) as 8-bit RGBA; false with the reason in `problem`.
     static bool Save(SDL_Surface* surface, const std::string& path, std::string& problem);
 };

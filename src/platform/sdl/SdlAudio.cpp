@@ -40,8 +40,7 @@ void SdlAudio::Open() {
     if (OpenDevice()) {
         return;
     }
-    Report("audio: no sound device could be opened (" + std::string(SDL_GetError()) +
-           "); the game plays on silently");
+    Report("audio: no sound device could be opened (" + std::string(SDL_GetError()) + "); the game plays on silently");
     CloseDevice();
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool opened = OpenDevice();

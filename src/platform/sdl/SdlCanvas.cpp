@@ -46,7 +46,7 @@ std::vector<SDL_FRect> RoundedBands(const PixelRect& r, float radius) {
     const float corner = std::min({std::round(radius), std::floor(width / 2), std::floor(height / 2)});
     const int rows = static_cast<int>(corner);
     std::vector<SDL_FRect> bands;
-    bands.reserve(static_cast<std::size_t>(2 * std::max(rows, 0) + 1));
+    bands.reserve(2 * static_cast<std::size_t>(std::max(rows, 0)) + 1);
     for (int i = 0; i < rows; ++i) {
         const float fromCentre = corner - (static_cast<float>(i) + 0.5f); // to the arcs' centre row
         const float inset = std::round(corner - std::sqrt(std::max(0.0f, corner * corner - fromCentre * fromCentre)));
@@ -288,6 +288,7 @@ void SdlCanvas::SetClip(const Rect* rect) {
     const PixelRect p = r_->transform.RectToPixels(*rect);
     const int left = static_cast<int>(std::floor(p.x));
     const int top = static_cast<int>(std::floor(p.y));
-    const SDL_Rect clip{left, top, static_cast<int>(std::ceil(p.x + p.w)) - left, static_cast<int>(std::ceil(p.y + p.h)) - top};
+    const SDL_Rect clip{left, top, static_cast<int>(std::ceil(p.x + p.w)) - left,
+                        static_cast<int>(std::ceil(p.y + p.h)) - top};
     SDL_RenderSetClipRect(r_->renderer, &clip);
 }

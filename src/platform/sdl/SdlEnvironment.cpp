@@ -19,8 +19,7 @@ std::string SdlEnvironment::ResolveDataDirectory(std::string requested) {
             SDL_free(pref);
         } else {
             requested = (std::filesystem::temp_directory_path() / "ZooDrop").string();
-            DebugOutput("data directory: no per-user folder (" + std::string(SDL_GetError()) + "); using " +
-                        requested);
+            DebugOutput("data directory: no per-user folder (" + std::string(SDL_GetError()) + "); using " + requested);
         }
     }
     while (requested.size() > 1 && (requested.back() == '/' || requested.back() == '\\')) {

@@ -83,8 +83,9 @@ void SdlEventRouter::Handle(const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
             Resume();
             repaint_ = true;
-        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                   event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
             repaint_ = true;
         }
         break;

@@ -1,7 +1,8 @@
 #pragma once
 // One text font (a TrueType file) opened at the pixel sizes the canvas asks for. Each size is
 // its own FreeType face, so switching sizes keeps every size's glyph cache; the number of open
-// sizes is bounded. The file is mapped once and every size is opened from memory. A font that cannot be opened leaves the face unloaded with one problem line.
+// sizes is bounded. The file is mapped once and every size is opened from memory. A font that cannot be opened leaves
+// the face unloaded with one problem line.
 
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/MappedFile.h"

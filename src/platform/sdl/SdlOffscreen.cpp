@@ -14,12 +14,13 @@ SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, D
     const int w = static_cast<int>(std::lround(screenSize.x));
     const int h = static_cast<int>(std::lround(screenSize.y));
     if (w <= 0 || h <= 0) {
-        throw std::runtime_error("cannot create an offscreen surface of " + std::to_string(w) + " x " + std::to_string(h));
+        throw std::runtime_error("cannot create an offscreen surface of " + std::to_string(w) + " x " +
+                                 std::to_string(h));
     }
     constexpr int BytesPerPixel = 4;
     pixels_ = std::make_unique<PixelMemory>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * BytesPerPixel);
-    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_->Data(), w, h, 32, w * BytesPerPixel,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+    surface_ =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels_->Data(), w, h, 32, w * BytesPerPixel, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr) {
         throw std::runtime_error(std::string("cannot create the offscreen surface: ") + SDL_GetError());
     }

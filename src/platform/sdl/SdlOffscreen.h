@@ -7,8 +7,8 @@
 #include "platform/sdl/DebugSink.h"
 #include "platform/sdl/SdlCanvas.h"
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 

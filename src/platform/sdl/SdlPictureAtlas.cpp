@@ -9,8 +9,8 @@ SdlPictureAtlas::SdlPictureAtlas(const std::string& directory) : directory_(dire
     if (!PngFile::ReadSize(directory_ + "/atlas.png", width_, height_)) {
         width_ = height_ = 0; // the decoding reports what is wrong
     }
-    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA32,
-                          SDL_PIXELFORMAT_RGB24}) {
+    for (Uint32 format :
+         {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24}) {
         if (SDL_PixelFormat* held = SDL_AllocFormat(format)) {
             heldFormats_.push_back(held);
         }

@@ -3,8 +3,8 @@
 // its index. Decoding the image is the slowest step of start-up, so it runs on a worker thread
 // from construction (before the renderer even exists) and is joined the first time a picture
 // is asked for. The texture is made from the image's size before that wait, so that its memory
-// is set up while the last rows are still decoding. A missing or unreadable atlas leaves it empty with one problem line, so
-// pictures are simply not drawn.
+// is set up while the last rows are still decoding. A missing or unreadable atlas leaves it empty with one problem
+// line, so pictures are simply not drawn.
 
 #include "platform/sdl/AtlasIndex.h"
 #include "platform/sdl/PixelMemory.h"

@@ -117,8 +117,8 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(se
             SDL_FreeSurface(icon);
         }
     }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, settings.screenSize, settings.screenSize,
-                                          settings.assetDirectory, std::move(atlas), std::move(debug));
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, settings.screenSize, settings.screenSize, settings.assetDirectory,
+                                          std::move(atlas), std::move(debug));
 }
 
 SdlWindow::~SdlWindow() {

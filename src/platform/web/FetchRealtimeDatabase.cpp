@@ -21,11 +21,17 @@ EM_JS(void, zoodrop_js_fetch_start, (int id, const char* urlText, int timeoutMs,
     const state = {controller : controller, abandoned : false, timedOut : false};
     Module.zoodropFetches = Module.zoodropFetches || {};
     Module.zoodropFetches[id] = state;
-    const timer = setTimeout(() => { state.timedOut = true; controller.abort(); }, timeoutMs);
-    const finish = (status, bytes, error) => {
+    const timer = setTimeout(() = >
+                                  {
+                                      state.timedOut = true;
+                                      controller.abort();
+                                  },
+                             timeoutMs);
+    const finish = (status, bytes, error) = > {
         clearTimeout(timer);
         delete Module.zoodropFetches[id];
-        if (state.abandoned) return;
+        if (state.abandoned)
+            return;
         const body = _malloc(Math.max(bytes.length, 1));
         HEAPU8.set(bytes, body);
         const errorText = allocateUTF8(error);
@@ -36,15 +42,17 @@ EM_JS(void, zoodrop_js_fetch_start, (int id, const char* urlText, int timeoutMs,
             _free(errorText);
         }
     };
-    const readBounded = async (response) => {
+    const readBounded = async(response) = > {
         const declared = Number(response.headers.get("Content-Length"));
-        if (declared > maxBytes) return null;
+        if (declared > maxBytes)
+            return null;
         const reader = response.body.getReader();
         const chunks = [];
         let length = 0;
         for (;;) {
             const part = await reader.read();
-            if (part.done) break;
+            if (part.done)
+                break;
             length += part.value.length;
             if (length > maxBytes) {
                 controller.abort();
@@ -61,25 +69,33 @@ EM_JS(void, zoodrop_js_fetch_start, (int id, const char* urlText, int timeoutMs,
         return bytes;
     };
     const empty = new Uint8Array(0);
-    fetch(url, {headers : {"Accept" : "application/json"}, redirect : "manual", cache : "no-store",
-                credentials : "omit", signal : controller.signal})
-        .then(async (response) => {
-            if (response.type === "opaqueredirect") {
-                finish(0, empty, "redirect refused");
-                return;
-            }
-            if (response.status < 200 || response.status > 299) {
-                finish(response.status, empty, "HTTP status " + response.status);
-                return;
-            }
-            const bytes = await readBounded(response);
-            if (bytes === null) {
-                finish(response.status, empty, "the answer is larger than " + maxBytes + " bytes");
-            } else {
-                finish(response.status, bytes, "");
-            }
-        })
-        .catch((e) => finish(0, empty, state.timedOut ? "timed out after " + timeoutMs + " ms" : String(e && e.message || e)));
+    fetch(url, {
+        headers : {"Accept" : "application/json"},
+        redirect : "manual",
+        cache : "no-store",
+        credentials : "omit",
+        signal : controller.signal
+    })
+        .then(async(response) = >
+                                {
+                                    if (response.type == = "opaqueredirect") {
+                                        finish(0, empty, "redirect refused");
+                                        return;
+                                    }
+                                    if (response.status < 200 || response.status > 299) {
+                                        finish(response.status, empty, "HTTP status " + response.status);
+                                        return;
+                                    }
+                                    const bytes = await readBounded(response);
+                                    if (bytes == = null) {
+                                        finish(response.status, empty,
+                                               "the answer is larger than " + maxBytes + " bytes");
+                                    } else {
+                                        finish(response.status, bytes, "");
+                                    }
+                                })
+        .catch((e) = > finish(0, empty,
+                              state.timedOut ? "timed out after " + timeoutMs + " ms" : String(e && e.message || e)));
 });
 
 EM_JS(void, zoodrop_js_fetch_abort, (int id), {

@@ -5,8 +5,8 @@
 // every source file (cmake/WebDependencies.cmake); other builds never see it.
 
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +16,7 @@
 namespace std {
 
 #ifndef __cpp_lib_bit_cast
-template <class To, class From>
-constexpr To bit_cast(const From& from) noexcept {
+template <class To, class From> constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 #endif

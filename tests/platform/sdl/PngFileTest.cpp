@@ -3,6 +3,7 @@
 // Also the picture atlas on a broken image: one problem line, and no pictures.
 
 #include "platform/sdl/PngFile.h"
+
 #include "platform/sdl/SdlPictureAtlas.h"
 
 #include <SDL.h>
@@ -19,8 +20,7 @@
 namespace {
 
 struct PngFileTest : ::testing::Test {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zoodrop-png-" + std::to_string(getpid()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zoodrop-png-" + std::to_string(getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string PathOf(const char* name) const { return (dir / name).string(); }
@@ -67,9 +67,7 @@ SDL_Surface* PatternSurface(int w, int h) {
     return surface;
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TEST_F(PngFileTest, ARoundTripKeepsEveryChannelInEachPixelFormat) {
     constexpr int W = 13; // odd width: rows of the file and of the surface differ in padding
@@ -152,23 +150,25 @@ TEST_F(PngFileTest, DecodingIntoGivenMemoryKeepsEveryChannelAndChecksWhatItIsAsk
     for (const auto checks : {PngFile::Checksums::Verify, PngFile::Checksums::Skip}) {
         std::vector<Uint8> pixels(static_cast<std::size_t>(Pitch) * H, 0);
         ASSERT_TRUE(PngFile::DecodeArgb(PathOf("p.png"), W, H, pixels.data(), Pitch, checks, problem)) << problem;
-        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), W, H, 32, Pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* view =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), W, H, 32, Pitch, SDL_PIXELFORMAT_ARGB8888);
         EXPECT_EQ(PixelsOffThePattern(view), 0);
         SDL_FreeSurface(view);
     }
     std::vector<Uint8> pixels(static_cast<std::size_t>(Pitch) * H, 0);
-    EXPECT_FALSE(PngFile::DecodeArgb(PathOf("damaged.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Verify,
-                                     problem));
+    EXPECT_FALSE(
+        PngFile::DecodeArgb(PathOf("damaged.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Verify, problem));
     EXPECT_NE(problem.find("damaged.png"), std::string::npos) << problem;
-    EXPECT_TRUE(PngFile::DecodeArgb(PathOf("damaged.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Skip,
-                                    problem))
+    EXPECT_TRUE(
+        PngFile::DecodeArgb(PathOf("damaged.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Skip, problem))
         << problem;
-    EXPECT_FALSE(PngFile::DecodeArgb(PathOf("p.png"), W + 1, H, pixels.data(), Pitch, PngFile::Checksums::Skip, problem));
+    EXPECT_FALSE(
+        PngFile::DecodeArgb(PathOf("p.png"), W + 1, H, pixels.data(), Pitch, PngFile::Checksums::Skip, problem));
     EXPECT_NE(problem.find("size"), std::string::npos) << problem;
     WriteBytes(PathOf("cut.png"), bytes.substr(0, bytes.size() * 2 / 3));
     EXPECT_FALSE(PngFile::DecodeArgb(PathOf("cut.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Skip, problem));
-    EXPECT_FALSE(PngFile::DecodeArgb(PathOf("missing.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Skip,
-                                     problem));
+    EXPECT_FALSE(
+        PngFile::DecodeArgb(PathOf("missing.png"), W, H, pixels.data(), Pitch, PngFile::Checksums::Skip, problem));
 }
 
 // The texture is made from the header before the decoding is joined; the pixels must still

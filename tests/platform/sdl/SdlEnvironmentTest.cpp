@@ -28,7 +28,8 @@ private:
 };
 
 TEST(SdlEnvironment, AGivenDataFolderIsCreatedAndUsedWithoutTrailingSlash) {
-    const auto dir = std::filesystem::temp_directory_path() / ("zoodrop-env-test-" + std::to_string(getpid())) / "nested";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zoodrop-env-test-" + std::to_string(getpid())) / "nested";
     std::filesystem::remove_all(dir.parent_path());
     SdlEnvironment env(dir.string() + "/", "1.2.3");
     EXPECT_EQ(env.DataDirectory(), dir.string());
@@ -63,7 +64,8 @@ TEST(SdlEnvironment, TheDeviceLanguageIsTheFirstPreferredLocale) {
 }
 
 TEST(SdlEnvironment, FrameRateRequestsAreKeptWithinSenseAndQuitIsAFlag) {
-    SdlEnvironment env((std::filesystem::temp_directory_path() / ("zoodrop-env-fps-" + std::to_string(getpid()))).string(), "1.0.0");
+    SdlEnvironment env(
+        (std::filesystem::temp_directory_path() / ("zoodrop-env-fps-" + std::to_string(getpid()))).string(), "1.0.0");
     EXPECT_EQ(env.TargetFrameRate(), 60);
     env.SetTargetFrameRate(30);
     EXPECT_EQ(env.TargetFrameRate(), 30);

@@ -1,10 +1,11 @@
 // Event routing with made-up SDL events: taps from the mouse and from fingers (never both for
 // one touch), the back key for one frame, pause and resume once each, quit once, full screen.
 
+#include "platform/sdl/SdlEventRouter.h"
+
 #include "platform/Button.h"
 #include "platform/Component.h"
 #include "platform/HeadlessHarness.h"
-#include "platform/sdl/SdlEventRouter.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -37,7 +38,10 @@ struct RouterTest : ::testing::Test {
 
     SdlEventRouter MakeRouter() {
         return SdlEventRouter(harness.GetEngine(), {400, 800},
-                              {[](float x, float y) { return Vec2{x * 400, y * 800}; }, [this] { ++toggles; }});
+                              {[](float x, float y) {
+                                   return Vec2{x * 400, y * 800};
+                               },
+                               [this] { ++toggles; }});
     }
 
     static SDL_Event Mouse(int x, int y, Uint32 which) {

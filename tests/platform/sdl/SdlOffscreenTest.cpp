@@ -2,12 +2,13 @@
 // screenshot, rounded corners, pictures from the atlas with tint and fill, text with the Nanum
 // font, PNG files; and missing assets cost one line each, never a crash.
 
+#include "platform/sdl/SdlOffscreen.h"
+
 #include "platform/HeadlessHarness.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Panel.h"
 #include "platform/sdl/PngFile.h"
-#include "platform/sdl/SdlOffscreen.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -70,7 +71,8 @@ TEST_F(OffscreenTest, AScreenshotOfASimpleSceneHasTheExpectedColoursAtKnownPoint
     ExpectColor(offscreen, 102, 402, Background); // the rounded corner is cut off
     ExpectColor(offscreen, 200, 700, Background);
 
-    const std::string path = (std::filesystem::temp_directory_path() / ("zoodrop-offscreen-" + std::to_string(getpid()) + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("zoodrop-offscreen-" + std::to_string(getpid()) + ".png")).string();
     offscreen.SavePng(path);
     std::string problem;
     SDL_Surface* back = PngFile::Load(path, SDL_PIXELFORMAT_ARGB8888, problem);
@@ -186,7 +188,8 @@ TEST_F(OffscreenTest, TranslucentTextIsDrawnAtItsAlpha) {
 }
 
 TEST_F(OffscreenTest, MissingFontAndAtlasCostOneLineEachAndDrawNothing) {
-    const std::string empty = (std::filesystem::temp_directory_path() / ("zoodrop-no-assets-" + std::to_string(getpid()))).string();
+    const std::string empty =
+        (std::filesystem::temp_directory_path() / ("zoodrop-no-assets-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(empty);
     HeadlessHarness harness({400, 400});
     harness.GetEngine().RegisterScene("S", [](SceneObject& root) {

@@ -25,11 +25,11 @@ TEST(CanvasTransform, MapsCanvasPointsToTargetPixelsAndBack) {
         Vec2 pixel;
     };
     const std::vector<Case> cases{
-        {{1440, 2560}, {1440, 2560}, {0, 0}, {720, 1280}},          // centre
-        {{1440, 2560}, {1440, 2560}, {-720, 1280}, {0, 0}},         // top-left corner
-        {{1440, 2560}, {1440, 2560}, {720, -1280}, {1440, 2560}},   // bottom-right corner
-        {{1440, 2560}, {1440, 2560}, {100, 200}, {820, 1080}},      // y up becomes y down
-        {{1440, 2560}, {720, 1280}, {100, 200}, {410, 540}},        // half-size target
+        {{1440, 2560}, {1440, 2560}, {0, 0}, {720, 1280}},        // centre
+        {{1440, 2560}, {1440, 2560}, {-720, 1280}, {0, 0}},       // top-left corner
+        {{1440, 2560}, {1440, 2560}, {720, -1280}, {1440, 2560}}, // bottom-right corner
+        {{1440, 2560}, {1440, 2560}, {100, 200}, {820, 1080}},    // y up becomes y down
+        {{1440, 2560}, {720, 1280}, {100, 200}, {410, 540}},      // half-size target
         {{1080, 1920}, {1080, 1920}, {-540, 0}, {0, 960}},
     };
     for (const Case& c : cases) {
@@ -171,7 +171,7 @@ TEST(FrameClock, CapsLongFramesAndRestartsAfterAPause) {
 
 TEST(FrameClock, TimeTheLoopSleptThroughCountsInFullAndTheSleepEndsAtTheWakeUp) {
     FrameClock clock(0.0);
-    EXPECT_NEAR(clock.Tick(2.0, 1.98), 2.0, 1e-12);                           // an idle wait of the game ends on time
+    EXPECT_NEAR(clock.Tick(2.0, 1.98), 2.0, 1e-12); // an idle wait of the game ends on time
     EXPECT_NEAR(clock.Tick(4.5, 1.0), 1.0 + FrameClock::MaxFrameSeconds, 1e-12); // a stall beyond it is still capped
     // At least the frame rate's pause, on to the wake-up, never beyond the longest sleep.
     EXPECT_NEAR(FrameClock::SleepSeconds(0, 0.004, 60, 0, 0.5), 1.0 / 60 - 0.004, 1e-12);

@@ -37,23 +37,31 @@ std::string T(const DateTime& v) {
     return std::to_string(v.ticks) + "/" + kind;
 }
 std::string S(const std::optional<std::string>& v) {
-    if (!v) return "null";
+    if (!v) {
+        return "null";
+    }
     std::string out = "s:";
-    for (const unsigned char c : *v) out += Hex(c, 2);
+    for (const unsigned char c : *v) {
+        out += Hex(c, 2);
+    }
     return out;
 }
-template <class T, class F>
-std::string Join(const T& items, const char* sep, F f) {
+template <class T, class F> std::string Join(const T& items, const char* sep, F f) {
     std::string out;
-    for (const auto& item : items) out += (out.empty() && &item == &*std::begin(items) ? "" : sep) + f(item);
+    for (const auto& item : items) {
+        out += (out.empty() && &item == &*std::begin(items) ? "" : sep) + f(item);
+    }
     return out;
 }
-std::string Rec(std::initializer_list<std::string> fields) { return "{" + Join(fields, ",", [](const std::string& s) { return s; }) + "}"; }
+std::string Rec(std::initializer_list<std::string> fields) {
+    return "{" + Join(fields, ",", [](const std::string& s) { return s; }) + "}";
+}
 
 std::string Canonical(const std::string& shape, std::span<const std::uint8_t> bytes) {
     if (shape == "play") {
         const auto p = NrbfRecords::DecodePlaySetting(bytes);
-        return Rec({B(p.FirstGame), B(p.TestMode), B(p.IsGameCompleted), B(p.IsTutorialMode), B(p.IsUseTurningFource), I(p.LangSelect), I(p.JoyPos)});
+        return Rec({B(p.FirstGame), B(p.TestMode), B(p.IsGameCompleted), B(p.IsTutorialMode), B(p.IsUseTurningFource),
+                    I(p.LangSelect), I(p.JoyPos)});
     }
     if (shape == "sound") {
         const auto s = NrbfRecords::DecodeSoundSetting(bytes);
@@ -65,42 +73,72 @@ std::string Canonical(const std::string& shape, std::span<const std::uint8_t> by
         return Rec({D(g.Score_), D(g.RescueTot_), I(g.MaxValue_), I(g.NextValue1_), I(g.NextValue2_), I(g.ItemUse1_),
                     I(g.ItemUse2_), I(g.ItemUse3_), I(g.ItemUse4_), counts});
     }
-    if (shape == "ranking")
-        return "[" + Join(NrbfRecords::DecodeRanking(bytes), ";", [](const ClsData::GameRankInfo& r) {
-                   return Rec({D(r.RescueCnt), D(r.Score), I(r.MaxValue_), B(r.CurrPlay), T(r.WDate)});
-               }) + "]";
-    if (shape == "timers")
-        return "[" + Join(NrbfRecords::DecodeTimers(bytes), ";", [](const ClsData::ADInfoStru& r) {
-                   return Rec({I(r.Kind_), F(r.timeStd_), F(r.timeRest_), S(r.SDate)});
-               }) + "]";
-    if (shape == "board")
-        return "[" + Join(NrbfRecords::DecodeBoard(bytes), ";", [](const std::optional<ClsPlayModel::BeadCellData>& c) {
-                   return !c ? std::string("null")
-                             : Rec({I(c->BeadCellidx_), I(c->Aidx_), I(c->Value_), I(c->row_), I(c->col_), F(c->x_), F(c->y_),
-                                    D(c->Score_), I(static_cast<std::int32_t>(c->state_))});
-               }) + "]";
-    if (shape == "undo") return I(NrbfRecords::DecodeUndoCount(bytes));
+    if (shape == "ranking") {
+        return "[" +
+               Join(NrbfRecords::DecodeRanking(bytes), ";",
+                    [](const ClsData::GameRankInfo& r) {
+                        return Rec({D(r.RescueCnt), D(r.Score), I(r.MaxValue_), B(r.CurrPlay), T(r.WDate)});
+                    }) +
+               "]";
+    }
+    if (shape == "timers") {
+        return "[" +
+               Join(NrbfRecords::DecodeTimers(bytes), ";",
+                    [](const ClsData::ADInfoStru& r) {
+                        return Rec({I(r.Kind_), F(r.timeStd_), F(r.timeRest_), S(r.SDate)});
+                    }) +
+               "]";
+    }
+    if (shape == "board") {
+        return "[" +
+               Join(NrbfRecords::DecodeBoard(bytes), ";",
+                    [](const std::optional<ClsPlayModel::BeadCellData>& c) {
+                        return !c ? std::string("null")
+                                  : Rec({I(c->BeadCellidx_), I(c->Aidx_), I(c->Value_), I(c->row_), I(c->col_),
+                                         F(c->x_), F(c->y_), D(c->Score_), I(static_cast<std::int32_t>(c->state_))});
+                    }) +
+               "]";
+    }
+    if (shape == "undo") {
+        return I(NrbfRecords::DecodeUndoCount(bytes));
+    }
     throw std::invalid_argument("unknown shape " + shape);
 }
 
 // Re-encodes what the decoder made of a file, with the same writer calls the game uses.
 Bytes Reencode(const std::string& shape, std::span<const std::uint8_t> bytes) {
-    if (shape == "play") return records.EncodePlaySetting(NrbfRecords::DecodePlaySetting(bytes));
-    if (shape == "sound") return records.EncodeSoundSetting(NrbfRecords::DecodeSoundSetting(bytes));
-    if (shape == "gameinfo") return records.EncodeGamePlayInfo(NrbfRecords::DecodeGamePlayInfo(bytes));
-    if (shape == "ranking") return records.EncodeRanking(NrbfRecords::DecodeRanking(bytes));
-    if (shape == "timers") return records.EncodeTimers(NrbfRecords::DecodeTimers(bytes));
-    if (shape == "board") return records.EncodeBoard(NrbfRecords::DecodeBoard(bytes));
+    if (shape == "play") {
+        return records.EncodePlaySetting(NrbfRecords::DecodePlaySetting(bytes));
+    }
+    if (shape == "sound") {
+        return records.EncodeSoundSetting(NrbfRecords::DecodeSoundSetting(bytes));
+    }
+    if (shape == "gameinfo") {
+        return records.EncodeGamePlayInfo(NrbfRecords::DecodeGamePlayInfo(bytes));
+    }
+    if (shape == "ranking") {
+        return records.EncodeRanking(NrbfRecords::DecodeRanking(bytes));
+    }
+    if (shape == "timers") {
+        return records.EncodeTimers(NrbfRecords::DecodeTimers(bytes));
+    }
+    if (shape == "board") {
+        return records.EncodeBoard(NrbfRecords::DecodeBoard(bytes));
+    }
     return NrbfRecords::EncodeUndoCount(NrbfRecords::DecodeUndoCount(bytes));
 }
 
 std::vector<std::vector<std::string>> Lines(std::istream& in) {
     std::vector<std::vector<std::string>> rows;
     for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
+        if (line.empty()) {
+            continue;
+        }
         std::vector<std::string> fields;
         std::stringstream ss(line);
-        for (std::string f; std::getline(ss, f, '\t');) fields.push_back(f);
+        for (std::string f; std::getline(ss, f, '\t');) {
+            fields.push_back(f);
+        }
         rows.push_back(fields);
     }
     return rows;
@@ -109,9 +147,13 @@ std::vector<std::vector<std::string>> Lines(std::istream& in) {
 std::string RunCommand(const std::string& command) {
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
+    if (pipe == nullptr) {
+        return out;
+    }
     char buf[4096];
-    while (const std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    while (const std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) {
+        out.append(buf, n);
+    }
     ::pclose(pipe);
     return out;
 }
@@ -147,29 +189,41 @@ std::vector<Variant> WriterVariants() {
     v.push_back({"play-english", "play", records.EncodePlaySetting({false, true, false, true, false, 0, 3})});
     v.push_back({"sound", "sound", records.EncodeSoundSetting({true, true, 100, 100, 2})});
     v.push_back({"sound-odd", "sound", records.EncodeSoundSetting({false, true, 33.3F, -0.0F, 1})});
-    v.push_back({"totals-default", "gameinfo", records.EncodeGamePlayInfo({0, 0, 0, -1, -1, 4, 4, 4, 4, std::vector<double>(23)})});
+    v.push_back({"totals-default", "gameinfo",
+                 records.EncodeGamePlayInfo({0, 0, 0, -1, -1, 4, 4, 4, 4, std::vector<double>(23)})});
     v.push_back({"totals-no-array", "gameinfo", records.EncodeGamePlayInfo({1, 2, 3, 4, 5, 6, 7, 8, 9, std::nullopt})});
-    v.push_back({"game-array-of-3", "gameinfo", records.EncodeGamePlayInfo({1e300, 0.1, 3, 4, 5, 6, 7, 8, 9, std::vector<double>{1, 2, 3}})});
+    v.push_back({"game-array-of-3", "gameinfo",
+                 records.EncodeGamePlayInfo({1e300, 0.1, 3, 4, 5, 6, 7, 8, 9, std::vector<double>{1, 2, 3}})});
     std::vector<ClsData::GameRankInfo> rank;
     rank.reserve(10);
     const std::int64_t newYear = 638'712'864'000'000'000;
     const DateTimeKind kinds[] = {DateTimeKind::Local, DateTimeKind::Utc, DateTimeKind::Unspecified};
-    for (int i = 0; i < 10; ++i) rank.emplace_back(i, 1000 - i, i, i == 0, DateTime{newYear - 5 + i, kinds[i % 3]});
+    for (int i = 0; i < 10; ++i) {
+        rank.emplace_back(i, 1000 - i, i, i == 0, DateTime{newYear - 5 + i, kinds[i % 3]});
+    }
     v.push_back({"rank-full", "ranking", records.EncodeRanking(rank)});
-    v.push_back({"rank-short", "ranking", records.EncodeRanking(std::vector<ClsData::GameRankInfo>(rank.begin(), rank.begin() + 4))});
+    v.push_back({"rank-short", "ranking",
+                 records.EncodeRanking(std::vector<ClsData::GameRankInfo>(rank.begin(), rank.begin() + 4))});
     v.push_back({"rank-none", "ranking", records.EncodeRanking(std::vector<ClsData::GameRankInfo>{})});
     std::vector<ClsData::ADInfoStru> timers;
     timers.reserve(5);
-    for (int i = 0; i < 5; ++i) timers.push_back({i, 900, 900.0F - static_cast<float>(i), std::nullopt});
+    for (int i = 0; i < 5; ++i) {
+        timers.push_back({i, 900, 900.0F - static_cast<float>(i), std::nullopt});
+    }
     v.push_back({"timers-fresh", "timers", records.EncodeTimers(timers)});
     timers[0].SDate = "2025-01-01 00:00:00";
     timers[2].SDate = "";
     timers[4].SDate = "2025년 1월 1일 오전 12:00:00";
     v.push_back({"timers-dated", "timers", records.EncodeTimers(timers)});
     NrbfRecords::BoardImage board;
-    for (int i = 0; i < 35; ++i) board.emplace_back(Cell(i, i % 4 == 0 ? -1 : i, i % 9, i % 5, i / 5, 1.5F * static_cast<float>(i), -2.0F * static_cast<float>(i), i, ClsPlayModel::CellState(i % 3)));
+    for (int i = 0; i < 35; ++i) {
+        board.emplace_back(Cell(i, i % 4 == 0 ? -1 : i, i % 9, i % 5, i / 5, 1.5F * static_cast<float>(i),
+                                -2.0F * static_cast<float>(i), i, ClsPlayModel::CellState(i % 3)));
+    }
     v.push_back({"board-occupied", "board", records.EncodeBoard(board)});
-    for (const int i : {0, 5, 6, 10, 11, 12, 13, 14, 15, 16}) board[static_cast<std::size_t>(i)].reset();
+    for (const int i : {0, 5, 6, 10, 11, 12, 13, 14, 15, 16}) {
+        board[static_cast<std::size_t>(i)].reset();
+    }
     v.push_back({"board-with-nulls", "board", records.EncodeBoard(board)});
     v.push_back({"board-all-null", "board", records.EncodeBoard(NrbfRecords::BoardImage(35))});
     NrbfRecords::BoardImage wide(400);
@@ -191,7 +245,8 @@ TEST(InteropTest, FormatterReadsTheWritersFilesStrictly) {
         byFile[v.name + ".nrbf"] = &v;
     }
     Files::WriteAtomically(dir / "manifest.txt", Bytes(manifest.begin(), manifest.end()), false);
-    std::stringstream out(RunCommand("mono '" + InteropDir + "/ZooDrop.exe' read '" + (dir / "manifest.txt") + "' 2>&1"));
+    std::stringstream out(
+        RunCommand("mono '" + InteropDir + "/ZooDrop.exe' read '" + (dir / "manifest.txt") + "' 2>&1"));
     const auto rows = Lines(out);
     ASSERT_EQ(rows.size(), variants.size()) << out.str();
     for (const auto& row : rows) {
@@ -214,7 +269,8 @@ TEST(InteropTest, FormatterRejectsTheWrongRootAndTrailingBytes) {
     Files::WriteAtomically(dir / "sound.nrbf", records.EncodeSoundSetting({}), false);
     const std::string manifest = "trailing.nrbf\tplay\nsound.nrbf\tplay\n";
     Files::WriteAtomically(dir / "manifest.txt", Bytes(manifest.begin(), manifest.end()), false);
-    std::stringstream out(RunCommand("mono '" + InteropDir + "/ZooDrop.exe' read '" + (dir / "manifest.txt") + "' 2>&1"));
+    std::stringstream out(
+        RunCommand("mono '" + InteropDir + "/ZooDrop.exe' read '" + (dir / "manifest.txt") + "' 2>&1"));
     const auto rows = Lines(out);
     ASSERT_EQ(rows.size(), 2U) << out.str();
     EXPECT_EQ(rows[0][1], "ERROR");
