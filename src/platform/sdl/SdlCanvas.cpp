@@ -2,6 +2,7 @@
 
 #include "platform/TextLayout.h"
 #include "platform/sdl/LruCache.h"
+#include "platform/sdl/PixelBlender.h"
 #include "platform/sdl/SdlFontFace.h"
 #include "platform/sdl/SdlPictureAtlas.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -91,8 +93,11 @@ bool ScaleAlpha(SDL_Surface* line, std::uint8_t alpha) {
 
 struct SdlCanvas::Resources {
     Resources(SDL_Renderer* r, Vec2 canvasSize, Vec2 targetSize, const std::string& assets,
-              std::unique_ptr<SdlPictureAtlas> startedAtlas, DebugSink sink)
-        : renderer(r), transform(canvasSize, targetSize), debug(std::move(sink)),
+              std::unique_ptr<SdlPictureAtlas> startedAtlas, DebugSink sink, SDL_Surface* drawn)
+        : renderer(r), transform(canvasSize, targetSize),
+          surface(drawn != nullptr && drawn->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(drawn) ? drawn
+                                                                                                               : nullptr),
+          debug(std::move(sink)),
           font(assets + "/fonts/NanumGothic.ttf"),
           atlas(startedAtlas ? std::move(startedAtlas) : std::make_unique<SdlPictureAtlas>(assets)) {}
 
@@ -108,6 +113,30 @@ struct SdlCanvas::Resources {
         return atlas->Texture();
     }
 
+    // Blends a translucent colour into the drawn surface over rectangles rounded as the
+    // renderer rounds them (each edge and size truncated, at least one pixel) and clipped as it
+    // clips them.
+    void BlendIntoSurface(const SDL_FRect* rects, int count, Color color) {
+        SDL_RenderFlush(renderer); // what was queued before lies below
+        SDL_Rect bounds{0, 0, surface->w, surface->h};
+        if (clip && !SDL_IntersectRect(&bounds, &*clip, &bounds)) {
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect rounded{static_cast<int>(rects[i].x), static_cast<int>(rects[i].y),
+                                   std::max(static_cast<int>(rects[i].w), 1), std::max(static_cast<int>(rects[i].h), 1)};
+            SDL_Rect cut;
+            if (!SDL_IntersectRect(&rounded, &bounds, &cut)) {
+                continue;
+            }
+            for (int y = cut.y; y < cut.y + cut.h; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
+                PixelBlender::FillRow(row + cut.x, cut.w, color);
+            }
+        }
+    }
+
     void Report(std::string_view line) const {
         if (debug) {
             debug(line);
@@ -116,6 +145,8 @@ struct SdlCanvas::Resources {
 
     SDL_Renderer* renderer;
     CanvasTransform transform;
+    SDL_Surface* surface; // drawn into directly; nullptr when the renderer is not known to draw there
+    std::optional<SDL_Rect> clip;
     DebugSink debug;
     SdlFontFace font;
     std::unique_ptr<SdlPictureAtlas> atlas;
@@ -127,9 +158,9 @@ struct SdlCanvas::Resources {
 };
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory,
-                     std::unique_ptr<SdlPictureAtlas> atlas, DebugSink debug)
+                     std::unique_ptr<SdlPictureAtlas> atlas, DebugSink debug, SDL_Surface* drawnSurface)
     : r_(std::make_unique<Resources>(renderer, canvasSize, targetSize, assetDirectory, std::move(atlas),
-                                     std::move(debug))) {
+                                     std::move(debug), drawnSurface)) {
     if (!r_->font.Loaded()) {
         r_->Report(r_->font.Problem());
     }
@@ -155,17 +186,17 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
         return;
     }
     const float radius = std::min({r_->transform.LengthToPixels(std::max(cornerRadius, 0.0f)), r.w / 2, r.h / 2});
-    // Opaque fills need no blending, which the software renderer does pixel by pixel.
-    SDL_SetRenderDrawBlendMode(r_->renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (!(radius >= 1)) {
-        SDL_SetRenderDrawColor(r_->renderer, color.r, color.g, color.b, color.a);
-        const SDL_FRect box{r.x, r.y, r.w, r.h};
-        SDL_RenderFillRectF(r_->renderer, &box);
+    const SDL_FRect box{r.x, r.y, r.w, r.h};
+    const std::vector<SDL_FRect> bands = radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box};
+    const int count = static_cast<int>(bands.size());
+    if (color.a != 255 && r_->surface != nullptr) {
+        r_->BlendIntoSurface(bands.data(), count, color);
         return;
     }
-    const std::vector<SDL_FRect> bands = RoundedBands(r, radius);
+    // Opaque fills need no blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(r_->renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_->renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectsF(r_->renderer, bands.data(), static_cast<int>(bands.size()));
+    SDL_RenderFillRectsF(r_->renderer, bands.data(), count);
 }
 
 void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float rotationDegrees, Color tint,
@@ -283,6 +314,7 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
 void SdlCanvas::SetClip(const Rect* rect) {
     if (rect == nullptr) {
         SDL_RenderSetClipRect(r_->renderer, nullptr);
+        r_->clip.reset();
         return;
     }
     const PixelRect p = r_->transform.RectToPixels(*rect);
@@ -290,4 +322,5 @@ void SdlCanvas::SetClip(const Rect* rect) {
     const int top = static_cast<int>(std::floor(p.y));
     const SDL_Rect clip{left, top, static_cast<int>(std::ceil(p.x + p.w)) - left, static_cast<int>(std::ceil(p.y + p.h)) - top};
     SDL_RenderSetClipRect(r_->renderer, &clip);
+    r_->clip = clip;
 }

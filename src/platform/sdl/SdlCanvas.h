@@ -8,6 +8,10 @@
 //
 // The assets folder holds "fonts/NanumGothic.ttf", "atlas.png" and "atlas.txt". What is missing
 // is reported once through the debug sink and then not drawn; nothing fails.
+//
+// On SDL's software renderer, given the surface it draws into, the canvas blends translucent
+// fills into the surface's pixels itself, with the renderer's own arithmetic but several pixels
+// at a time (PixelBlender): the same picture at a fraction of the cost.
 
 #include "platform/Canvas.h"
 #include "platform/sdl/CanvasTransform.h"
@@ -17,6 +21,7 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 class SdlPictureAtlas;
 
 class SdlCanvas : public Canvas {
@@ -25,9 +30,10 @@ public:
 
     // `targetSize` is the renderer's drawing size in pixels (the logical size for a window).
     // `atlas` was started on the assets folder earlier, so that it loads while the renderer is
-    // being made.
+    // being made. `drawnSurface`: the ARGB8888 surface a software renderer draws into pixel for
+    // pixel, or nullptr (any other renderer, or a scaled one).
     SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory,
-              std::unique_ptr<SdlPictureAtlas> atlas, DebugSink debug);
+              std::unique_ptr<SdlPictureAtlas> atlas, DebugSink debug, SDL_Surface* drawnSurface = nullptr);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;

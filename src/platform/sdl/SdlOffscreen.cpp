@@ -29,7 +29,7 @@ SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, D
         throw std::runtime_error(std::string("cannot create the software renderer: ") + SDL_GetError());
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, screenSize, Vec2{static_cast<float>(w), static_cast<float>(h)},
-                                          assetDirectory, std::move(atlas), std::move(debug));
+                                          assetDirectory, std::move(atlas), std::move(debug), surface_);
 }
 
 SdlOffscreen::~SdlOffscreen() {

@@ -1,0 +1,49 @@
+#include "platform/sdl/PixelBlender.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+// x / 255 for 0 <= x <= 255 * 255, without dividing.
+constexpr unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The colour's share of a blend, premultiplied as the renderer does, packed as an ARGB pixel.
+std::uint32_t PremultipliedPixel(Color c) {
+    const unsigned a = c.a;
+    return (a << 24) | ((c.r * a / 255) << 16) | ((c.g * a / 255) << 8) | (c.b * a / 255);
+}
+
+std::uint32_t FillPixel(std::uint32_t d, unsigned keep, std::uint32_t add) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned channel = Div255(((d >> shift) & 255u) * keep) + ((add >> shift) & 255u);
+        out |= channel << shift;
+    }
+    return out;
+}
+} // namespace
+
+void PixelBlender::FillRow(std::uint32_t* row, int count, Color color) {
+    const unsigned keep = 255u - color.a;
+    const std::uint32_t add = PremultipliedPixel(color);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i add8 = _mm_set1_epi32(static_cast<int>(add));
+    // Four pixels at a time: channels widened to 16 bits, scaled, divided, narrowed and added to.
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), keep16);
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), keep16);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), add8));
+    }
+#endif
+    for (; i < count; ++i) {
+        row[i] = FillPixel(row[i], keep, add);
+    }
+}
