@@ -2,6 +2,7 @@
 
 #include "platform/TextLayout.h"
 #include "platform/sdl/LruCache.h"
+#include "platform/sdl/PictureCache.h"
 #include "platform/sdl/PixelBlender.h"
 #include "platform/sdl/SdlFontFace.h"
 #include "platform/sdl/SdlPictureAtlas.h"
@@ -155,6 +156,7 @@ struct SdlCanvas::Resources {
     // Labels measure every line every frame; widths are cheap to keep.
     LruCache<std::string, int> widths{MeasureCacheEntries};
     std::set<std::string, std::less<>> unknownPictures;
+    std::optional<PictureCache> pictures; // on the software renderer
 };
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory,
@@ -165,6 +167,11 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, c
         r_->Report(r_->font.Problem());
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (r_->surface != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) {
+        r_->pictures.emplace(renderer);
+    }
 }
 
 SdlCanvas::~SdlCanvas() = default;
@@ -225,6 +232,9 @@ void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float ro
     if (src.w <= 0 || src.h <= 0 || !(d.w > 0 && d.h > 0)) {
         return;
     }
+    if (r_->pictures && DrawPrepared(texture, src, d, rotationDegrees, tint)) {
+        return;
+    }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     const SDL_FRect dst{d.x, d.y, d.w, d.h};
@@ -235,6 +245,32 @@ void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float ro
         SDL_RenderCopyExF(r_->renderer, texture, &src, &dst, -static_cast<double>(rotationDegrees), nullptr,
                           SDL_FLIP_NONE);
     }
+}
+
+bool SdlCanvas::DrawPrepared(SDL_Texture* atlas, const SDL_Rect& source, const PixelRect& d, float rotationDegrees,
+                             Color tint) {
+    // The renderer's own rounding of the destination: each edge and size truncated.
+    const SDL_Rect whole{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+    if (whole.w <= 0 || whole.h <= 0 || (whole.w == source.w && whole.h == source.h)) {
+        return false; // nothing to draw, or no scaling to save
+    }
+    const PictureCache::Prepared* scaled = r_->pictures->Scaled(atlas, source, whole.w, whole.h);
+    if (scaled == nullptr) {
+        return false;
+    }
+    SDL_Texture* texture = scaled->texture.get();
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    if (rotationDegrees == 0) {
+        SDL_RenderCopy(r_->renderer, texture, nullptr, &whole);
+    } else {
+        // Turned about the same centre as the picture itself would be; the renderer's first step,
+        // scaling into a surface of this size, is already done.
+        const SDL_FRect dst{d.x, d.y, d.w, d.h};
+        SDL_RenderCopyExF(r_->renderer, texture, nullptr, &dst, -static_cast<double>(rotationDegrees), nullptr,
+                          SDL_FLIP_NONE);
+    }
+    return true;
 }
 
 Vec2 SdlCanvas::PictureSize(std::string_view picture) const {

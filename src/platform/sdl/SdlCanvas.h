@@ -22,6 +22,8 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Rect;
 class SdlPictureAtlas;
 
 class SdlCanvas : public Canvas {
@@ -57,5 +59,9 @@ public:
 
 private:
     struct Resources;
+    // On the software renderer: a scaled or turned picture copied from the picture cache; false
+    // when it is drawn the plain way instead.
+    bool DrawPrepared(SDL_Texture* atlas, const SDL_Rect& source, const PixelRect& dest, float rotationDegrees,
+                      Color tint);
     std::unique_ptr<Resources> r_;
 };

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
-SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug) {
+SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug, Shortcuts shortcuts) {
     auto atlas = std::make_unique<SdlPictureAtlas>(assetDirectory); // decodes while the renderer is made
     const int w = static_cast<int>(std::lround(screenSize.x));
     const int h = static_cast<int>(std::lround(screenSize.y));
@@ -29,7 +29,7 @@ SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, D
         throw std::runtime_error(std::string("cannot create the software renderer: ") + SDL_GetError());
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, screenSize, Vec2{static_cast<float>(w), static_cast<float>(h)},
-                                          assetDirectory, std::move(atlas), std::move(debug), surface_);
+                                          assetDirectory, std::move(atlas), std::move(debug), shortcuts == Shortcuts::On ? surface_ : nullptr);
 }
 
 SdlOffscreen::~SdlOffscreen() {
