@@ -1,7 +1,8 @@
 // The offscreen canvas's shortcuts on the software renderer (fills blended into the surface
 // several pixels at a time, pictures scaled once and then copied or turned) against the same
 // frames drawn through the renderer's own calls: every menu and play picture of the tour, each
-// frame of a drop with its chain and flights, and frames redrawn in parts.
+// frame of a drop with its chain and flights. (FrameLoopTest compares frames redrawn in parts,
+// where the shortcuts are clipped, with whole ones.)
 //
 // Tolerance: none. The shortcuts use the renderer's own arithmetic and its own scaling and
 // turning, so every pixel is the same.

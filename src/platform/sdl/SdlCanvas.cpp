@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +139,13 @@ struct SdlCanvas::Resources {
         }
     }
 
+    // Whether a fill of this rectangle, rounded as the renderer rounds it, covers the surface.
+    bool CoversSurface(const SDL_FRect& box) const {
+        return surface != nullptr && static_cast<int>(box.x) <= 0 && static_cast<int>(box.y) <= 0 &&
+               static_cast<int>(box.x) + static_cast<int>(box.w) >= surface->w &&
+               static_cast<int>(box.y) + static_cast<int>(box.h) >= surface->h;
+    }
+
     void Report(std::string_view line) const {
         if (debug) {
             debug(line);
@@ -148,6 +156,7 @@ struct SdlCanvas::Resources {
     CanvasTransform transform;
     SDL_Surface* surface; // drawn into directly; nullptr when the renderer is not known to draw there
     std::optional<SDL_Rect> clip;
+    std::optional<Color> pendingClear; // a clear of the surface not yet drawn
     DebugSink debug;
     SdlFontFace font;
     std::unique_ptr<SdlPictureAtlas> atlas;
@@ -183,8 +192,20 @@ const CanvasTransform& SdlCanvas::Transform() const { return r_->transform; }
 std::size_t SdlCanvas::CachedTextLines() const { return r_->lines.Size(); }
 
 void SdlCanvas::Clear(Color color) {
+    if (r_->surface != nullptr) {
+        // The canvas is all of the surface: a first fill that covers it makes the clear needless.
+        r_->pendingClear = color;
+        return;
+    }
     SDL_SetRenderDrawColor(r_->renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(r_->renderer);
+}
+
+void SdlCanvas::Finish() {
+    if (const auto color = std::exchange(r_->pendingClear, std::nullopt)) {
+        SDL_SetRenderDrawColor(r_->renderer, color->r, color->g, color->b, color->a);
+        SDL_RenderClear(r_->renderer);
+    }
 }
 
 void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
@@ -196,6 +217,10 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
     const SDL_FRect box{r.x, r.y, r.w, r.h};
     const std::vector<SDL_FRect> bands = radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box};
     const int count = static_cast<int>(bands.size());
+    if (r_->pendingClear && color.a == 255 && count == 1 && !r_->clip && r_->CoversSurface(box)) {
+        r_->pendingClear.reset();
+    }
+    Finish();
     if (color.a != 255 && r_->surface != nullptr) {
         r_->BlendIntoSurface(bands.data(), count, color);
         return;
@@ -208,6 +233,7 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
 
 void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float rotationDegrees, Color tint,
                             const Rect& source) {
+    Finish();
     SDL_Texture* texture = r_->AtlasTexture();
     if (texture == nullptr) {
         return;
@@ -309,6 +335,7 @@ float SdlCanvas::LineHeight(float fontSize) const {
 }
 
 void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) {
+    Finish();
     if (!r_->font.Loaded() || utf8.empty() || color.a == 0) {
         return;
     }

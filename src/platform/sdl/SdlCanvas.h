@@ -51,6 +51,10 @@ public:
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
     void SetClip(const Rect* rect) override;
 
+    // Draws what the canvas still holds back (a clear of the surface that a fill may yet make
+    // needless); call before the surface is presented or read.
+    void Finish();
+
     bool HasFont() const;
     // Waits for the atlas; its problems, if any, are reported then (once).
     bool HasAtlas() const;

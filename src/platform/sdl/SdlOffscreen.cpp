@@ -38,9 +38,13 @@ SdlOffscreen::~SdlOffscreen() {
     SDL_FreeSurface(surface_);
 }
 
-void SdlOffscreen::Present() { SDL_RenderPresent(renderer_); }
+void SdlOffscreen::Present() {
+    canvas_->Finish();
+    SDL_RenderPresent(renderer_);
+}
 
 void SdlOffscreen::SavePng(const std::string& path) const {
+    canvas_->Finish();
     SDL_RenderFlush(renderer_);
     std::string problem;
     if (!PngFile::Save(surface_, path, problem)) {
@@ -49,6 +53,7 @@ void SdlOffscreen::SavePng(const std::string& path) const {
 }
 
 Color SdlOffscreen::PixelAt(int x, int y) const {
+    canvas_->Finish();
     SDL_RenderFlush(renderer_);
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) {
         throw std::out_of_range("pixel outside the offscreen surface");
@@ -62,6 +67,7 @@ Color SdlOffscreen::PixelAt(int x, int y) const {
 }
 
 std::vector<std::uint32_t> SdlOffscreen::Pixels() const {
+    canvas_->Finish();
     SDL_RenderFlush(renderer_);
     std::vector<std::uint32_t> out(static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h));
     for (int y = 0; y < surface_->h; ++y) {
