@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZOODROP_BLEND_AVX2 1
+#endif
 
 namespace {
 // x / 255 for 0 <= x <= 255 * 255, without dividing.
@@ -22,12 +26,42 @@ std::uint32_t FillPixel(std::uint32_t d, unsigned keep, std::uint32_t add) {
     }
     return out;
 }
+#if defined(ZOODROP_BLEND_AVX2)
+// Eight pixels at a time where the processor can (most x86-64 ones made since 2013); returns how
+// many pixels it blended.
+__attribute__((target("avx2"))) int FillRowAvx2(std::uint32_t* row, int count, unsigned keep, std::uint32_t add) {
+    const __m256i keep16 = _mm256_set1_epi16(static_cast<short>(keep));
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i add8 = _mm256_set1_epi32(static_cast<int>(add));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), keep16);
+        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), keep16);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, one), _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, one), _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_add_epi8(_mm256_packus_epi16(lo, hi), add8));
+    }
+    return i;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
 } // namespace
 
 void PixelBlender::FillRow(std::uint32_t* row, int count, Color color) {
     const unsigned keep = 255u - color.a;
     const std::uint32_t add = PremultipliedPixel(color);
     int i = 0;
+#if defined(ZOODROP_BLEND_AVX2)
+    if (HasAvx2()) {
+        i = FillRowAvx2(row, count, keep, add);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
     const __m128i one = _mm_set1_epi16(1);
