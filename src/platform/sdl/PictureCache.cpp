@@ -48,6 +48,11 @@ const PictureCache::Prepared* PictureCache::Scaled(SDL_Texture* atlas, const SDL
         const SDL_Rect whole{0, 0, w, h};
         if (SDL_RenderCopy(renderer_, atlas, &source, &whole) != 0) {
             made.texture.reset();
+        } else if (keepPixels_) {
+            made.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, made.pixels.data(), w * 4) != 0) {
+                made.pixels.clear();
+            }
         }
         SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
     }
@@ -57,7 +62,7 @@ const PictureCache::Prepared* PictureCache::Scaled(SDL_Texture* atlas, const SDL
     }
     SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
-    const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 + made.pixels.size() * 4;
     return &kept_.Insert(key, std::move(made), bytes);
 }
 

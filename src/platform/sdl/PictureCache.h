@@ -10,20 +10,24 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class PictureCache {
 public:
     static constexpr std::size_t Bytes = 48u << 20;
 
-    // A picture ready to be copied at its drawing's own integer rectangle, `w` x `h`.
+    // A picture ready to be copied at its drawing's own integer rectangle, `w` x `h`; with its
+    // pixels (ARGB, row by row) when asked to keep them.
     struct Prepared {
         std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> texture{nullptr, SDL_DestroyTexture};
+        std::vector<std::uint32_t> pixels;
         int w = 0;
         int h = 0;
     };
 
-    explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    PictureCache(SDL_Renderer* renderer, bool keepPixels) : renderer_(renderer), keepPixels_(keepPixels) {}
 
     // `source` of `atlas` scaled to `w` x `h`; nullptr when it cannot be made (then draw directly).
     const Prepared* Scaled(SDL_Texture* atlas, const SDL_Rect& source, int w, int h);
@@ -44,5 +48,6 @@ private:
     SDL_Texture* BeginTarget(int w, int h);
 
     SDL_Renderer* renderer_;
+    bool keepPixels_;
     LruCache<Key, Prepared, KeyHash> kept_{Bytes};
 };

@@ -50,7 +50,53 @@ bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2") != 0;
     return has;
 }
+
+__attribute__((target("avx2"))) int CopyRowAvx2(std::uint32_t* row, const std::uint32_t* source, int count) {
+    // Each byte of a pixel replaced by the pixel's alpha.
+    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7,
+                                                7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i allOnes = _mm256_set1_epi32(-1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(255);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m256i a = _mm256_shuffle_epi8(s, alphaBytes);
+        const __m256i keep = _mm256_xor_si256(a, allOnes);
+        const __m256i k = _mm256_or_si256(s, opaque);
+        const __m256i lo = _mm256_add_epi16(
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(k, zero), _mm256_unpacklo_epi8(a, zero)), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(keep, zero)), 8));
+        const __m256i hi = _mm256_add_epi16(
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(k, zero), _mm256_unpackhi_epi8(a, zero)), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(keep, zero)), 8));
+        __m256i out = _mm256_packus_epi16(lo, hi);
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        out = _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(alpha, zero));
+        out = _mm256_blendv_epi8(out, s, _mm256_cmpeq_epi32(alpha, full));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), out);
+    }
+    return i;
+}
 #endif
+
+std::uint32_t CopyPixel(std::uint32_t d, std::uint32_t s) {
+    const unsigned a = s >> 24;
+    if (a == 0) {
+        return d;
+    }
+    if (a == 255) {
+        return s;
+    }
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned k = shift == 24 ? 255u : (s >> shift) & 255u;
+        out |= (((k * a) >> 8) + ((((d >> shift) & 255u) * (255u - a)) >> 8)) << shift;
+    }
+    return out;
+}
 } // namespace
 
 void PixelBlender::FillRow(std::uint32_t* row, int count, Color color) {
@@ -79,5 +125,25 @@ void PixelBlender::FillRow(std::uint32_t* row, int count, Color color) {
 #endif
     for (; i < count; ++i) {
         row[i] = FillPixel(row[i], keep, add);
+    }
+}
+
+bool PixelBlender::CopiesMatchRenderer() {
+#if defined(ZOODROP_BLEND_AVX2)
+    return HasAvx2();
+#else
+    return false;
+#endif
+}
+
+void PixelBlender::CopyRow(std::uint32_t* row, const std::uint32_t* source, int count) {
+    int i = 0;
+#if defined(ZOODROP_BLEND_AVX2)
+    if (HasAvx2()) {
+        i = CopyRowAvx2(row, source, count);
+    }
+#endif
+    for (; i < count; ++i) {
+        row[i] = CopyPixel(row[i], source[i]);
     }
 }

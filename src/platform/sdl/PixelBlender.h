@@ -14,4 +14,12 @@ public:
     // becomes c * (255 - a) / 255 + k * a / 255 with each quotient truncated (k: the colour's
     // channel, or 255 for alpha).
     static void FillRow(std::uint32_t* row, int count, Color color);
+
+    // Whether CopyRow's arithmetic is the renderer's for copies with per-pixel alpha on this
+    // processor (SDL takes it on processors with AVX2; elsewhere it rounds differently).
+    static bool CopiesMatchRenderer();
+    // ARGB pixels with their own alpha copied over `count` pixels: alpha 0 keeps the pixel, 255
+    // replaces it, and otherwise every channel c becomes k * a / 256 + c * (255 - a) / 256, each
+    // quotient truncated (k: the source's channel, or 255 for alpha).
+    static void CopyRow(std::uint32_t* row, const std::uint32_t* source, int count);
 };

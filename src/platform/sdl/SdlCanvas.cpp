@@ -23,6 +23,7 @@ struct TextureDestroyer {
 
 struct TextLine {
     std::unique_ptr<SDL_Texture, TextureDestroyer> texture;
+    std::vector<std::uint32_t> pixels; // ARGB, when the canvas copies them itself
     int w = 0;
     int h = 0;
 };
@@ -139,6 +140,27 @@ struct SdlCanvas::Resources {
         }
     }
 
+    // Copies `w` x `h` ARGB pixels with their alpha into the surface at (x, y), clipped as the
+    // renderer clips a copy.
+    void CopyIntoSurface(const std::vector<std::uint32_t>& pixels, int w, int h, int x, int y) {
+        SDL_RenderFlush(renderer);
+        SDL_Rect bounds{0, 0, surface->w, surface->h};
+        if (clip && !SDL_IntersectRect(&bounds, &*clip, &bounds)) {
+            return;
+        }
+        const SDL_Rect at{x, y, w, h};
+        SDL_Rect cut;
+        if (!SDL_IntersectRect(&at, &bounds, &cut)) {
+            return;
+        }
+        for (int row = cut.y; row < cut.y + cut.h; ++row) {
+            auto* target = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                            static_cast<std::ptrdiff_t>(row) * surface->pitch);
+            const std::uint32_t* from = pixels.data() + static_cast<std::ptrdiff_t>(row - y) * w + (cut.x - x);
+            PixelBlender::CopyRow(target + cut.x, from, cut.w);
+        }
+    }
+
     // Whether a fill of this rectangle, rounded as the renderer rounds it, covers the surface.
     bool CoversSurface(const SDL_FRect& box) const {
         return surface != nullptr && static_cast<int>(box.x) <= 0 && static_cast<int>(box.y) <= 0 &&
@@ -157,6 +179,7 @@ struct SdlCanvas::Resources {
     SDL_Surface* surface; // drawn into directly; nullptr when the renderer is not known to draw there
     std::optional<SDL_Rect> clip;
     std::optional<Color> pendingClear; // a clear of the surface not yet drawn
+    bool copiesPixels = surface != nullptr && PixelBlender::CopiesMatchRenderer();
     DebugSink debug;
     SdlFontFace font;
     std::unique_ptr<SdlPictureAtlas> atlas;
@@ -179,7 +202,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, c
     SDL_RendererInfo info{};
     if (r_->surface != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
         (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) {
-        r_->pictures.emplace(renderer);
+        r_->pictures.emplace(renderer, r_->copiesPixels);
     }
 }
 
@@ -284,6 +307,10 @@ bool SdlCanvas::DrawPrepared(SDL_Texture* atlas, const SDL_Rect& source, const P
     if (scaled == nullptr) {
         return false;
     }
+    if (rotationDegrees == 0 && tint == Color{} && !scaled->pixels.empty()) {
+        r_->CopyIntoSurface(scaled->pixels, whole.w, whole.h, whole.x, whole.y);
+        return true;
+    }
     SDL_Texture* texture = scaled->texture.get();
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
@@ -356,6 +383,16 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
         TextLine made;
         made.w = surface->w;
         made.h = surface->h;
+        if (baked && r_->copiesPixels && surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+            SDL_LockSurface(surface) == 0) {
+            made.pixels.resize(static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h));
+            for (int y = 0; y < made.h; ++y) {
+                SDL_memcpy(made.pixels.data() + static_cast<std::ptrdiff_t>(y) * made.w,
+                           static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                           static_cast<std::size_t>(made.w) * 4);
+            }
+            SDL_UnlockSurface(surface);
+        }
         made.texture.reset(SDL_CreateTextureFromSurface(r_->renderer, surface));
         SDL_FreeSurface(surface);
         if (!made.texture) {
@@ -366,10 +403,15 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
             SDL_SetTextureAlphaMod(made.texture.get(), color.a);
         }
         SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
-        const auto bytes = static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4;
+        const auto bytes = static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4 + made.pixels.size() * 4;
         line = &r_->lines.Insert(key, std::move(made), bytes);
     }
     const Vec2 p = r_->transform.ToPixels(topLeft);
+    if (!line->pixels.empty()) {
+        // Where the renderer puts a copy: the corner truncated.
+        r_->CopyIntoSurface(line->pixels, line->w, line->h, static_cast<int>(p.x), static_cast<int>(p.y));
+        return;
+    }
     const SDL_FRect dst{p.x, p.y, static_cast<float>(line->w), static_cast<float>(line->h)};
     SDL_RenderCopyF(r_->renderer, line->texture.get(), nullptr, &dst);
 }

@@ -103,7 +103,7 @@ TEST_F(OffscreenTest, ATranslucentRoundedPanelBetweenPixelsBlendsOnceOnEveryRow)
     }
 }
 
-// The canvas blends translucent fills and copies scaled pictures into the surface itself: on
+// The canvas blends translucent fills, scaled pictures and text lines into the surface itself: on
 // random pixels, for every alpha, at awkward positions (between pixels, off the edges, clipped),
 // the result is the renderer's own to the bit.
 TEST_F(OffscreenTest, ShortcutsOnTheSurfaceDrawWhatTheRendererDraws) {
@@ -138,6 +138,8 @@ TEST_F(OffscreenTest, ShortcutsOnTheSurfaceDrawWhatTheRendererDraws) {
             canvas.DrawPicture("animal01", {{3.3f, -2.6f}, {97.4f, 83.1f}}, 0, {200, 255, 90, 180}, {{0.5f, 0.5f}, {1, 1}});
             canvas.SetClip(c.clipped ? &clip : nullptr);
             canvas.FillRect(c.rect, color, c.radius);
+            canvas.DrawPicture("animal02", {{-80.6f, -60.2f}, {71.3f, 66.9f}}, 0, {}, {{0.5f, 0.5f}, {1, 1}});
+            canvas.DrawText("Zoo 12,840", {-60.7f, 20.2f}, 31, {40, 50, 60, static_cast<std::uint8_t>(255 - alpha / 2)});
             canvas.SetClip(nullptr);
             o->Present();
         }
