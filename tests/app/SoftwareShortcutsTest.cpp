@@ -1,15 +1,17 @@
-// The offscreen canvas's shortcuts on the software renderer (fills blended into the surface
-// several pixels at a time, pictures scaled once and then copied or turned) against the same
-// frames drawn through the renderer's own calls: every menu and play picture of the tour, each
-// frame of a drop with its chain and flights. (FrameLoopTest compares frames redrawn in parts,
-// where the shortcuts are clipped, with whole ones.)
+// Frames as the game draws them whole (the painter leaving out or cutting covered fills; the
+// offscreen canvas's shortcuts on the software renderer: fills, text and pictures blended into the
+// surface several pixels at a time, pictures scaled once and then copied or turned) against the
+// same frames with every widget drawn through the renderer's own calls: every menu and play
+// picture of the tour, each frame of a drop with its chain and flights. (FrameLoopTest compares
+// frames redrawn in parts, where the shortcuts are clipped, with whole ones.)
 //
 // Tolerance: none. The shortcuts use the renderer's own arithmetic and its own scaling and
-// turning, so every pixel is the same.
+// turning, and the cut fills are overwritten where they are left out, so every pixel is the same.
 
 #include "app/GameScenes.h"
 #include "app/TourSteps.h"
 #include "items/PlayHarness.h"
+#include "platform/FramePainter.h"
 #include "platform/HeadlessHarness.h"
 #include "platform/sdl/SdlOffscreen.h"
 #include "screens/UiTheme.h"
@@ -54,12 +56,14 @@ public:
         : fast_(screen, ZOODROP_TEST_ASSET_DIR, {}, SdlOffscreen::Shortcuts::On),
           plain_(screen, ZOODROP_TEST_ASSET_DIR, {}, SdlOffscreen::Shortcuts::Off) {}
 
+    // The game's way (the painter's whole frame: covered drawings left out or cut, shortcuts on)
+    // against every widget drawn through the renderer's own calls.
     void ExpectSame(HeadlessHarness& harness, const std::string& what) {
-        for (SdlOffscreen* o : {&fast_, &plain_}) {
-            o->GetCanvas().Clear(UiTheme::Background);
-            harness.Draw(o->GetCanvas());
-            o->Present();
-        }
+        ASSERT_TRUE(painter_.Paint(harness.GetEngine(), fast_.GetCanvas(), true));
+        fast_.Present();
+        plain_.GetCanvas().Clear(UiTheme::Background);
+        harness.Draw(plain_.GetCanvas());
+        plain_.Present();
         const Difference d = Compare(fast_.Pixels(), plain_.Pixels());
         EXPECT_EQ(d.pixels, 0) << what << ": by up to " << d.largest;
         ++compared;
@@ -70,6 +74,7 @@ public:
 private:
     SdlOffscreen fast_;
     SdlOffscreen plain_;
+    FramePainter painter_{UiTheme::Background};
 };
 
 struct ShortcutsTest : ::testing::Test {
