@@ -116,26 +116,36 @@ struct SdlCanvas::Resources {
         return atlas->Texture();
     }
 
+    // Where drawing on the surface may go (its bounds within the clip), after what was queued
+    // before is drawn (it lies below); nullopt when nowhere.
+    std::optional<SDL_Rect> DrawableBounds() {
+        SDL_RenderFlush(renderer);
+        SDL_Rect bounds{0, 0, surface->w, surface->h};
+        if (clip && !SDL_IntersectRect(&bounds, &*clip, &bounds)) {
+            return std::nullopt;
+        }
+        return bounds;
+    }
+
+    std::uint32_t* SurfaceRow(int y) const {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    }
+
     // Blends a translucent colour into the drawn surface over rectangles rounded as the
     // renderer rounds them (each edge and size truncated, at least one pixel) and clipped as it
     // clips them.
     void BlendIntoSurface(const SDL_FRect* rects, int count, Color color) {
-        SDL_RenderFlush(renderer); // what was queued before lies below
-        SDL_Rect bounds{0, 0, surface->w, surface->h};
-        if (clip && !SDL_IntersectRect(&bounds, &*clip, &bounds)) {
-            return;
-        }
-        for (int i = 0; i < count; ++i) {
+        const auto bounds = DrawableBounds();
+        for (int i = 0; bounds && i < count; ++i) {
             const SDL_Rect rounded{static_cast<int>(rects[i].x), static_cast<int>(rects[i].y),
                                    std::max(static_cast<int>(rects[i].w), 1), std::max(static_cast<int>(rects[i].h), 1)};
             SDL_Rect cut;
-            if (!SDL_IntersectRect(&rounded, &bounds, &cut)) {
+            if (!SDL_IntersectRect(&rounded, &*bounds, &cut)) {
                 continue;
             }
             for (int y = cut.y; y < cut.y + cut.h; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
-                PixelBlender::FillRow(row + cut.x, cut.w, color);
+                PixelBlender::FillRow(SurfaceRow(y) + cut.x, cut.w, color);
             }
         }
     }
@@ -143,21 +153,15 @@ struct SdlCanvas::Resources {
     // Copies `w` x `h` ARGB pixels with their alpha into the surface at (x, y), clipped as the
     // renderer clips a copy.
     void CopyIntoSurface(const std::vector<std::uint32_t>& pixels, int w, int h, int x, int y) {
-        SDL_RenderFlush(renderer);
-        SDL_Rect bounds{0, 0, surface->w, surface->h};
-        if (clip && !SDL_IntersectRect(&bounds, &*clip, &bounds)) {
-            return;
-        }
+        const auto bounds = DrawableBounds();
         const SDL_Rect at{x, y, w, h};
         SDL_Rect cut;
-        if (!SDL_IntersectRect(&at, &bounds, &cut)) {
+        if (!bounds || !SDL_IntersectRect(&at, &*bounds, &cut)) {
             return;
         }
         for (int row = cut.y; row < cut.y + cut.h; ++row) {
-            auto* target = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                            static_cast<std::ptrdiff_t>(row) * surface->pitch);
             const std::uint32_t* from = pixels.data() + static_cast<std::ptrdiff_t>(row - y) * w + (cut.x - x);
-            PixelBlender::CopyRow(target + cut.x, from, cut.w);
+            PixelBlender::CopyRow(SurfaceRow(row) + cut.x, from, cut.w);
         }
     }
 

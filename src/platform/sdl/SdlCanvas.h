@@ -9,9 +9,11 @@
 // The assets folder holds "fonts/NanumGothic.ttf", "atlas.png" and "atlas.txt". What is missing
 // is reported once through the debug sink and then not drawn; nothing fails.
 //
-// On SDL's software renderer, given the surface it draws into, the canvas blends translucent
-// fills into the surface's pixels itself, with the renderer's own arithmetic but several pixels
-// at a time (PixelBlender): the same picture at a fraction of the cost.
+// On SDL's software renderer, given the surface it draws into, the canvas takes shortcuts that
+// give the same picture at a fraction of the cost: translucent fills (and, on processors where the
+// renderer's arithmetic for them is known, text lines and untinted pictures) are blended into the
+// surface's pixels by the canvas itself, several pixels at a time (PixelBlender); scaled pictures
+// are scaled once per size (PictureCache); a clear that the first fill covers is left out.
 
 #include "platform/Canvas.h"
 #include "platform/sdl/CanvasTransform.h"
