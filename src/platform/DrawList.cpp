@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 // Room around a command's own rectangle for filtering and rounding to pixels.
@@ -101,21 +102,55 @@ bool Inside(const Rect& inner, const Rect& outer) {
     return inner.Left() >= outer.Left() && inner.Right() <= outer.Right() && inner.Bottom() >= outer.Bottom() &&
            inner.Top() <= outer.Top();
 }
+
+Rect FromEdges(float left, float bottom, float right, float top) {
+    return {{(left + right) / 2, (bottom + top) / 2}, {right - left, top - bottom}};
+}
+
+float Area(const Rect& r) { return r.size.x * r.size.y; }
+
+std::optional<Rect> Intersection(const Rect& a, const Rect& b) {
+    const float left = std::max(a.Left(), b.Left());
+    const float right = std::min(a.Right(), b.Right());
+    const float bottom = std::max(a.Bottom(), b.Bottom());
+    const float top = std::min(a.Top(), b.Top());
+    if (!(right > left && top > bottom)) {
+        return std::nullopt;
+    }
+    return FromEdges(left, bottom, right, top);
+}
+
+// Below this many canvas pixels covered, a fill is drawn whole.
+constexpr float MinimumCutArea = 40000;
 } // namespace
 
-std::vector<bool> DrawList::HiddenCommands() const {
-    std::vector<bool> hidden(commands_.size(), false);
+std::vector<DrawList::Visibility> DrawList::Visibilities() const {
+    std::vector<Visibility> seen(commands_.size());
     std::vector<Cover> covers; // of the commands after the one looked at
     for (std::size_t i = commands_.size(); i-- > 0;) {
         const Command& c = commands_[i];
         if (c.kind == Command::Kind::Clear) {
             continue; // it also clears what lies outside the canvas (a window's side bars)
         }
+        float largest = 0;
         for (const Cover& cover : covers) {
             if (Inside(c.bounds, cover.tall) || Inside(c.bounds, cover.wide)) {
-                hidden[i] = true;
+                seen[i].hidden = true;
                 break;
             }
+            if (c.kind != Command::Kind::Fill) {
+                continue;
+            }
+            for (const Rect& part : {cover.tall, cover.wide}) {
+                if (const auto shared = Intersection(c.bounds, part); shared && Area(*shared) > largest) {
+                    largest = Area(*shared);
+                    seen[i].covered = *shared;
+                }
+            }
+        }
+        // Cutting a fill into strips pays only where much of a large one is covered.
+        if (largest < MinimumCutArea || largest < Area(c.bounds) / 4) {
+            seen[i].covered.reset();
         }
         if (c.kind == Command::Kind::Fill && c.color.a == 255) {
             const float corner = std::max(c.value, 0.0f);
@@ -124,27 +159,60 @@ std::vector<bool> DrawList::HiddenCommands() const {
                 {{c.rect.centre, {s.x - 2 * corner - 2, s.y - 2}}, {c.rect.centre, {s.x - 2, s.y - 2 * corner - 2}}});
         }
     }
-    return hidden;
+    return seen;
+}
+
+void DrawList::DrawVisible(Canvas& target, const Command& c, const Visibility& v, const Rect* clip) {
+    if (v.hidden) {
+        return;
+    }
+    if (!v.covered) {
+        Draw(target, c);
+        return;
+    }
+    // The fill where no later opaque fill paints over it: the strips above, below, left and
+    // right of the covered part, on whole pixels so that no two strips share one (a translucent
+    // fill would blend twice there).
+    const Rect b = FromEdges(std::floor(c.bounds.Left()), std::floor(c.bounds.Bottom()), std::ceil(c.bounds.Right()),
+                             std::ceil(c.bounds.Top()));
+    const Rect k = FromEdges(std::ceil(v.covered->Left()), std::ceil(v.covered->Bottom()), std::floor(v.covered->Right()),
+                             std::floor(v.covered->Top()));
+    if (!(k.size.x > 0 && k.size.y > 0)) {
+        Draw(target, c);
+        return;
+    }
+    const Rect strips[] = {
+        FromEdges(b.Left(), k.Top(), b.Right(), b.Top()),
+        FromEdges(b.Left(), b.Bottom(), b.Right(), k.Bottom()),
+        FromEdges(b.Left(), k.Bottom(), k.Left(), k.Top()),
+        FromEdges(k.Right(), k.Bottom(), b.Right(), k.Top()),
+    };
+    for (const Rect& strip : strips) {
+        const auto part = clip != nullptr ? Intersection(strip, *clip) : std::optional<Rect>(strip);
+        if (part && part->size.x > 0 && part->size.y > 0) {
+            target.SetClip(&*part);
+            Draw(target, c);
+        }
+    }
+    target.SetClip(clip);
 }
 
 void DrawList::Replay(Canvas& target) const {
-    const std::vector<bool> hidden = HiddenCommands();
+    const std::vector<Visibility> seen = Visibilities();
     for (std::size_t i = 0; i < commands_.size(); ++i) {
-        if (!hidden[i]) {
-            Draw(target, commands_[i]);
-        }
+        DrawVisible(target, commands_[i], seen[i], nullptr);
     }
 }
 
 void DrawList::ReplayInside(Canvas& target, const Rect& clip) const {
-    const std::vector<bool> hidden = HiddenCommands();
+    const std::vector<Visibility> seen = Visibilities();
     target.SetClip(&clip);
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const Command& c = commands_[i];
         if (c.kind == Command::Kind::Clear) {
             target.FillRect(clip, c.color, 0);
-        } else if (!hidden[i] && Overlap(c.bounds, clip)) {
-            Draw(target, c);
+        } else if (Overlap(c.bounds, clip)) {
+            DrawVisible(target, c, seen[i], &clip);
         }
     }
     target.SetClip(nullptr);

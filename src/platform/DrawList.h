@@ -6,6 +6,7 @@
 
 #include "platform/Canvas.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ public:
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
 
     // Draws the recorded commands, in order, on `target`, leaving out those that a later opaque
-    // fill covers whole (they could not be seen).
+    // fill covers whole (they could not be seen), and drawing a large fill that one covers in good
+    // part only around that part (clipped strips).
     void Replay(Canvas& target) const;
     // Draws, limited to `clip`, the commands that reach into it; Clear fills the clip.
     void ReplayInside(Canvas& target, const Rect& clip) const;
@@ -47,9 +49,14 @@ public:
     friend bool operator==(const DrawList& a, const DrawList& b) { return a.commands_ == b.commands_; }
 
 private:
-    // Per command: covered whole by a later opaque fill.
-    std::vector<bool> HiddenCommands() const;
+    struct Visibility {
+        bool hidden = false;         // covered whole by a later opaque fill
+        std::optional<Rect> covered; // Fill: the largest part a later opaque fill covers, worth leaving out
+    };
+    std::vector<Visibility> Visibilities() const;
     static void Draw(Canvas& target, const Command& command);
+    // Draws what of `command` can be seen, within `clip` when there is one (and leaves that clip set).
+    static void DrawVisible(Canvas& target, const Command& command, const Visibility& visibility, const Rect* clip);
 
     const Canvas* measure_;
     std::vector<Command> commands_;

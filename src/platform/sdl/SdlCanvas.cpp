@@ -2,6 +2,8 @@
 
 #include "platform/TextLayout.h"
 #include "platform/sdl/LruCache.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/PixelBlender.h"
 #include "platform/sdl/SdlFontFace.h"
 #include "platform/sdl/SdlPictureAtlas.h"
 
@@ -9,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,6 +23,7 @@ struct TextureDestroyer {
 
 struct TextLine {
     std::unique_ptr<SDL_Texture, TextureDestroyer> texture;
+    std::vector<std::uint32_t> pixels; // ARGB, when the canvas copies them itself
     int w = 0;
     int h = 0;
 };
@@ -91,8 +96,11 @@ bool ScaleAlpha(SDL_Surface* line, std::uint8_t alpha) {
 
 struct SdlCanvas::Resources {
     Resources(SDL_Renderer* r, Vec2 canvasSize, Vec2 targetSize, const std::string& assets,
-              std::unique_ptr<SdlPictureAtlas> startedAtlas, DebugSink sink)
-        : renderer(r), transform(canvasSize, targetSize), debug(std::move(sink)),
+              std::unique_ptr<SdlPictureAtlas> startedAtlas, DebugSink sink, SDL_Surface* drawn)
+        : renderer(r), transform(canvasSize, targetSize),
+          surface(drawn != nullptr && drawn->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(drawn) ? drawn
+                                                                                                               : nullptr),
+          debug(std::move(sink)),
           font(assets + "/fonts/NanumGothic.ttf"),
           atlas(startedAtlas ? std::move(startedAtlas) : std::make_unique<SdlPictureAtlas>(assets)) {}
 
@@ -108,6 +116,62 @@ struct SdlCanvas::Resources {
         return atlas->Texture();
     }
 
+    // Where drawing on the surface may go (its bounds within the clip), after what was queued
+    // before is drawn (it lies below); nullopt when nowhere.
+    std::optional<SDL_Rect> DrawableBounds() {
+        SDL_RenderFlush(renderer);
+        SDL_Rect bounds{0, 0, surface->w, surface->h};
+        if (clip && !SDL_IntersectRect(&bounds, &*clip, &bounds)) {
+            return std::nullopt;
+        }
+        return bounds;
+    }
+
+    std::uint32_t* SurfaceRow(int y) const {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    }
+
+    // Blends a translucent colour into the drawn surface over rectangles rounded as the
+    // renderer rounds them (each edge and size truncated, at least one pixel) and clipped as it
+    // clips them.
+    void BlendIntoSurface(const SDL_FRect* rects, int count, Color color) {
+        const auto bounds = DrawableBounds();
+        for (int i = 0; bounds && i < count; ++i) {
+            const SDL_Rect rounded{static_cast<int>(rects[i].x), static_cast<int>(rects[i].y),
+                                   std::max(static_cast<int>(rects[i].w), 1), std::max(static_cast<int>(rects[i].h), 1)};
+            SDL_Rect cut;
+            if (!SDL_IntersectRect(&rounded, &*bounds, &cut)) {
+                continue;
+            }
+            for (int y = cut.y; y < cut.y + cut.h; ++y) {
+                PixelBlender::FillRow(SurfaceRow(y) + cut.x, cut.w, color);
+            }
+        }
+    }
+
+    // Copies `w` x `h` ARGB pixels with their alpha into the surface at (x, y), clipped as the
+    // renderer clips a copy.
+    void CopyIntoSurface(const std::vector<std::uint32_t>& pixels, int w, int h, int x, int y) {
+        const auto bounds = DrawableBounds();
+        const SDL_Rect at{x, y, w, h};
+        SDL_Rect cut;
+        if (!bounds || !SDL_IntersectRect(&at, &*bounds, &cut)) {
+            return;
+        }
+        for (int row = cut.y; row < cut.y + cut.h; ++row) {
+            const std::uint32_t* from = pixels.data() + static_cast<std::ptrdiff_t>(row - y) * w + (cut.x - x);
+            PixelBlender::CopyRow(SurfaceRow(row) + cut.x, from, cut.w);
+        }
+    }
+
+    // Whether a fill of this rectangle, rounded as the renderer rounds it, covers the surface.
+    bool CoversSurface(const SDL_FRect& box) const {
+        return surface != nullptr && static_cast<int>(box.x) <= 0 && static_cast<int>(box.y) <= 0 &&
+               static_cast<int>(box.x) + static_cast<int>(box.w) >= surface->w &&
+               static_cast<int>(box.y) + static_cast<int>(box.h) >= surface->h;
+    }
+
     void Report(std::string_view line) const {
         if (debug) {
             debug(line);
@@ -116,6 +180,10 @@ struct SdlCanvas::Resources {
 
     SDL_Renderer* renderer;
     CanvasTransform transform;
+    SDL_Surface* surface; // drawn into directly; nullptr when the renderer is not known to draw there
+    std::optional<SDL_Rect> clip;
+    std::optional<Color> pendingClear; // a clear of the surface not yet drawn
+    bool copiesPixels = surface != nullptr && PixelBlender::CopiesMatchRenderer();
     DebugSink debug;
     SdlFontFace font;
     std::unique_ptr<SdlPictureAtlas> atlas;
@@ -124,16 +192,22 @@ struct SdlCanvas::Resources {
     // Labels measure every line every frame; widths are cheap to keep.
     LruCache<std::string, int> widths{MeasureCacheEntries};
     std::set<std::string, std::less<>> unknownPictures;
+    std::optional<PictureCache> pictures; // on the software renderer
 };
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory,
-                     std::unique_ptr<SdlPictureAtlas> atlas, DebugSink debug)
+                     std::unique_ptr<SdlPictureAtlas> atlas, DebugSink debug, SDL_Surface* drawnSurface)
     : r_(std::make_unique<Resources>(renderer, canvasSize, targetSize, assetDirectory, std::move(atlas),
-                                     std::move(debug))) {
+                                     std::move(debug), drawnSurface)) {
     if (!r_->font.Loaded()) {
         r_->Report(r_->font.Problem());
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (r_->surface != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) {
+        r_->pictures.emplace(renderer, r_->copiesPixels);
+    }
 }
 
 SdlCanvas::~SdlCanvas() = default;
@@ -145,8 +219,20 @@ const CanvasTransform& SdlCanvas::Transform() const { return r_->transform; }
 std::size_t SdlCanvas::CachedTextLines() const { return r_->lines.Size(); }
 
 void SdlCanvas::Clear(Color color) {
+    if (r_->surface != nullptr) {
+        // The canvas is all of the surface: a first fill that covers it makes the clear needless.
+        r_->pendingClear = color;
+        return;
+    }
     SDL_SetRenderDrawColor(r_->renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(r_->renderer);
+}
+
+void SdlCanvas::Finish() {
+    if (const auto color = std::exchange(r_->pendingClear, std::nullopt)) {
+        SDL_SetRenderDrawColor(r_->renderer, color->r, color->g, color->b, color->a);
+        SDL_RenderClear(r_->renderer);
+    }
 }
 
 void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
@@ -155,21 +241,26 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
         return;
     }
     const float radius = std::min({r_->transform.LengthToPixels(std::max(cornerRadius, 0.0f)), r.w / 2, r.h / 2});
-    // Opaque fills need no blending, which the software renderer does pixel by pixel.
-    SDL_SetRenderDrawBlendMode(r_->renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (!(radius >= 1)) {
-        SDL_SetRenderDrawColor(r_->renderer, color.r, color.g, color.b, color.a);
-        const SDL_FRect box{r.x, r.y, r.w, r.h};
-        SDL_RenderFillRectF(r_->renderer, &box);
+    const SDL_FRect box{r.x, r.y, r.w, r.h};
+    const std::vector<SDL_FRect> bands = radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box};
+    const int count = static_cast<int>(bands.size());
+    if (r_->pendingClear && color.a == 255 && count == 1 && !r_->clip && r_->CoversSurface(box)) {
+        r_->pendingClear.reset();
+    }
+    Finish();
+    if (color.a != 255 && r_->surface != nullptr) {
+        r_->BlendIntoSurface(bands.data(), count, color);
         return;
     }
-    const std::vector<SDL_FRect> bands = RoundedBands(r, radius);
+    // Opaque fills need no blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(r_->renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_->renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectsF(r_->renderer, bands.data(), static_cast<int>(bands.size()));
+    SDL_RenderFillRectsF(r_->renderer, bands.data(), count);
 }
 
 void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float rotationDegrees, Color tint,
                             const Rect& source) {
+    Finish();
     SDL_Texture* texture = r_->AtlasTexture();
     if (texture == nullptr) {
         return;
@@ -194,6 +285,9 @@ void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float ro
     if (src.w <= 0 || src.h <= 0 || !(d.w > 0 && d.h > 0)) {
         return;
     }
+    if (r_->pictures && DrawPrepared(texture, src, d, rotationDegrees, tint)) {
+        return;
+    }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     const SDL_FRect dst{d.x, d.y, d.w, d.h};
@@ -204,6 +298,36 @@ void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float ro
         SDL_RenderCopyExF(r_->renderer, texture, &src, &dst, -static_cast<double>(rotationDegrees), nullptr,
                           SDL_FLIP_NONE);
     }
+}
+
+bool SdlCanvas::DrawPrepared(SDL_Texture* atlas, const SDL_Rect& source, const PixelRect& d, float rotationDegrees,
+                             Color tint) {
+    // The renderer's own rounding of the destination: each edge and size truncated.
+    const SDL_Rect whole{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+    if (whole.w <= 0 || whole.h <= 0 || (whole.w == source.w && whole.h == source.h)) {
+        return false; // nothing to draw, or no scaling to save
+    }
+    const PictureCache::Prepared* scaled = r_->pictures->Scaled(atlas, source, whole.w, whole.h);
+    if (scaled == nullptr) {
+        return false;
+    }
+    if (rotationDegrees == 0 && tint == Color{} && !scaled->pixels.empty()) {
+        r_->CopyIntoSurface(scaled->pixels, whole.w, whole.h, whole.x, whole.y);
+        return true;
+    }
+    SDL_Texture* texture = scaled->texture.get();
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    if (rotationDegrees == 0) {
+        SDL_RenderCopy(r_->renderer, texture, nullptr, &whole);
+    } else {
+        // Turned about the same centre as the picture itself would be; the renderer's first step,
+        // scaling into a surface of this size, is already done.
+        const SDL_FRect dst{d.x, d.y, d.w, d.h};
+        SDL_RenderCopyExF(r_->renderer, texture, nullptr, &dst, -static_cast<double>(rotationDegrees), nullptr,
+                          SDL_FLIP_NONE);
+    }
+    return true;
 }
 
 Vec2 SdlCanvas::PictureSize(std::string_view picture) const {
@@ -242,6 +366,7 @@ float SdlCanvas::LineHeight(float fontSize) const {
 }
 
 void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) {
+    Finish();
     if (!r_->font.Loaded() || utf8.empty() || color.a == 0) {
         return;
     }
@@ -262,6 +387,16 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
         TextLine made;
         made.w = surface->w;
         made.h = surface->h;
+        if (baked && r_->copiesPixels && surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+            SDL_LockSurface(surface) == 0) {
+            made.pixels.resize(static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h));
+            for (int y = 0; y < made.h; ++y) {
+                SDL_memcpy(made.pixels.data() + static_cast<std::ptrdiff_t>(y) * made.w,
+                           static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                           static_cast<std::size_t>(made.w) * 4);
+            }
+            SDL_UnlockSurface(surface);
+        }
         made.texture.reset(SDL_CreateTextureFromSurface(r_->renderer, surface));
         SDL_FreeSurface(surface);
         if (!made.texture) {
@@ -272,10 +407,15 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
             SDL_SetTextureAlphaMod(made.texture.get(), color.a);
         }
         SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
-        const auto bytes = static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4;
+        const auto bytes = static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4 + made.pixels.size() * 4;
         line = &r_->lines.Insert(key, std::move(made), bytes);
     }
     const Vec2 p = r_->transform.ToPixels(topLeft);
+    if (!line->pixels.empty()) {
+        // Where the renderer puts a copy: the corner truncated.
+        r_->CopyIntoSurface(line->pixels, line->w, line->h, static_cast<int>(p.x), static_cast<int>(p.y));
+        return;
+    }
     const SDL_FRect dst{p.x, p.y, static_cast<float>(line->w), static_cast<float>(line->h)};
     SDL_RenderCopyF(r_->renderer, line->texture.get(), nullptr, &dst);
 }
@@ -283,6 +423,7 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
 void SdlCanvas::SetClip(const Rect* rect) {
     if (rect == nullptr) {
         SDL_RenderSetClipRect(r_->renderer, nullptr);
+        r_->clip.reset();
         return;
     }
     const PixelRect p = r_->transform.RectToPixels(*rect);
@@ -291,4 +432,5 @@ void SdlCanvas::SetClip(const Rect* rect) {
     const SDL_Rect clip{left, top, static_cast<int>(std::ceil(p.x + p.w)) - left,
                         static_cast<int>(std::ceil(p.y + p.h)) - top};
     SDL_RenderSetClipRect(r_->renderer, &clip);
+    r_->clip = clip;
 }

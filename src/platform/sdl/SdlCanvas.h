@@ -8,6 +8,12 @@
 //
 // The assets folder holds "fonts/NanumGothic.ttf", "atlas.png" and "atlas.txt". What is missing
 // is reported once through the debug sink and then not drawn; nothing fails.
+//
+// On SDL's software renderer, given the surface it draws into, the canvas takes shortcuts that
+// give the same picture at a fraction of the cost: translucent fills (and, on processors where the
+// renderer's arithmetic for them is known, text lines and untinted pictures) are blended into the
+// surface's pixels by the canvas itself, several pixels at a time (PixelBlender); scaled pictures
+// are scaled once per size (PictureCache); a clear that the first fill covers is left out.
 
 #include "platform/Canvas.h"
 #include "platform/sdl/CanvasTransform.h"
@@ -17,6 +23,9 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Rect;
 class SdlPictureAtlas;
 
 class SdlCanvas : public Canvas {
@@ -25,9 +34,10 @@ public:
 
     // `targetSize` is the renderer's drawing size in pixels (the logical size for a window).
     // `atlas` was started on the assets folder earlier, so that it loads while the renderer is
-    // being made.
+    // being made. `drawnSurface`: the ARGB8888 surface a software renderer draws into pixel for
+    // pixel, or nullptr (any other renderer, or a scaled one).
     SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory,
-              std::unique_ptr<SdlPictureAtlas> atlas, DebugSink debug);
+              std::unique_ptr<SdlPictureAtlas> atlas, DebugSink debug, SDL_Surface* drawnSurface = nullptr);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -43,6 +53,10 @@ public:
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
     void SetClip(const Rect* rect) override;
 
+    // Draws what the canvas still holds back (a clear of the surface that a fill may yet make
+    // needless); call before the surface is presented or read.
+    void Finish();
+
     bool HasFont() const;
     // Waits for the atlas; its problems, if any, are reported then (once).
     bool HasAtlas() const;
@@ -51,5 +65,9 @@ public:
 
 private:
     struct Resources;
+    // On the software renderer: a scaled or turned picture copied from the picture cache; false
+    // when it is drawn the plain way instead.
+    bool DrawPrepared(SDL_Texture* atlas, const SDL_Rect& source, const PixelRect& dest, float rotationDegrees,
+                      Color tint);
     std::unique_ptr<Resources> r_;
 };

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
-SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug) {
+SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug, Shortcuts shortcuts) {
     auto atlas = std::make_unique<SdlPictureAtlas>(assetDirectory); // decodes while the renderer is made
     const int w = static_cast<int>(std::lround(screenSize.x));
     const int h = static_cast<int>(std::lround(screenSize.y));
@@ -30,7 +30,7 @@ SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, D
         throw std::runtime_error(std::string("cannot create the software renderer: ") + SDL_GetError());
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, screenSize, Vec2{static_cast<float>(w), static_cast<float>(h)},
-                                          assetDirectory, std::move(atlas), std::move(debug));
+                                          assetDirectory, std::move(atlas), std::move(debug), shortcuts == Shortcuts::On ? surface_ : nullptr);
 }
 
 SdlOffscreen::~SdlOffscreen() {
@@ -39,9 +39,13 @@ SdlOffscreen::~SdlOffscreen() {
     SDL_FreeSurface(surface_);
 }
 
-void SdlOffscreen::Present() { SDL_RenderPresent(renderer_); }
+void SdlOffscreen::Present() {
+    canvas_->Finish();
+    SDL_RenderPresent(renderer_);
+}
 
 void SdlOffscreen::SavePng(const std::string& path) const {
+    canvas_->Finish();
     SDL_RenderFlush(renderer_);
     std::string problem;
     if (!PngFile::Save(surface_, path, problem)) {
@@ -50,6 +54,7 @@ void SdlOffscreen::SavePng(const std::string& path) const {
 }
 
 Color SdlOffscreen::PixelAt(int x, int y) const {
+    canvas_->Finish();
     SDL_RenderFlush(renderer_);
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) {
         throw std::out_of_range("pixel outside the offscreen surface");
@@ -63,6 +68,7 @@ Color SdlOffscreen::PixelAt(int x, int y) const {
 }
 
 std::vector<std::uint32_t> SdlOffscreen::Pixels() const {
+    canvas_->Finish();
     SDL_RenderFlush(renderer_);
     std::vector<std::uint32_t> out(static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h));
     for (int y = 0; y < surface_->h; ++y) {

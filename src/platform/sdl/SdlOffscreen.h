@@ -18,8 +18,12 @@ struct SDL_Renderer;
 
 class SdlOffscreen {
 public:
+    // Shortcuts::Off draws everything through the renderer's own calls, as the reference that
+    // the canvas's shortcuts on the surface are compared with.
+    enum class Shortcuts { On, Off };
+
     // Throws std::runtime_error when the surface or the renderer cannot be created.
-    SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug);
+    SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug, Shortcuts shortcuts = Shortcuts::On);
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;

@@ -4,6 +4,8 @@ add_library(zoodrop_sdl STATIC
   src/platform/sdl/AtlasIndex.cpp
   src/platform/sdl/AudioMixer.cpp
   src/platform/sdl/MappedFile.cpp
+  src/platform/sdl/PictureCache.cpp
+  src/platform/sdl/PixelBlender.cpp
   src/platform/sdl/PixelMemory.cpp
   src/platform/sdl/PngFile.cpp
   src/platform/sdl/SdlAudio.cpp

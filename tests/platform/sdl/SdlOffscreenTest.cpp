@@ -105,6 +105,51 @@ TEST_F(OffscreenTest, ATranslucentRoundedPanelBetweenPixelsBlendsOnceOnEveryRow)
     }
 }
 
+// The canvas blends translucent fills, scaled pictures and text lines into the surface itself: on
+// random pixels, for every alpha, at awkward positions (between pixels, off the edges, clipped),
+// the result is the renderer's own to the bit.
+TEST_F(OffscreenTest, ShortcutsOnTheSurfaceDrawWhatTheRendererDraws) {
+    const Vec2 screen{203, 157}; // odd widths leave a remainder after four pixels at a time
+    SdlOffscreen fast(screen, ZOODROP_TEST_ASSET_DIR, Sink(), SdlOffscreen::Shortcuts::On);
+    SdlOffscreen plain(screen, ZOODROP_TEST_ASSET_DIR, Sink(), SdlOffscreen::Shortcuts::Off);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    const Rect clip{{-10.4f, 7.6f}, {120.2f, 90.5f}};
+    struct Case {
+        Rect rect;
+        float radius;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {203, 157}}, 0, false},           // the whole surface
+        {{{0.3f, -0.6f}, {61.7f, 40.2f}}, 0, false}, // between pixels
+        {{{-95, 70}, {60, 50}}, 8.4f, false},        // rounded, off the top-left corner
+        {{{20.5f, 3.5f}, {0.4f, 0.6f}}, 0, false},   // less than a pixel: one pixel
+        {{{0, 0}, {180, 140}}, 30, true},            // rounded and clipped
+    };
+    for (int alpha = 1; alpha < 255; ++alpha) {
+        const Color color{next(), next(), next(), static_cast<std::uint8_t>(alpha)};
+        const Color below{next(), next(), next(), next()};
+        const Case& c = cases[static_cast<std::size_t>(alpha) % std::size(cases)];
+        for (SdlOffscreen* o : {&fast, &plain}) {
+            SdlCanvas& canvas = o->GetCanvas();
+            canvas.Clear(below);
+            canvas.DrawPicture("animal01", {{3.3f, -2.6f}, {97.4f, 83.1f}}, 0, {200, 255, 90, 180}, {{0.5f, 0.5f}, {1, 1}});
+            canvas.SetClip(c.clipped ? &clip : nullptr);
+            canvas.FillRect(c.rect, color, c.radius);
+            canvas.DrawPicture("animal02", {{-80.6f, -60.2f}, {71.3f, 66.9f}}, 0, {}, {{0.5f, 0.5f}, {1, 1}});
+            canvas.DrawText("Zoo 12,840", {-60.7f, 20.2f}, 31, {40, 50, 60, static_cast<std::uint8_t>(255 - alpha / 2)});
+            canvas.SetClip(nullptr);
+            o->Present();
+        }
+        ASSERT_EQ(fast.Pixels(), plain.Pixels()) << "alpha " << alpha;
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(OffscreenTest, PicturesComeFromTheAtlasTintedAndCutByTheirFillAmount) {
     SdlOffscreen offscreen({400, 400}, ZOODROP_TEST_ASSET_DIR, Sink());
     SdlCanvas& canvas = offscreen.GetCanvas();

@@ -1,0 +1,146 @@
+// Frames as the game draws them whole (the painter leaving out or cutting covered fills; the
+// offscreen canvas's shortcuts on the software renderer: fills, text and pictures blended into the
+// surface several pixels at a time, pictures scaled once and then copied or turned) against the
+// same frames with every widget drawn through the renderer's own calls: every menu and play
+// picture of the tour, each frame of a drop with its chain and flights. (FrameLoopTest compares
+// frames redrawn in parts, where the shortcuts are clipped, with whole ones.)
+//
+// Tolerance: none. The shortcuts use the renderer's own arithmetic and its own scaling and
+// turning, and the cut fills are overwritten where they are left out, so every pixel is the same.
+
+#include "app/GameScenes.h"
+#include "app/TourSteps.h"
+#include "items/PlayHarness.h"
+#include "platform/FramePainter.h"
+#include "platform/HeadlessHarness.h"
+#include "platform/sdl/SdlOffscreen.h"
+#include "screens/UiTheme.h"
+#include "state/ClsData.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Difference {
+    int pixels = 0;  // pixels that differ at all
+    int largest = 0; // the largest difference of one channel
+};
+
+Difference Compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    Difference d;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) {
+            continue;
+        }
+        ++d.pixels;
+        for (int shift = 0; shift < 32; shift += 8) {
+            d.largest = std::max(d.largest, std::abs(static_cast<int>((a[i] >> shift) & 255) -
+                                                     static_cast<int>((b[i] >> shift) & 255)));
+        }
+    }
+    return d;
+}
+
+// One engine drawn on two offscreen canvases of the same size, with and without the shortcuts.
+class TwoWays {
+public:
+    explicit TwoWays(Vec2 screen)
+        : fast_(screen, ZOODROP_TEST_ASSET_DIR, {}, SdlOffscreen::Shortcuts::On),
+          plain_(screen, ZOODROP_TEST_ASSET_DIR, {}, SdlOffscreen::Shortcuts::Off) {}
+
+    // The game's way (the painter's whole frame: covered drawings left out or cut, shortcuts on)
+    // against every widget drawn through the renderer's own calls.
+    void ExpectSame(HeadlessHarness& harness, const std::string& what) {
+        ASSERT_TRUE(painter_.Paint(harness.GetEngine(), fast_.GetCanvas(), true));
+        fast_.Present();
+        plain_.GetCanvas().Clear(UiTheme::Background);
+        harness.Draw(plain_.GetCanvas());
+        plain_.Present();
+        const Difference d = Compare(fast_.Pixels(), plain_.Pixels());
+        EXPECT_EQ(d.pixels, 0) << what << ": by up to " << d.largest;
+        ++compared;
+    }
+
+    int compared = 0;
+
+private:
+    SdlOffscreen fast_;
+    SdlOffscreen plain_;
+    FramePainter painter_{UiTheme::Background};
+};
+
+struct ShortcutsTest : ::testing::Test {
+    void SetUp() override { ASSERT_EQ(TTF_Init(), 0); }
+    void TearDown() override {
+        ClsData::ResetToInitialValues();
+        TTF_Quit();
+    }
+};
+
+// Runs one tour step in English and compares each of its pictures.
+void CompareStep(const TourSteps::Step& step, int& compared) {
+    const Vec2 screen = step.screen.value_or(Vec2{1440, 2560});
+    ClsData::ResetToInitialValues();
+    ClsData::PlaySetting.LangSelect = 0;
+    ClsData::G_ScreenW = screen.x;
+    ClsData::G_ScreenH = screen.y;
+    HeadlessHarness harness(screen, "en");
+    Engine& engine = harness.GetEngine();
+    GameScenes::RegisterAll(engine);
+    engine.StartScene(step.scene);
+    TwoWays canvases(screen);
+    for (const TourSteps::Action& action : step.actions) {
+        switch (action.kind) {
+        case TourSteps::Action::Kind::Wait:
+            harness.StepFrames(static_cast<int>(std::ceil(action.seconds / HeadlessHarness::FrameSeconds - 1e-9)));
+            break;
+        case TourSteps::Action::Kind::Tap:
+            harness.TapObject(action.name);
+            break;
+        case TourSteps::Action::Kind::Run:
+            if (action.run) {
+                action.run(engine);
+            }
+            break;
+        case TourSteps::Action::Kind::Picture:
+            canvases.ExpectSame(harness, action.name);
+            break;
+        }
+    }
+    compared += canvases.compared;
+}
+
+TEST_F(ShortcutsTest, TheTourMenuAndPlayPicturesAreTheSameWithAndWithoutThem) {
+    int compared = 0;
+    for (const TourSteps::Step& step : TourSteps::All()) {
+        if (step.scene == GameScenes::Menu || step.scene == GameScenes::Play) {
+            CompareStep(step, compared);
+        }
+    }
+    EXPECT_GE(compared, 60);
+}
+
+TEST_F(ShortcutsTest, EveryFrameOfADropIsTheSameWithAndWithoutThem) {
+    const Vec2 screen{1080, 1920};
+    PlayHarness play(screen);
+    play.StartPlay();
+    TwoWays canvases(screen);
+    for (int col : {2, 2, 3, 1}) {
+        ClsData::GamePlayCurr.NextValue1_ = 2;
+        ASSERT_TRUE(play.Tap(PlayHarness::PositionName(col, 0)));
+        for (int i = 0; i < 90; ++i) {
+            play.Harness().StepFrames(1);
+            canvases.ExpectSame(play.Harness(), "drop in column " + std::to_string(col) + ", frame " + std::to_string(i));
+        }
+    }
+}
+
+} // namespace
