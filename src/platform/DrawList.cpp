@@ -175,8 +175,8 @@ void DrawList::DrawVisible(Canvas& target, const Command& c, const Visibility& v
     // fill would blend twice there).
     const Rect b = FromEdges(std::floor(c.bounds.Left()), std::floor(c.bounds.Bottom()), std::ceil(c.bounds.Right()),
                              std::ceil(c.bounds.Top()));
-    const Rect k = FromEdges(std::ceil(v.covered->Left()), std::ceil(v.covered->Bottom()), std::floor(v.covered->Right()),
-                             std::floor(v.covered->Top()));
+    const Rect k = FromEdges(std::ceil(v.covered->Left()), std::ceil(v.covered->Bottom()),
+                             std::floor(v.covered->Right()), std::floor(v.covered->Top()));
     if (!(k.size.x > 0 && k.size.y > 0)) {
         Draw(target, c);
         return;

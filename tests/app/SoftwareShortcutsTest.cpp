@@ -42,8 +42,8 @@ Difference Compare(const std::vector<std::uint32_t>& a, const std::vector<std::u
         }
         ++d.pixels;
         for (int shift = 0; shift < 32; shift += 8) {
-            d.largest = std::max(d.largest, std::abs(static_cast<int>((a[i] >> shift) & 255) -
-                                                     static_cast<int>((b[i] >> shift) & 255)));
+            d.largest = std::max(
+                d.largest, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
         }
     }
     return d;
@@ -138,7 +138,8 @@ TEST_F(ShortcutsTest, EveryFrameOfADropIsTheSameWithAndWithoutThem) {
         ASSERT_TRUE(play.Tap(PlayHarness::PositionName(col, 0)));
         for (int i = 0; i < 90; ++i) {
             play.Harness().StepFrames(1);
-            canvases.ExpectSame(play.Harness(), "drop in column " + std::to_string(col) + ", frame " + std::to_string(i));
+            canvases.ExpectSame(play.Harness(),
+                                "drop in column " + std::to_string(col) + ", frame " + std::to_string(i));
         }
     }
 }

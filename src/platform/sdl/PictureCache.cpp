@@ -65,4 +65,3 @@ const PictureCache::Prepared* PictureCache::Scaled(SDL_Texture* atlas, const SDL
     const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 + made.pixels.size() * 4;
     return &kept_.Insert(key, std::move(made), bytes);
 }
-

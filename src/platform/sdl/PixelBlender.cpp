@@ -53,8 +53,8 @@ bool HasAvx2() {
 
 __attribute__((target("avx2"))) int CopyRowAvx2(std::uint32_t* row, const std::uint32_t* source, int count) {
     // Each byte of a pixel replaced by the pixel's alpha.
-    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7,
-                                                7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i allOnes = _mm256_set1_epi32(-1);
     const __m256i zero = _mm256_setzero_si256();

@@ -98,10 +98,10 @@ struct SdlCanvas::Resources {
     Resources(SDL_Renderer* r, Vec2 canvasSize, Vec2 targetSize, const std::string& assets,
               std::unique_ptr<SdlPictureAtlas> startedAtlas, DebugSink sink, SDL_Surface* drawn)
         : renderer(r), transform(canvasSize, targetSize),
-          surface(drawn != nullptr && drawn->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(drawn) ? drawn
-                                                                                                               : nullptr),
-          debug(std::move(sink)),
-          font(assets + "/fonts/NanumGothic.ttf"),
+          surface(drawn != nullptr && drawn->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(drawn)
+                      ? drawn
+                      : nullptr),
+          debug(std::move(sink)), font(assets + "/fonts/NanumGothic.ttf"),
           atlas(startedAtlas ? std::move(startedAtlas) : std::make_unique<SdlPictureAtlas>(assets)) {}
 
     // The atlas texture, made on first use; nullptr when there is no atlas.
@@ -139,7 +139,8 @@ struct SdlCanvas::Resources {
         const auto bounds = DrawableBounds();
         for (int i = 0; bounds && i < count; ++i) {
             const SDL_Rect rounded{static_cast<int>(rects[i].x), static_cast<int>(rects[i].y),
-                                   std::max(static_cast<int>(rects[i].w), 1), std::max(static_cast<int>(rects[i].h), 1)};
+                                   std::max(static_cast<int>(rects[i].w), 1),
+                                   std::max(static_cast<int>(rects[i].h), 1)};
             SDL_Rect cut;
             if (!SDL_IntersectRect(&rounded, &*bounds, &cut)) {
                 continue;
@@ -392,7 +393,8 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
             made.pixels.resize(static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h));
             for (int y = 0; y < made.h; ++y) {
                 SDL_memcpy(made.pixels.data() + static_cast<std::ptrdiff_t>(y) * made.w,
-                           static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                           static_cast<const std::uint8_t*>(surface->pixels) +
+                               static_cast<std::ptrdiff_t>(y) * surface->pitch,
                            static_cast<std::size_t>(made.w) * 4);
             }
             SDL_UnlockSurface(surface);
@@ -407,7 +409,8 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
             SDL_SetTextureAlphaMod(made.texture.get(), color.a);
         }
         SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
-        const auto bytes = static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4 + made.pixels.size() * 4;
+        const auto bytes =
+            static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4 + made.pixels.size() * 4;
         line = &r_->lines.Insert(key, std::move(made), bytes);
     }
     const Vec2 p = r_->transform.ToPixels(topLeft);

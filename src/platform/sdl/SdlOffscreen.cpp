@@ -30,7 +30,8 @@ SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, D
         throw std::runtime_error(std::string("cannot create the software renderer: ") + SDL_GetError());
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, screenSize, Vec2{static_cast<float>(w), static_cast<float>(h)},
-                                          assetDirectory, std::move(atlas), std::move(debug), shortcuts == Shortcuts::On ? surface_ : nullptr);
+                                          assetDirectory, std::move(atlas), std::move(debug),
+                                          shortcuts == Shortcuts::On ? surface_ : nullptr);
 }
 
 SdlOffscreen::~SdlOffscreen() {

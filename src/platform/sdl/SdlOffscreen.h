@@ -23,7 +23,8 @@ public:
     enum class Shortcuts { On, Off };
 
     // Throws std::runtime_error when the surface or the renderer cannot be created.
-    SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug, Shortcuts shortcuts = Shortcuts::On);
+    SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug,
+                 Shortcuts shortcuts = Shortcuts::On);
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;

@@ -124,7 +124,7 @@ TEST_F(OffscreenTest, ShortcutsOnTheSurfaceDrawWhatTheRendererDraws) {
         bool clipped;
     };
     const Case cases[] = {
-        {{{0, 0}, {203, 157}}, 0, false},           // the whole surface
+        {{{0, 0}, {203, 157}}, 0, false},            // the whole surface
         {{{0.3f, -0.6f}, {61.7f, 40.2f}}, 0, false}, // between pixels
         {{{-95, 70}, {60, 50}}, 8.4f, false},        // rounded, off the top-left corner
         {{{20.5f, 3.5f}, {0.4f, 0.6f}}, 0, false},   // less than a pixel: one pixel
@@ -137,11 +137,13 @@ TEST_F(OffscreenTest, ShortcutsOnTheSurfaceDrawWhatTheRendererDraws) {
         for (SdlOffscreen* o : {&fast, &plain}) {
             SdlCanvas& canvas = o->GetCanvas();
             canvas.Clear(below);
-            canvas.DrawPicture("animal01", {{3.3f, -2.6f}, {97.4f, 83.1f}}, 0, {200, 255, 90, 180}, {{0.5f, 0.5f}, {1, 1}});
+            canvas.DrawPicture("animal01", {{3.3f, -2.6f}, {97.4f, 83.1f}}, 0, {200, 255, 90, 180},
+                               {{0.5f, 0.5f}, {1, 1}});
             canvas.SetClip(c.clipped ? &clip : nullptr);
             canvas.FillRect(c.rect, color, c.radius);
             canvas.DrawPicture("animal02", {{-80.6f, -60.2f}, {71.3f, 66.9f}}, 0, {}, {{0.5f, 0.5f}, {1, 1}});
-            canvas.DrawText("Zoo 12,840", {-60.7f, 20.2f}, 31, {40, 50, 60, static_cast<std::uint8_t>(255 - alpha / 2)});
+            canvas.DrawText("Zoo 12,840", {-60.7f, 20.2f}, 31,
+                            {40, 50, 60, static_cast<std::uint8_t>(255 - alpha / 2)});
             canvas.SetClip(nullptr);
             o->Present();
         }
