@@ -3,6 +3,7 @@
 // and a frame is drawn and presented only when its picture changed. A settled menu presents
 // nothing, a drop presents every frame, and a blink or a countdown shows in the frame it changes.
 
+#include "app/PixelDifference.h"
 #include "items/PlayHarness.h"
 #include "platform/Animator.h"
 #include "platform/FramePainter.h"
@@ -174,26 +175,6 @@ TEST(FrameLoop, ARefillCountdownChangesEverySecondAndEachChangeIsDrawn) {
 
 namespace {
 
-struct PixelDifference {
-    int pixels = 0;  // pixels that differ at all
-    int largest = 0; // the largest difference of one channel
-};
-
-PixelDifference Compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    PixelDifference d;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i]) {
-            continue;
-        }
-        ++d.pixels;
-        for (int shift = 0; shift < 32; shift += 8) {
-            d.largest = std::max(
-                d.largest, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
-        }
-    }
-    return d;
-}
-
 // A drop with its chain and flights, drawn by the window loop's painter on a target that keeps its
 // pixels (redrawing only the changed parts) and drawn whole every frame on another: the pictures
 // agree exactly in every frame.
@@ -214,7 +195,7 @@ TEST(FrameLoop, PartlyRedrawnFramesMatchWholeOnes) {
             }
             whole.GetCanvas().Clear(UiTheme::Background);
             play.Harness().Draw(whole.GetCanvas());
-            const PixelDifference d = Compare(partly.Pixels(), whole.Pixels());
+            const PixelDifference d = PixelDifference::Between(partly.Pixels(), whole.Pixels());
             // Tolerance: none. Parts are grown until no picture is cut, so they match pixel for pixel.
             EXPECT_EQ(d.pixels, 0) << "at " << play.GetEngine().Time() << " s, by up to " << d.largest;
         };
@@ -246,7 +227,7 @@ void ExpectPaintedAsWhole(HeadlessHarness& harness, Vec2 screen, const std::stri
     ASSERT_TRUE(painter.Paint(harness.GetEngine(), painted.GetCanvas(), true));
     whole.GetCanvas().Clear(UiTheme::Background);
     harness.Draw(whole.GetCanvas());
-    EXPECT_EQ(Compare(painted.Pixels(), whole.Pixels()).pixels, 0) << what;
+    EXPECT_EQ(PixelDifference::Between(painted.Pixels(), whole.Pixels()).pixels, 0) << what;
 }
 
 void ExpectMenuPaintedAsWhole(Vec2 screen, const std::string& popup) {

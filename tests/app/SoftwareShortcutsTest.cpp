@@ -9,6 +9,7 @@
 // turning, and the cut fills are overwritten where they are left out, so every pixel is the same.
 
 #include "app/GameScenes.h"
+#include "app/PixelDifference.h"
 #include "app/TourSteps.h"
 #include "items/PlayHarness.h"
 #include "platform/FramePainter.h"
@@ -29,26 +30,6 @@
 
 namespace {
 
-struct Difference {
-    int pixels = 0;  // pixels that differ at all
-    int largest = 0; // the largest difference of one channel
-};
-
-Difference Compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    Difference d;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i]) {
-            continue;
-        }
-        ++d.pixels;
-        for (int shift = 0; shift < 32; shift += 8) {
-            d.largest = std::max(
-                d.largest, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
-        }
-    }
-    return d;
-}
-
 // One engine drawn on two offscreen canvases of the same size, with and without the shortcuts.
 class TwoWays {
 public:
@@ -64,7 +45,7 @@ public:
         plain_.GetCanvas().Clear(UiTheme::Background);
         harness.Draw(plain_.GetCanvas());
         plain_.Present();
-        const Difference d = Compare(fast_.Pixels(), plain_.Pixels());
+        const PixelDifference d = PixelDifference::Between(fast_.Pixels(), plain_.Pixels());
         EXPECT_EQ(d.pixels, 0) << what << ": by up to " << d.largest;
         ++compared;
     }
