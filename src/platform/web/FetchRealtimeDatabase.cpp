@@ -15,6 +15,7 @@
 
 // Starts GET url; calls zoodrop_fetch_done(id, status, body, length, error) once unless
 // zoodrop_js_fetch_abort(id) comes first. Status 0 with an error text means no answer.
+// clang-format off (JavaScript)
 EM_JS(void, zoodrop_js_fetch_start, (int id, const char* urlText, int timeoutMs, int maxBytes), {
     const url = UTF8ToString(urlText);
     const controller = new AbortController();
@@ -97,7 +98,9 @@ EM_JS(void, zoodrop_js_fetch_start, (int id, const char* urlText, int timeoutMs,
         .catch((e) = > finish(0, empty,
                               state.timedOut ? "timed out after " + timeoutMs + " ms" : String(e && e.message || e)));
 });
+// clang-format on
 
+// clang-format off (JavaScript)
 EM_JS(void, zoodrop_js_fetch_abort, (int id), {
     const state = Module.zoodropFetches && Module.zoodropFetches[id];
     if (state) {
@@ -105,6 +108,7 @@ EM_JS(void, zoodrop_js_fetch_abort, (int id), {
         state.controller.abort();
     }
 });
+// clang-format on
 
 struct RealtimeDatabase::Request {
     int id = 0;
