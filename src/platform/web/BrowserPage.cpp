@@ -5,10 +5,11 @@
 #include <utility>
 
 // The page's script installs Module.zoodropPage before the game starts (web/app.js).
-// clang-format off (JavaScript)
-EM_JS(void, zoodrop_js_first_frame, (), { Module.zoodropPage&& Module.zoodropPage.firstFrame(); });
-EM_JS(void, zoodrop_js_frame_timed, (double ms), { Module.zoodropPage&& Module.zoodropPage.frameTimed(ms); });
-EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage&& Module.zoodropPage.quit(); });
+// The JavaScript of the page, as the browser reads it.
+// clang-format off
+EM_JS(void, zoodrop_js_first_frame, (), { Module.zoodropPage && Module.zoodropPage.firstFrame(); });
+EM_JS(void, zoodrop_js_frame_timed, (double ms), { Module.zoodropPage && Module.zoodropPage.frameTimed(ms); });
+EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage && Module.zoodropPage.quit(); });
 // clang-format on
 
 namespace {

@@ -15,24 +15,19 @@
 
 // Starts GET url; calls zoodrop_fetch_done(id, status, body, length, error) once unless
 // zoodrop_js_fetch_abort(id) comes first. Status 0 with an error text means no answer.
-// clang-format off (JavaScript)
+// The JavaScript of the page, as the browser reads it.
+// clang-format off
 EM_JS(void, zoodrop_js_fetch_start, (int id, const char* urlText, int timeoutMs, int maxBytes), {
     const url = UTF8ToString(urlText);
     const controller = new AbortController();
     const state = {controller : controller, abandoned : false, timedOut : false};
     Module.zoodropFetches = Module.zoodropFetches || {};
     Module.zoodropFetches[id] = state;
-    const timer = setTimeout(() = >
-                                  {
-                                      state.timedOut = true;
-                                      controller.abort();
-                                  },
-                             timeoutMs);
-    const finish = (status, bytes, error) = > {
+    const timer = setTimeout(() => { state.timedOut = true; controller.abort(); }, timeoutMs);
+    const finish = (status, bytes, error) => {
         clearTimeout(timer);
         delete Module.zoodropFetches[id];
-        if (state.abandoned)
-            return;
+        if (state.abandoned) return;
         const body = _malloc(Math.max(bytes.length, 1));
         HEAPU8.set(bytes, body);
         const errorText = allocateUTF8(error);
@@ -43,17 +38,15 @@ EM_JS(void, zoodrop_js_fetch_start, (int id, const char* urlText, int timeoutMs,
             _free(errorText);
         }
     };
-    const readBounded = async(response) = > {
+    const readBounded = async (response) => {
         const declared = Number(response.headers.get("Content-Length"));
-        if (declared > maxBytes)
-            return null;
+        if (declared > maxBytes) return null;
         const reader = response.body.getReader();
         const chunks = [];
         let length = 0;
         for (;;) {
             const part = await reader.read();
-            if (part.done)
-                break;
+            if (part.done) break;
             length += part.value.length;
             if (length > maxBytes) {
                 controller.abort();
@@ -70,37 +63,30 @@ EM_JS(void, zoodrop_js_fetch_start, (int id, const char* urlText, int timeoutMs,
         return bytes;
     };
     const empty = new Uint8Array(0);
-    fetch(url, {
-        headers : {"Accept" : "application/json"},
-        redirect : "manual",
-        cache : "no-store",
-        credentials : "omit",
-        signal : controller.signal
-    })
-        .then(async(response) = >
-                                {
-                                    if (response.type == = "opaqueredirect") {
-                                        finish(0, empty, "redirect refused");
-                                        return;
-                                    }
-                                    if (response.status < 200 || response.status > 299) {
-                                        finish(response.status, empty, "HTTP status " + response.status);
-                                        return;
-                                    }
-                                    const bytes = await readBounded(response);
-                                    if (bytes == = null) {
-                                        finish(response.status, empty,
-                                               "the answer is larger than " + maxBytes + " bytes");
-                                    } else {
-                                        finish(response.status, bytes, "");
-                                    }
-                                })
-        .catch((e) = > finish(0, empty,
-                              state.timedOut ? "timed out after " + timeoutMs + " ms" : String(e && e.message || e)));
+    fetch(url, {headers : {"Accept" : "application/json"}, redirect : "manual", cache : "no-store",
+                credentials : "omit", signal : controller.signal})
+        .then(async (response) => {
+            if (response.type === "opaqueredirect") {
+                finish(0, empty, "redirect refused");
+                return;
+            }
+            if (response.status < 200 || response.status > 299) {
+                finish(response.status, empty, "HTTP status " + response.status);
+                return;
+            }
+            const bytes = await readBounded(response);
+            if (bytes === null) {
+                finish(response.status, empty, "the answer is larger than " + maxBytes + " bytes");
+            } else {
+                finish(response.status, bytes, "");
+            }
+        })
+        .catch((e) => finish(0, empty, state.timedOut ? "timed out after " + timeoutMs + " ms" : String(e && e.message || e)));
 });
 // clang-format on
 
-// clang-format off (JavaScript)
+// The JavaScript of the page, as the browser reads it.
+// clang-format off
 EM_JS(void, zoodrop_js_fetch_abort, (int id), {
     const state = Module.zoodropFetches && Module.zoodropFetches[id];
     if (state) {
