@@ -129,7 +129,11 @@ int GameApp::RunWindow(const LaunchOptions& options) {
         }
         core.engine.RunFrame(clock.Tick(frameStart, slept));
         // Drawn and presented only when the picture changed or the window needs it.
-        if (painter.Paint(core.engine, window->GetCanvas(), router.TakeRepaint())) {
+        const bool repaint = router.TakeRepaint();
+        if (repaint) { // a resize may change whether the window can redraw parts alone
+            painter.SetTargetKeepsPixels(window->KeepsPixels());
+        }
+        if (painter.Paint(core.engine, window->GetCanvas(), repaint)) {
             window->Present();
             firstFrame.Presented();
         }

@@ -27,6 +27,8 @@ public:
     // Records the scene; draws it on `canvas` and returns true when it differs from the last frame
     // drawn or `repaint` is set. Nothing is drawn on `canvas` when it returns false.
     bool Paint(Engine& engine, Canvas& canvas, bool repaint);
+    // Whether the target keeps its pixels from now on (it may change with the window's size).
+    void SetTargetKeepsPixels(bool keeps) { keepsPixels_ = keeps; }
     std::uint64_t PaintedFrames() const { return painted_; }
     // The rectangles redrawn by the last Paint that drew part of the frame; empty after a whole one.
     const std::vector<Rect>& LastDamage() const { return damage_; }

@@ -132,7 +132,15 @@ void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
 
 bool SdlWindow::KeepsPixels() const {
     SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        return false;
+    }
+    // A scaled target rounds a clip rectangle's position and size down each on its own, which can
+    // leave a column of a redrawn part unpainted: parts are redrawn alone at 1:1 only.
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    return scaleX == 1.0f && scaleY == 1.0f;
 }
 
 void SdlWindow::ToggleFullscreen() {
