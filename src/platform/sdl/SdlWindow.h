@@ -39,7 +39,8 @@ public:
     SdlCanvas& GetCanvas() { return *canvas_; }
     void Present();
     // True when the window still shows the last frame drawn when the next one begins (SDL's
-    // software renderer draws on the window's own surface), so that a frame may be redrawn in parts.
+    // software renderer draws on the window's own surface) at 1:1, so that a frame may be
+    // redrawn in parts.
     bool KeepsPixels() const;
     void ToggleFullscreen();
     // A finger position in virtual-screen pixels, y down. The renderer has already turned the
