@@ -37,8 +37,8 @@ public:
           clock_(SdlRuntime::Seconds()),
           // WebGL keeps no pixels between frames (a changed frame is drawn whole); SDL's software
           // renderer, where the page has no WebGL, draws on a surface that it copies whole to the
-          // canvas, which does.
-          painter_(UiTheme::Letterbox, window_.KeepsPixels()) {
+          // canvas, which does. The page's bars around the game are its meadow green.
+          painter_(UiTheme::Background, window_.KeepsPixels()) {
         BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_.Resume() : router_.Pause(); });
         BrowserPage::SetWakeHandler([this] { Wake(); });
         core_.engine.StartScene(GameScenes::Logo);
