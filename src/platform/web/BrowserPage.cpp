@@ -5,13 +5,16 @@
 #include <cmath>
 #include <utility>
 
-// The page's script installs Module.zoodropPage before the game starts (web/app.js).
+// The page's script installs Module.zoodropPage before the game starts (web/app.js). The bodies
+// are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, zoodrop_js_first_frame, (), { Module.zoodropPage && Module.zoodropPage.firstFrame(); });
 EM_JS(void, zoodrop_js_frame_timed, (double ms, int drawn), {
     Module.zoodropPage && Module.zoodropPage.frameTimed(ms, drawn != 0);
 });
 EM_JS(void, zoodrop_js_sleep, (double ms), { Module.zoodropPage && Module.zoodropPage.sleep(ms); });
 EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage && Module.zoodropPage.quit(); });
+// clang-format on
 
 namespace {
 BrowserPage::VisibilityHandler visibilityHandler;
