@@ -1,8 +1,9 @@
 // The page around the game (loaded before the game's scripts, it sets up their Module):
 // loading screen, the back button as the phone's back key, the page's visibility as pause and
 // resume, sound started by the first tap, persistent storage, the service worker, and export
-// and import of the saved game as a file. window.zoodrop is its interface for tests and
-// benchmarks: the saves, the scene trace, storage settling and the frame timings.
+// and import of the saved game as a file, and waking the game when it sleeps on a settled
+// screen. window.zoodrop is its interface for tests and benchmarks: the saves, the scene trace,
+// storage settling and the frame timings (every frame run, and how many of them were drawn).
 'use strict';
 
 var Module = (function () {
@@ -15,7 +16,7 @@ var Module = (function () {
   let running = false;   // the game's frames run
   let replacing = false; // an import is replacing the saves: the game must not write them again
 
-  const state = { firstFrameAt: null, frames: [], maxFrames: 5000 };
+  const state = { firstFrameAt: null, frames: [], maxFrames: 5000, drawn: 0, asleep: false, wakeTimer: null };
 
   // Command line: ?arg=--screen&arg=1080x1920 ...; the scene trace always goes to tracePath, and
   // the local player is "Player" unless named (the browser has no user name to take).
@@ -51,6 +52,21 @@ var Module = (function () {
   for (const type of ['touchend', 'mousedown', 'keydown']) {
     window.addEventListener(type, startSound, { capture: true, passive: true });
   }
+
+  // The game sleeps while nothing on its screen is due to change: its timer, or anything that
+  // can change what it shows (a touch, a key, a resize, a back press, the page's visibility),
+  // wakes it. The events reach the game's own handlers as well; this only restarts its frames.
+  function wake() {
+    if (!state.asleep || replacing) return;
+    state.asleep = false;
+    clearTimeout(state.wakeTimer);
+    callGame('_zoodrop_page_wake');
+  }
+  for (const type of ['touchstart', 'touchend', 'touchcancel', 'mousedown', 'mouseup', 'keydown', 'keyup', 'wheel',
+    'resize', 'orientationchange', 'focus', 'popstate', 'pageshow']) {
+    window.addEventListener(type, wake, { capture: true, passive: true });
+  }
+  document.addEventListener('visibilitychange', wake);
 
   function bytesToBase64(bytes) {
     let text = '';
@@ -172,7 +188,8 @@ var Module = (function () {
     trace: () => { try { return Module.FS.readFile(tracePath, { encoding: 'utf8' }); } catch (e) { return ''; } },
     settled: () => Module.zoodropStorage ? Module.zoodropStorage.settled() : Promise.resolve(),
     frames: () => state.frames.slice(),
-    clearFrames: () => { state.frames.length = 0; },
+    framesDrawn: () => state.drawn,
+    clearFrames: () => { state.frames.length = 0; state.drawn = 0; },
     firstFrameAt: () => state.firstFrameAt,
     running: () => running,
     exportText: () => JSON.stringify({ format: 'zoodrop-saves', version: 1, files: saves() }),
@@ -207,8 +224,14 @@ var Module = (function () {
         performance.mark('zoodrop-first-frame');
         $('loading').hidden = true;
       },
-      frameTimed: (ms) => {
+      frameTimed: (ms, drawn) => {
         if (state.frames.length < state.maxFrames) state.frames.push(ms);
+        if (drawn) ++state.drawn;
+      },
+      sleep: (ms) => {
+        clearTimeout(state.wakeTimer);
+        state.asleep = true;
+        if (ms >= 0) state.wakeTimer = setTimeout(wake, ms);
       },
       quit: () => {
         running = false;

@@ -9,7 +9,7 @@
 //     frame (bench_startup);
 //   - the busiest play frame by the page's own frame timing (input, updates, Sequences and the
 //     draw calls of a frame) while animals drop in quick succession (flights and merges) and an
-//     item popup opens, and the frames drawn on a settled screen.
+//     item popup opens, and the frames drawn (and frames run at all) on a settled screen.
 // Figures are printed; nothing is asserted.
 //
 // usage: node BrowserBench.js BUILD_WEB_DIR DESKTOP_BUILD_DIR
@@ -73,8 +73,23 @@ function desktopFirstFrame() {
   }
 }
 
+// Frames run and drawn since the last clearFrames (a page that has no count of its own drew
+// every frame it ran).
+function frameCounts(page) {
+  return page.evaluate(() => ({ run: window.zoodrop.frames().length,
+    drawn: window.zoodrop.framesDrawn ? window.zoodrop.framesDrawn() : window.zoodrop.frames().length }));
+}
+
+async function settledFrames(page) {
+  await page.evaluate(() => window.zoodrop.clearFrames());
+  await sleep(2000);
+  return frameCounts(page);
+}
+
 async function busiestPlayFrame(page) {
   await startToMenu(page);
+  await sleep(1500);
+  const menu = await settledFrames(page);
   await tap(page, 0, -250);
   await waitForScene(page, 'scene GamePlay', 1, 10);
   await sleep(2500);
@@ -85,12 +100,10 @@ async function busiestPlayFrame(page) {
   const busy = await page.evaluate(() => window.zoodrop.frames());
   await tap(page, 160, -1085, 500); // closes it again
   await sleep(4000);
-  await page.evaluate(() => window.zoodrop.clearFrames());
-  await sleep(2000);
-  const settled = await page.evaluate(() => window.zoodrop.frames());
+  const settled = await settledFrames(page);
   const sorted = busy.slice().sort((a, b) => a - b);
   return { max: sorted[sorted.length - 1], p95: sorted[Math.floor(sorted.length * 0.95)], frames: busy.length,
-    settledFrames: settled.length };
+    menu: menu, settled: settled };
 }
 
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
@@ -125,8 +138,10 @@ const row = (label, web, desk) => console.log(`  ${label.padEnd(44)} ${String(we
     row('navigation to first logo frame, warm (<= 0.5 s)', warmFirst.toFixed(0) + ' ms', desktopFirst.toFixed(1) + ' ms');
     row('busiest play frame (goal <= 8 ms)', play.max.toFixed(1) + ' ms', 'no frame hook');
     row('95th percentile play frame', play.p95.toFixed(1) + ' ms', '-');
-    row('frames drawn in 2 s on a settled screen', play.settledFrames, '-');
-    console.log(`  (${play.frames} frames timed while playing; desktop first frame: bench_startup, offscreen)`);
+    row('settled menu, 2 s: frames drawn / run', `${play.menu.drawn} / ${play.menu.run}`, '-');
+    row('play screen at rest, 2 s: frames drawn / run', `${play.settled.drawn} / ${play.settled.run}`, '-');
+    console.log(`  (${play.frames} frames timed while playing; desktop first frame: bench_startup, offscreen;`);
+    console.log('  the play screen at rest still sways its current and next animal)');
   } finally {
     await browser.close();
     await server.stop();

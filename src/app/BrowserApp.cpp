@@ -2,6 +2,7 @@
 
 #include "app/GameCore.h"
 #include "app/GameScenes.h"
+#include "platform/FramePainter.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRuntime.h"
@@ -11,10 +12,15 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
 namespace {
+// A wake-up further away than this stops the animation frames until then; a nearer one is
+// simply the next animation frame.
+constexpr double LongestAwakeWaitSeconds = 1.5 / 60;
+
 void ErrorLine(std::string_view line) { std::cerr << "zoodrop: " << line << std::endl; }
 
 // Everything the frames use, alive from Start until the page goes.
@@ -28,8 +34,13 @@ public:
           router_(core_.engine, GameCore::ScreenOf(options),
                   {[this](float x, float y) { return window_.FingerToScreen(x, y); },
                    [this] { window_.ToggleFullscreen(); }}),
-          clock_(SdlRuntime::Seconds()) {
+          clock_(SdlRuntime::Seconds()),
+          // WebGL keeps no pixels between frames (a changed frame is drawn whole); SDL's software
+          // renderer, where the page has no WebGL, draws on a surface that it copies whole to the
+          // canvas, which does. The page's bars around the game are its meadow green.
+          painter_(UiTheme::Background, window_.KeepsPixels()) {
         BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_.Resume() : router_.Pause(); });
+        BrowserPage::SetWakeHandler([this] { Wake(); });
         core_.engine.StartScene(GameScenes::Logo);
     }
 
@@ -47,6 +58,8 @@ private:
 
     void RunFrame() {
         const double frameStart = SdlRuntime::Seconds();
+        double slept = slept_;
+        slept_ = 0;
         router_.BeginFrame();
         SdlRuntime::PumpEvents(router_);
         if (BrowserPage::TakeBackPress()) {
@@ -60,26 +73,57 @@ private:
             return;
         }
         if (router_.Paused()) {
+            Sleep(-1); // until the page shows again
             return;
         }
-        if (router_.TakeResumed()) {
+        const bool resumed = router_.TakeResumed();
+        if (resumed) {
             clock_.Restart(frameStart);
+            slept = 0;
         }
-        core_.engine.RunFrame(clock_.Tick(frameStart));
-        SdlCanvas& canvas = window_.GetCanvas();
-        canvas.Clear(UiTheme::Background);
-        core_.engine.Draw(canvas);
-        window_.Present();
-        if (!firstFramePresented_) {
-            firstFramePresented_ = true;
-            BrowserPage::FirstFramePresented();
+        core_.engine.RunFrame(clock_.Tick(frameStart, slept));
+        // A page back from the background may have lost what its canvas showed.
+        const bool drawn = painter_.Paint(core_.engine, window_.GetCanvas(), router_.TakeRepaint() || resumed);
+        if (drawn) {
+            window_.Present();
+            if (!firstFramePresented_) {
+                firstFramePresented_ = true;
+                BrowserPage::FirstFramePresented();
+            }
         }
-        BrowserPage::FrameTimed((SdlRuntime::Seconds() - frameStart) * 1000.0);
+        BrowserPage::FrameTimed((SdlRuntime::Seconds() - frameStart) * 1000.0, drawn);
+        const double untilWake = core_.engine.SecondsUntilNextFrame();
+        if (untilWake > LongestAwakeWaitSeconds) {
+            // Capped, as the window's sleep is, so that what the page's callbacks set (the version
+            // check's answer) is seen within that time.
+            Sleep(std::min(untilWake, FrameClock::LongestSleepSeconds));
+        }
+    }
+
+    // Stops the animation frames until the page wakes the game (after `seconds`, or on input;
+    // negative: on input only). The time asleep counts in full in the next frame's time, so that
+    // the game's waits and timers end on time.
+    void Sleep(double seconds) {
+        emscripten_pause_main_loop();
+        sleeping_ = true;
+        sleepStart_ = SdlRuntime::Seconds();
+        BrowserPage::SleepFor(seconds);
+    }
+
+    void Wake() {
+        if (!sleeping_ || stopped_) {
+            return;
+        }
+        sleeping_ = false;
+        slept_ = SdlRuntime::Seconds() - sleepStart_;
+        emscripten_resume_main_loop(); // the next frame comes with the next animation frame
     }
 
     void Stop() {
+        stopped_ = true;
         emscripten_cancel_main_loop();
         BrowserPage::SetVisibilityHandler(nullptr);
+        BrowserPage::SetWakeHandler(nullptr);
         BrowserPage::Quit();
     }
 
@@ -87,7 +131,12 @@ private:
     GameCore core_;
     SdlEventRouter router_;
     FrameClock clock_;
+    FramePainter painter_;
     bool firstFramePresented_ = false;
+    bool sleeping_ = false;
+    bool stopped_ = false;
+    double sleepStart_ = 0;
+    double slept_ = 0; // seconds asleep before the coming frame
 };
 } // namespace
 

@@ -1,7 +1,8 @@
 'use strict';
 // End-to-end test of the browser build in headless Chromium as a phone (touch, 390 x 844 at
-// device pixel ratio 3): the start panel tapped by touch (which starts the sound), a game
-// started, ten animals dropped, an undo taken and the downgrade item used; the page reloaded
+// device pixel ratio 3): the start panel tapped by touch (which starts the sound), the settled
+// menu drawing (almost) nothing, a game started, ten animals dropped (the first drawn at the
+// animation frames' rate), an undo taken and the downgrade item used; the page reloaded
 // and the same board found in the saves (read through the page's hook and dumped with the
 // desktop's zoodrop-save tool), the game continued on it; the language switched; the page
 // hidden and shown (pause, resume); the saved game exported and imported into a fresh profile
@@ -75,11 +76,30 @@ async function screenshot(page, name) {
   await page.screenshot({ path: path.join(artefacts, name + '.png') });
 }
 
+// Frames run and drawn (presented) during `ms`, by the page's own frame counter.
+async function framesDuring(page, ms, action = async () => {}) {
+  await page.evaluate(() => window.zoodrop.clearFrames());
+  await action();
+  await sleep(ms);
+  return page.evaluate(() => ({ run: window.zoodrop.frames().length, drawn: window.zoodrop.framesDrawn() }));
+}
+
+// A screen that does not change is not drawn again, and the loop sleeps between the game's
+// wake-ups instead of running every animation frame.
+async function settledMenuDrawsNothing(page) {
+  await sleep(1000);
+  const menu = await framesDuring(page, 2500);
+  check(menu.drawn <= 2, `the settled menu drew ${menu.drawn} frames in 2.5 s`);
+  check(menu.run <= 15, `the settled menu ran ${menu.run} frames in 2.5 s`);
+  console.log(`settled menu, 2.5 s: ${menu.drawn} frames drawn, ${menu.run} run`);
+}
+
 async function playFlow(page, url) {
   await page.goto(url, { waitUntil: 'load' });
   await startToMenu(page);
   const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   check(sound === 'running', `the sound did not start with the first tap (${sound})`);
+  await settledMenuDrawsNothing(page);
 
   await tap(page, 0, -250); // the menu's start button
   await waitForScene(page, 'scene GamePlay', 1, 5);
@@ -87,7 +107,16 @@ async function playFlow(page, url) {
   await tap(page, 530, 880, 800); // the first game's help opened by itself: its close button
 
   const drop = (col) => tap(page, -400 + 200 * col, -805, 1800);
-  for (const col of [0, 1, 2, 3, 4, 0, 1, 2, 3, 4]) await drop(col);
+  // The first animal's fall and landing are drawn in (nearly) every frame the loop runs, and the
+  // loop runs them (it does not sleep through the flight). The resting play screen, for
+  // comparison, sways its animals at its own lower rate.
+  const resting = await framesDuring(page, 1000);
+  const falling = await framesDuring(page, 1000, () => tap(page, -400, -805, 0));
+  check(falling.drawn >= 0.75 * falling.run && falling.drawn >= 8,
+    `a drop drew ${falling.drawn} of ${falling.run} frames in 1 s (at rest ${resting.drawn} of ${resting.run})`);
+  console.log(`1 s: a drop drew ${falling.drawn} of ${falling.run} frames, the screen at rest ${resting.drawn} of ${resting.run}`);
+  await sleep(800);
+  for (const col of [1, 2, 3, 4, 0, 1, 2, 3, 4]) await drop(col);
   let saves = await readSaves(page);
   check(saves.json[Files.board], 'no board image stored after the drops');
   const undoBefore = saves.json[Files.undo].members.m_value;

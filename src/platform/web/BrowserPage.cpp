@@ -2,18 +2,23 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <utility>
 
-// The page's script installs Module.zoodropPage before the game starts (web/app.js).
-// The JavaScript of the page, as the browser reads it.
+// The page's script installs Module.zoodropPage before the game starts (web/app.js). The bodies
+// are JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_JS(void, zoodrop_js_first_frame, (), { Module.zoodropPage && Module.zoodropPage.firstFrame(); });
-EM_JS(void, zoodrop_js_frame_timed, (double ms), { Module.zoodropPage && Module.zoodropPage.frameTimed(ms); });
+EM_JS(void, zoodrop_js_frame_timed, (double ms, int drawn), {
+    Module.zoodropPage && Module.zoodropPage.frameTimed(ms, drawn != 0);
+});
+EM_JS(void, zoodrop_js_sleep, (double ms), { Module.zoodropPage && Module.zoodropPage.sleep(ms); });
 EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage && Module.zoodropPage.quit(); });
 // clang-format on
 
 namespace {
 BrowserPage::VisibilityHandler visibilityHandler;
+BrowserPage::WakeHandler wakeHandler;
 int pendingBackPresses = 0;
 bool visible = true;
 } // namespace
@@ -26,6 +31,14 @@ bool BrowserPage::TakeBackPress() {
     }
     --pendingBackPresses;
     return true;
+}
+
+void BrowserPage::SetWakeHandler(WakeHandler handler) { wakeHandler = std::move(handler); }
+
+void BrowserPage::Woken() {
+    if (wakeHandler) {
+        wakeHandler();
+    }
 }
 
 void BrowserPage::BackPressed() { ++pendingBackPresses; }
@@ -42,11 +55,17 @@ void BrowserPage::VisibilityChanged(bool nowVisible) {
 
 void BrowserPage::FirstFramePresented() { zoodrop_js_first_frame(); }
 
-void BrowserPage::FrameTimed(double milliseconds) { zoodrop_js_frame_timed(milliseconds); }
+void BrowserPage::FrameTimed(double milliseconds, bool drawn) { zoodrop_js_frame_timed(milliseconds, drawn ? 1 : 0); }
+
+void BrowserPage::SleepFor(double seconds) {
+    // Whole milliseconds rounded up, so that the wake-up is never early.
+    zoodrop_js_sleep(seconds < 0 ? -1.0 : std::ceil(seconds * 1000.0));
+}
 
 void BrowserPage::Quit() { zoodrop_js_quit(); }
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void zoodrop_page_back() { BrowserPage::BackPressed(); }
 EMSCRIPTEN_KEEPALIVE void zoodrop_page_visibility(int nowVisible) { BrowserPage::VisibilityChanged(nowVisible != 0); }
+EMSCRIPTEN_KEEPALIVE void zoodrop_page_wake() { BrowserPage::Woken(); }
 }

@@ -4,26 +4,37 @@
 // own event handlers, so they run between frames, at the moment the browser reports the event:
 // a page that is hidden must pause before the browser stops running its frames.
 //   - the back button or gesture (a history entry the page restores each time) presses the back key;
-//   - the page hidden or shown pauses or resumes the game.
-// The game tells the page its first frame (the loading screen goes), each frame's duration (the
-// page's frame timing), and that it has quit (the page offers to start again).
+//   - the page hidden or shown pauses or resumes the game;
+//   - a tap, key, resize, back press or visibility change, or the timer the game set, wakes a
+//     game that sleeps (its frame loop stopped while nothing on the screen is due to change).
+// The game tells the page its first frame (the loading screen goes), each frame's duration and
+// whether it was drawn (the page's frame timing), when it sleeps, and that it has quit (the page
+// offers to start again).
 
 #include <functional>
 
 class BrowserPage {
 public:
     using VisibilityHandler = std::function<void(bool visible)>;
+    using WakeHandler = std::function<void()>;
 
     // Runs at once when the page becomes hidden (false) or visible again (true).
     static void SetVisibilityHandler(VisibilityHandler handler);
     // True once for each back press since the last call.
     static bool TakeBackPress();
+    // Runs when the page wakes the game after SleepFor.
+    static void SetWakeHandler(WakeHandler handler);
 
     static void FirstFramePresented();
-    static void FrameTimed(double milliseconds);
+    // `drawn`: the frame was drawn and presented (an unchanged screen is not).
+    static void FrameTimed(double milliseconds, bool drawn);
+    // The page wakes the game after `seconds` (never earlier), or at the next input, resize, back
+    // press or visibility change if that comes first; a negative time waits for those only.
+    static void SleepFor(double seconds);
     static void Quit();
 
     // What the exported functions do; public so that the bridge's rules can be tested.
     static void BackPressed();
     static void VisibilityChanged(bool visible);
+    static void Woken();
 };
