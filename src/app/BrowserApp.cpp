@@ -1,8 +1,8 @@
 #include "app/BrowserApp.h"
 
+#include "app/FrameStep.h"
 #include "app/GameCore.h"
 #include "app/GameScenes.h"
-#include "platform/FramePainter.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRuntime.h"
@@ -34,11 +34,20 @@ public:
           router_(core_.engine, GameCore::ScreenOf(options),
                   {[this](float x, float y) { return window_.FingerToScreen(x, y); },
                    [this] { window_.ToggleFullscreen(); }}),
-          clock_(SdlRuntime::Seconds()),
           // WebGL keeps no pixels between frames (a changed frame is drawn whole); SDL's software
           // renderer, where the page has no WebGL, draws on a surface that it copies whole to the
           // canvas, which does. The page's bars around the game are its meadow green.
-          painter_(UiTheme::Background, window_.KeepsPixels()) {
+          step_(core_.engine, router_,
+                {[this]() -> Canvas& { return window_.GetCanvas(); }, [this] { return window_.KeepsPixels(); },
+                 [this] { Presented(); }},
+                {SdlRuntime::PumpEvents,
+                 [this] {
+                     if (BrowserPage::TakeBackPress()) {
+                         core_.engine.SetBackKeyDown(true);
+                     }
+                 },
+                 [this] { return core_.environment.QuitRequested(); }},
+                UiTheme::Background, SdlRuntime::Seconds()) {
         BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_.Resume() : router_.Pause(); });
         BrowserPage::SetWakeHandler([this] { Wake(); });
         core_.engine.StartScene(GameScenes::Logo);
@@ -58,45 +67,32 @@ private:
 
     void RunFrame() {
         const double frameStart = SdlRuntime::Seconds();
-        double slept = slept_;
+        const double slept = slept_;
         slept_ = 0;
-        router_.BeginFrame();
-        SdlRuntime::PumpEvents(router_);
-        if (BrowserPage::TakeBackPress()) {
-            core_.engine.SetBackKeyDown(true);
-        }
-        if (core_.environment.QuitRequested()) {
-            router_.Quit();
-        }
-        if (router_.QuitReceived()) {
+        const FrameStep::Outcome outcome = step_.Run(frameStart, slept);
+        if (outcome == FrameStep::Outcome::Quit) {
             Stop();
             return;
         }
-        if (router_.Paused()) {
+        if (outcome == FrameStep::Outcome::Paused) {
             Sleep(-1); // until the page shows again
             return;
         }
-        const bool resumed = router_.TakeResumed();
-        if (resumed) {
-            clock_.Restart(frameStart);
-            slept = 0;
-        }
-        core_.engine.RunFrame(clock_.Tick(frameStart, slept));
-        // A page back from the background may have lost what its canvas showed.
-        const bool drawn = painter_.Paint(core_.engine, window_.GetCanvas(), router_.TakeRepaint() || resumed);
-        if (drawn) {
-            window_.Present();
-            if (!firstFramePresented_) {
-                firstFramePresented_ = true;
-                BrowserPage::FirstFramePresented();
-            }
-        }
-        BrowserPage::FrameTimed((SdlRuntime::Seconds() - frameStart) * 1000.0, drawn);
+        BrowserPage::FrameTimed((SdlRuntime::Seconds() - frameStart) * 1000.0,
+                                outcome == FrameStep::Outcome::Presented);
         const double untilWake = core_.engine.SecondsUntilNextFrame();
         if (untilWake > LongestAwakeWaitSeconds) {
             // Capped, as the window's sleep is, so that what the page's callbacks set (the version
             // check's answer) is seen within that time.
             Sleep(std::min(untilWake, FrameClock::LongestSleepSeconds));
+        }
+    }
+
+    void Presented() {
+        window_.Present();
+        if (!firstFramePresented_) {
+            firstFramePresented_ = true;
+            BrowserPage::FirstFramePresented();
         }
     }
 
@@ -130,8 +126,7 @@ private:
     SdlWindow window_;
     GameCore core_;
     SdlEventRouter router_;
-    FrameClock clock_;
-    FramePainter painter_;
+    FrameStep step_;
     bool firstFramePresented_ = false;
     bool sleeping_ = false;
     bool stopped_ = false;

@@ -3,6 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserApp.h"
 #endif
+#include "app/FrameStep.h"
 #include "app/GameCore.h"
 #include "app/GameScenes.h"
 #include "app/OnlineWiring.h"
@@ -12,7 +13,6 @@
 #include "platform/Engine.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/FileWriteQueue.h"
-#include "platform/FramePainter.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlAudio.h"
@@ -106,36 +106,24 @@ int GameApp::RunWindow(const LaunchOptions& options) {
                            [&window] { window->ToggleFullscreen(); }});
     core.engine.StartScene(GameScenes::Logo);
     FirstFrameAnnouncer firstFrame(options.announceFirstFrame);
-    FrameClock clock(SdlRuntime::Seconds());
-    FramePainter painter(UiTheme::Letterbox, window->KeepsPixels());
+    FrameStep step(core.engine, router,
+                   {[&window]() -> Canvas& { return window->GetCanvas(); }, [&window] { return window->KeepsPixels(); },
+                    [&window, &firstFrame] {
+                        window->Present();
+                        firstFrame.Presented();
+                    }},
+                   {SdlRuntime::PumpEvents, {}, [&core] { return core.environment.QuitRequested(); }},
+                   UiTheme::Letterbox, SdlRuntime::Seconds());
     double slept = 0;
     while (true) {
         const double frameStart = SdlRuntime::Seconds();
-        router.BeginFrame();
-        SdlRuntime::PumpEvents(router);
-        if (core.environment.QuitRequested()) {
-            router.Quit();
-        }
-        if (router.QuitReceived()) {
+        const FrameStep::Outcome outcome = step.Run(frameStart, slept);
+        if (outcome == FrameStep::Outcome::Quit) {
             break;
         }
-        if (router.Paused()) {
+        if (outcome == FrameStep::Outcome::Paused) {
             SdlRuntime::WaitForEvent(100);
             continue;
-        }
-        if (router.TakeResumed()) {
-            clock.Restart(frameStart);
-            slept = 0;
-        }
-        core.engine.RunFrame(clock.Tick(frameStart, slept));
-        // Drawn and presented only when the picture changed or the window needs it.
-        const bool repaint = router.TakeRepaint();
-        if (repaint) { // a resize may change whether the window can redraw parts alone
-            painter.SetTargetKeepsPixels(window->KeepsPixels());
-        }
-        if (painter.Paint(core.engine, window->GetCanvas(), repaint)) {
-            window->Present();
-            firstFrame.Presented();
         }
         // The frame rate's pause first (events wait for the next frame, as before), then on to
         // the next wake-up unless an event comes earlier.

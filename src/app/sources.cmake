@@ -2,6 +2,7 @@
 # the frame loop and the back-end choice. The only layer that sees every other.
 include(GNUInstallDirs)
 add_library(zoodrop_app STATIC
+  src/app/FrameStep.cpp
   src/app/GameApp.cpp
   src/app/GameCore.cpp
   src/app/GameScenes.cpp

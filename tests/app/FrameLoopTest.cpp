@@ -3,12 +3,14 @@
 // and a frame is drawn and presented only when its picture changed. A settled menu presents
 // nothing, a drop presents every frame, and a blink or a countdown shows in the frame it changes.
 
+#include "app/FrameStep.h"
 #include "app/PixelDifference.h"
 #include "items/PlayHarness.h"
 #include "platform/Animator.h"
 #include "platform/FramePainter.h"
 #include "platform/MeasuringCanvas.h"
 #include "platform/sdl/FrameClock.h"
+#include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlOffscreen.h"
 #include "refill/ClsAD.h"
 #include "screens/MenuHarness.h"
@@ -22,12 +24,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The window loop of GameApp with the wall clock replaced by the frames' own times.
+// The window loop of GameApp, on its own frame step, with the wall clock replaced by the frames'
+// own times and the window by a canvas that only measures.
 class VirtualWindowLoop {
 public:
     struct Frame {
@@ -37,7 +41,10 @@ public:
     };
 
     VirtualWindowLoop(Engine& engine, std::function<std::string()> probe)
-        : engine_(engine), probe_(std::move(probe)), canvas_(engine.ScreenSize()) {}
+        : engine_(engine), probe_(std::move(probe)), canvas_(engine.ScreenSize()),
+          router_(engine, engine.ScreenSize(), {}),
+          step_(engine, router_, {[this]() -> Canvas& { return canvas_; }, [] { return false; }, [] {}},
+                {[](SdlEventRouter&) {}, {}, [] { return false; }}, {0, 0, 0, 255}, 0) {}
 
     std::vector<Frame> Run(double seconds) {
         std::vector<Frame> frames;
@@ -45,8 +52,9 @@ public:
         while (engine_.Time() < end) {
             const double sleep =
                 FrameClock::SleepSeconds(0, 0, 60, engine_.SecondsUntilNextFrame(), FrameClock::LongestSleepSeconds);
-            engine_.RunFrame(std::ceil(sleep * 1000) / 1000); // the loop's waits are whole milliseconds
-            const bool painted = painter_.Paint(engine_, canvas_, false);
+            const double slept = std::ceil(sleep * 1000) / 1000; // the loop's waits are whole milliseconds
+            now_ += slept;
+            const bool painted = step_.Run(now_, slept) == FrameStep::Outcome::Presented;
             frames.push_back({engine_.Time(), painted, probe_ ? probe_() : std::string()});
         }
         return frames;
@@ -56,7 +64,9 @@ private:
     Engine& engine_;
     std::function<std::string()> probe_;
     MeasuringCanvas canvas_;
-    FramePainter painter_{{0, 0, 0, 255}};
+    SdlEventRouter router_;
+    FrameStep step_;
+    double now_ = 0;
 };
 
 int Painted(const std::vector<VirtualWindowLoop::Frame>& frames) {
@@ -169,6 +179,108 @@ TEST(FrameLoop, ARefillCountdownChangesEverySecondAndEachChangeIsDrawn) {
         EXPECT_NEAR(changes[i] - changes[i - 1], 1.0, 1.0 / 60 + 2e-3);
     }
     EXPECT_NE(frames.back().probe, start.back().probe);
+}
+
+// The frame step both interactive loops share, on a settled menu, with the pump, the page's
+// extra input and the quit request played by the test.
+class StepFixture {
+public:
+    StepFixture() : router(menu.GetEngine(), menu.GetEngine().ScreenSize(), {}) {
+        menu.StartMenu();
+        step = std::make_unique<FrameStep>(menu.GetEngine(), router,
+                                           FrameStep::Target{[this]() -> Canvas& { return canvas; },
+                                                             [this] {
+                                                                 ++keepsPixelsAsked;
+                                                                 return false;
+                                                             },
+                                                             [this] { ++presents; }},
+                                           FrameStep::Input{[this](SdlEventRouter& r) {
+                                                                if (pending) {
+                                                                    pending(r);
+                                                                    pending = {};
+                                                                }
+                                                            },
+                                                            [this] {
+                                                                if (extraBack) {
+                                                                    menu.GetEngine().SetBackKeyDown(true);
+                                                                }
+                                                            },
+                                                            [this] { return quit; }},
+                                           Color{0, 0, 0, 255}, now);
+    }
+
+    FrameStep::Outcome Frame(double seconds) {
+        now += seconds;
+        return step->Run(now, 0);
+    }
+    void Settle() {
+        for (int i = 0; i < 120; ++i) {
+            Frame(1.0 / 60);
+        }
+    }
+
+    MenuHarness menu;
+    MeasuringCanvas canvas{menu.GetEngine().ScreenSize()};
+    SdlEventRouter router;
+    std::unique_ptr<FrameStep> step;
+    std::function<void(SdlEventRouter&)> pending; // the next frame's events
+    bool extraBack = false;
+    bool quit = false;
+    double now = 100;
+    int presents = 0;
+    int keepsPixelsAsked = 0;
+};
+
+TEST(FrameStep, PresentsOnlyChangedFramesAndAfterAPauseRepaintsWithoutCountingTheTimeAway) {
+    StepFixture f;
+    EXPECT_EQ(f.Frame(1.0 / 60), FrameStep::Outcome::Presented); // the first frame, and a repaint request
+    EXPECT_EQ(f.keepsPixelsAsked, 2) << "asked when built and again for the repaint";
+    f.Settle();
+    const int presents = f.presents;
+    EXPECT_EQ(f.Frame(1.0 / 60), FrameStep::Outcome::Unchanged);
+    EXPECT_EQ(f.presents, presents);
+
+    Engine& engine = f.menu.GetEngine();
+    f.pending = [](SdlEventRouter& r) { r.Pause(); };
+    const double before = engine.Time();
+    const std::uint64_t frames = engine.FrameCount();
+    EXPECT_EQ(f.Frame(1.0 / 60), FrameStep::Outcome::Paused);
+    EXPECT_EQ(f.Frame(30.0), FrameStep::Outcome::Paused);
+    EXPECT_EQ(engine.FrameCount(), frames) << "no frame runs in the background";
+
+    f.pending = [](SdlEventRouter& r) { r.Resume(); };
+    EXPECT_EQ(f.Frame(1.0 / 60), FrameStep::Outcome::Presented) << "an unchanged scene is drawn again after a pause";
+    EXPECT_EQ(f.presents, presents + 1);
+    EXPECT_DOUBLE_EQ(engine.Time(), before) << "the 30 s away do not count";
+    EXPECT_EQ(f.Frame(1.0 / 60), FrameStep::Outcome::Unchanged);
+}
+
+TEST(FrameStep, ExtraInputReachesTheFrameAndEitherQuitEndsTheLoop) {
+    struct Case {
+        const char* what;
+        std::function<void(StepFixture&)> ask;
+    };
+    const std::vector<Case> cases = {
+        {"a quit event", [](StepFixture& f) { f.pending = [](SdlEventRouter& r) { r.Quit(); }; }},
+        {"the game's own quit", [](StepFixture& f) { f.quit = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StepFixture f;
+        f.Settle();
+        f.extraBack = true;
+        f.Frame(1.0 / 60);
+        EXPECT_TRUE(f.menu.GetEngine().IsBackKeyDown()) << "the page's back press survives the frame's start";
+        f.extraBack = false;
+        f.Frame(1.0 / 60);
+        EXPECT_FALSE(f.menu.GetEngine().IsBackKeyDown()) << "and counts in its own frame only";
+
+        const std::uint64_t frames = f.menu.GetEngine().FrameCount();
+        c.ask(f);
+        EXPECT_EQ(f.Frame(1.0 / 60), FrameStep::Outcome::Quit);
+        EXPECT_TRUE(f.router.QuitReceived());
+        EXPECT_EQ(f.menu.GetEngine().FrameCount(), frames) << "no frame runs once the app ends";
+    }
 }
 
 } // namespace
