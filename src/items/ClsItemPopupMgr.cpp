@@ -2,10 +2,7 @@
 
 #include "board/ClsPlay.h"
 #include "state/ClsData.h"
-#include "state/DisplayFormat.h"
 #include "state/Guard.h"
-
-#include <algorithm>
 
 void ClsItemPopupMgr::OnCreate() { ClaimInstance(instance); }
 
@@ -73,20 +70,4 @@ void ClsItemPopupMgr::BonusPopUpCloseClick() {
             popup->SetShown(false);
         }
     });
-}
-
-void ClsItemPopupMgr::ItemReset() {
-    txtTitle->text = ClsData::G_Lang_S.at(2);
-    txtDesc->text = DisplayFormat::Grouped(ClsData::GamePlayTotal.RescueTot_);
-    ShowConfirm(true);
-}
-
-void ClsItemPopupMgr::SetIcon(std::int32_t kind_) {
-    if (SPRItem.empty()) {
-        return;
-    }
-    const std::size_t entry = kind_ < 0 ? 0 : std::min(static_cast<std::size_t>(kind_), SPRItem.size() - 1);
-    if (auto* icon = ItemIcon.TryGet()) {
-        icon->picture = SPRItem[entry];
-    }
 }

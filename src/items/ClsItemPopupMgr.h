@@ -37,9 +37,6 @@ public:
     void BonusOpenShakeOKClick();
     // Disarms the item (cancelling an exchange selection) and hides the popup.
     void BonusPopUpCloseClick();
-    // Not used by the play screen's flow; a layout may bind them.
-    void ItemReset();
-    void SetIcon(std::int32_t kind_);
 
 private:
     struct Opening {

@@ -192,7 +192,6 @@ void ClsPlayObj::ShowFinishedGame(double score, double rescued) {
     }
 }
 
-void ClsPlayObj::HidePopupGameOver() { Show(PanGameOverPopUP, false); }
 void ClsPlayObj::ShowPanRestart() { Show(PanRestartPopUP, true); }
 void ClsPlayObj::HidePanRestart() { Show(PanRestartPopUP, false); }
 void ClsPlayObj::ShowPanHelp() {

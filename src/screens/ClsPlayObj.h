@@ -55,7 +55,6 @@ public:
     // the top bar shows the finished game's score and rescued count beside the updated best
     // score and total, and the undo button and the coming-animal displays are put away.
     void ShowFinishedGame(double score, double rescued) override;
-    void HidePopupGameOver();
     void ShowPanRestart();
     void HidePanRestart();
     // Writes the help texts (ClsPlayHelp::PlayHelpWrite) and shows the help.

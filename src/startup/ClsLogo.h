@@ -57,7 +57,6 @@ public:
     void Update() override;
     void VersionStart();
     void VersionCheck();
-    void VersionCheckRecv(const std::string& ss);
     void VersionUPShow();
     void PopUpCloseClick();
     void RunAppUpGrade();

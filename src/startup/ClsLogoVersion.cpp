@@ -101,8 +101,6 @@ void ClsLogo::CompareVersions(const std::string& appVersion, const std::string& 
     // The third parts are not compared.
 }
 
-void ClsLogo::VersionCheckRecv(const std::string& ss) { CompareVersions(AppVersion_, ss); }
-
 const char* ClsLogo::VersionMessage(std::int32_t verKind, std::int32_t langSelect) {
     const bool korean = langSelect == 1;
     if (verKind == 1) {
