@@ -17,8 +17,8 @@ void ClsItemPopupMgr::Open(const Opening& opening) {
         icon->picture = SPRItem.at(opening.icon);
     }
     ShowConfirm(opening.confirm);
-    txtTitle->text = ClsData::G_Lang_S.at(opening.title);
-    txtDesc->text = ClsData::G_Lang_S.at(opening.description);
+    txtTitle->text = TextTable::FromLanguageTable(opening.title);
+    txtDesc->text = TextTable::FromLanguageTable(opening.description);
     ClsPlay::instance->PlayState_ = static_cast<ClsPlay::PlayState>(opening.state);
     PanBonusPopUP->SetShown(true);
 }
@@ -31,25 +31,29 @@ void ClsItemPopupMgr::ShowConfirm(bool shown) {
 
 void ClsItemPopupMgr::BonusOpenShakeClick() {
     Guarded("ClsItemPopupMgr::BonusOpenShakeClick Error=", [this] {
-        Open({0, true, 3, 7, static_cast<std::int32_t>(ClsPlay::PlayState::Bonus1)});
+        Open({0, true, TextId::NextAnimalChangeTitle, TextId::NextAnimalChangeDescription,
+              static_cast<std::int32_t>(ClsPlay::PlayState::Bonus1)});
     });
 }
 
 void ClsItemPopupMgr::BonusOpenUpClick() {
     Guarded("ClsItemPopupMgr::BonusOpenUpClick Error=", [this] {
-        Open({1, false, 4, 8, static_cast<std::int32_t>(ClsPlay::PlayState::Bonus2)});
+        Open({1, false, TextId::AnimalUpTitle, TextId::AnimalUpDescription,
+              static_cast<std::int32_t>(ClsPlay::PlayState::Bonus2)});
     });
 }
 
 void ClsItemPopupMgr::BonusOpenDownClick() {
     Guarded("ClsItemPopupMgr::BonusOpenDownClick Error=", [this] {
-        Open({2, false, 5, 9, static_cast<std::int32_t>(ClsPlay::PlayState::Bonus3)});
+        Open({2, false, TextId::AnimalDownTitle, TextId::AnimalDownDescription,
+              static_cast<std::int32_t>(ClsPlay::PlayState::Bonus3)});
     });
 }
 
 void ClsItemPopupMgr::BonusOpenExchClick() {
     Guarded("ClsItemPopupMgr::BonusOpenExchClick Error=", [this] {
-        Open({3, false, 6, 10, static_cast<std::int32_t>(ClsPlay::PlayState::Bonus4)});
+        Open({3, false, TextId::AnimalExchangeTitle, TextId::AnimalExchangeDescription,
+              static_cast<std::int32_t>(ClsPlay::PlayState::Bonus4)});
     });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/SceneObject.h"
+#include "state/TextTable.h"
 
 #include <cstdint>
 #include <string>
@@ -42,8 +43,8 @@ private:
     struct Opening {
         std::size_t icon;
         bool confirm;
-        std::size_t title;
-        std::size_t description;
+        TextId title;
+        TextId description;
         std::int32_t state; // ClsPlay::PlayState
     };
     void Open(const Opening& opening);

@@ -12,6 +12,7 @@
 #include "state/Guard.h"
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
+#include "state/TextTable.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -22,36 +23,12 @@ constexpr std::string_view LoadPrefix = "CloudSave::OnSavedGameDataRead Error=";
 
 using Status = GameServicesClient::SavedGameStatus;
 
-// The runs of blanks push the second sentence of each confirmation to the next line of the label.
+// The popup's title and message at each moment, in the order of Moment.
 constexpr CloudSave::PopupText Texts[] = {
-    // SaveConfirm (20 blanks in Korean, 16 in English)
-    {"Cloud Save",
-     "현재 게임 자료를 클라우드에 저장하시겠습니까?"
-     "                    "
-     "저장하면 클라우드의 자료가 현재 게임 자료로 변경됩니다.",
-     "Save the current game Data to the cloud?"
-     "                "
-     "When you save, the data in the cloud will change to the current game data."},
-    // SaveRunning
-    {"Cloud Saving", "클라우드에 자료를 저장중입니다.", "Saving Data to the cloud."},
-    // SaveSucceeded: the save's outcomes carry the load's titles.
-    {"Load Cloud OK", "클라우드에 자료를 저장 하였습니다.", "Saved the cloud data."},
-    // SaveFailed
-    {"Load Cloud Error", "클라우드에 자료를 저장하던중 오류가 발생했습니다.", "An error saving the Data in the cloud."},
-    // LoadConfirm (19 blanks in Korean, 15 in English)
-    {"Cloud Load",
-     "클라우드의 게임 자료를 로드하시겠습니까?"
-     "                   "
-     "로드하면 현재 게임 자료가 클라우드의 자료로 변경됩니다.",
-     "Load the game's data in the cloud?"
-     "               "
-     "Loaded, the current game data will change to the data in the cloud."},
-    // LoadRunning: the title ends with a blank.
-    {"Load Cloud ", "클라우드의 자료를 로드중입니다.", "Loading data from the cloud."},
-    // LoadSucceeded
-    {"Load Cloud OK", "클라우드의 자료를 로드하였습니다.", "Loaded the cloud's data."},
-    // LoadFailed
-    {"Load Cloud Error", "클라우드의 자료를 로드하던중 오류가 발생했습니다.", "An error loading data from the cloud."},
+    {TextId::CloudSaveTitle, TextId::CloudSaveConfirm},   {TextId::CloudSavingTitle, TextId::CloudSaveRunning},
+    {TextId::CloudDoneTitle, TextId::CloudSaveSucceeded}, {TextId::CloudErrorTitle, TextId::CloudSaveFailed},
+    {TextId::CloudLoadTitle, TextId::CloudLoadConfirm},   {TextId::CloudLoadingTitle, TextId::CloudLoadRunning},
+    {TextId::CloudDoneTitle, TextId::CloudLoadSucceeded}, {TextId::CloudErrorTitle, TextId::CloudLoadFailed},
 };
 
 GameServicesClient& Client() { return GameGoogleManager::Services(); }
@@ -85,8 +62,9 @@ void CloudSave::ShowObject(const Handle<SceneObject>& object, bool shown) { obje
 
 void CloudSave::ShowTexts(Moment moment) {
     const PopupText& text = TextFor(moment);
-    txtTitle->text = text.title;
-    txtMsg->text = ClsData::PlaySetting.LangSelect == 1 ? text.korean : text.english;
+    const TextLanguage language = TextTable::Selected();
+    txtTitle->text = TextTable::Get(text.title, language);
+    txtMsg->text = TextTable::Get(text.message, language);
 }
 
 void CloudSave::ShowConfirmation(Moment moment) {

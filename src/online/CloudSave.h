@@ -14,6 +14,7 @@
 #include "platform/Handle.h"
 #include "platform/Label.h"
 #include "platform/SceneObject.h"
+#include "state/TextId.h"
 
 #include <array>
 #include <chrono>
@@ -48,11 +49,10 @@ public:
     // its extension.
     static const std::array<std::string, 12> EntryNames;
 
-    // One moment of the popup: its title and its message in each language.
+    // One moment of the popup: its title and its message.
     struct PopupText {
-        const char* title;
-        const char* korean;
-        const char* english;
+        TextId title;
+        TextId message;
     };
     enum class Moment {
         SaveConfirm,

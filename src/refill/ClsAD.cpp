@@ -5,20 +5,25 @@
 #include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
 #include "state/Guard.h"
+#include "state/TextTable.h"
+
+#include <array>
 
 namespace {
 constexpr const char* RestTimeSequence = "SetRestTime";
-constexpr int TitleText = 2;       // title of kind k: language entry k + 2
-constexpr int DescriptionText = 6; // description of kind k: entry k + 6
+// The title and description of kinds 1 to 4.
+constexpr std::array<TextId, 4> Titles = {TextId::NextAnimalChangeTitle, TextId::AnimalUpTitle, TextId::AnimalDownTitle,
+                                          TextId::AnimalExchangeTitle};
+constexpr std::array<TextId, 4> Descriptions = {TextId::NextAnimalChangeDescription, TextId::AnimalUpDescription,
+                                                TextId::AnimalDownDescription, TextId::AnimalExchangeDescription};
 
 ClsData::ADInfoStru& TimerOf(int kind) { return ClsData::ADInfo.at(static_cast<std::size_t>(kind)); }
 } // namespace
 
 void ClsAD::SetAD1() {
-    const auto title = static_cast<std::size_t>(Kind_) + TitleText;
-    const auto description = static_cast<std::size_t>(Kind_) + DescriptionText;
-    txtTitle_->text = ClsData::G_Lang_S.at(title);
-    txtDesc_->text = ClsData::G_Lang_S.at(description);
+    const auto kind = static_cast<std::size_t>(Kind_ - 1); // out of range (and logged) for any other kind
+    txtTitle_->text = TextTable::FromLanguageTable(Titles.at(kind));
+    txtDesc_->text = TextTable::FromLanguageTable(Descriptions.at(kind));
 }
 
 void ClsAD::SetAD2() {

@@ -1,13 +1,14 @@
 #pragma once
-// The game's short texts in Korean and English, and the fill of ClsData::G_Lang_S, which every
+// The language table: the game's short texts in Korean and English (taken from TextTable), and
+// the fill of ClsData::G_Lang_S, which every
 // screen reads by index when it writes a label. One copy per scene; it fills the table on its
 // first frame and again when the settings are saved. LangSelect 1 is Korean, anything else
 // English.
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "state/TextTable.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,8 @@ class ClsLang : public Component {
 public:
     static inline Handle<ClsLang> instance;
 
-    // The fixed texts, index by index (English entry 10 ends with a blank on purpose).
-    static constexpr std::size_t TextCount = 16;
-    static const std::array<const char*, TextCount> English;
-    static const std::array<const char*, TextCount> Korean;
+    // The number of entries of the language table (its texts are TextTable's first entries).
+    static constexpr std::size_t TextCount = TextTable::LanguageTableSize;
 
     std::vector<std::string> Lang_K;
     std::vector<std::string> Lang_E;

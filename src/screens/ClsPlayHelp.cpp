@@ -4,7 +4,7 @@
 
 namespace {
 
-void Write(const Handle<Label>& label, std::size_t entry) {
+void Write(const Handle<Label>& label, TextId entry) {
     if (auto* target = label.TryGet()) {
         target->text = PlayTexts::At(entry);
     }
@@ -41,13 +41,13 @@ int ClsPlayHelp::ShownPage() const {
 
 void ClsPlayHelp::PlayHelpWrite() {
     PlayTexts::EnsureTable();
-    Write(txtH1Desc, 11);
-    Write(txtH2Desc1, 12);
-    Write(txtH2Desc2, 13);
-    Write(txtH3Desc01, 14);
-    Write(txtH3Desc02, 15);
-    Write(txtH3Desc1, 7);
-    Write(txtH3Desc2, 8);
-    Write(txtH3Desc3, 9);
-    Write(txtH3Desc4, 10);
+    Write(txtH1Desc, TextId::HelpDrop);
+    Write(txtH2Desc1, TextId::HelpMerge);
+    Write(txtH2Desc2, TextId::HelpUnfreeze);
+    Write(txtH3Desc01, TextId::HelpItems);
+    Write(txtH3Desc02, TextId::HelpItemUses);
+    Write(txtH3Desc1, TextId::NextAnimalChangeDescription);
+    Write(txtH3Desc2, TextId::AnimalUpDescription);
+    Write(txtH3Desc3, TextId::AnimalDownDescription);
+    Write(txtH3Desc4, TextId::AnimalExchangeDescription);
 }

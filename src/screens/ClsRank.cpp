@@ -4,13 +4,14 @@
 #include "state/ClsData.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
+#include "state/TextTable.h"
 
 #include <string>
 
 void ClsRank::Start() {
     Guarded("ClsRank::Start Error=", [this] {
-        txtScore->text = ClsData::G_Lang_S.at(0);
-        txtResque->text = ClsData::G_Lang_S.at(1);
+        txtScore->text = TextTable::FromLanguageTable(TextId::Score);
+        txtResque->text = TextTable::FromLanguageTable(TextId::Rescued);
         txtRank->text = Owner().Name();
         rank_ = std::stoi(txtRank->text);
         ImgFlower->Owner().SetShown(rank_ < 4);

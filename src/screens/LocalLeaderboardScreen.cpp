@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "screens/UiKit.h"
+#include "state/TextTable.h"
 
 #include <algorithm>
 
@@ -13,18 +14,6 @@ constexpr float CardHeight = 2000;
 constexpr float RowHeight = 124;
 constexpr float FirstRowY = 560;
 constexpr std::size_t MaxNameCharacters = 16;
-
-struct Captions {
-    const char* title;
-    const char* rank;
-    const char* player;
-    const char* score;
-    const char* empty;
-    const char* close;
-};
-
-constexpr Captions English{"Leaderboard", "#", "Player", "Score", "No scores yet", "Close"};
-constexpr Captions Korean{"리더보드", "순위", "플레이어", "점수", "아직 점수가 없습니다", "닫기"};
 
 void AddRow(SceneObject& card, const std::string& name, float y, const GameServicesClient::ScoreEntry& entry,
             bool mine) {
@@ -81,7 +70,8 @@ void LocalLeaderboardScreen::Close(Engine& engine) {
 SceneObject& LocalLeaderboardScreen::Show(Engine& engine, const std::vector<GameServicesClient::ScoreEntry>& entries,
                                           const std::string& playerId, bool korean) {
     Close(engine);
-    const Captions& captions = korean ? Korean : English;
+    const TextLanguage language = korean ? TextLanguage::Korean : TextLanguage::English;
+    auto caption = [language](TextId id) { return TextTable::Get(id, language); };
     const Vec2 screen = engine.ScreenSize();
     return engine.Instantiate(
         [&](SceneObject& root) {
@@ -92,16 +82,16 @@ SceneObject& LocalLeaderboardScreen::Show(Engine& engine, const std::vector<Game
             popup.SetScale(scale);
             SceneObject& card = popup.FindOrThrow("Card");
             UiKit::AddImage(card, "Trophy", {-420, 860}, {140, 140}, "trophy");
-            UiKit::AddLabel(card, "Title", {0, 860}, {700, 140}, captions.title, UiTheme::TitleSize);
+            UiKit::AddLabel(card, "Title", {0, 860}, {700, 140}, caption(TextId::LeaderboardTitle), UiTheme::TitleSize);
             SceneObject& header = UiKit::AddObject(card, "Header", {0, 700});
-            UiKit::AddLabel(header, "Rank", {-480, 0}, {160, RowHeight}, captions.rank, UiTheme::SmallSize,
-                            UiTheme::TextMuted);
-            UiKit::AddLabel(header, "Name", {-60, 0}, {680, RowHeight}, captions.player, UiTheme::SmallSize,
-                            UiTheme::TextMuted, Label::HAlign::Left);
-            UiKit::AddLabel(header, "Score", {400, 0}, {320, RowHeight}, captions.score, UiTheme::SmallSize,
+            UiKit::AddLabel(header, "Rank", {-480, 0}, {160, RowHeight}, caption(TextId::LeaderboardRank),
+                            UiTheme::SmallSize, UiTheme::TextMuted);
+            UiKit::AddLabel(header, "Name", {-60, 0}, {680, RowHeight}, caption(TextId::LeaderboardPlayer),
+                            UiTheme::SmallSize, UiTheme::TextMuted, Label::HAlign::Left);
+            UiKit::AddLabel(header, "Score", {400, 0}, {320, RowHeight}, caption(TextId::Score), UiTheme::SmallSize,
                             UiTheme::TextMuted, Label::HAlign::Right);
             if (entries.empty()) {
-                UiKit::AddLabel(card, "Empty", {0, 200}, {1000, 140}, captions.empty, UiTheme::BodySize,
+                UiKit::AddLabel(card, "Empty", {0, 200}, {1000, 140}, caption(TextId::NoScoresYet), UiTheme::BodySize,
                                 UiTheme::TextMuted);
             }
             const std::size_t shown = std::min(entries.size(), ShownRows);
@@ -117,7 +107,7 @@ SceneObject& LocalLeaderboardScreen::Show(Engine& engine, const std::vector<Game
                 UiKit::AddLabel(card, "Gap", {0, y}, {200, RowHeight}, "…", UiTheme::BodySize, UiTheme::TextMuted);
                 AddRow(card, "RowMine", y - RowHeight, *mine, true);
             }
-            UiKit::AddButton(card, "BtnClose", {0, -860}, {520, 150}, captions.close,
+            UiKit::AddButton(card, "BtnClose", {0, -860}, {520, 150}, caption(TextId::Close),
                              [&engine] { LocalLeaderboardScreen::Close(engine); });
         },
         engine.SceneRoot(), ObjectName);

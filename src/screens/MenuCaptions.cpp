@@ -1,6 +1,7 @@
 #include "screens/MenuCaptions.h"
 
 #include "state/ClsData.h"
+#include "state/TextTable.h"
 
 void MenuCaptions::OnCreate() {
     if (ClaimInstance(instance)) {
@@ -14,16 +15,14 @@ void MenuCaptions::Update() {
     }
 }
 
-void MenuCaptions::Add(Label& label, std::string korean, std::string english) {
-    captions.push_back({label.Self<Label>(), std::move(korean), std::move(english)});
-}
+void MenuCaptions::Add(Label& label, TextId text) { captions.push_back({label.Self<Label>(), text}); }
 
 void MenuCaptions::Apply() {
     appliedLanguage_ = ClsData::PlaySetting.LangSelect;
-    const bool korean = appliedLanguage_ == 1;
+    const TextLanguage language = TextTable::Of(appliedLanguage_);
     for (const Caption& caption : captions) {
         if (Label* label = caption.label.TryGet()) {
-            label->text = korean ? caption.korean : caption.english;
+            label->text = TextTable::Get(caption.text, language);
         }
     }
 }

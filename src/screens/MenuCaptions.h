@@ -1,15 +1,15 @@
 #pragma once
-// The menu's own captions (button texts, popup titles, the quit question) carry both wordings
-// and show the one of the current language, like the cloud and version popups do; the short
-// texts of the language table stay with ClsLang. Applied when the menu is created, when the
+// The menu's own captions (button texts, popup titles, the quit question): each label with its
+// text's TextId, written in the language LangSelect chooses, like the cloud and version popups
+// are; the texts of the language table stay with ClsLang. Applied when the menu is created, when the
 // settings are saved, and in the frame after anything else changed the language (a cloud load
 // brings the cloud's settings while its popup is still open), so the menu follows at once.
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Label.h"
+#include "state/TextId.h"
 
-#include <string>
 #include <vector>
 
 class MenuCaptions : public Component {
@@ -18,14 +18,13 @@ public:
 
     struct Caption {
         Handle<Label> label;
-        std::string korean;
-        std::string english;
+        TextId text;
     };
     std::vector<Caption> captions;
 
     void OnCreate() override;
     void Update() override;
-    void Add(Label& label, std::string korean, std::string english);
+    void Add(Label& label, TextId text);
     // Writes every caption in the language of LangSelect (1 Korean, anything else English).
     void Apply();
 

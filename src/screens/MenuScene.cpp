@@ -25,6 +25,7 @@
 #include "state/ClsComFun.h"
 #include "state/ClsSoundManager.h"
 #include "state/LogMgr.h"
+#include "state/TextTable.h"
 
 #include <array>
 #include <functional>
@@ -55,6 +56,9 @@ template <class T> std::function<void()> Call(T& target, void (T::*method)()) {
     };
 }
 
+// A caption's text before MenuCaptions writes it in the player's language.
+const char* English(TextId id) { return TextTable::Get(id, TextLanguage::English); }
+
 Image& AddBlock(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, Color color, float radius) {
     Image& block = UiKit::AddImage(parent, name, position, size, "");
     block.tint = color;
@@ -63,18 +67,17 @@ Image& AddBlock(SceneObject& parent, const std::string& name, Vec2 position, Vec
 }
 
 Label& AddCaption(MenuCaptions& captions, SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,
-                  const char* korean, const char* english, float fontSize, Color color = UiTheme::Text,
+                  TextId text, float fontSize, Color color = UiTheme::Text,
                   Label::HAlign align = Label::HAlign::Centre) {
-    Label& label = UiKit::AddLabel(parent, name, position, size, english, fontSize, color, align);
-    captions.Add(label, korean, english);
+    Label& label = UiKit::AddLabel(parent, name, position, size, English(text), fontSize, color, align);
+    captions.Add(label, text);
     return label;
 }
 
 Button& AddCaptionButton(MenuCaptions& captions, SceneObject& parent, const std::string& name, Vec2 position, Vec2 size,
-                         const char* korean, const char* english, std::function<void()> onClick, Color face,
-                         float fontSize = UiTheme::BodySize) {
-    Button& button = UiKit::AddButton(parent, name, position, size, english, std::move(onClick), face, fontSize);
-    captions.Add(*button.Owner().FindOrThrow("Text").GetComponent<Label>(), korean, english);
+                         TextId text, std::function<void()> onClick, Color face, float fontSize = UiTheme::BodySize) {
+    Button& button = UiKit::AddButton(parent, name, position, size, English(text), std::move(onClick), face, fontSize);
+    captions.Add(*button.Owner().FindOrThrow("Text").GetComponent<Label>(), text);
     return button;
 }
 
@@ -87,10 +90,9 @@ SceneObject& AddMenuPopup(SceneObject& layer, const std::string& name, Vec2 scre
 }
 
 // A popup's title: an icon beside a caption, centred on the card's top.
-void AddPopupTitle(MenuCaptions& captions, SceneObject& card, Vec2 at, const char* icon, const char* korean,
-                   const char* english) {
+void AddPopupTitle(MenuCaptions& captions, SceneObject& card, Vec2 at, const char* icon, TextId title) {
     UiKit::AddImage(card, "TitleIcon", at + Vec2{-330, 0}, {130, 130}, icon);
-    AddCaption(captions, card, "Title", at + Vec2{40, 0}, {620, 120}, korean, english, UiTheme::HeadingSize + 8);
+    AddCaption(captions, card, "Title", at + Vec2{40, 0}, {620, 120}, title, UiTheme::HeadingSize + 8);
 }
 
 // ---------------------------------------------------------------- background and blocks
@@ -139,7 +141,7 @@ SceneObject& BuildTopMiddle(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, M
     UiKit::AddImage(block, "TitleSparkle", {410, -400}, {80, 80}, "sparkle");
     SceneObject& card = UiKit::AddPanel(block, "BestCard", {0, -580}, {780, 210}, UiTheme::Card, 105).Owner();
     UiKit::AddImage(card, "Crown", {-290, 0}, {130, 130}, "crown");
-    AddCaption(captions, card, "BestCaption", {50, 55}, {500, 60}, "최고 점수", "BEST SCORE", UiTheme::SmallSize,
+    AddCaption(captions, card, "BestCaption", {50, 55}, {500, 60}, TextId::BestScoreCaption, UiTheme::SmallSize,
                UiTheme::TextMuted);
     menu.TopScore = UiKit::AddLabel(card, "TopScore", {50, -25}, {500, 110}, "0", 92).Self<Label>();
     return block;
@@ -159,7 +161,7 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
 
     SceneObject& stock = UiKit::AddPanel(block, "Stock", {0, 40}, {1120, 210}, UiTheme::Card, 60).Owner();
     AddBlock(stock, "StockTab", {0, 125}, {420, 70}, UiTheme::Secondary, 35);
-    AddCaption(captions, stock, "StockCaption", {0, 127}, {400, 60}, "보유 아이템", "MY ITEMS", UiTheme::SmallSize,
+    AddCaption(captions, stock, "StockCaption", {0, 127}, {400, 60}, TextId::MyItemsCaption, UiTheme::SmallSize,
                UiTheme::TextLight);
     ClsItemText& counters = stock.AddComponent<ClsItemText>();
     counters.Kind = 1; // the stock, not the uses left in a game
@@ -173,7 +175,7 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
         *labels.at(i) = UiKit::AddLabel(stock, "txtBonus" + n, {x + 60, -10}, {150, 100}, "0", 64).Self<Label>();
     }
 
-    Button& start = AddCaptionButton(captions, block, "BtnPlayStart", {0, -250}, {860, 250}, "게임 시작", "PLAY",
+    Button& start = AddCaptionButton(captions, block, "BtnPlayStart", {0, -250}, {860, 250}, TextId::Play,
                                      Call(click, &ClsMenuClick::BtnPlayStartClick), UiTheme::Primary, 104);
     start.Owner().FindOrThrow("Text").SetLocalPosition({60, 4});
     UiKit::AddImage(start.Owner(), "PlayIcon", {-310, 4}, {130, 130}, "paw");
@@ -182,19 +184,18 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
         const char* name;
         float x;
         const char* icon;
-        const char* korean;
-        const char* english;
+        TextId text;
         void (ClsMenuClick::*handler)();
     };
     const std::array<Tile, 2> tiles = {{
-        {"BtnRanking", -215, "trophy", "랭킹", "RANKING", &ClsMenuClick::BtnRankingClick},
-        {"BtnShop", 215, "gift", "아이템 충전", "ITEM SHOP", &ClsMenuClick::BtnShopPopupClick},
+        {"BtnRanking", -215, "trophy", TextId::RankingTile, &ClsMenuClick::BtnRankingClick},
+        {"BtnShop", 215, "gift", TextId::ItemShopTile, &ClsMenuClick::BtnShopPopupClick},
     }};
     for (const Tile& tile : tiles) {
         SceneObject& face = UiKit::AddPanel(block, tile.name, {tile.x, -590}, {400, 300}, UiTheme::Card, 60).Owner();
         AddBlock(face, "Edge", {0, -130}, {320, 12}, UiTheme::CardEdge, 6);
         UiKit::AddImage(face, "Icon", {0, 40}, {150, 150}, tile.icon);
-        AddCaption(captions, face, "Text", {0, -85}, {370, 70}, tile.korean, tile.english, 50);
+        AddCaption(captions, face, "Text", {0, -85}, {370, 70}, tile.text, 50);
         Button& button = face.AddComponent<Button>();
         button.size = {400, 300};
         button.pressedCornerRadius = 60;
@@ -266,16 +267,16 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
                                 MenuCaptions& captions) {
     SceneObject& popup = AddMenuPopup(layer, "PopUPSetting", screen, {1200, 1740});
     SceneObject& card = popup.FindOrThrow("Card");
-    AddPopupTitle(captions, card, {0, 720}, "gear", "설정", "Settings");
+    AddPopupTitle(captions, card, {0, 720}, "gear", TextId::SettingsTitle);
     ClsSettings& settings = card.AddComponent<ClsSettings>();
     UiKit::AddIconButton(card, "BtnSettingClose", {500, 760}, 130, "cross",
                          Call(settings, &ClsSettings::BtnPopUPCloseClick));
 
-    AddCaption(captions, card, "LangCaption", {0, 540}, {1000, 70}, "언어", "Language", UiTheme::SmallSize,
+    AddCaption(captions, card, "LangCaption", {0, 540}, {1000, 70}, TextId::LanguageCaption, UiTheme::SmallSize,
                UiTheme::TextMuted);
     auto group = std::make_shared<ToggleGroup>();
-    Toggle& korean = AddLanguageToggle(card, "ToggleLangK", {-260, 410}, "한국어", group);
-    Toggle& english = AddLanguageToggle(card, "ToggleLangE", {260, 410}, "English", group);
+    Toggle& korean = AddLanguageToggle(card, "ToggleLangK", {-260, 410}, English(TextId::LanguageKorean), group);
+    Toggle& english = AddLanguageToggle(card, "ToggleLangE", {260, 410}, English(TextId::LanguageEnglish), group);
     settings.LangK = korean.Self<Toggle>();
     settings.LangE = english.Self<Toggle>();
     korean.onValueChanged = [h = settings.Self<ClsSettings>()](bool on) {
@@ -289,12 +290,12 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
         }
     };
 
-    AddCaption(captions, card, "SoundCaption", {0, 230}, {1000, 70}, "사운드", "Sound", UiTheme::SmallSize,
+    AddCaption(captions, card, "SoundCaption", {0, 230}, {1000, 70}, TextId::SoundCaption, UiTheme::SmallSize,
                UiTheme::TextMuted);
     AddBlock(card, "SoundRow", {0, 100}, {1040, 170}, White, 50);
     UiKit::AddImage(card, "SoundIcon", {-420, 100}, {100, 100}, "sound");
-    AddCaption(captions, card, "SoundText", {-110, 100}, {480, 90}, "효과음", "Effects", UiTheme::BodySize,
-               UiTheme::Text, Label::HAlign::Left);
+    AddCaption(captions, card, "SoundText", {-110, 100}, {480, 90}, TextId::Effects, UiTheme::BodySize, UiTheme::Text,
+               Label::HAlign::Left);
     ClsSoundMgr& effects = AddSwitch<ClsSoundMgr>(card, "SliderSound", {340, 100}, "sound");
     effects.Owner().GetComponent<Slider>()->onValueChanged = [h = effects.Self<ClsSoundMgr>()](float) {
         if (ClsSoundMgr* found = h.TryGet()) {
@@ -303,8 +304,8 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
     };
     AddBlock(card, "MusicRow", {0, -90}, {1040, 170}, White, 50);
     UiKit::AddImage(card, "MusicIcon", {-420, -90}, {100, 100}, "music");
-    AddCaption(captions, card, "MusicText", {-110, -90}, {480, 90}, "배경음악", "Music", UiTheme::BodySize,
-               UiTheme::Text, Label::HAlign::Left);
+    AddCaption(captions, card, "MusicText", {-110, -90}, {480, 90}, TextId::Music, UiTheme::BodySize, UiTheme::Text,
+               Label::HAlign::Left);
     ClsMusicMgr& music = AddSwitch<ClsMusicMgr>(card, "SliderMusic", {340, -90}, "music");
     music.Owner().GetComponent<Slider>()->onValueChanged = [h = music.Self<ClsMusicMgr>()](float) {
         if (ClsMusicMgr* found = h.TryGet()) {
@@ -312,14 +313,14 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
         }
     };
 
-    AddCaption(captions, card, "CloudCaption", {0, -280}, {1000, 70}, "클라우드", "Cloud", UiTheme::SmallSize,
+    AddCaption(captions, card, "CloudCaption", {0, -280}, {1000, 70}, TextId::CloudCaption, UiTheme::SmallSize,
                UiTheme::TextMuted);
-    AddCaptionButton(captions, card, "BtnCloudSave", {-265, -400}, {500, 140}, "클라우드 저장", "Save to cloud",
+    AddCaptionButton(captions, card, "BtnCloudSave", {-265, -400}, {500, 140}, TextId::SaveToCloud,
                      Call(click, &ClsMenuClick::SaveToCloudPopupShow), UiTheme::Secondary, 48);
-    AddCaptionButton(captions, card, "BtnCloudLoad", {265, -400}, {500, 140}, "클라우드 불러오기", "Load from cloud",
+    AddCaptionButton(captions, card, "BtnCloudLoad", {265, -400}, {500, 140}, TextId::LoadFromCloud,
                      Call(click, &ClsMenuClick::LoadFromCloudPopupShow), UiTheme::Secondary, 48);
 
-    AddCaptionButton(captions, card, "BtnSaveSetting", {0, -660}, {620, 170}, "저장", "Save",
+    AddCaptionButton(captions, card, "BtnSaveSetting", {0, -660}, {620, 170}, TextId::SaveSettings,
                      Call(click, &ClsMenuClick::BtnSaveSetting), UiTheme::Primary, UiTheme::HeadingSize);
     menu.PopUPSetting = popup.Ref();
     return popup;
@@ -346,7 +347,7 @@ void BuildRankRow(SceneObject& row) {
 SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, MenuCaptions& captions) {
     SceneObject& popup = AddMenuPopup(layer, "PopUPRanking", screen, {1300, 2200});
     SceneObject& card = popup.FindOrThrow("Card");
-    AddPopupTitle(captions, card, {0, 1000}, "trophy", "랭킹", "Ranking");
+    AddPopupTitle(captions, card, {0, 1000}, "trophy", TextId::RankingTitle);
     ClsRankClose& close = card.AddComponent<ClsRankClose>();
     close.PopUPRanking = popup.Ref();
     UiKit::AddIconButton(card, "BtnRankClose", {550, 1030}, 130, "cross",
@@ -357,8 +358,8 @@ SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& men
     ranks.PfbRankItem = BuildRankRow;
     SceneObject& online = UiKit::AddPanel(card, "OnlineBest", {0, 870}, {1200, 120}, UiTheme::Highlight, 60).Owner();
     UiKit::AddImage(online, "Star", {-530, 0}, {80, 80}, "star");
-    ranks.TotRescueTitle = AddCaption(captions, online, "TotRescueTitle", {-200, 0}, {560, 90}, "온라인 최고 기록",
-                                      "Online best", 48, UiTheme::Text, Label::HAlign::Left)
+    ranks.TotRescueTitle = AddCaption(captions, online, "TotRescueTitle", {-200, 0}, {560, 90}, TextId::OnlineBest, 48,
+                                      UiTheme::Text, Label::HAlign::Left)
                                .Self<Label>();
     ranks.TotRescueCnt = UiKit::AddLabel(online, "TotRescueCnt", {250, 0}, {340, 90}, "", 56).Self<Label>();
     // The online leaderboard's button; the online services bind its handler.
@@ -373,7 +374,7 @@ SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& men
     ranks.SPRMedal = {{""}, {"medal1"}, {"medal2"}, {"medal3"}, {"star", Color::Rgb(0xFFFFFF, 120)}};
     ranks.SPRBG = {{"", PlainRow}, {"", Gold}, {"", Silver}, {"", Bronze}, {"", PlainRow}};
 
-    AddCaptionButton(captions, card, "BtnRankCloseBottom", {0, -990}, {520, 150}, "닫기", "Close",
+    AddCaptionButton(captions, card, "BtnRankCloseBottom", {0, -990}, {520, 150}, TextId::Close,
                      Call(close, &ClsRankClose::PopRankingCloseClick), UiTheme::Secondary);
     menu.PopUPRanking = popup.Ref();
     return popup;
@@ -418,16 +419,15 @@ SceneObject& BuildShopPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, 
                             MenuCaptions& captions) {
     SceneObject& popup = AddMenuPopup(layer, "PopUPShop", screen, {1240, 2000});
     SceneObject& card = popup.FindOrThrow("Card");
-    AddPopupTitle(captions, card, {0, 900}, "gift", "아이템 충전", "Item Refill");
+    AddPopupTitle(captions, card, {0, 900}, "gift", TextId::ItemRefillTitle);
     UiKit::AddIconButton(card, "BtnShopClose", {500, 930}, 130, "cross", Call(click, &ClsMenuClick::PopUpCloseClick));
-    Label& hint = AddCaption(captions, card, "ShopHint", {0, 750}, {1100, 130},
-                             "패널을 누르면 아이템 1개! 15분 뒤에 다시 채워져요.",
-                             "Tap a panel for one item. It refills in 15 minutes.", 42, UiTheme::TextMuted);
+    Label& hint =
+        AddCaption(captions, card, "ShopHint", {0, 750}, {1100, 130}, TextId::ShopHint, 42, UiTheme::TextMuted);
     hint.wordWrap = true;
     for (int i = 0; i < MenuScene::RefillPanels; ++i) {
         BuildRefillPanel(card, i, 500 - 350 * static_cast<float>(i));
     }
-    AddCaptionButton(captions, card, "BtnShopCloseBottom", {0, -880}, {520, 150}, "닫기", "Close",
+    AddCaptionButton(captions, card, "BtnShopCloseBottom", {0, -880}, {520, 150}, TextId::Close,
                      Call(click, &ClsMenuClick::PopUpCloseClick), UiTheme::Secondary);
     menu.PopUPShop = popup.Ref();
     return popup;
@@ -438,12 +438,11 @@ SceneObject& BuildQuitPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, 
     SceneObject& popup = AddMenuPopup(layer, "PanGameQuitPopUP", screen, {1040, 760});
     SceneObject& card = popup.FindOrThrow("Card");
     UiKit::AddImage(card, "DoorIcon", {0, 210}, {180, 180}, "door");
-    Label& question = AddCaption(captions, card, "QuitQuestion", {0, 20}, {940, 150}, "게임을 종료하시겠습니까?",
-                                 "Quit the game?", 64);
+    Label& question = AddCaption(captions, card, "QuitQuestion", {0, 20}, {940, 150}, TextId::QuitQuestion, 64);
     question.wordWrap = true;
-    AddCaptionButton(captions, card, "BtnQuit", {-240, -230}, {420, 160}, "종료", "Quit",
+    AddCaptionButton(captions, card, "BtnQuit", {-240, -230}, {420, 160}, TextId::Quit,
                      Call(click, &ClsMenuClick::BtnQuitClick), UiTheme::Danger);
-    AddCaptionButton(captions, card, "BtnQuitCancel", {240, -230}, {420, 160}, "취소", "Cancel",
+    AddCaptionButton(captions, card, "BtnQuitCancel", {240, -230}, {420, 160}, TextId::Cancel,
                      Call(click, &ClsMenuClick::PopUpCloseClick), UiTheme::Secondary);
     menu.PanGameQuitPopUP = popup.Ref();
     return popup;
@@ -460,9 +459,9 @@ SceneObject& BuildCloudPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu,
     message.wordWrap = true;
     UiKit::AddImage(card, "CloudLoading", {0, -170}, {110, 110}, "hourglass").Owner().SetShown(false);
     UiKit::AddImage(card, "CloudLoadMsg", {0, -170}, {110, 110}, "check").Owner().SetShown(false);
-    AddCaptionButton(captions, card, "BtnCloudOK", {-250, -360}, {440, 150}, "확인", "OK",
+    AddCaptionButton(captions, card, "BtnCloudOK", {-250, -360}, {440, 150}, TextId::Ok,
                      Call(click, &ClsMenuClick::CloudStart), UiTheme::Primary);
-    AddCaptionButton(captions, card, "BtnCloudClose", {250, -360}, {440, 150}, "닫기", "Close",
+    AddCaptionButton(captions, card, "BtnCloudClose", {250, -360}, {440, 150}, TextId::Close,
                      Call(click, &ClsMenuClick::CloudPopupHide), UiTheme::Secondary);
     menu.PopUpCloud = popup.Ref();
     return popup;

@@ -62,14 +62,14 @@ std::function<void()> Bind(const Handle<ClsPlayClick>& click, Handler handler) {
     };
 }
 
-std::string Text(std::size_t entry) {
+std::string Text(TextId entry) {
     PlayTexts::EnsureTable();
     return PlayTexts::At(entry);
 }
 
 // A caption of the play screen's own (popup titles), in the language of the table that the
 // other texts of the screen come from: the table cannot change while the play scene runs.
-std::string Caption(const char* korean, const char* english) { return PlayTexts::IsKorean() ? korean : english; }
+std::string Caption(TextId id) { return TextTable::Get(id, PlayTexts::Language()); }
 
 Label& AddWrappedLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, float fontSize,
                        Label::HAlign align = Label::HAlign::Left) {
@@ -125,7 +125,7 @@ void AddTopBar(SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click
 
     Panel& middle = UiKit::AddPanel(root, "ImgTM", {-80 * s, y}, {560, TopBarHeight}, UiTheme::Card, 48);
     SceneObject& m = middle.Owner();
-    UiKit::AddLabel(m, "txtScoreCaption", {0, 80}, {520, 50}, Text(0), 38, Muted);
+    UiKit::AddLabel(m, "txtScoreCaption", {0, 80}, {520, 50}, Text(TextId::Score), 38, Muted);
     Label& score = UiKit::AddLabel(m, "txtScore", {0, 18}, {530, 96}, "0", 84, UiTheme::Text);
     UiKit::AddPanel(m, "Divider", {0, -34}, {480, 4}, UiTheme::CardEdge, 2);
     UiKit::AddImage(m, "TopScoreIcon", {-200, -76}, {62, 62}, "trophy");
@@ -133,11 +133,12 @@ void AddTopBar(SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click
 
     Panel& right = UiKit::AddPanel(root, "ImgTR", {455 * s, y}, {470, TopBarHeight}, UiTheme::Card, 48);
     SceneObject& r = right.Owner();
-    UiKit::AddLabel(r, "txtRescueCaption", {0, 80}, {440, 50}, Text(1), 36, Muted);
+    UiKit::AddLabel(r, "txtRescueCaption", {0, 80}, {440, 50}, Text(TextId::Rescued), 36, Muted);
     UiKit::AddImage(r, "RescueIcon", {-170, 18}, {66, 66}, "paw");
     Label& rescue = UiKit::AddLabel(r, "txtRescue", {36, 18}, {330, 84}, "0", 68, UiTheme::Text);
     UiKit::AddPanel(r, "Divider", {0, -34}, {410, 4}, UiTheme::CardEdge, 2);
-    UiKit::AddLabel(r, "txtTotRescueCaption", {-92, -76}, {250, 56}, Text(2), 32, Muted, Label::HAlign::Left);
+    UiKit::AddLabel(r, "txtTotRescueCaption", {-92, -76}, {250, 56}, Text(TextId::TotalRescued), 32, Muted,
+                    Label::HAlign::Left);
     Label& total =
         UiKit::AddLabel(r, "txtTotRescue", {112, -76}, {190, 60}, "0", 44, UiTheme::Text, Label::HAlign::Right);
 
@@ -305,7 +306,7 @@ SceneObject& AddBonusPopup(SceneObject& layer, SceneObject& root, Vec2 screen, c
 void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj) {
     SceneObject& popup = AddScaledPopup(layer, "PanGameOverPopUP", screen, {1000, 1060});
     SceneObject& card = popup.FindOrThrow("Card");
-    UiKit::AddLabel(card, "txtGameOverTitle", {0, 420}, {900, 110}, Caption("게임 오버", "Game Over"), 84);
+    UiKit::AddLabel(card, "txtGameOverTitle", {0, 420}, {900, 110}, Caption(TextId::GameOver), 84);
     // A new best score: a bright burst behind the trophy and a ribbon beside it.
     SceneObject& newBest = UiKit::AddObject(card, "ObjNewBest", {0, 0});
     Image& burst = UiKit::AddImage(newBest, "Burst", {0, 245}, {272, 272}, "");
@@ -314,8 +315,7 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
     UiKit::AddImage(newBest, "SparkL", {-215, 290}, {110, 110}, "sparkle");
     UiKit::AddImage(newBest, "SparkR", {-170, 170}, {80, 80}, "sparkle");
     UiKit::AddPanel(newBest, "Ribbon", {315, 245}, {310, 88}, UiTheme::Danger, 44);
-    UiKit::AddLabel(newBest, "txtNewBest", {315, 247}, {290, 80}, Caption("최고 기록!", "New best!"), 52,
-                    UiTheme::TextLight);
+    UiKit::AddLabel(newBest, "txtNewBest", {315, 247}, {290, 80}, Caption(TextId::NewBest), 52, UiTheme::TextLight);
     newBest.SetShown(false);
     screenObj.ObjNewBest = newBest.Ref();
     Image& glow = UiKit::AddImage(card, "Glow", {0, 245}, {250, 250}, "");
@@ -344,8 +344,8 @@ void AddRestartPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>
     disc.cornerRadius = 130;
     UiKit::AddImage(card, "RestartIcon", {0, 180}, {186, 186}, "restart");
     UiKit::AddImage(card, "Question", {115, 275}, {100, 100}, "help");
-    UiKit::AddLabel(card, "txtRestartQuestion", {0, -20}, {840, 90},
-                    Caption("새 게임을 시작할까요?", "Start a new game?"), UiTheme::BodySize + 6);
+    UiKit::AddLabel(card, "txtRestartQuestion", {0, -20}, {840, 90}, Caption(TextId::StartNewGame),
+                    UiTheme::BodySize + 6);
     UiKit::AddIconButton(card, "BtnGameRestart", {-170, -240}, 170, "check",
                          Bind(click, &ClsPlayClick::GameRestartClick), UiTheme::Secondary);
     UiKit::AddIconButton(card, "BtnHidePanRestart", {170, -240}, 170, "cross",

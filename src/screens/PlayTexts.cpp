@@ -1,19 +1,21 @@
 #include "screens/PlayTexts.h"
 
-#include "screens/ClsLang.h"
 #include "state/ClsData.h"
 
 void PlayTexts::EnsureTable() {
-    if (ClsData::G_Lang_S.size() >= ClsLang::TextCount) {
+    if (ClsData::G_Lang_S.size() >= TextTable::LanguageTableSize) {
         return;
     }
-    const auto& selected = ClsData::PlaySetting.LangSelect == 1 ? ClsLang::Korean : ClsLang::English;
-    ClsData::G_Lang_S.assign(selected.begin(), selected.end());
+    ClsData::G_Lang_S.clear();
+    for (std::size_t i = 0; i < TextTable::LanguageTableSize; ++i) {
+        ClsData::G_Lang_S.emplace_back(TextTable::Get(static_cast<TextId>(i), TextTable::Selected()));
+    }
 }
 
-const std::string& PlayTexts::At(std::size_t index) { return ClsData::G_Lang_S.at(index); }
+const std::string& PlayTexts::At(TextId id) { return TextTable::FromLanguageTable(id); }
 
-bool PlayTexts::IsKorean() {
+TextLanguage PlayTexts::Language() {
     EnsureTable();
-    return At(0) == ClsLang::Korean[0];
+    return At(TextId::Score) == TextTable::Get(TextId::Score, TextLanguage::Korean) ? TextLanguage::Korean
+                                                                                    : TextLanguage::English;
 }

@@ -3,17 +3,18 @@
 // scene started on its own (tests, the tour, a direct start) fills it here from the settings'
 // language, so that the item popup and the help always have their texts.
 
-#include <cstddef>
+#include "state/TextTable.h"
+
 #include <string>
 
 class PlayTexts {
 public:
-    // Fills G_Lang_S from the built-in tables when it is shorter than they are.
+    // Fills G_Lang_S from the text table when it is shorter than the language table.
     static void EnsureTable();
-    // Entry `index` of the current table; throws std::out_of_range when it has none.
-    static const std::string& At(std::size_t index);
-    // Whether the table holds the Korean texts. The screen's own captions ask this rather than
-    // LangSelect: a choice closed in the settings without saving changes LangSelect only, and
+    // Entry `id` of the current table; throws std::out_of_range when it has none.
+    static const std::string& At(TextId id);
+    // The language the table holds. The screen's own captions are written in it rather than in
+    // LangSelect's: a choice closed in the settings without saving changes LangSelect only, and
     // the table keeps the language the rest of the screen shows.
-    static bool IsKorean();
+    static TextLanguage Language();
 };

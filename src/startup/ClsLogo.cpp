@@ -9,14 +9,12 @@
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
 #include "state/SaveFiles.h"
+#include "state/TextTable.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-constexpr const char* LoadingTextKo = "불러오는 중...";
-constexpr const char* LoadingTextEn = "Loading...";
 
 bool IsKorean(const std::string& language) {
     std::string code = language.substr(0, 2);
@@ -183,11 +181,11 @@ Sequence ClsLogo::IELogoDisabled() {
 }
 
 void ClsLogo::ShowTextsInLanguage() {
-    const bool korean = ClsData::PlaySetting.LangSelect == 1;
-    txtStartClick->text = korean ? StartPromptKo : StartPromptEn;
+    const TextLanguage language = TextTable::Selected();
+    txtStartClick->text = TextTable::Get(TextId::StartPrompt, language);
     if (SceneObject* loading = ImgLoading->Owner().Find("txtLoading")) {
         if (auto* label = loading->GetComponent<Label>()) {
-            label->text = korean ? LoadingTextKo : LoadingTextEn;
+            label->text = TextTable::Get(TextId::Loading, language);
         }
     }
 }

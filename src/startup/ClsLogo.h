@@ -75,10 +75,6 @@ public:
     // The scale ScreenSet gives for a height-to-width ratio; none below 1.5.
     static std::optional<float> ScaleForRatio(float wh);
 
-    // The prompt texts of the two languages.
-    static constexpr const char* StartPromptKo = "화면을 터치하세요";
-    static constexpr const char* StartPromptEn = "Touch to Start";
-
 private:
     Sequence IELogoDisabled();
     void ResetSettings();

@@ -8,6 +8,7 @@
 #include "startup/VersionQuery.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
+#include "state/TextTable.h"
 
 #include <charconv>
 #include <limits>
@@ -102,13 +103,12 @@ void ClsLogo::CompareVersions(const std::string& appVersion, const std::string& 
 }
 
 const char* ClsLogo::VersionMessage(std::int32_t verKind, std::int32_t langSelect) {
-    const bool korean = langSelect == 1;
+    const TextLanguage language = TextTable::Of(langSelect);
     if (verKind == 1) {
-        return korean ? "새로운 버전이 있습니다.업그레이드 하시겠습니까?"
-                      : "There is a new version.Do you want to upgrade?";
+        return TextTable::Get(TextId::VersionCanUpgrade, language);
     }
     if (verKind == 2) {
-        return korean ? "새로운 버전이 있습니다.업그레이드 하십시오." : "There is a new version.Please upgrade.";
+        return TextTable::Get(TextId::VersionMustUpgrade, language);
     }
     return nullptr;
 }
@@ -120,9 +120,9 @@ void ClsLogo::ShowVersionPopup(SceneObject& popup, Label& message, const char* u
         return; // nothing to tell: the popup stays hidden
     }
     message.text = text;
-    const bool korean = ClsData::PlaySetting.LangSelect == 1;
-    SetCaption(popup, upgradeButton, korean ? "업데이트" : "Update");
-    SetCaption(popup, cancelButton, korean ? "닫기" : "Close");
+    const TextLanguage language = TextTable::Selected();
+    SetCaption(popup, upgradeButton, TextTable::Get(TextId::Update, language));
+    SetCaption(popup, cancelButton, TextTable::Get(TextId::Close, language));
     popup.SetShown(true);
 }
 

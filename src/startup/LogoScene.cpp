@@ -8,6 +8,7 @@
 #include "startup/ClsLogoClick.h"
 #include "startup/GoogleVersion.h"
 #include "state/LogMgr.h"
+#include "state/TextTable.h"
 
 #include <algorithm>
 #include <array>
@@ -136,7 +137,7 @@ Image& BuildStartArtwork(SceneObject& parent, Handle<Label>& prompt) {
     pill.cornerRadius = 75;
     Label& label = promptObject.AddComponent<Label>();
     label.size = {820, 140};
-    label.text = ClsLogo::StartPromptEn;
+    label.text = TextTable::Get(TextId::StartPrompt, TextLanguage::English);
     label.fontSize = 76;
     label.color = UiTheme::Text;
     prompt = label.Self<Label>();

@@ -16,6 +16,7 @@ add_library(zoodrop_state STATIC
   src/state/NrbfWriter.cpp
   src/state/SaveFiles.cpp
   src/state/StoredRecordBounds.cpp
+  src/state/TextTable.cpp
 )
 target_link_libraries(zoodrop_state PUBLIC zoodrop_platform)
 zoodrop_layer(zoodrop_state)

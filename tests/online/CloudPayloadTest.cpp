@@ -4,6 +4,7 @@
 #include "online/CloudPayload.h"
 
 #include "online/CloudSave.h"
+#include "state/TextTable.h"
 
 #include <gtest/gtest.h>
 
@@ -156,15 +157,19 @@ TEST(CloudPopupTexts, ConfirmationsKeepTheirRunsOfBlanks) {
         std::smatch m;
         return std::regex_search(text, m, std::regex(" {2,}")) ? m.length(0) : 0;
     };
-    const auto& save = CloudSave::TextFor(CloudSave::Moment::SaveConfirm);
-    const auto& load = CloudSave::TextFor(CloudSave::Moment::LoadConfirm);
-    EXPECT_EQ(blankRun(save.korean), 20);
-    EXPECT_EQ(blankRun(save.english), 16);
-    EXPECT_EQ(blankRun(load.korean), 19);
-    EXPECT_EQ(blankRun(load.english), 15);
-    EXPECT_STREQ(CloudSave::TextFor(CloudSave::Moment::LoadRunning).title, "Load Cloud ");
-    EXPECT_STREQ(CloudSave::TextFor(CloudSave::Moment::SaveSucceeded).title, "Load Cloud OK");
-    EXPECT_STREQ(CloudSave::TextFor(CloudSave::Moment::SaveFailed).title, "Load Cloud Error");
+    auto message = [](CloudSave::Moment moment, TextLanguage language) {
+        return std::string(TextTable::Get(CloudSave::TextFor(moment).message, language));
+    };
+    auto title = [](CloudSave::Moment moment) {
+        return TextTable::Get(CloudSave::TextFor(moment).title, TextLanguage::Korean);
+    };
+    EXPECT_EQ(blankRun(message(CloudSave::Moment::SaveConfirm, TextLanguage::Korean)), 20);
+    EXPECT_EQ(blankRun(message(CloudSave::Moment::SaveConfirm, TextLanguage::English)), 16);
+    EXPECT_EQ(blankRun(message(CloudSave::Moment::LoadConfirm, TextLanguage::Korean)), 19);
+    EXPECT_EQ(blankRun(message(CloudSave::Moment::LoadConfirm, TextLanguage::English)), 15);
+    EXPECT_STREQ(title(CloudSave::Moment::LoadRunning), "Load Cloud ");
+    EXPECT_STREQ(title(CloudSave::Moment::SaveSucceeded), "Load Cloud OK");
+    EXPECT_STREQ(title(CloudSave::Moment::SaveFailed), "Load Cloud Error");
 }
 
 } // namespace

@@ -6,25 +6,81 @@
 #include "screens/ClsLang.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
+#include "state/TextTable.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
-TEST(LanguageTable, BothTablesHaveEveryTextWithTheirExactSpelling) {
-    EXPECT_EQ(ClsLang::English.size(), ClsLang::Korean.size());
-    EXPECT_STREQ(ClsLang::English[10], "Adjacency Cells Animals with Exchange ");
-    EXPECT_STREQ(ClsLang::Korean[10], "인접한 Cell과 동물을 교환할수있습니다");
-    EXPECT_STREQ(ClsLang::English[3], "Next Animal Change");
-    EXPECT_STREQ(ClsLang::Korean[5], "동물 다운그래이드");
-    EXPECT_STREQ(ClsLang::Korean[9], "Cell을 Click하면 해당 Cell의 동물이 다운그레이드 됩니다");
-    EXPECT_STREQ(ClsLang::English[15], "* Items can be used up to 4 times for each Play.");
-    for (std::size_t i = 0; i < ClsLang::TextCount; ++i) {
-        EXPECT_GT(std::strlen(ClsLang::English.at(i)), 0u) << i;
-        EXPECT_GT(std::strlen(ClsLang::Korean.at(i)), 0u) << i;
+bool HasHangul(const std::string& text) {
+    // The Hangul syllables U+AC00..U+D7A3 start with the UTF-8 bytes EA to ED.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xEA && byte <= 0xED;
+    });
+}
+
+TEST(TextTable, EveryTextHasBothLanguages) {
+    // Shown the same in both languages: the cloud popup's titles and each language's own name.
+    const std::set<TextId> sameInBoth = {TextId::LanguageKorean,   TextId::LanguageEnglish, TextId::CloudSaveTitle,
+                                         TextId::CloudSavingTitle, TextId::CloudLoadTitle,  TextId::CloudLoadingTitle,
+                                         TextId::CloudDoneTitle,   TextId::CloudErrorTitle};
+    for (std::size_t i = 0; i < TextIdCount; ++i) {
+        const auto id = static_cast<TextId>(i);
+        const std::string korean = TextTable::Get(id, TextLanguage::Korean);
+        const std::string english = TextTable::Get(id, TextLanguage::English);
+        SCOPED_TRACE("text " + std::to_string(i) + " \"" + english + "\"");
+        EXPECT_FALSE(korean.empty());
+        EXPECT_FALSE(english.empty());
+        if (sameInBoth.count(id) == 0) {
+            EXPECT_NE(korean, english) << "not translated";
+            EXPECT_TRUE(HasHangul(korean)) << "the Korean column holds another language";
+        }
+        if (id != TextId::LanguageKorean) {
+            EXPECT_FALSE(HasHangul(english)) << "the English column holds Korean";
+        }
     }
+}
+
+TEST(TextTable, TextsKeepTheirExactSpelling) {
+    const struct {
+        TextId id;
+        TextLanguage language;
+        const char* text;
+    } cases[] = {
+        {TextId::AnimalExchangeDescription, TextLanguage::English, "Adjacency Cells Animals with Exchange "},
+        {TextId::AnimalExchangeDescription, TextLanguage::Korean, "인접한 Cell과 동물을 교환할수있습니다"},
+        {TextId::NextAnimalChangeTitle, TextLanguage::English, "Next Animal Change"},
+        {TextId::AnimalDownTitle, TextLanguage::Korean, "동물 다운그래이드"},
+        {TextId::AnimalDownDescription, TextLanguage::Korean,
+         "Cell을 Click하면 해당 Cell의 동물이 다운그레이드 됩니다"},
+        {TextId::HelpItemUses, TextLanguage::English, "* Items can be used up to 4 times for each Play."},
+        {TextId::VersionCanUpgrade, TextLanguage::English, "There is a new version.Do you want to upgrade?"},
+        {TextId::CloudLoadingTitle, TextLanguage::Korean, "Load Cloud "},
+        {TextId::StartPrompt, TextLanguage::Korean, "화면을 터치하세요"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(TextTable::Get(c.id, c.language), c.text);
+    }
+}
+
+TEST(LanguageTable, TheFillTakesTheTextTablesFirstEntriesInOrder) {
+    MenuHarness menu;
+    for (const auto language : {TextLanguage::Korean, TextLanguage::English}) {
+        ClsData::PlaySetting.LangSelect = language == TextLanguage::Korean ? 1 : 0;
+        menu.StartMenu();
+        ASSERT_EQ(ClsData::G_Lang_S.size(), TextTable::LanguageTableSize);
+        for (std::size_t i = 0; i < TextTable::LanguageTableSize; ++i) {
+            EXPECT_EQ(ClsData::G_Lang_S[i], TextTable::Get(static_cast<TextId>(i), language)) << i;
+        }
+    }
+    EXPECT_THROW(TextTable::FromLanguageTable(TextId::StartPrompt), std::out_of_range)
+        << "only the first entries are in the language table";
 }
 
 TEST(LanguageTable, OnlyLangSelectOneIsKorean) {

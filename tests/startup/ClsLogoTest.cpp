@@ -263,7 +263,7 @@ TEST_F(LogoSettingsTest, AFirstStartOnAKoreanDeviceTakesTheDefaults) {
     EXPECT_EQ(ClsData::PlaySetting, DefaultPlay(1));
     EXPECT_EQ(ClsData::SoundSetting, DefaultSound());
     EXPECT_EQ(LogText(), "");
-    EXPECT_EQ(Logo().txtStartClick->text, ClsLogo::StartPromptKo);
+    EXPECT_EQ(Logo().txtStartClick->text, "화면을 터치하세요");
 }
 
 TEST_F(LogoSettingsTest, DeviceLanguageChoosesTheFirstLanguage) {
@@ -299,7 +299,7 @@ TEST_F(LogoSettingsTest, StoredSettingsReplaceTheRecordsWhole) {
     StartAndRunFirstFrame();
     EXPECT_EQ(ClsData::PlaySetting, play);
     EXPECT_EQ(ClsData::SoundSetting, sound);
-    EXPECT_EQ(Logo().txtStartClick->text, ClsLogo::StartPromptEn); // LangSelect 2 is English
+    EXPECT_EQ(Logo().txtStartClick->text, "Touch to Start"); // LangSelect 2 is English
     EXPECT_EQ(LogText(), "");
 }
 
