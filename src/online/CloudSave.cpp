@@ -195,6 +195,9 @@ void CloudSave::LoadFromCloud() {
         ClsGameCom::FilePlaySettingSave();
         ClsGameCom::FileGamePlayTotalSave();
         ClsGameCom::FileRankSave();
+        if (ShowLoadedData) {
+            ShowLoadedData();
+        }
         return;
     }
     OpenSavedGame(GetFileNameLoad(), false);

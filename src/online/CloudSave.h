@@ -36,6 +36,9 @@ public:
     Handle<SceneObject> CloudLoading;
     // Closes the menu's other popups; handed over by the menu, which lies above this layer.
     std::function<void()> CloseMenuPopups;
+    // Shows on the menu what a finished load replaced (its language, best score), so that it need
+    // not wait for the next menu start; handed over by the menu too.
+    std::function<void()> ShowLoadedData;
     bool Cloudflag = false;
     std::int32_t CloudSaveData = 0;
 

@@ -9,12 +9,14 @@
 #include <stdexcept>
 #include <utility>
 
-void OnlineMenuParts::Add(SceneObject& root, std::function<void()> closeMenuPopups) {
+void OnlineMenuParts::Add(SceneObject& root, std::function<void()> closeMenuPopups,
+                          std::function<void()> showLoadedData) {
     root.AddChild("GameGoogleManager").AddComponent<GameGoogleManager>();
 
     SceneObject& popup = root.FindOrThrow("PopUpCloud");
     CloudSave& cloud = root.AddChild("CloudSave").AddComponent<CloudSave>();
     cloud.CloseMenuPopups = std::move(closeMenuPopups);
+    cloud.ShowLoadedData = std::move(showLoadedData);
     cloud.PopUpCloud = popup.Ref();
     cloud.txtTitle = popup.FindOrThrow("txtTitle").GetHandle<Label>();
     cloud.txtMsg = popup.FindOrThrow("txtMsg").GetHandle<Label>();

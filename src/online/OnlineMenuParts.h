@@ -3,7 +3,8 @@
 // the run survives scene changes), the cloud save component bound to the widgets of the cloud
 // popup "PopUpCloud", and the handler of the ranking popup's leaderboard button
 // "BtnLeaderBoard". The menu's scene builder calls Add once, after building its popups, and
-// hands over how the menu closes its other popups before a cloud confirmation opens.
+// hands over how the menu closes its other popups before a cloud confirmation opens, and how it
+// shows at once what a finished cloud load replaced.
 
 #include <functional>
 
@@ -11,5 +12,5 @@ class SceneObject;
 
 class OnlineMenuParts {
 public:
-    static void Add(SceneObject& root, std::function<void()> closeMenuPopups);
+    static void Add(SceneObject& root, std::function<void()> closeMenuPopups, std::function<void()> showLoadedData);
 };

@@ -4,10 +4,8 @@
 #include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
 #include "refill/ClsADMgr.h"
-#include "screens/ClsLang.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/ClsRankMgr.h"
-#include "screens/MenuCaptions.h"
 #include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
 #include "state/Guard.h"
@@ -81,11 +79,8 @@ void ClsMenuClick::BtnSaveSetting() {
     ClsPlayMenu::FileSoundSettingSave();
     ClsPlayMenu::instance->PopUpCloseClick();
     ClsSoundManager::instance->StartMusic(0);
-    ClsLang::instance->LoadLangData();
-    // The menu's own captions follow at once (not only at the next menu start).
-    if (MenuCaptions* captions = MenuCaptions::instance.TryGet()) {
-        captions->Apply();
-    }
+    // The texts on the menu follow at once (not only at the next menu start).
+    ClsPlayMenu::instance->ShowLanguage();
 }
 
 void ClsMenuClick::SaveToCloudPopupShow() {

@@ -6,7 +6,9 @@
 #include "platform/Files.h"
 #include "platform/LocalDateTime.h"
 #include "refill/ClsADMgr.h"
+#include "screens/ClsLang.h"
 #include "screens/ClsRankMgr.h"
+#include "screens/MenuCaptions.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/ClsSoundManager.h"
@@ -117,6 +119,21 @@ void ClsPlayMenu::ScreenSetWidth(float w_) {
 void ClsPlayMenu::SetMenuTopScore() {
     Guarded("ClsPlayMenu::SetMenuTopScore Error=",
             [this] { TopScore->text = DisplayFormat::Grouped(ClsData::GameRankCurr.at(0).Score); });
+}
+
+void ClsPlayMenu::ShowLanguage() {
+    ClsLang::instance->LoadLangData();
+    if (MenuCaptions* captions = MenuCaptions::instance.TryGet()) {
+        captions->Apply();
+    }
+    ClsRankMgr::instance->WriteCaptions();
+}
+
+void ClsPlayMenu::ShowLoadedData() {
+    Guarded("ClsPlayMenu::ShowLoadedData Error=", [this] {
+        ShowLanguage();
+        SetMenuTopScore();
+    });
 }
 
 void ClsPlayMenu::SetItem99() {

@@ -40,6 +40,11 @@ public:
 
     void ScreenSetWidth(float w_);
     void SetMenuTopScore();
+    // The language table filled again for LangSelect, and every text the menu already shows
+    // follows it: its captions and the ranking rows' captions (the settings saved, a cloud load).
+    void ShowLanguage();
+    // What a finished cloud load replaced, shown at once: the language and the best score.
+    void ShowLoadedData();
     void SetItem99();
     void GamePlayClick5();
     void GamePlayClick();

@@ -8,10 +8,14 @@
 
 #include <string>
 
+void ClsRank::WriteCaptions() {
+    txtScore->text = TextTable::FromLanguageTable(TextId::Score);
+    txtResque->text = TextTable::FromLanguageTable(TextId::Rescued);
+}
+
 void ClsRank::Start() {
     Guarded("ClsRank::Start Error=", [this] {
-        txtScore->text = TextTable::FromLanguageTable(TextId::Score);
-        txtResque->text = TextTable::FromLanguageTable(TextId::Rescued);
+        WriteCaptions();
         txtRank->text = Owner().Name();
         rank_ = std::stoi(txtRank->text);
         ImgFlower->Owner().SetShown(rank_ < 4);

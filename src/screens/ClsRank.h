@@ -28,6 +28,8 @@ public:
 
     // Captions in the current language, rank from the name, flower, medal.
     void Start() override;
+    // The two captions from the current language table (again after a language switch).
+    void WriteCaptions();
 
     // An empty row (score not above 0) clears its values; the picture keeps its content.
     void SetData(double Score_, double ResqueCnt_, int MaxValue_, DateTime Time_, const ClsRankMgr::Picture& sprite_,

@@ -47,6 +47,16 @@ void ClsRankMgr::RankReset() {
     }
 }
 
+void ClsRankMgr::WriteCaptions() {
+    Guarded("ClsRankMgr::WriteCaptions Error=", [this] {
+        for (const Handle<ClsRank>& row : ScriptClsRank) {
+            if (ClsRank* view = row.TryGet()) {
+                view->WriteCaptions();
+            }
+        }
+    });
+}
+
 namespace {
 const ClsRankMgr::Picture& ByRank(const std::vector<ClsRankMgr::Picture>& pictures, int rank_) {
     if (pictures.empty() || rank_ < 0) {

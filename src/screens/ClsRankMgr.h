@@ -39,6 +39,8 @@ public:
     void CreateItem();
     // The leaderboard label and every row from the current table; a failure ends it silently.
     void RankReset();
+    // Every row's captions from the current language table, after a language switch.
+    void WriteCaptions();
     const Picture& GetMedal(int rank_) const;
     const Picture& GetGB(int rank_) const;
 };

@@ -500,5 +500,6 @@ void MenuScene::Build(SceneObject& root) {
     BuildShopPopup(layer, screen, menu, click, captions);
     BuildQuitPopup(layer, screen, menu, click, captions);
     BuildCloudPopup(layer, screen, menu, click, captions);
-    OnlineMenuParts::Add(root, [] { ClsPlayMenu::instance->PopUpCloseClick(); });
+    OnlineMenuParts::Add(
+        root, [] { ClsPlayMenu::instance->PopUpCloseClick(); }, [] { ClsPlayMenu::instance->ShowLoadedData(); });
 }

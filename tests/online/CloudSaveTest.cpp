@@ -269,6 +269,31 @@ TEST_F(CloudSaveTest, ALoadThatSwitchesTheLanguageRecaptionsThePopupButtonsAtOnc
     EXPECT_EQ(Caption("BtnCloudClose"), "Close");
 }
 
+// A finished load shows what it brought at once, also when the popup is left with OK (which does
+// not start the menu again): the best score, and the loaded language in the ranking rows' captions.
+TEST_F(CloudSaveTest, AFinishedLoadShowsTheBestScoreAndTheLoadedLanguageAtOnce) {
+    StartSignedIn();
+    ClsData::PlaySetting.LangSelect = 1;
+    online.Click().BtnSaveSetting();
+    online.Step();
+    ASSERT_EQ(online.menu.Text("TopScore"), "0");
+    auto rowText = [this](const char* label) {
+        return online.menu.Find("RankItemParent").FindOrThrow("1").FindOrThrow(label).GetComponent<Label>()->text;
+    };
+    ASSERT_EQ(rowText("txtScore"), "점수");
+    FillCloud(); // English settings, a best score of 10,000
+    Load();
+    ASSERT_EQ(ClsData::G_CloudFlagSub, 3);
+    ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
+    online.Step();
+    EXPECT_TRUE(online.scenesLoaded.empty());
+    EXPECT_EQ(online.menu.Text("TopScore"), "10,000");
+    EXPECT_EQ(rowText("txtScore"), "Score");
+    EXPECT_EQ(rowText("txtResque"), "Rescued");
+    EXPECT_EQ(online.menu.Text("BestCaption"), "BEST SCORE");
+    EXPECT_TRUE(online.menu.LogLines().empty());
+}
+
 TEST_F(CloudSaveTest, WithoutSignInOkStartsASignInAndTheSecondOkRuns) {
     WriteLocalFiles();
     online.Start();

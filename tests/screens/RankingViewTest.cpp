@@ -86,6 +86,31 @@ TEST_F(RankingView, KoreanRowsUseKoreanCaptionsAndDates) {
     EXPECT_EQ(Text(1, "txtTime"), "2026. 3. 7.");
 }
 
+// A language switch saved in the settings recaptions every row at once; one closed without saving
+// changes no text (it only takes effect with the next fill of the table).
+TEST_F(RankingView, ASavedLanguageSwitchRecaptionsEveryRowAtOnce) {
+    const struct {
+        const char* button;
+        const char* score;
+        const char* rescued;
+    } cases[] = {{"BtnSaveSetting", "Score", "Rescued"}, {"BtnSettingClose", "점수", "구출동물수"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ClsData::PlaySetting.LangSelect = 1;
+        OpenWith(EmptyRows());
+        ASSERT_EQ(Text(10, "txtScore"), "점수");
+        ASSERT_TRUE(menu.Tap("BtnRankCloseBottom"));
+        ASSERT_TRUE(menu.Tap("BtnSetting"));
+        ASSERT_TRUE(menu.Tap("ToggleLangE"));
+        ASSERT_TRUE(menu.Tap(c.button));
+        menu.Harness().StepFrames(1);
+        for (int rank = 1; rank <= 10; ++rank) {
+            EXPECT_EQ(Text(rank, "txtScore"), c.score) << rank;
+            EXPECT_EQ(Text(rank, "txtResque"), c.rescued) << rank;
+        }
+    }
+}
+
 TEST_F(RankingView, RanksBeyondTheLastMedalShowTheLastPicture) {
     menu.Files().WriteRank(EmptyRows());
     menu.StartMenu();
