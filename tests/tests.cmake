@@ -13,7 +13,9 @@ function(zoodrop_add_test)
     ZOODROP_TEST_ASSET_DIR="${ZOODROP_ASSET_DIR}"
     ZOODROP_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   zoodrop_set_warnings(${T_NAME})
-  gtest_discover_tests(${T_NAME} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
+  # NO_PRETTY_VALUES: a parameterised test is named by its name generator alone, never by its
+  # parameter's bytes (which change with a rebuild and would break -R and --rerun-failed).
+  gtest_discover_tests(${T_NAME} NO_PRETTY_VALUES PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 include(tests/state/tests.cmake OPTIONAL)

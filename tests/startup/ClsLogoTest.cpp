@@ -397,7 +397,7 @@ TEST_P(LogoLayoutTest, TheStartArtStaysOnScreenAndThePopupBackdropCoversIt) {
 INSTANTIATE_TEST_SUITE_P(Widths, LogoLayoutTest,
                          ::testing::Values(Vec2{1440, 2560}, Vec2{1080, 1920}, Vec2{720, 1280}, Vec2{1300, 2311}),
                          [](const ::testing::TestParamInfo<Vec2>& width) {
-                             return std::to_string(static_cast<int>(width.param.x));
+                             return "width_" + std::to_string(static_cast<int>(width.param.x));
                          });
 
 // --- an environment that fails ---

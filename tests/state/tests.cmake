@@ -34,7 +34,7 @@ target_link_libraries(zoodrop_interop_tests PRIVATE zoodrop_state GTest::gtest G
 target_include_directories(zoodrop_interop_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(zoodrop_interop_tests PRIVATE ZOODROP_INTEROP_DIR="${ZOODROP_INTEROP_DIR}")
 zoodrop_set_warnings(zoodrop_interop_tests)
-gtest_discover_tests(zoodrop_interop_tests DISCOVERY_TIMEOUT 60
+gtest_discover_tests(zoodrop_interop_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS interop FIXTURES_REQUIRED zoodrop_interop_files
              ENVIRONMENT TZ=America/New_York)
 

@@ -11,3 +11,6 @@ set_tests_properties(check_layers_test PROPERTIES LABELS tools)
 # The coroutine check: by-reference parameters and capturing lambdas of Sequences.
 add_test(NAME check_coroutines_test COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/CheckCoroutinesTest.py)
 set_tests_properties(check_coroutines_test PROPERTIES LABELS tools)
+# Every test's name is readable and stable between builds (no parameter bytes in it).
+add_test(NAME test_names_test COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/TestNamesTest.py ${CMAKE_BINARY_DIR})
+set_tests_properties(test_names_test PROPERTIES LABELS tools)
