@@ -23,9 +23,9 @@ set_property(TARGET zoodrop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web
 
 # The library parts the browser build supplies itself, checked under node in this build tree
 # (ctest --test-dir build/wasm).
-add_executable(web_library_compat_test tests/web/LibraryCompatTest.cpp)
-zoodrop_set_warnings(web_library_compat_test)
-target_link_options(web_library_compat_test PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1)
+add_executable(test_platform_web tests/platform/web/LibraryCompatTest.cpp)
+zoodrop_set_warnings(test_platform_web)
+target_link_options(test_platform_web PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1)
 enable_testing()
-add_test(NAME web_library_compat COMMAND node ${CMAKE_CURRENT_BINARY_DIR}/web_library_compat_test.js)
+add_test(NAME web_library_compat COMMAND node ${CMAKE_CURRENT_BINARY_DIR}/test_platform_web.js)
 set_tests_properties(web_library_compat PROPERTIES LABELS web)

@@ -1,4 +1,4 @@
-# Board rules and pieces on the headless harness, and the simulator built on them.
+# Board rules and pieces on the headless harness.
 zoodrop_add_test(NAME test_board LABEL board
   SOURCES
     tests/board/BoardFixture.cpp
@@ -9,6 +9,3 @@ zoodrop_add_test(NAME test_board LABEL board
     tests/board/RulesTest.cpp
     tests/board/TurnTest.cpp
   LIBS zoodrop_game)
-zoodrop_add_test(NAME test_board_sim LABEL board
-  SOURCES tests/board/SimTest.cpp
-  LIBS zoodrop_sim_core)

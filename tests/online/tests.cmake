@@ -1,20 +1,13 @@
-# Online services: the game-services clients, the realtime database client, and the game's
-# sign-in, leaderboard, cloud save and version check.
-zoodrop_add_test(NAME test_online_platform LABEL online
+# Online services: the folder-as-cloud client and its leaderboard screen, and the game's sign-in,
+# leaderboard and cloud save.
+zoodrop_add_test(NAME test_online_services LABEL online
   SOURCES
-    tests/online/LoopbackHttpServer.cpp
-    tests/online/RealtimeDatabaseTest.cpp
     tests/online/LocalGameServicesTest.cpp
   LIBS zoodrop_game)
-zoodrop_add_test(NAME test_online_game LABEL online
+zoodrop_add_test(NAME test_online LABEL online
   SOURCES
     tests/online/CloudPayloadTest.cpp
     tests/online/CloudSaveTest.cpp
     tests/online/SignInTest.cpp
     tests/online/OnlineRoundTripTest.cpp
-  LIBS zoodrop_game)
-zoodrop_add_test(NAME test_online_version LABEL online
-  SOURCES
-    tests/online/LoopbackHttpServer.cpp
-    tests/online/VersionCheckTest.cpp
   LIBS zoodrop_game)

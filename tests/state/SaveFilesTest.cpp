@@ -3,7 +3,7 @@
 
 #include "state/SaveFiles.h"
 
-#include "TempDir.h"
+#include "platform/TempDir.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/Files.h"
 

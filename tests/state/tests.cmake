@@ -1,9 +1,7 @@
-# Save-file layer: format reader and writer, the game's records, the eight files, file helpers.
-zoodrop_add_test(NAME zoodrop_state_tests LABEL state
+# Save-file layer: format reader and writer, the game's records, the eight files.
+zoodrop_add_test(NAME test_state LABEL state
   SOURCES
     tests/state/ClsDataTest.cpp
-    tests/state/FilesTest.cpp
-    tests/state/FileWriteQueueTest.cpp
     tests/state/GameEndJournalTest.cpp
     tests/state/StoredRecordBoundsTest.cpp
     tests/state/NrbfReaderTest.cpp
@@ -29,20 +27,19 @@ set_tests_properties(interop.write_reference_files PROPERTIES
   ENVIRONMENT TZ=Asia/Seoul)
 file(MAKE_DIRECTORY ${ZOODROP_INTEROP_DIR})
 
-add_executable(zoodrop_interop_tests tests/state/interop/InteropTest.cpp)
-target_link_libraries(zoodrop_interop_tests PRIVATE zoodrop_state GTest::gtest GTest::gtest_main)
-target_include_directories(zoodrop_interop_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-target_compile_definitions(zoodrop_interop_tests PRIVATE ZOODROP_INTEROP_DIR="${ZOODROP_INTEROP_DIR}")
-zoodrop_set_warnings(zoodrop_interop_tests)
-gtest_discover_tests(zoodrop_interop_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+add_executable(test_state_interop tests/state/interop/InteropTest.cpp)
+target_link_libraries(test_state_interop PRIVATE zoodrop_state GTest::gtest GTest::gtest_main)
+target_include_directories(test_state_interop PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(test_state_interop PRIVATE ZOODROP_INTEROP_DIR="${ZOODROP_INTEROP_DIR}")
+zoodrop_set_warnings(test_state_interop)
+gtest_discover_tests(test_state_interop NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS interop FIXTURES_REQUIRED zoodrop_interop_files
              ENVIRONMENT TZ=America/New_York)
 
-# State-layer components: the error log, display forms, the countdown text, local date-time.
-zoodrop_add_test(NAME zoodrop_state_components_tests LABEL state
+# State-layer components: the error log, display forms, the countdown text.
+zoodrop_add_test(NAME test_state_components LABEL state
   SOURCES
     tests/state/DisplayFormatTest.cpp
-    tests/state/LocalDateTimeTest.cpp
     tests/state/LogMgrTest.cpp
   LIBS zoodrop_game)
 

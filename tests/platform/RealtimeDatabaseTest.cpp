@@ -2,7 +2,7 @@
 
 #include "platform/RealtimeDatabase.h"
 
-#include "online/LoopbackHttpServer.h"
+#include "platform/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

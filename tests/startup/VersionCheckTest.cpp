@@ -3,7 +3,7 @@
 // show nothing and block nothing), and the popup that survives the logo scene.
 
 #include "app/GameScenes.h"
-#include "online/LoopbackHttpServer.h"
+#include "platform/LoopbackHttpServer.h"
 #include "online/OnlineSettings.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessHarness.h"

@@ -4,7 +4,7 @@
 
 #include "platform/FileWriteQueue.h"
 
-#include "TempDir.h"
+#include "platform/TempDir.h"
 #include "platform/Files.h"
 #include "state/SaveFiles.h"
 

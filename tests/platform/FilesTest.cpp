@@ -3,7 +3,7 @@
 
 #include "platform/Files.h"
 
-#include "TempDir.h"
+#include "platform/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
