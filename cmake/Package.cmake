@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz) # as Debian's own packages: a fifth smaller than gzip
 # dpkg-shlibdeps derives the linked libraries (SDL2, SDL2_ttf, libpng, the C++ runtime);
-# libcurl is opened at run time (src/platform/CurlLibrary.h), so no tool can see it.
+# libcurl is opened at run time (src/platform/net/CurlLibrary.h), so no tool can see it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
 

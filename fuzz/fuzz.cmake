@@ -11,8 +11,8 @@ endif()
 set_source_files_properties(
   src/state/NrbfByteReader.cpp src/state/NrbfGraph.cpp src/state/NrbfMemberType.cpp
   src/state/NrbfReader.cpp src/state/NrbfRecords.cpp src/state/NrbfWriter.cpp src/state/SaveFiles.cpp
-  src/state/StoredRecordBounds.cpp src/state/ClsData.cpp src/platform/Files.cpp
-  TARGET_DIRECTORY zoodrop_state zoodrop_platform
+  src/state/StoredRecordBounds.cpp src/state/ClsData.cpp src/platform/io/Files.cpp
+  TARGET_DIRECTORY zoodrop_state zoodrop_io
   PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
 
 function(zoodrop_add_fuzzer name)
@@ -40,7 +40,7 @@ target_include_directories(fuzz_cloud_folder PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(fuzz_cloud_folder PRIVATE nlohmann_json::nlohmann_json)
 
 # The body of the remote database's answer to the version check, and the version comparison.
-zoodrop_add_fuzzer(version_reply fuzz/fuzz_version_reply.cpp src/platform/RealtimeDatabase.cpp
-  src/platform/CurlLibrary.cpp src/startup/ClsLogoVersion.cpp)
+zoodrop_add_fuzzer(version_reply fuzz/fuzz_version_reply.cpp src/platform/net/RealtimeDatabase.cpp
+  src/platform/net/CurlLibrary.cpp src/startup/ClsLogoVersion.cpp)
 target_include_directories(fuzz_version_reply PRIVATE ${CMAKE_SOURCE_DIR}/src ${CURL_INCLUDE_DIRS})
 target_link_libraries(fuzz_version_reply PRIVATE zoodrop_game)

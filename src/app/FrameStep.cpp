@@ -1,6 +1,6 @@
 #include "app/FrameStep.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/SdlEventRouter.h"
 
 FrameStep::FrameStep(Engine& engine, SdlEventRouter& router, Target target, Input input, Color bars, double now)

@@ -5,8 +5,8 @@
 // sleep between frames and what they do once a frame is on screen. Times are seconds of a
 // monotonic counter, handed in, so that the step runs on a virtual clock in the tests.
 
-#include "platform/Color.h"
-#include "platform/FramePainter.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/FramePainter.h"
 #include "platform/sdl/FrameClock.h"
 
 #include <functional>

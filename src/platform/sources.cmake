@@ -1,40 +1,18 @@
-# The engine layer: scene tree, components, Sequences, widgets, the interfaces of audio,
-# environment, files and the outside clients, the headless harness. No game code.
-add_library(zoodrop_platform STATIC
-  src/platform/Animator.cpp
-  src/platform/Button.cpp
-  src/platform/CallbackQueue.cpp
-  src/platform/Component.cpp
-  src/platform/DrawList.cpp
-  src/platform/Engine.cpp
-  src/platform/FileSizeSignal.cpp
-  src/platform/FileWriteQueue.cpp
-  src/platform/Files.cpp
-  src/platform/FramePainter.cpp
-  src/platform/GameServicesClient.cpp
-  src/platform/GameServicesPump.cpp
-  src/platform/HeadlessHarness.cpp
-  src/platform/Image.cpp
-  src/platform/Label.cpp
-  src/platform/LocalDateTime.cpp
-  src/platform/Look.cpp
-  src/platform/Panel.cpp
-  src/platform/Random.cpp
-  src/platform/RealtimeDatabase.cpp
-  src/platform/SceneObject.cpp
-  src/platform/Sequence.cpp
-  src/platform/SequenceScheduler.cpp
-  src/platform/Slider.cpp
-  src/platform/TextLayout.cpp
-  src/platform/Toggle.cpp
-  src/platform/ToggleGroup.cpp
-  src/platform/Widget.cpp
-)
-target_link_libraries(zoodrop_platform PUBLIC Threads::Threads nlohmann_json::nlohmann_json ${CMAKE_DL_LIBS})
-zoodrop_layer(zoodrop_platform)
-# libcurl's headers only: the library is opened on the first online read (CurlLibrary.h).
-target_include_directories(zoodrop_platform PRIVATE ${CURL_INCLUDE_DIRS})
-# libcurl on the desktop; the browser build reads through fetch (src/platform/web/).
-if(NOT EMSCRIPTEN)
-  target_sources(zoodrop_platform PRIVATE src/platform/CurlLibrary.cpp)
+# The engine layer in sub-layers, each one folder and one library, lowest first: web (the browser's
+# page bridge and storage, browser build only) and time (dates and the clock), io (files and the
+# save files' write queue), engine (scene tree, components, Sequences, widgets, the interfaces of
+# audio and environment, the headless harness), then net (the game-services client and the
+# realtime database) and sdl (the SDL2 back-ends) side by side. scripts/check-layers keeps the
+# includes in this order. zoodrop_platform is all of them but sdl, for the game's layers. No game
+# code.
+if(EMSCRIPTEN)
+  include(src/platform/web/sources.cmake)
 endif()
+include(src/platform/time/sources.cmake)
+include(src/platform/io/sources.cmake)
+include(src/platform/engine/sources.cmake)
+include(src/platform/net/sources.cmake)
+include(src/platform/sdl/sources.cmake)
+
+add_library(zoodrop_platform INTERFACE)
+target_link_libraries(zoodrop_platform INTERFACE zoodrop_time zoodrop_io zoodrop_engine zoodrop_net)

@@ -1,22 +1,26 @@
-# Engine layer tests (no back-end).
-zoodrop_add_test(NAME test_platform LABEL platform
+# The engine layer's tests, one executable a sub-layer (no back-end; SDL's in sdl/).
+zoodrop_add_test(NAME test_platform_engine LABEL platform
   SOURCES
-    tests/platform/SequenceTest.cpp
-    tests/platform/FrameWakeTest.cpp
-    tests/platform/LifecycleTest.cpp
-    tests/platform/WidgetTest.cpp
-  LIBS zoodrop_platform)
-# The file helpers, the save files' write queue (on the game's own files) and local date-time.
-zoodrop_add_test(NAME test_platform_files LABEL platform
+    tests/platform/engine/SequenceTest.cpp
+    tests/platform/engine/FrameWakeTest.cpp
+    tests/platform/engine/LifecycleTest.cpp
+    tests/platform/engine/WidgetTest.cpp
+  LIBS zoodrop_engine)
+# The file helpers and the save files' write queue (on the game's own files).
+zoodrop_add_test(NAME test_platform_io LABEL platform
   SOURCES
-    tests/platform/FilesTest.cpp
-    tests/platform/FileWriteQueueTest.cpp
-    tests/platform/LocalDateTimeTest.cpp
+    tests/platform/io/FilesTest.cpp
+    tests/platform/io/FileWriteQueueTest.cpp
   LIBS zoodrop_state)
+# Local date-time: calendar arithmetic, forms, the clock source.
+zoodrop_add_test(NAME test_platform_time LABEL platform
+  SOURCES
+    tests/platform/time/LocalDateTimeTest.cpp
+  LIBS zoodrop_time)
 # The realtime database client against a local server.
 zoodrop_add_test(NAME test_platform_net LABEL platform
   SOURCES
-    tests/platform/LoopbackHttpServer.cpp
-    tests/platform/RealtimeDatabaseTest.cpp
-  LIBS zoodrop_platform)
+    tests/platform/net/LoopbackHttpServer.cpp
+    tests/platform/net/RealtimeDatabaseTest.cpp
+  LIBS zoodrop_net)
 include(tests/platform/sdl/tests.cmake OPTIONAL)

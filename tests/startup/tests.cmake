@@ -6,6 +6,6 @@ zoodrop_add_test(NAME test_startup LABEL startup
 # The version check against a local server that publishes the newest version.
 zoodrop_add_test(NAME test_startup_version LABEL startup
   SOURCES
-    tests/platform/LoopbackHttpServer.cpp
+    tests/platform/net/LoopbackHttpServer.cpp
     tests/startup/VersionCheckTest.cpp
   LIBS zoodrop_game)

@@ -4,8 +4,8 @@
 #include "SimJson.h"
 #include "board/BaseCell.h"
 #include "board/BoardCheck.h"
-#include "platform/Files.h"
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
+#include "platform/io/Files.h"
 #include "state/SaveFiles.h"
 
 #include <algorithm>

@@ -18,5 +18,5 @@ add_library(zoodrop_sdl STATIC
   src/platform/sdl/SdlRuntime.cpp
   src/platform/sdl/SdlWindow.cpp
 )
-target_link_libraries(zoodrop_sdl PUBLIC zoodrop_platform PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::PNG)
+target_link_libraries(zoodrop_sdl PUBLIC zoodrop_engine zoodrop_io PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::PNG)
 zoodrop_layer(zoodrop_sdl)

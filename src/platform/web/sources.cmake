@@ -1,7 +1,8 @@
-# The browser's back-ends, in the libraries whose interfaces they serve: the page's storage under
-# Files, fetch under RealtimeDatabase, the page bridge beside the SDL back-ends.
-target_sources(zoodrop_platform PRIVATE
+# The browser's own parts (browser build only): the page bridge (back key, page hidden and shown,
+# sleeping until a wake-up) and the IndexedDB write-back of the data folder. The realtime
+# database's fetch transfer sits in net/, beside its libcurl one.
+add_library(zoodrop_web STATIC
+  src/platform/web/BrowserPage.cpp
   src/platform/web/BrowserStorage.cpp
-  src/platform/web/FetchRealtimeDatabase.cpp
 )
-target_sources(zoodrop_sdl PRIVATE src/platform/web/BrowserPage.cpp)
+zoodrop_layer(zoodrop_web)

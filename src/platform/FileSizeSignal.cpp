@@ -1,5 +1,0 @@
-#include "platform/FileSizeSignal.h"
-
-#include <csignal>
-
-bool FileSizeSignal::Ignore() { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }

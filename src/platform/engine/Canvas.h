@@ -1,0 +1,31 @@
+#pragma once
+// What widgets draw on: the virtual phone screen in canvas coordinates (origin at the centre,
+// y up, one unit per virtual pixel). The SDL back-end implements it for the window and for
+// offscreen surfaces; tests use a recording or measuring fake.
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Vec2.h"
+
+#include <string_view>
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual Vec2 Size() const = 0;
+    virtual void Clear(Color color) = 0;
+    virtual void FillRect(const Rect& rect, Color color, float cornerRadius) = 0;
+    // Draws the part `source` (fractions 0..1 of the picture, y up) of a named picture into `dest`.
+    virtual void DrawPicture(std::string_view picture, const Rect& dest, float rotationDegrees, Color tint,
+                             const Rect& source) = 0;
+    // Size of a picture in its own pixels; zero when unknown.
+    virtual Vec2 PictureSize(std::string_view picture) const = 0;
+    virtual float MeasureText(std::string_view utf8, float fontSize) const = 0;
+    virtual float LineHeight(float fontSize) const = 0;
+    // One line of text whose top-left corner is at `topLeft`.
+    virtual void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) = 0;
+    // Limits drawing to `rect` (whole canvas pixels) until called with nullptr; Clear is not limited.
+    // Canvases that cannot clip ignore it (their users then draw whole frames only).
+    virtual void SetClip(const Rect* /*rect*/) {}
+};

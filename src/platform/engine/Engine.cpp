@@ -1,0 +1,295 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Widget.h"
+#include "platform/io/FileWriteQueue.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(AudioOutput& audio, AppEnvironment& environment, Vec2 screenSize)
+    : audio_(audio), environment_(environment), screenSize_(screenSize),
+      scheduler_([this](const std::string& line) { environment_.DebugOutput(line); }),
+      sceneRoot_(std::make_shared<SceneObject>("Scene")), survivorRoot_(std::make_shared<SceneObject>("Survivors")) {
+    if (g_current != nullptr) {
+        throw std::logic_error("only one Engine may be current");
+    }
+    g_current = this;
+    sceneRoot_->MarkLive();
+    survivorRoot_->MarkLive();
+}
+
+Engine::~Engine() {
+    scheduler_.StopAll();
+    sceneRoot_->Destroy();
+    survivorRoot_->Destroy();
+    scheduler_.CollectEnded();
+    FileWriteQueue::Game().Flush();
+    g_current = nullptr;
+    sceneRoot_.reset();
+    survivorRoot_.reset();
+}
+
+Engine& Engine::Current() {
+    if (g_current == nullptr) {
+        throw std::logic_error("no Engine is running");
+    }
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+template <class F> void Engine::Guard(const char* what, F&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        DebugOutput(std::string(what) + ": " + e.what());
+    } catch (...) {
+        DebugOutput(std::string(what) + ": unknown failure");
+    }
+}
+
+void Engine::RegisterScene(const std::string& name, Template builder) { scenes_[name] = std::move(builder); }
+
+void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneInBackground(const std::string& name) {
+    pendingLoad_ = std::make_shared<SceneLoadOperation>();
+    pendingLoad_->sceneName = name;
+    // Scenes are built in one step, so the background part is over at once: 0.9 means
+    // "ready, waiting for activation", as scene loaders expect.
+    pendingLoad_->progress = 0.9f;
+    return pendingLoad_;
+}
+
+void Engine::StartScene(const std::string& name) {
+    scheduler_.SetClock(frame_, now_);
+    SwitchScene(name);
+}
+
+SceneObject* Engine::FindObject(const std::string& name) {
+    if (SceneObject* found = sceneRoot_->Find(name)) {
+        return found;
+    }
+    return survivorRoot_->Find(name);
+}
+
+SceneObject& Engine::Instantiate(const Template& tpl, SceneObject& parent, std::string name) {
+    SceneObject& object = parent.AddChild(std::move(name));
+    if (tpl) {
+        tpl(object);
+    }
+    if (parent.live_) {
+        object.MarkLive();
+        object.RunCreationHooks();
+    }
+    return object;
+}
+
+void Engine::CreateComponent(Component& component) {
+    if (component.created_) {
+        return;
+    }
+    component.created_ = true;
+    component.createdFrame_ = frame_;
+    Guard("OnCreate", [&] { component.OnCreate(); });
+}
+
+void Engine::RunFrame(double deltaSeconds) {
+    ++frame_;
+    delta_ = deltaSeconds;
+    now_ += deltaSeconds;
+    scheduler_.SetClock(frame_, now_);
+    // Saves that failed on the writer thread are logged here, on the frame loop.
+    FileWriteQueue::Game().DeliverFailures();
+    ProcessInput();
+    RunUpdates();
+    scheduler_.Tick(frame_, now_);
+    EndFrame();
+}
+
+void Engine::ProcessInput() {
+    auto taps = std::exchange(taps_, {});
+    for (Vec2 tap : taps) {
+        if (Widget* widget = WidgetAt(tap)) {
+            Handle<Component> keep = widget->Self<Component>();
+            Guard("tap", [&] { widget->OnTap(tap); });
+        }
+    }
+}
+
+Widget* Engine::WidgetAt(Vec2 canvasPoint) {
+    std::vector<Widget*> widgets;
+    CollectWidgets(*sceneRoot_, widgets);
+    CollectWidgets(*survivorRoot_, widgets);
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        if ((*it)->TakesTaps() && (*it)->WorldRect().Contains(canvasPoint)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void Engine::CollectWidgets(SceneObject& object, std::vector<Widget*>& out) {
+    if (!object.IsShown() || !object.IsAlive()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        if (auto* widget = dynamic_cast<Widget*>(component.get())) {
+            out.push_back(widget);
+        }
+    }
+    for (const auto& child : object.Children()) {
+        CollectWidgets(*child, out);
+    }
+}
+
+std::vector<std::shared_ptr<Component>> Engine::LiveComponents() {
+    std::vector<std::shared_ptr<Component>> out;
+    auto collect = [&out](SceneObject& o) {
+        if (!o.IsAlive()) {
+            return;
+        }
+        for (const auto& c : o.Components()) {
+            out.push_back(c);
+        }
+    };
+    sceneRoot_->Visit(collect);
+    survivorRoot_->Visit(collect);
+    return out;
+}
+
+void Engine::RunUpdates() {
+    auto components = LiveComponents();
+    // First-frame hooks of everything created in an earlier frame, in tree order, then updates.
+    for (const auto& c : components) {
+        if (c->created_ && !c->started_ && c->createdFrame_ < frame_ && c->IsActive()) {
+            c->started_ = true;
+            Guard("Start", [&] { c->Start(); });
+        }
+    }
+    for (const auto& c : components) {
+        if (c->started_ && c->IsActive()) {
+            Guard("Update", [&] { c->Update(); });
+        }
+    }
+}
+
+void Engine::EndFrame() {
+    if (pendingLoad_ && pendingLoad_->allowSceneActivation) {
+        auto load = std::exchange(pendingLoad_, nullptr);
+        pendingScene_ = load->sceneName;
+        load->progress = 1;
+        load->isDone = true;
+    }
+    if (!pendingScene_.empty()) {
+        SwitchScene(std::exchange(pendingScene_, {}));
+    }
+    if (removalPending_) {
+        removalPending_ = false;
+        scheduler_.CollectEnded();
+        sceneRoot_->RemoveDestroyedChildren();
+        survivorRoot_->RemoveDestroyedChildren();
+    }
+}
+
+void Engine::SwitchScene(const std::string& name) {
+    auto builder = scenes_.find(name);
+    if (builder == scenes_.end()) {
+        DebugOutput("no scene named " + name);
+        return;
+    }
+    // Survivors move out before the rest of the scene goes.
+    std::vector<SceneObject*> keep;
+    sceneRoot_->Visit([&keep](SceneObject& o) {
+        if (o.KeepsAcrossScenes() && o.IsAlive()) {
+            keep.push_back(&o);
+        }
+    });
+    for (SceneObject* o : keep) {
+        if (auto detached = o->Parent() ? o->Parent()->DetachChild(*o) : nullptr) {
+            survivorRoot_->AdoptChild(std::move(detached));
+        }
+    }
+    auto old = std::exchange(sceneRoot_, std::make_shared<SceneObject>("Scene"));
+    old->Destroy();
+    scheduler_.CollectEnded();
+    old.reset();
+    // The new scene starts from what the old one saved, on the disk.
+    FileWriteQueue::Game().Flush();
+    survivorRoot_->RemoveDestroyedChildren();
+    removalPending_ = false;
+    sceneName_ = name;
+    Guard("scene build", [&] { builder->second(*sceneRoot_); });
+    sceneRoot_->MarkLive();
+    sceneRoot_->RunCreationHooks();
+    if (sceneObserver_) {
+        sceneObserver_(name);
+    }
+}
+
+void Engine::Draw(Canvas& canvas) {
+    std::vector<Widget*> widgets;
+    CollectWidgets(*sceneRoot_, widgets);
+    CollectWidgets(*survivorRoot_, widgets);
+    for (Widget* widget : widgets) {
+        Guard("Draw", [&] { widget->Draw(canvas); });
+    }
+}
+
+double Engine::SecondsUntilNextFrame() {
+    if (!taps_.empty() || !pendingScene_.empty() || (pendingLoad_ && pendingLoad_->allowSceneActivation)) {
+        return 0;
+    }
+    for (const auto& c : LiveComponents()) {
+        if (c->IsActive() && ((c->created_ && !c->started_) || (c->started_ && c->NeedsNextFrame()))) {
+            return 0;
+        }
+    }
+    double soonest = scheduler_.SecondsUntilWake(now_);
+    std::vector<Widget*> widgets;
+    CollectWidgets(*sceneRoot_, widgets);
+    CollectWidgets(*survivorRoot_, widgets);
+    for (const Widget* widget : widgets) {
+        soonest = std::min(soonest, widget->SecondsUntilChange(now_));
+    }
+    return std::max(0.0, soonest);
+}
+
+void Engine::NotifyPause() {
+    for (const auto& c : LiveComponents()) {
+        if (c->created_) {
+            Guard("OnPause", [&] { c->OnPause(); });
+        }
+    }
+    // A paused app may be ended without another word: what it saved must be on the disk.
+    FileWriteQueue::Game().Flush();
+}
+
+void Engine::NotifyResume() {
+    for (const auto& c : LiveComponents()) {
+        if (c->created_) {
+            Guard("OnResume", [&] { c->OnResume(); });
+        }
+    }
+}
+
+void Engine::NotifyQuit() {
+    for (const auto& c : LiveComponents()) {
+        if (c->created_) {
+            Guard("OnQuit", [&] { c->OnQuit(); });
+        }
+    }
+    FileWriteQueue::Game().Flush();
+}
+
+void Engine::SetTargetFrameRate(int fps) {
+    targetFrameRate_ = fps;
+    environment_.SetTargetFrameRate(fps);
+}

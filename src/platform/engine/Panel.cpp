@@ -1,0 +1,11 @@
+#include "platform/engine/Panel.h"
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/SceneObject.h"
+
+void Panel::Draw(Canvas& canvas) const {
+    if (color.a == 0) {
+        return;
+    }
+    canvas.FillRect(WorldRect(), color, cornerRadius * Owner().WorldScale());
+}

@@ -1,0 +1,166 @@
+#include "platform/io/FileWriteQueue.h"
+
+#include "platform/io/Files.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+FileWriteQueue::~FileWriteQueue() {
+    SetMode(Mode::Inline);
+    DeliverFailures();
+}
+
+FileWriteQueue& FileWriteQueue::Game() {
+    static FileWriteQueue queue;
+    return queue;
+}
+
+void FileWriteQueue::SetMode(Mode mode) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (mode_ == mode) {
+            return;
+        }
+        mode_ = mode;
+    }
+    if (mode == Mode::Inline) {
+        StopWriter();
+        DeliverFailures();
+    }
+}
+
+void FileWriteQueue::Replace(std::string path, std::vector<std::uint8_t> bytes, bool sync, FailureReport onFailure) {
+    Queue(Job{std::move(path), std::move(bytes), sync, false, std::move(onFailure)});
+}
+
+void FileWriteQueue::Remove(std::string path, FailureReport onFailure) {
+    Queue(Job{std::move(path), {}, false, true, std::move(onFailure)});
+}
+
+void FileWriteQueue::Queue(Job job) {
+    {
+        std::unique_lock lock(mutex_);
+        if (mode_ == Mode::Background) {
+            // A queued older job of the same file would only be overwritten: it goes.
+            std::erase_if(jobs_, [&job](const Job& queued) { return queued.path == job.path; });
+            jobs_.push_back(std::move(job));
+            if (!writer_.joinable()) {
+                stopping_ = false;
+                writer_ = std::thread([this] { WriterLoop(); });
+            }
+            lock.unlock();
+            queued_.notify_one();
+            return;
+        }
+    }
+    if (std::string message = Attempt(job); !message.empty() && job.onFailure) {
+        job.onFailure(message);
+    }
+}
+
+void FileWriteQueue::Carry(const Job& job) {
+    if (job.remove) {
+        Files::Remove(job.path);
+    } else {
+        Files::WriteAtomically(job.path, job.bytes, job.sync);
+    }
+}
+
+std::string FileWriteQueue::Attempt(const Job& job) {
+    try {
+        Carry(job);
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
+void FileWriteQueue::WriterLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        queued_.wait(lock, [this] { return stopping_ || (!held_ && !jobs_.empty()); });
+        if (jobs_.empty()) {
+            return; // stopping, and nothing is left to write
+        }
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        running_ = job.path;
+        busy_ = true;
+        lock.unlock();
+        std::string message = Attempt(job);
+        lock.lock();
+        if (!message.empty() && job.onFailure) {
+            failures_.push_back(Failure{std::move(job.onFailure), std::move(message)});
+        }
+        busy_ = false;
+        running_.clear();
+        settled_.notify_all();
+    }
+}
+
+template <class Done> void FileWriteQueue::WaitUntil(Done done) {
+    {
+        std::unique_lock lock(mutex_);
+        if (!done()) {
+            const auto start = std::chrono::steady_clock::now();
+            held_ = false;
+            queued_.notify_one();
+            settled_.wait(lock, done);
+            waited_ += std::chrono::steady_clock::now() - start;
+        }
+    }
+    DeliverFailures();
+}
+
+void FileWriteQueue::Flush() {
+    WaitUntil([this] { return jobs_.empty() && !busy_; });
+}
+
+void FileWriteQueue::FlushFile(const std::string& path) {
+    WaitUntil([this, &path] {
+        return !(busy_ && running_ == path) &&
+               std::none_of(jobs_.begin(), jobs_.end(), [&path](const Job& job) { return job.path == path; });
+    });
+}
+
+void FileWriteQueue::DeliverFailures() {
+    std::vector<Failure> failures;
+    {
+        const std::lock_guard lock(mutex_);
+        failures.swap(failures_);
+    }
+    for (Failure& failure : failures) {
+        try {
+            failure.report(failure.message);
+        } catch (...) {
+            // A report is a log line; one that fails has nowhere left to go.
+        }
+    }
+}
+
+void FileWriteQueue::HoldForTests() {
+    const std::lock_guard lock(mutex_);
+    held_ = true;
+}
+
+std::chrono::nanoseconds FileWriteQueue::WaitedTime() const {
+    const std::lock_guard lock(mutex_);
+    return waited_;
+}
+
+void FileWriteQueue::StopWriter() {
+    std::thread writer;
+    {
+        const std::lock_guard lock(mutex_);
+        writer = std::move(writer_);
+        stopping_ = true;
+        held_ = false;
+    }
+    queued_.notify_one();
+    if (writer.joinable()) {
+        writer.join(); // the writer leaves once the queue is empty
+    }
+}

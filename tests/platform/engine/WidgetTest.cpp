@@ -1,0 +1,206 @@
+// Tap routing, exclusive toggles, switch sliders, text wrapping and fill amounts.
+
+#include "platform/engine/Button.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/MeasuringCanvas.h"
+#include "platform/engine/Panel.h"
+#include "platform/engine/Slider.h"
+#include "platform/engine/TextLayout.h"
+#include "platform/engine/Toggle.h"
+#include "platform/engine/ToggleGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TapTest : ::testing::Test {
+    HeadlessHarness harness;
+    std::vector<std::string> clicks;
+
+    Button& AddButton(SceneObject& parent, const std::string& name, Vec2 at) {
+        SceneObject& o = parent.AddChild(name);
+        o.SetLocalPosition(at);
+        Button& b = o.AddComponent<Button>();
+        b.size = {200, 100};
+        b.onClick = [this, name] { clicks.push_back(name); };
+        return b;
+    }
+};
+
+TEST_F(TapTest, TheTopmostShownWidgetTakesTheTap) {
+    harness.GetEngine().RegisterScene("S", [this](SceneObject& root) {
+        AddButton(root, "Under", {0, 0});
+        AddButton(root, "Over", {50, 0});
+        AddButton(root, "Hidden", {0, 0}).Owner().SetShown(false);
+    });
+    harness.GetEngine().StartScene("S");
+    harness.TapPoint({0, 0});     // both visible ones lie here: the later one is on top
+    harness.TapPoint({-90, 0});   // only Under
+    harness.TapPoint({500, 500}); // nothing
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Over", "Under"}));
+}
+
+// A tap shows the pressed shade at once, for PressedSeconds, and the handler has already run:
+// the look never holds the tap back. A press from code (Click) draws nothing.
+TEST_F(TapTest, ATapShowsThePressedShadeBrieflyAndRunsTheHandlerAtOnce) {
+    struct Recorder : MeasuringCanvas {
+        using MeasuringCanvas::MeasuringCanvas;
+        std::vector<float> radii;
+        void FillRect(const Rect&, Color, float cornerRadius) override { radii.push_back(cornerRadius); }
+    } canvas({1440, 2560});
+    Button* pill = nullptr;
+    Button* card = nullptr;
+    harness.GetEngine().RegisterScene("S", [&](SceneObject& root) {
+        pill = &AddButton(root, "Pill", {0, 0});
+        card = &AddButton(root, "Card", {0, 600});
+        card->pressedCornerRadius = 20;
+    });
+    harness.GetEngine().StartScene("S");
+    harness.StepFrames(1);
+    auto shadesDrawn = [&] {
+        canvas.radii.clear();
+        harness.Draw(canvas);
+        return canvas.radii;
+    };
+    EXPECT_TRUE(shadesDrawn().empty());
+    ASSERT_TRUE(harness.TapObject("Pill"));
+    EXPECT_EQ(clicks, std::vector<std::string>{"Pill"});
+    EXPECT_TRUE(pill->IsPressedLookShown());
+    EXPECT_EQ(shadesDrawn(), std::vector<float>{50}) << "half the smaller side";
+    harness.StepSeconds(Button::PressedSeconds / 2);
+    ASSERT_TRUE(harness.TapObject("Card"));
+    EXPECT_EQ(shadesDrawn(), (std::vector<float>{50, 20}));
+    harness.StepSeconds(Button::PressedSeconds / 2 + 0.02);
+    EXPECT_EQ(shadesDrawn(), std::vector<float>{20});
+    harness.StepSeconds(Button::PressedSeconds);
+    EXPECT_TRUE(shadesDrawn().empty());
+    card->Click();
+    EXPECT_TRUE(shadesDrawn().empty());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Pill", "Card", "Card"}));
+}
+
+TEST_F(TapTest, ABlockingPanelSwallowsTapsToWhatLiesUnderIt) {
+    harness.GetEngine().RegisterScene("S", [this](SceneObject& root) {
+        AddButton(root, "Board", {0, 0});
+        SceneObject& popup = root.AddChild("Popup");
+        Panel& dim = popup.AddComponent<Panel>();
+        dim.size = {1440, 2560};
+        dim.blocksTaps = true;
+        AddButton(popup, "Close", {0, 500});
+    });
+    harness.GetEngine().StartScene("S");
+    EXPECT_FALSE(harness.TapObject("Board"));
+    EXPECT_TRUE(harness.TapObject("Close"));
+    harness.Find("Popup").SetShown(false);
+    EXPECT_TRUE(harness.TapObject("Board"));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Close", "Board"}));
+}
+
+TEST_F(TapTest, ScaledParentsScaleTheTapArea) {
+    harness.GetEngine().RegisterScene("S", [this](SceneObject& root) {
+        SceneObject& layer = root.AddChild("Layer");
+        layer.SetLocalPosition({100, 100});
+        layer.SetScale(0.5f);
+        AddButton(layer, "Small", {200, 0}); // world centre (200, 100), 100 x 50
+    });
+    harness.GetEngine().StartScene("S");
+    harness.TapPoint({245, 120});
+    harness.TapPoint({260, 100});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Small"}));
+}
+
+TEST(ToggleTest, AGroupKeepsExactlyOneOn) {
+    HeadlessHarness harness;
+    Toggle* korean = nullptr;
+    Toggle* english = nullptr;
+    std::vector<std::string> changes;
+    harness.GetEngine().RegisterScene("S", [&](SceneObject& root) {
+        auto group = std::make_shared<ToggleGroup>();
+        korean = &root.AddChild("K").AddComponent<Toggle>();
+        english = &root.AddChild("E").AddComponent<Toggle>();
+        english->Owner().SetLocalPosition({300, 0});
+        for (Toggle* t : {korean, english}) {
+            t->SetGroup(group);
+            t->onValueChanged = [&changes, t, korean](bool on) {
+                changes.push_back(std::string(t == korean ? "K" : "E") + (on ? "1" : "0"));
+            };
+        }
+    });
+    harness.GetEngine().StartScene("S");
+    korean->SetIsOn(true);
+    harness.TapObject("E");
+    harness.TapObject("E"); // already on: stays on
+    EXPECT_FALSE(korean->IsOn());
+    EXPECT_TRUE(english->IsOn());
+    EXPECT_EQ(changes, (std::vector<std::string>{"K1", "K0", "E1"}));
+}
+
+TEST(SliderTest, AZeroOneSliderIsASwitch) {
+    HeadlessHarness harness;
+    Slider* slider = nullptr;
+    std::vector<float> values;
+    harness.GetEngine().RegisterScene("S", [&](SceneObject& root) {
+        slider = &root.AddChild("Switch").AddComponent<Slider>();
+        slider->wholeNumbers = true;
+        slider->onValueChanged = [&values](float v) { values.push_back(v); };
+    });
+    harness.GetEngine().StartScene("S");
+    slider->SetValueWithoutNotify(1);
+    harness.TapObject("Switch");
+    harness.TapObject("Switch");
+    slider->SetValue(7); // clamped to the range
+    EXPECT_EQ(values, (std::vector<float>{0, 1}));
+    EXPECT_EQ(slider->Value(), 1);
+}
+
+float Monospace(std::string_view s) { return static_cast<float>(TextLayout::CodePoints(s).size()); }
+
+TEST(TextLayoutTest, WrapsAtBlanksStartsALineAtLongBlankRunsAndBreaksLongWords) {
+    struct Case {
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"one two three", 7, {"one two", "three"}}, // the blank at the break is dropped
+        {"a\nb", 10, {"a", "b"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"x          y", 50, {"x", "y"}}, // a run of blanks starts the next sentence's line
+        {"Save?                When you save, it changes.", 12, {"Save?", "When you", "save, it", "changes."}},
+        {"a  b", 50, {"a  b"}},     // two blanks are kept as typed
+        {"end   ", 50, {"end   "}}, // a run at the very end starts no empty line
+        {"동물 구조 대작전", 5, {"동물 구조", "대작전"}},
+        {"", 5, {""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextLayout::Wrap(c.text, c.width, Monospace), c.lines) << c.text;
+    }
+}
+
+TEST(ImageTest, FillAmountRevealsFromTheLeft) {
+    HeadlessHarness harness;
+    struct Recorder : MeasuringCanvas {
+        using MeasuringCanvas::MeasuringCanvas;
+        std::vector<Rect> rects;
+        void FillRect(const Rect& rect, Color, float) override { rects.push_back(rect); }
+    } canvas({1440, 2560});
+    harness.GetEngine().RegisterScene("S", [](SceneObject& root) {
+        Image& bar = root.AddChild("Bar").AddComponent<Image>();
+        bar.size = {400, 40};
+        bar.fill = Image::Fill::LeftToRight;
+        bar.fillAmount = 0.25f;
+    });
+    harness.GetEngine().StartScene("S");
+    harness.Draw(canvas);
+    ASSERT_EQ(canvas.rects.size(), 1u);
+    EXPECT_FLOAT_EQ(canvas.rects[0].Left(), -200);
+    EXPECT_FLOAT_EQ(canvas.rects[0].size.x, 100);
+}
+
+} // namespace
