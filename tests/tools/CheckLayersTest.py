@@ -31,9 +31,20 @@ class CheckLayersTest(unittest.TestCase):
             ("board/Rules.cpp", "state/ClsData.h", True),
             ("board/Rules.cpp", "board/Other.h", True),
             ("app/Main.cpp", "screens/Menu.h", True),
-            ("platform/sdl/Window.cpp", "platform/Engine.h", True),
+            ("platform/sdl/Window.cpp", "platform/engine/Engine.h", True),
+            ("platform/sdl/Window.cpp", "platform/io/Files.h", True),
+            ("platform/io/Files.cpp", "platform/web/BrowserStorage.h", True),
+            ("platform/net/Client.cpp", "platform/engine/Component.h", True),
+            ("state/Records.h", "platform/net/Client.h", True),
             ("state/Records.h", "board/BoardModel.h", False),
-            ("platform/Engine.cpp", "screens/UiKit.h", False),
+            ("platform/engine/Engine.cpp", "screens/UiKit.h", False),
+            # platform's sub-layers among themselves
+            ("platform/engine/Engine.cpp", "platform/net/Client.h", False),
+            ("platform/io/Files.cpp", "platform/engine/Engine.h", False),
+            ("platform/time/LocalDateTime.cpp", "platform/io/Files.h", False),
+            ("platform/net/Client.cpp", "platform/sdl/Window.h", False),
+            ("platform/sdl/Window.cpp", "platform/net/Client.h", False),
+            ("platform/time/LocalDateTime.cpp", "platform/web/BrowserPage.h", False),
             ("refill/Panel.cpp", "online/Cloud.h", False),
             ("screens/Menu.cpp", "app/GameScenes.h", False),
         ]
@@ -46,9 +57,10 @@ class CheckLayersTest(unittest.TestCase):
                     self.assertIn(f"{source}:1:", result.stdout)
 
     def test_a_folder_without_a_layer_fails(self):
-        with tempfile.TemporaryDirectory() as root:
-            plant(root, {"extras/Thing.cpp": "int x;\n"})
-            self.assertNotEqual(check(root).returncode, 0)
+        for source in ("extras/Thing.cpp", "platform/Thing.cpp", "platform/extras/Thing.cpp"):
+            with self.subTest(source=source), tempfile.TemporaryDirectory() as root:
+                plant(root, {source: "int x;\n"})
+                self.assertNotEqual(check(root).returncode, 0)
 
 
 if __name__ == "__main__":
