@@ -47,8 +47,6 @@ public:
     // the last one (it counts in full in the frame's time).
     Outcome Run(double frameStart, double slept);
 
-    const FramePainter& Painter() const { return painter_; }
-
 private:
     Engine& engine_;
     SdlEventRouter& router_;
