@@ -161,6 +161,7 @@ void ClsPlay::FileGamePlayInfoDelete() {
     static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoDelete=";
     static constexpr int CommitAttempts = 3;
     Guarded(Prefix, [] {
+        ClsGameCom::TakeLeftoverGameEnd(); // an earlier end still unfinished is carried on
         const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
         const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
         ClsGameCom::AddGameToTotals();

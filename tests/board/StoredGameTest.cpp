@@ -257,6 +257,64 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
     }
 }
 
+// A run whose end fails while copying (disk full), a next run whose one recovery fails too and
+// that then ends a game of its own: both games are in the totals and the ranking, once each.
+TEST_F(StoredGameTest, AnEndLeftUnfinishedByTwoRunsIsCarriedOnByTheNextEnd) {
+    const std::string dataPath = DataPath();
+    ClsData::GamePlayTotal = StoredTotals();
+    ClsData::GameRankCurr.assign(10, {});
+    ClsData::GameRankCurr[0] = ClsData::GameRankInfo(4, 400, 6, false, {});
+    ClsData::GameRankCurr[1] = ClsData::GameRankInfo(5, 90, 2, true, {}); // the game, left for the menu once
+    Files().WriteGamePlayTotal(ClsData::GamePlayTotal);
+    Files().WriteRank(ClsData::GameRankCurr);
+    ClsData::GamePlayInfoS game = Record(100, 2);
+    game.RescueTot_ = 7;
+    (*game.PlayRescueCount_)[0] = 7;
+    StoreGame(FullBoard(), game);
+    StartPlayScene();
+    renamesLeft = 3; // the end's folder is committed; copying its totals fails, and all after it
+    Files::SetBeforeRenameHookForTests([](const std::string&) {
+        if (--renamesLeft <= 0) {
+            throw std::system_error(ENOSPC, std::generic_category(), "write");
+        }
+    });
+    TapColumn(2, 1);
+    ASSERT_TRUE(Files::Exists(dataPath + std::string(GameEndJournal::CopyingFolder)));
+
+    // The next run: its recovery fails as well; the menu reads the files as they are.
+    ClsData::ResetToInitialValues();
+    GameEndJournal::AllowRecoveryAgainForTests();
+    ClsData::PlaySetting.FirstGame = false;
+    ClsData::G_RootPAthpersistentDataPath = dataPath;
+    ClsGameCom::FinishInterruptedGameEnd();
+    Files::SetBeforeRenameHookForTests(nullptr);
+    ClsData::GamePlayTotal = Files().ReadGamePlayTotal().value.value();
+    ClsData::GameRankCurr = Files().ReadRank().value.value();
+    ClsData::GamePlayTotal.ItemUse2_ = 98; // an item used in this run
+    ClsData::GamePlayInfoS second = Record(60, 2);
+    second.RescueTot_ = 3;
+    (*second.PlayRescueCount_)[1] = 3;
+    StoreGame(FullBoard(), second);
+    StartPlayScene();
+    TapColumn(2, 1);
+
+    const auto totals = Files().ReadGamePlayTotal().value.value();
+    EXPECT_EQ(totals.RescueTot_, 60) << "50 before, 7 and 3 rescued";
+    EXPECT_EQ((*totals.PlayRescueCount_)[0], 9);
+    EXPECT_EQ((*totals.PlayRescueCount_)[1], 5);
+    EXPECT_EQ(totals.ItemUse2_, 98);
+    const auto ranking = Files().ReadRank().value.value();
+    ASSERT_EQ(ranking.size(), 10u);
+    EXPECT_EQ(ranking[0].Score, 400);
+    EXPECT_EQ(ranking[1].Score, 100);
+    EXPECT_EQ(ranking[2].Score, 60);
+    EXPECT_EQ(ranking[3].Score, 0) << "each game once";
+    EXPECT_TRUE(std::none_of(ranking.begin(), ranking.end(), [](const auto& row) { return row.CurrPlay; }));
+    for (const std::string_view folder : {GameEndJournal::CommittedFolder, GameEndJournal::CopyingFolder}) {
+        EXPECT_FALSE(Files::Exists(dataPath + std::string(folder))) << folder;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Board, GameEndFailureTest,
                          ::testing::Values(EndFailure{0, false}, EndFailure{1, false}, EndFailure{2, false},
                                            EndFailure{3, false}, EndFailure{4, false}, EndFailure{1, true},
