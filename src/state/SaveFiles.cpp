@@ -5,8 +5,8 @@
 
 #include <exception>
 #include <filesystem>
-#include <system_error>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 SaveFiles::SaveFiles(std::string dataDirectory, bool sync, std::string libraryName)

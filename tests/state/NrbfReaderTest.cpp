@@ -270,9 +270,9 @@ TEST(NrbfReaderTest, ReadsPaddingAfterTheEndAndWiderIntegersThatFit) {
     const Bytes typed = PlayWith(PlayMembersWith(6, {"JoyPos", B::Obj()}),
                                  [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1).u8(8).u8(I64).u64(5); });
     EXPECT_EQ(NrbfRecords::DecodePlaySetting(typed), PlayValue);
-    const Bytes negative =
-        PlayWith(PlayMembersWith(5, {"LangSelect", B::Prim(I64)}),
-                 [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).u64(static_cast<std::uint64_t>(-3)).i32(5); });
+    const Bytes negative = PlayWith(PlayMembersWith(5, {"LangSelect", B::Prim(I64)}), [](B& b) {
+        b.u8(1).u8(0).u8(0).u8(0).u8(1).u64(static_cast<std::uint64_t>(-3)).i32(5);
+    });
     EXPECT_EQ(NrbfRecords::DecodePlaySetting(negative).LangSelect, -3);
 }
 
