@@ -195,7 +195,7 @@ TEST(LocalDateTime, SystemTimesToTheEndsOfTheCalendarNeitherOverflowNorLeaveIt) 
     setenv("TZ", "KST-9", 1);
     tzset();
     constexpr std::int64_t LastSecondUtc = 253'402'300'799; // 9999-12-31 23:59:59 UTC
-    constexpr std::int64_t NineHours = 9 * 3600;
+    constexpr std::int64_t NineHours = std::int64_t{9} * 3600;
     const DateTime last = DateTime{DateTime::MaxTicks, DateTimeKind::Local};
     const DateTime first = DateTime{0, DateTimeKind::Local};
     struct Case {
