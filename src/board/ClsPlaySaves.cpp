@@ -126,9 +126,9 @@ void ClsPlay::FileGamePlayCurrLoad() {
 
 // The game record after a failed read: when the stored board holds animals and the ranking a
 // row of the unfinished game (written when the player last left for the menu), the game goes
-// on from that row's score and rescued count, its highest level raised to the board's; the
-// counts by kind and the coming animals start afresh. Returns the log text, empty when the
-// game starts anew.
+// on from that row's score, its highest level raised to the board's; the rescued animals (whose
+// counts by kind are gone with the record) and the coming animals start afresh. Returns the log
+// text, empty when the game starts anew.
 std::string ClsPlay::RecordFromRankingRow() {
     if (!boardImageRead_) {
         return {};
