@@ -36,11 +36,11 @@ void GameEndJournal::Commit(const ClsData::GamePlayInfoS& totals,
         outcome.WriteRank(*ranking);
     }
     // An unfinished earlier end is in `totals` and `ranking` (TakeLeftoverInto): this end
-    // replaces it.
-    for (const std::string_view name : {CommittedFolder, CopyingFolder}) {
-        std::filesystem::remove_all(Folder(name));
-    }
+    // replaces it. One that was being copied stays until this end is committed (Finish drops
+    // it then), so that a kill between the two steps loses neither.
+    std::filesystem::remove_all(Folder(CommittedFolder));
     Files::RenameDurably(pending, Folder(CommittedFolder), sync_);
+    std::filesystem::remove_all(Folder(CopyingFolder));
 }
 
 GameEndJournal::Outcome GameEndJournal::Leftover() const {
@@ -90,6 +90,7 @@ GameEndJournal::Outcome GameEndJournal::Finish() const {
     const std::string committed = Folder(CommittedFolder);
     const std::string copying = Folder(CopyingFolder);
     if (Files::ExistsOrThrow(committed)) {
+        std::filesystem::remove_all(copying); // an earlier end that the committed one carries on
         SaveFiles(directory_, sync_).DeleteGamePlayInfo();
         Files::RenameDurably(committed, copying, sync_);
     }
