@@ -10,7 +10,7 @@
 // hidden and shown (pause, resume); the saved game exported and imported into a fresh profile
 // through the page's button; the version check through fetch offering an upgrade; the back
 // button opening the quit popup, and quitting; the server stopped and the page reloaded from
-// the service worker. Any console error or uncaught exception fails it. Screenshots of the menu
+// the service worker. Any console error, uncaught exception or failed write-back of the storage fails it. Screenshots of the menu
 // and the play screen at 360 x 640, 390 x 844 and 412 x 915 go to the artefact folder.
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
@@ -404,6 +404,8 @@ const problems = [];
 function watch(page) {
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push('console error: ' + m.text());
+    // A write-back to the browser's storage that failed for good: a reload would lose files.
+    if (m.text().includes('could not be stored')) problems.push('storage: ' + m.text());
   });
   page.on('pageerror', (e) => problems.push('uncaught: ' + e.message));
 }
