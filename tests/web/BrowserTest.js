@@ -10,8 +10,9 @@
 // hidden and shown (pause, resume); the saved game exported and imported into a fresh profile
 // through the page's button; the version check through fetch offering an upgrade; the back
 // button opening the quit popup, and quitting; the server stopped and the page reloaded from
-// the service worker. Any console error, uncaught exception or failed write-back of the storage fails it. Screenshots of the menu
-// and the play screen at 360 x 640, 390 x 844 and 412 x 915 go to the artefact folder.
+// the service worker. Any console error, uncaught exception or failed write-back of the storage
+// fails it. Screenshots of the menu and the play screen at 360 x 640, 390 x 844 and 412 x 915 go
+// to the artefact folder.
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
 
