@@ -9,8 +9,8 @@
 #include "BenchScratch.h"
 #include "SimBoard.h"
 #include "SimRun.h"
-#include "platform/FileWriteQueue.h"
-#include "platform/Random.h"
+#include "platform/engine/Random.h"
+#include "platform/io/FileWriteQueue.h"
 #include "state/ClsGameCom.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // itself into the board image (ClsPlay::BeadCellData_) after every change; its tap target
 // calls OnClick, the entry of every tap on the board.
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 #include "state/BoardModel.h"
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include "board/AnimalLooks.h"
 #include "board/BaseCell.h"
 #include "board/PlayView.h"
-#include "platform/Files.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/io/Files.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 

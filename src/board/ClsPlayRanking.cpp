@@ -1,7 +1,7 @@
 // ClsPlay: entering a game into the local top-10 ranking, which also holds the unfinished game.
 
 #include "board/ClsPlay.h"
-#include "platform/LocalDateTime.h"
+#include "platform/time/LocalDateTime.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 

@@ -10,7 +10,7 @@
 // copy), before any write can replace it, and the failure's message names the copy: its rows
 // can be mended with the save-file tool and put back.
 
-#include "platform/FileWriteQueue.h"
+#include "platform/io/FileWriteQueue.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
 #include "state/NrbfRecords.h"

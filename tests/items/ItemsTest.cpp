@@ -5,8 +5,8 @@
 #include "board/CellAni.h"
 #include "items/ClsItemPopupMgr.h"
 #include "items/PlayHarness.h"
-#include "platform/Image.h"
-#include "platform/Random.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Random.h"
 
 #include <gtest/gtest.h>
 

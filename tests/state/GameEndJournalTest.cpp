@@ -5,7 +5,7 @@
 #include "state/GameEndJournal.h"
 
 #include "TempDir.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>

@@ -31,7 +31,7 @@ class CheckLayersTest(unittest.TestCase):
             ("board/Rules.cpp", "state/ClsData.h", True),
             ("board/Rules.cpp", "board/Other.h", True),
             ("app/Main.cpp", "screens/Menu.h", True),
-            ("platform/sdl/Window.cpp", "platform/Engine.h", True),
+            ("platform/sdl/Window.cpp", "platform/engine/Engine.h", True),
             ("state/Records.h", "board/BoardModel.h", False),
             ("platform/Engine.cpp", "screens/UiKit.h", False),
             ("refill/Panel.cpp", "online/Cloud.h", False),

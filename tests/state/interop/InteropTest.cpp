@@ -4,7 +4,7 @@
 // the C# side and write the reference files (in Asia/Seoul); these tests run in America/New_York.
 
 #include "../TempDir.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 #include "state/NrbfRecords.h"
 
 #include <gtest/gtest.h>
