@@ -4,7 +4,27 @@
 // read overlaps the compilation of the game's code); Module.zoodropStorage
 // writes it back when the game asks (after every atomic write, removal and log line) and tells
 // the page when everything written is stored.
+// A rename over an existing file or folder leaves the replaced node in the file system's name
+// cache, behind the renamed one. Removing the name later drops only the node in front, and the
+// replaced one is found again: a deleted save file would come back with an older content (a
+// finished game's board and record, ready to be continued and counted again). The replaced
+// node is taken out of the cache as the rename finishes.
+function dropReplacedNodesOnRename() {
+  const rename = FS.rename;
+  FS.rename = function (oldPath, newPath) {
+    let replaced = null;
+    try {
+      replaced = FS.lookupPath(newPath).node;
+    } catch (e) {
+      // nothing of that name: nothing is replaced
+    }
+    rename(oldPath, newPath);
+    if (replaced && replaced !== FS.lookupPath(newPath).node) FS.hashRemoveNode(replaced);
+  };
+}
+
 Module.preInit = [function () {
+  dropReplacedNodesOnRename();
   const root = '/libsdl';
   FS.mkdir(root);
   FS.mount(IDBFS, {}, root);
@@ -16,6 +36,7 @@ Module.preInit = [function () {
 
   let running = false;
   let again = false;
+  let failedInARow = 0;
   let waiting = [];
   const storage = {
     root: root,
@@ -28,7 +49,18 @@ Module.preInit = [function () {
       running = true;
       FS.syncfs(false, function (error) {
         running = false;
-        if (error) console.warn('zoodrop: the files could not be stored: ' + error);
+        // The game goes on writing while a write-back waits for the database, so a file or
+        // folder it listed may be gone (renamed or removed) when it comes to store it. That
+        // write-back stops; the next one stores the files as they are now.
+        if (error && failedInARow < 3) {
+          ++failedInARow;
+          again = true;
+        } else if (error) {
+          console.warn('zoodrop: the files could not be stored: ' + error);
+          failedInARow = 0;
+        } else {
+          failedInARow = 0;
+        }
         if (again) {
           again = false;
           storage.persist();

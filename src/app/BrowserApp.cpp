@@ -3,6 +3,7 @@
 #include "app/FrameStep.h"
 #include "app/GameCore.h"
 #include "app/GameScenes.h"
+#include "platform/engine/FramePainter.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRuntime.h"

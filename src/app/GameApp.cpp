@@ -11,6 +11,7 @@
 #include "app/TourRunner.h"
 #include "online/GameGoogleManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FramePainter.h"
 #include "platform/io/FileSizeSignal.h"
 #include "platform/io/FileWriteQueue.h"
 #include "platform/sdl/AssetLocator.h"

@@ -203,6 +203,8 @@ private:
     void CheckSavedEntry(std::int32_t index, const std::optional<BeadCellData>& entry,
                          const std::vector<bool>& piecesPlaced) const;
     void MendBoardImageFrom(std::int32_t index);
+    std::string KeepSoundBoardEntries(BoardImage& stored);
+    std::string RecordFromRankingRow();
     static void EnsureRescueCounts(ClsData::GamePlayInfoS& record);
 
     bool boardImageRead_ = false; // FileBaseCellDataLoad found a stored image in this scene

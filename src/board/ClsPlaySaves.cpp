@@ -1,6 +1,7 @@
 // ClsPlay: the three files of a game in progress (board image, game record, undo count), read
 // when the play scene starts and written after every settled turn.
 
+#include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
 #include "state/ClsGameCom.h"
@@ -11,7 +12,9 @@
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -33,13 +36,47 @@ void ClsPlay::FileBaseCellDataSave() {
 }
 
 void ClsPlay::FileBaseCellDataLoad() {
+    static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayDataLoad=";
     GuardedLoad(
-        "ClsPlay::FileGamePlayDataLoad=", [] { return ClsGameCom::GameFiles().ReadBoardImage(); },
+        Prefix, [] { return ClsGameCom::GameFiles().ReadBoardImage(); },
         [this](BoardImage stored) {
+            LogCorrection(Prefix, KeepSoundBoardEntries(stored));
             BeadCellData_ = std::move(stored);
             boardImageRead_ = true;
         },
         [] {} /* the image stays as built */);
+}
+
+// One entry that cannot be laid out (a piece beyond the pool or named twice, a wrong level or
+// position, a null) costs only its own position, which stays free as built; the entries after
+// it are laid out as stored. Returns what was left out, for the log line.
+std::string ClsPlay::KeepSoundBoardEntries(BoardImage& stored) {
+    const auto positions = static_cast<std::size_t>(PositionCount());
+    std::vector<bool> piecesPlaced(ActCellScript.size(), false);
+    std::string dropped;
+    for (std::size_t i = 0; i < std::max(positions, stored.size()); ++i) {
+        const std::optional<BeadCellData> entry = i < stored.size() ? stored[i] : std::nullopt;
+        try {
+            if (i >= stored.size()) {
+                throw std::out_of_range("the board image ends before entry " + std::to_string(i));
+            }
+            CheckSavedEntry(static_cast<std::int32_t>(i), entry, piecesPlaced);
+            if (entry->Aidx_ >= 0) {
+                piecesPlaced[static_cast<std::size_t>(entry->Aidx_)] = true;
+            }
+            continue;
+        } catch (const std::exception& e) {
+            dropped += (dropped.empty() ? "" : "; ") + std::string(e.what());
+        }
+        if (i < positions) {
+            const auto index = static_cast<std::int32_t>(i);
+            PositionAt(index % Basecols, index / Basecols).ClsPlayBeadCellDataSetData();
+            stored.resize(std::max(stored.size(), positions));
+            stored[i] = BeadCellData_.at(i);
+        }
+    }
+    stored.resize(positions);
+    return dropped.empty() ? dropped : "board image entries left free: " + dropped;
 }
 
 void ClsPlay::FileGamePlayCurrSave() {
@@ -76,12 +113,43 @@ void ClsPlay::FileGamePlayCurrLoad() {
             Prefix, [] { return ClsGameCom::GameFiles().ReadUndoCount(); }, setUndoCount,
             [] { ClsData::G_UndoCount = 10; }, [&setUndoCount] { setUndoCount(10); });
     };
-    // After a failure of either, a fresh game record and 10 undos.
-    const bool ok = loadRecord() && loadUndoCount();
-    if (!ok) {
-        InitGamePlayCurr();
+    // A bad undo count costs only itself (10 undos, as a missing file gives); a bad game record
+    // gives a fresh one and 10 undos, and the stored board is continued when the ranking still
+    // holds this game's row.
+    if (!loadRecord()) {
         ClsData::G_UndoCount = 10;
+        LogCorrection(Prefix, RecordFromRankingRow());
+        return;
     }
+    loadUndoCount();
+}
+
+// The game record after a failed read: when the stored board holds animals and the ranking a
+// row of the unfinished game (written when the player last left for the menu), the game goes
+// on from that row's score, its highest level raised to the board's; the rescued animals (whose
+// counts by kind are gone with the record) and the coming animals start afresh. Returns the log
+// text, empty when the game starts anew.
+std::string ClsPlay::RecordFromRankingRow() {
+    if (!boardImageRead_) {
+        return {};
+    }
+    std::int32_t highest = 0;
+    for (const std::optional<BeadCellData>& entry : BeadCellData_) {
+        if (entry && entry->Aidx_ >= 0) {
+            highest = std::max(highest, entry->Value_);
+        }
+    }
+    const auto row = std::find_if(ClsData::GameRankCurr.begin(), ClsData::GameRankCurr.end(),
+                                  [](const ClsData::GameRankInfo& r) { return r.CurrPlay; });
+    if (highest == 0 || row == ClsData::GameRankCurr.end() || row->Score <= 2) {
+        return {};
+    }
+    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    game.Score_ = row->Score;
+    game.RescueTot_ = 0; // no counts by kind to match it
+    game.MaxValue_ = std::max(row->MaxValue_, highest);
+    return "the stored board goes on with the score " + std::to_string(static_cast<long long>(row->Score)) +
+           " of its ranking row";
 }
 
 // The end of a game: its totals and ranking row, then its stored files removed, in the order of
@@ -93,6 +161,7 @@ void ClsPlay::FileGamePlayInfoDelete() {
     static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoDelete=";
     static constexpr int CommitAttempts = 3;
     Guarded(Prefix, [] {
+        ClsGameCom::TakeLeftoverGameEnd(); // an earlier end still unfinished is carried on
         const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
         const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
         ClsGameCom::AddGameToTotals();

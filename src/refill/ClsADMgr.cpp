@@ -182,13 +182,22 @@ void ClsADMgr::FileADInfoSave() {
 }
 
 void ClsADMgr::FileADInfoLoad() {
+    static constexpr std::string_view Prefix = "ClsADMgr::FileADInfoLoad=";
     GuardedLoad(
-        "ClsADMgr::FileADInfoLoad=", [] { return SaveFiles::OfGame().ReadADInfo(); },
+        Prefix, [] { return SaveFiles::OfGame().ReadADInfo(); },
         [this](std::vector<ClsData::ADInfoStru> stored) {
             if (stored.size() < TimerRows) {
                 // The panels index rows 1 to 4; a shorter table is no usable timer file.
                 throw std::runtime_error("the timer file holds " + std::to_string(stored.size()) + " rows");
             }
+            std::string corrected;
+            for (std::size_t i = 0; i < stored.size(); ++i) {
+                const std::string row = StoredRecordBounds::BoundTimerRow(stored[i]);
+                if (!row.empty()) {
+                    corrected += (corrected.empty() ? "row " : "; row ") + std::to_string(i) + ": " + row;
+                }
+            }
+            LogCorrection(Prefix, corrected);
             ClsData::ADInfo = std::move(stored);
             SetAdInfoStd();
             CallADRestTime();

@@ -248,6 +248,9 @@ std::string ClsPlayMenu::PlaceStoredRanking(std::vector<ClsData::GameRankInfo> s
         }
         table[i] = stored[i];
     }
+    if (const std::string order = StoredRecordBounds::NormaliseRanking(table); !order.empty()) {
+        note += (note.empty() ? "" : "; ") + order;
+    }
     ClsData::G_Top_score = table.front().Score;
     return note;
 }

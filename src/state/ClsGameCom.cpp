@@ -54,6 +54,12 @@ void ClsGameCom::FinishInterruptedGameEnd() {
     });
 }
 
+void ClsGameCom::TakeLeftoverGameEnd() {
+    Guarded("ClsGameCom::TakeLeftoverGameEnd=", [] {
+        GameEndJournal::TakeLeftoverInto(GameEnd().Leftover(), ClsData::GamePlayTotal, ClsData::GameRankCurr);
+    });
+}
+
 void ClsGameCom::AddGameToTotals() {
     const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
     ClsData::GamePlayInfoS& total = ClsData::GamePlayTotal;

@@ -40,4 +40,8 @@ public:
     // (GameEndJournal), and takes its totals and ranking into memory. The first scene of a process
     // that reads the totals, the ranking or a stored game calls it first; later calls do nothing.
     static void FinishInterruptedGameEnd();
+    // Takes an end that is committed but still unfinished (its recovery failed too) into the
+    // totals and the ranking in memory (GameEndJournal::TakeLeftoverInto), so that the next end,
+    // which replaces it, carries it on. Called by each end before it adds its own game.
+    static void TakeLeftoverGameEnd();
 };

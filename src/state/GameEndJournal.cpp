@@ -3,6 +3,7 @@
 #include "platform/io/Files.h"
 #include "state/SaveFiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <stdexcept>
@@ -26,25 +27,70 @@ GameEndJournal::GameEndJournal(std::string dataDirectory, bool sync)
 
 void GameEndJournal::Commit(const ClsData::GamePlayInfoS& totals,
                             const std::optional<std::vector<ClsData::GameRankInfo>>& ranking) const {
-    // A folder left over is an end of this process that failed after its commit: its outcome is
-    // in memory, and so in `totals` and `ranking`, so this end replaces it.
-    for (const std::string_view name : {PendingFolder, CommittedFolder, CopyingFolder}) {
-        std::filesystem::remove_all(Folder(name));
-    }
     const std::string pending = Folder(PendingFolder);
+    std::filesystem::remove_all(pending); // an end that never committed
     Files::CreateDirectories(pending);
     const SaveFiles outcome(pending, sync_);
     outcome.WriteGamePlayTotal(totals);
     if (ranking) {
         outcome.WriteRank(*ranking);
     }
+    // An unfinished earlier end is in `totals` and `ranking` (TakeLeftoverInto): this end
+    // replaces it. One that was being copied stays until this end is committed (Finish drops
+    // it then), so that a kill between the two steps loses neither.
+    std::filesystem::remove_all(Folder(CommittedFolder));
     Files::RenameDurably(pending, Folder(CommittedFolder), sync_);
+    std::filesystem::remove_all(Folder(CopyingFolder));
+}
+
+GameEndJournal::Outcome GameEndJournal::Leftover() const {
+    for (const std::string_view name : {CommittedFolder, CopyingFolder}) {
+        if (Files::ExistsOrThrow(Folder(name))) {
+            const SaveFiles stored(Folder(name), sync_);
+            return {ReadIfStored(stored.ReadGamePlayTotal(), "totals record"),
+                    ReadIfStored(stored.ReadRank(), "ranking")};
+        }
+    }
+    return {};
+}
+
+void GameEndJournal::TakeLeftoverInto(const Outcome& leftover, ClsData::GamePlayInfoS& totals,
+                                      std::vector<ClsData::GameRankInfo>& ranking) {
+    if (leftover.totals) {
+        ClsData::GamePlayInfoS merged = *leftover.totals;
+        for (int item = 1; item <= ClsData::ItemKinds; ++item) {
+            ClsData::ItemUse(merged, item) = ClsData::ItemUse(totals, item);
+        }
+        totals = std::move(merged);
+    }
+    if (!leftover.ranking) {
+        return;
+    }
+    std::vector<ClsData::GameRankInfo> merged = *leftover.ranking;
+    std::int64_t latest = 0;
+    for (const ClsData::GameRankInfo& row : merged) {
+        latest = std::max(latest, row.WDate.ticks);
+    }
+    for (const ClsData::GameRankInfo& row : ranking) {
+        if (!row.CurrPlay || row.Score <= 0 || row.WDate.ticks <= latest) {
+            continue; // a row the leftover end already holds, or an older state of one of its games
+        }
+        const auto place = std::find_if(merged.begin(), merged.end(),
+                                        [&row](const ClsData::GameRankInfo& r) { return r.Score < row.Score; });
+        if (place == merged.end()) {
+            continue; // below every row
+        }
+        merged.insert(place, row);
+        merged.pop_back();
+    }
+    ranking = std::move(merged);
 }
 
 GameEndJournal::Outcome GameEndJournal::Finish() const {
     const std::string committed = Folder(CommittedFolder);
     const std::string copying = Folder(CopyingFolder);
     if (Files::ExistsOrThrow(committed)) {
+        std::filesystem::remove_all(copying); // an earlier end that the committed one carries on
         SaveFiles(directory_, sync_).DeleteGamePlayInfo();
         Files::RenameDurably(committed, copying, sync_);
     }

@@ -37,13 +37,28 @@ public:
 
     GameEndJournal(std::string dataDirectory, bool sync);
 
-    // Step 1. Throws when the commit point was not reached: the files are then as before.
+    // Step 1. Throws when the commit point was not reached: the files are then as before, and so
+    // is a folder that an earlier end left (the new end is written beside it and replaces it only
+    // at the commit, so the caller must have taken it in first: TakeLeftoverInto).
     // `ranking` is absent when the end leaves the ranking unchanged.
     void Commit(const ClsData::GamePlayInfoS& totals,
                 const std::optional<std::vector<ClsData::GameRankInfo>>& ranking) const;
     // Steps 2 to 4 of a committed end, from wherever an earlier attempt stopped; nothing when no
     // end is committed. Throws on a failure (the folder stays for the next attempt).
     Outcome Finish() const;
+
+    // The outcome of a committed end that is not finished yet (its folder is still there): an end
+    // of an earlier process whose recovery failed, or of this process whose Finish failed.
+    // Nothing when there is none; throws when its files cannot be read.
+    Outcome Leftover() const;
+    // Takes a leftover end's outcome into the totals and the ranking in memory, so that the next
+    // end, which replaces the folder, carries it on: the rescued counts and the best score come
+    // from the outcome, the item stock from memory (items are used and refilled between ends);
+    // the ranking is the outcome's, with the rows of an unfinished game marked current in memory
+    // since that end (dated after all its rows) placed in it by score. Taking in the same
+    // outcome twice changes nothing.
+    static void TakeLeftoverInto(const Outcome& leftover, ClsData::GamePlayInfoS& totals,
+                                 std::vector<ClsData::GameRankInfo>& ranking);
 
     // Finishes an end that an earlier process committed but did not finish; the first call of a
     // process only (later ends of the same process are finished by their own Finish, and their

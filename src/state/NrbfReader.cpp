@@ -88,9 +88,8 @@ public:
             }
             afterLibrary = false;
         }
-        if (!in_.AtEnd()) {
-            in_.Fail(std::to_string(in_.Remaining()) + " bytes after MessageEnd");
-        }
+        // Bytes after MessageEnd are left unread, as a standard reader leaves them: the stream
+        // ended there (another writer may pad the file).
         Validate();
         return std::move(graph_);
     }

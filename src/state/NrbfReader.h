@@ -2,8 +2,9 @@
 // Parses one [MS-NRBF] serialization stream (as the .NET binary formatter writes it) into an
 // NrbfGraph. Accepts every record a serialization stream may hold: class records with and without
 // member types, ClassWithId, strings, MemberPrimitiveTyped, references in any direction, ids with
-// gaps and negative ids, null runs, and all array records. Rejects with NrbfError: remoting
-// messages, unknown or misplaced records, truncation, bytes after MessageEnd, duplicate ids,
+// gaps and negative ids, null runs, and all array records; bytes after MessageEnd are ignored, as
+// a standard reader ignores them. Rejects with NrbfError: remoting
+// messages, unknown or misplaced records, truncation, duplicate ids,
 // references to ids that never come, cycles through references, and lengths or counts larger
 // than the bytes left. It never recurses and never reserves more than the bytes it was given.
 // Use NrbfRecords for the game's files; use this directly for generic tools (the inspector).

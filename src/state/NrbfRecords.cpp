@@ -6,6 +6,8 @@
 
 #include <array>
 #include <bit>
+#include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -158,9 +160,52 @@ const Graph::ClassObject& ExpectClass(const Graph::Object& object, std::string_v
     return *c;
 }
 
+// The integer types another writer may store an Int32 member as; a value that fits in an Int32
+// is read without loss.
+bool IsInteger(P type) {
+    switch (type) {
+    case P::Byte:
+    case P::SByte:
+    case P::Int16:
+    case P::UInt16:
+    case P::Int32:
+    case P::UInt32:
+    case P::Int64:
+    case P::UInt64:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The value of an integer primitive, sign-extended from its width; nullopt when it does not fit
+// in 64 signed bits (a UInt64 past Int64's range).
+std::optional<std::int64_t> IntegerValue(const Graph::Primitive& p) {
+    switch (p.type) {
+    case P::SByte:
+        return static_cast<std::int8_t>(static_cast<std::uint8_t>(p.bits));
+    case P::Int16:
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(p.bits));
+    case P::Int32:
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(p.bits));
+    case P::Int64:
+        return static_cast<std::int64_t>(p.bits);
+    case P::UInt64:
+        if (p.bits > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(p.bits);
+    default: // Byte, UInt16, UInt32: the bits as read, zero-extended
+        return static_cast<std::int64_t>(p.bits);
+    }
+}
+
 bool DeclaredTypeFits(const NrbfMemberType& declared, Kind kind) {
     if (declared.binaryType == BT::Object) {
         return true; // the value itself is checked
+    }
+    if (kind == Kind::Int32) {
+        return declared.binaryType == BT::Primitive && IsInteger(declared.primitive);
     }
     if (IsPrimitive(kind)) {
         return declared.binaryType == BT::Primitive && declared.primitive == PrimitiveOf(kind);
@@ -202,7 +247,18 @@ public:
     }
     bool Bool(std::string_view name) const { return Primitive(name, P::Boolean).bits != 0; }
     std::int32_t Int32(std::string_view name) const {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Primitive(name, P::Int32).bits));
+        const auto* p = std::get_if<Graph::Primitive>(&Value(name));
+        if (p == nullptr || !IsInteger(p->type)) {
+            throw NrbfError(Where() + "member " + std::string(name) + " is not a " + NrbfPrimitiveName(P::Int32));
+        }
+        const std::optional<std::int64_t> value = IntegerValue(*p);
+        if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+            *value > std::numeric_limits<std::int32_t>::max()) {
+            throw NrbfError(Where() + "member " + std::string(name) + " holds " + NrbfPrimitiveName(p->type) + " " +
+                            (value ? std::to_string(*value) : std::to_string(p->bits)) + ", beyond an " +
+                            NrbfPrimitiveName(P::Int32));
+        }
+        return static_cast<std::int32_t>(*value);
     }
     float Single(std::string_view name) const {
         return std::bit_cast<float>(static_cast<std::uint32_t>(Primitive(name, P::Single).bits));

@@ -4,7 +4,9 @@
 #include "state/NrbfError.h"
 
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 SaveFiles::SaveFiles(std::string dataDirectory, bool sync, std::string libraryName)
@@ -37,7 +39,28 @@ template <class T, class Decode> SaveFiles::Result<T> SaveFiles::Read(std::strin
         }
         return {Outcome::Loaded, decode(bytes), {}};
     } catch (const std::exception& e) {
-        return {Outcome::Failed, std::nullopt, e.what()};
+        return {Outcome::Failed, std::nullopt, e.what() + KeepRefusedCopy(path)};
+    }
+}
+
+std::string SaveFiles::KeepRefusedCopy(const std::string& path) const {
+    const std::string copy = path + std::string(RefusedSuffix);
+    try {
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(path, error);
+        if (error || !std::filesystem::is_regular_file(status) || std::filesystem::file_size(path) == 0) {
+            return {}; // nothing to mend: a folder, a pipe, a link, an empty or vanished file
+        }
+        if (std::filesystem::file_size(path) > MaxRefusedCopyBytes) {
+            return "; no copy kept: the file is too large to be a save file";
+        }
+        // Copied beside the copy and renamed over it, so that a kill leaves a whole copy.
+        const std::string partial = copy + ".partial";
+        std::filesystem::copy_file(path, partial, std::filesystem::copy_options::overwrite_existing);
+        Files::RenameDurably(partial, copy, sync_);
+        return "; kept as " + copy;
+    } catch (const std::exception& e) {
+        return std::string("; no copy kept: ") + e.what();
     }
 }
 

@@ -6,6 +6,9 @@
 // for files made by Queued, go through a write queue that reports the failure later.
 // Anything but a regular file of at most MaxFileBytes fails without being read. A read first
 // waits for the game's queued writes of that file, so it never sees an older content.
+// A regular file with content that fails is first copied to "<name>.refused" (replacing an older
+// copy), before any write can replace it, and the failure's message names the copy: its rows
+// can be mended with the save-file tool and put back.
 
 #include "platform/io/FileWriteQueue.h"
 #include "state/BoardModel.h"
@@ -35,6 +38,11 @@ public:
     // The game's largest file, the board image, is under 3 KB. A larger file is no save of the
     // game, and reading it whole and parsing it would cost memory in proportion to its size.
     static constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{256} * 1024;
+
+    // Appended to a file's path for the copy of its last refused content.
+    static constexpr std::string_view RefusedSuffix = ".refused";
+    // A refused file larger than this is not copied: it is no save of the game that grew.
+    static constexpr std::uintmax_t MaxRefusedCopyBytes = 64 * MaxFileBytes;
 
     enum class Outcome { Missing, Empty, Loaded, Failed };
 
@@ -83,6 +91,8 @@ private:
     template <class T, class Decode> Result<T> Read(std::string_view fileName, Decode decode) const;
     void Write(std::string_view fileName, std::vector<std::uint8_t> bytes) const;
     void Remove(std::string_view fileName) const;
+    // Copies the refused regular file at `path` to its ".refused" name; the text for the log.
+    std::string KeepRefusedCopy(const std::string& path) const;
 
     std::string directory_;
     bool sync_;

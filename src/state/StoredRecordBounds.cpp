@@ -46,6 +46,12 @@ void BoundScoresAndCounts(Corrections& out, ClsData::GamePlayInfoS& record) {
     if (!record.PlayRescueCount_) {
         return;
     }
+    const auto kinds = static_cast<std::size_t>(StoredRecordBounds::TopLevel());
+    if (record.PlayRescueCount_->size() > kinds) {
+        out.Add("PlayRescueCount_ holds " + std::to_string(record.PlayRescueCount_->size()) +
+                " entries, kept the first " + std::to_string(kinds));
+        record.PlayRescueCount_->resize(kinds);
+    }
     int bad = 0;
     for (double& count : *record.PlayRescueCount_) {
         if (!std::isfinite(count) || count < 0) {
@@ -96,6 +102,49 @@ std::string StoredRecordBounds::BoundRankRow(ClsData::GameRankInfo& row) {
 std::string StoredRecordBounds::BoundUndoCount(std::int32_t& count) {
     Corrections out;
     out.Clamp("undo count", count, 0, UndoSteps);
+    return out.Text();
+}
+
+std::string StoredRecordBounds::NormaliseRanking(std::vector<ClsData::GameRankInfo>& rows) {
+    Corrections out;
+    const auto filled = [](const ClsData::GameRankInfo& row) { return row.Score > 0; };
+    const auto byScore = [](const ClsData::GameRankInfo& a, const ClsData::GameRankInfo& b) {
+        return a.Score > b.Score;
+    };
+    const auto empty = std::stable_partition(rows.begin(), rows.end(), filled);
+    if (!std::is_sorted(rows.begin(), empty, byScore) || !std::all_of(rows.begin(), empty, filled) ||
+        std::any_of(empty, rows.end(), filled)) {
+        out.Add("rows out of order, sorted by score");
+    }
+    std::stable_sort(rows.begin(), empty, byScore);
+    auto current = rows.end();
+    int marked = 0;
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
+        if (row->CurrPlay) {
+            ++marked;
+            if (current == rows.end() || row->WDate.ticks > current->WDate.ticks) {
+                current = row;
+            }
+        }
+    }
+    if (marked > 1) {
+        out.Add(std::to_string(marked) + " rows marked current, kept the one written last (score " +
+                std::to_string(static_cast<long long>(current->Score)) + ")");
+        for (auto row = rows.begin(); row != rows.end(); ++row) {
+            row->CurrPlay = row == current;
+        }
+    }
+    return out.Text();
+}
+
+std::string StoredRecordBounds::BoundTimerRow(ClsData::ADInfoStru& row) {
+    Corrections out;
+    if (!std::isfinite(row.timeRest_) || row.timeRest_ < 0 || row.timeRest_ > TimerSeconds) {
+        const float bounded = std::isfinite(row.timeRest_) ? std::clamp(row.timeRest_, 0.0F, TimerSeconds) : 0.0F;
+        out.Add("timeRest_ " + std::to_string(row.timeRest_) + " is outside 0.." +
+                std::to_string(static_cast<int>(TimerSeconds)) + " s, kept as " + std::to_string(bounded));
+        row.timeRest_ = bounded;
+    }
     return out.Text();
 }
 

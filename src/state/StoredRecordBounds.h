@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class StoredRecordBounds {
 public:
@@ -20,7 +21,8 @@ public:
 
     // The game in progress (GamePlayCurr): coming animals outside 1..top level are drawn anew
     // (they become -1), the highest level is kept within 0..top level, the item uses within
-    // 0..4, scores and counts finite and not negative.
+    // 0..4, scores and counts finite and not negative, and the counts by kind no more than the
+    // kinds (the entries past them are no animal's and are dropped).
     static std::string BoundGameRecord(ClsData::GamePlayInfoS& game);
     // The totals (GamePlayTotal): the item stock within 0..ItemStockLimit, scores and counts
     // finite and not negative.
@@ -29,6 +31,14 @@ public:
     // negative.
     static std::string BoundRankRow(ClsData::GameRankInfo& row);
     static std::string BoundUndoCount(std::int32_t& count);
+    // The ranking table: filled rows first by falling score (equal scores keep their order),
+    // empty rows (score 0) after them, and at most one row marked current, the one written last.
+    static std::string NormaliseRanking(std::vector<ClsData::GameRankInfo>& rows);
+    // One refill timer: the remaining cool-down within 0..TimerSeconds (a finite number).
+    static std::string BoundTimerRow(ClsData::ADInfoStru& row);
+
+    // The longest cool-down of a refill panel.
+    static constexpr float TimerSeconds = 900;
 
     // `stock` + `amount`, never past ItemStockLimit (nor below 0).
     static std::int32_t AddToStock(std::int32_t stock, std::int32_t amount);

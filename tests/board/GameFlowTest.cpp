@@ -212,40 +212,41 @@ TEST_F(GameFlowTest, AGameRecordWithoutBoardImageGivesAnEmptyBoardAndALogLine) {
     EXPECT_EQ(Picture(), (BoardPicture{"4 . . . ."}));
 }
 
-// Images that cannot be laid out: the layout stops at the bad entry, one line is logged, the
-// board keeps what was laid out before it and plays on consistently.
+// Images with an entry that cannot be laid out: that position stays free, the entries after it
+// are laid out as stored, one line says what was left out, and the board plays on consistently.
 struct BadImageCase {
     const char* name;
     void (*spoil)(ClsPlay::BoardImage&);
-    BoardPicture expected; // the board laid out before the bad entry
+    BoardPicture expected; // the board laid out without the bad entry
 };
 
 const BadImageCase BadImages[] = {
-    {"a piece beyond the pool", [](ClsPlay::BoardImage& image) { image[3]->Aidx_ = 40; }, {"1 2 1 . ."}},
-    {"a level beyond 23", [](ClsPlay::BoardImage& image) { image[3]->Value_ = 24; }, {"1 2 1 . ."}},
-    {"a level below 1", [](ClsPlay::BoardImage& image) { image[3]->Value_ = 0; }, {"1 2 1 . ."}},
-    {"one piece on two positions", [](ClsPlay::BoardImage& image) { image[3]->Aidx_ = 0; }, {"1 2 1 . ."}},
-    {"an entry that points elsewhere", [](ClsPlay::BoardImage& image) { image[3]->BeadCellidx_ = 0; }, {"1 2 1 . ."}},
+    {"a piece beyond the pool", [](ClsPlay::BoardImage& image) { image[3]->Aidx_ = 40; }, {"1 2 1 . 1"}},
+    {"a level beyond 23", [](ClsPlay::BoardImage& image) { image[3]->Value_ = 24; }, {"1 2 1 . 1"}},
+    {"a level below 1", [](ClsPlay::BoardImage& image) { image[3]->Value_ = 0; }, {"1 2 1 . 1"}},
+    {"one piece on two positions", [](ClsPlay::BoardImage& image) { image[3]->Aidx_ = 0; }, {"1 2 1 . 1"}},
+    {"an entry that points elsewhere", [](ClsPlay::BoardImage& image) { image[3]->BeadCellidx_ = 0; }, {"1 2 1 . 1"}},
     {"a piece on a free position",
      [](ClsPlay::BoardImage& image) { image[3]->state_ = CellState::EMPTY; },
-     {"1 2 1 . ."}},
-    {"an empty entry", [](ClsPlay::BoardImage& image) { image[3].reset(); }, {"1 2 1 . ."}},
+     {"1 2 1 . 1"}},
+    {"an empty entry", [](ClsPlay::BoardImage& image) { image[3].reset(); }, {"1 2 1 . 1"}},
     {"a short image", [](ClsPlay::BoardImage& image) { image.resize(3); }, {"1 2 1 . ."}},
-    {"a long image", [](ClsPlay::BoardImage& image) { image.resize(40); }, {"1 2 1 2 ."}},
+    {"a long image", [](ClsPlay::BoardImage& image) { image.resize(40); }, {"1 2 1 2 1"}},
 };
 
 class BadImageTest : public BoardFixture, public ::testing::WithParamInterface<BadImageCase> {};
 
 TEST_P(BadImageTest, NeverCrashesNorDoublesAPiece) {
-    ClsPlay::BoardImage image = Image({"1 2 1 2 ."});
+    ClsPlay::BoardImage image = Image({"1 2 1 2 1"});
     GetParam().spoil(image);
     Files().WriteBoardImage(image);
     Files().WriteGamePlayCurr(Record(50, 2));
     StartPlayScene();
     EXPECT_EQ(Picture(), GetParam().expected);
-    EXPECT_TRUE(HasLineStartingWith(ErrorLogLines(), "ClsPlay::PlayGameStart error="));
+    EXPECT_TRUE(HasLineStartingWith(ErrorLogLines(), "ClsPlay::FileGamePlayDataLoad=board image entries left free: "));
+    EXPECT_EQ(ErrorLogLines().size(), 1u);
     ExpectConsistentBoard();
-    for (std::int32_t col : {3, 3, 4, 0, 1}) {
+    for (std::int32_t col : {3, 3, 4, 4, 0, 1}) {
         TapColumn(col, 5);
         ExpectConsistentBoard();
     }

@@ -7,6 +7,7 @@
 #include "platform/io/Files.h"
 #include "state/ClsGameCom.h"
 #include "state/GameEndJournal.h"
+#include "state/NrbfRecords.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -70,8 +72,9 @@ TEST_F(StoredGameTest, ComingAnimalsBeyondTheLevelsAreDrawnAnewAndNeverStored) {
     EXPECT_EQ(ErrorLogLines().size(), 1u);
 }
 
-// The reader rows of a continued game's record and undo count: a missing or empty undo file
-// counts 10 undos; an unreadable record or undo file gives a fresh game and 10 undos, with one line.
+// The reader rows of a continued game's record and undo count: a missing, empty or unreadable
+// undo file counts 10 undos and keeps the game (the unreadable one with its line); an
+// unreadable record gives a fresh game and 10 undos, with one line.
 TEST_F(StoredGameTest, EachFileOfAStoredGameGivesItsFallbackWithAtMostOneLine) {
     struct Case {
         const char* name;
@@ -85,14 +88,19 @@ TEST_F(StoredGameTest, EachFileOfAStoredGameGivesItsFallbackWithAtMostOneLine) {
         {"all stored", {}, std::nullopt, 100, 7, 0},
         {"undo count missing", SaveFiles::UndoCountFile, std::nullopt, 100, 10, 0},
         {"undo count empty", SaveFiles::UndoCountFile, "", 100, 10, 0},
-        {"undo count unreadable", SaveFiles::UndoCountFile, "not a record", 0, 10, 1},
+        {"undo count unreadable", SaveFiles::UndoCountFile, "not a record", 100, 10, 1},
+        {"undo count of another shape", SaveFiles::UndoCountFile, "ranking", 100, 10, 1},
         {"game record unreadable", SaveFiles::GamePlayCurrFile, "not a record", 0, 10, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoreGame(SevenAnimals, Record(100, 4, 2, 3), 7);
         const std::string path = Files().PathOf(c.file);
-        if (c.contents) {
+        if (c.contents == "ranking") {
+            const auto bytes = NrbfRecords().EncodeRanking(std::vector<ClsData::GameRankInfo>(10));
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        } else if (c.contents) {
             std::ofstream(path, std::ios::binary | std::ios::trunc) << *c.contents;
         } else if (!c.file.empty()) {
             std::filesystem::remove(path);
@@ -103,6 +111,32 @@ TEST_F(StoredGameTest, EachFileOfAStoredGameGivesItsFallbackWithAtMostOneLine) {
         EXPECT_EQ(ClsData::G_UndoCount, c.undo);
         EXPECT_EQ(LinesWith("::ClsPlay::FileGamePlayInfoLoad=") - before, c.lines);
     }
+}
+
+// An unreadable game record beside a sound board: the ranking's row of the unfinished game
+// (written when the player left for the menu) carries its score, so the board goes on.
+TEST_F(StoredGameTest, AnUnreadableRecordKeepsTheBoardWhenTheRankingHoldsTheGame) {
+    StoreGame(SevenAnimals, Record(100, 4, 2, 3), 7);
+    std::ofstream(Files().PathOf(SaveFiles::GamePlayCurrFile), std::ios::binary | std::ios::trunc) << "not a record";
+    ClsData::GameRankCurr.assign(10, {});
+    ClsData::GameRankCurr[0] = ClsData::GameRankInfo(3, 400, 6, false, {});
+    ClsData::GameRankCurr[1] = ClsData::GameRankInfo(5, 90, 3, true, {});
+    StartPlayScene();
+    EXPECT_EQ(Picture(), SevenAnimals);
+    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 90);
+    EXPECT_EQ(ClsData::GamePlayCurr.MaxValue_, 4) << "the board's highest animal";
+    EXPECT_EQ(ClsData::G_UndoCount, 10);
+    EXPECT_EQ(LinesWith("::ClsPlay::FileGamePlayInfoLoad=the stored board goes on with the score 90"), 1);
+    TapColumn(4, 6);
+    ExpectStoredGameInRange();
+
+    // Without a row of the unfinished game there is no score to go on with: a new game.
+    StoreGame(SevenAnimals, Record(100, 4, 2, 3), 7);
+    std::ofstream(Files().PathOf(SaveFiles::GamePlayCurrFile), std::ios::binary | std::ios::trunc) << "not a record";
+    ClsData::GameRankCurr[1].CurrPlay = false;
+    StartPlayScene();
+    EXPECT_TRUE(Picture().empty());
+    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0);
 }
 
 TEST_F(StoredGameTest, ItemUsesAndUndoCountAtTheLimitsAreBoundedWithALine) {
@@ -219,6 +253,64 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
     EXPECT_FALSE(Files::Exists(Files().PathOf(SaveFiles::GamePlayCurrFile)));
     for (const std::string_view folder :
          {GameEndJournal::PendingFolder, GameEndJournal::CommittedFolder, GameEndJournal::CopyingFolder}) {
+        EXPECT_FALSE(Files::Exists(dataPath + std::string(folder))) << folder;
+    }
+}
+
+// A run whose end fails while copying (disk full), a next run whose one recovery fails too and
+// that then ends a game of its own: both games are in the totals and the ranking, once each.
+TEST_F(StoredGameTest, AnEndLeftUnfinishedByTwoRunsIsCarriedOnByTheNextEnd) {
+    const std::string dataPath = DataPath();
+    ClsData::GamePlayTotal = StoredTotals();
+    ClsData::GameRankCurr.assign(10, {});
+    ClsData::GameRankCurr[0] = ClsData::GameRankInfo(4, 400, 6, false, {});
+    ClsData::GameRankCurr[1] = ClsData::GameRankInfo(5, 90, 2, true, {}); // the game, left for the menu once
+    Files().WriteGamePlayTotal(ClsData::GamePlayTotal);
+    Files().WriteRank(ClsData::GameRankCurr);
+    ClsData::GamePlayInfoS game = Record(100, 2);
+    game.RescueTot_ = 7;
+    (*game.PlayRescueCount_)[0] = 7;
+    StoreGame(FullBoard(), game);
+    StartPlayScene();
+    renamesLeft = 3; // the end's folder is committed; copying its totals fails, and all after it
+    Files::SetBeforeRenameHookForTests([](const std::string&) {
+        if (--renamesLeft <= 0) {
+            throw std::system_error(ENOSPC, std::generic_category(), "write");
+        }
+    });
+    TapColumn(2, 1);
+    ASSERT_TRUE(Files::Exists(dataPath + std::string(GameEndJournal::CopyingFolder)));
+
+    // The next run: its recovery fails as well; the menu reads the files as they are.
+    ClsData::ResetToInitialValues();
+    GameEndJournal::AllowRecoveryAgainForTests();
+    ClsData::PlaySetting.FirstGame = false;
+    ClsData::G_RootPAthpersistentDataPath = dataPath;
+    ClsGameCom::FinishInterruptedGameEnd();
+    Files::SetBeforeRenameHookForTests(nullptr);
+    ClsData::GamePlayTotal = Files().ReadGamePlayTotal().value.value();
+    ClsData::GameRankCurr = Files().ReadRank().value.value();
+    ClsData::GamePlayTotal.ItemUse2_ = 98; // an item used in this run
+    ClsData::GamePlayInfoS second = Record(60, 2);
+    second.RescueTot_ = 3;
+    (*second.PlayRescueCount_)[1] = 3;
+    StoreGame(FullBoard(), second);
+    StartPlayScene();
+    TapColumn(2, 1);
+
+    const auto totals = Files().ReadGamePlayTotal().value.value();
+    EXPECT_EQ(totals.RescueTot_, 60) << "50 before, 7 and 3 rescued";
+    EXPECT_EQ((*totals.PlayRescueCount_)[0], 9);
+    EXPECT_EQ((*totals.PlayRescueCount_)[1], 5);
+    EXPECT_EQ(totals.ItemUse2_, 98);
+    const auto ranking = Files().ReadRank().value.value();
+    ASSERT_EQ(ranking.size(), 10u);
+    EXPECT_EQ(ranking[0].Score, 400);
+    EXPECT_EQ(ranking[1].Score, 100);
+    EXPECT_EQ(ranking[2].Score, 60);
+    EXPECT_EQ(ranking[3].Score, 0) << "each game once";
+    EXPECT_TRUE(std::none_of(ranking.begin(), ranking.end(), [](const auto& row) { return row.CurrPlay; }));
+    for (const std::string_view folder : {GameEndJournal::CommittedFolder, GameEndJournal::CopyingFolder}) {
         EXPECT_FALSE(Files::Exists(dataPath + std::string(folder))) << folder;
     }
 }

@@ -15,3 +15,8 @@ set_tests_properties(e2e_play_round_trip PROPERTIES LABELS e2e SKIP_RETURN_CODE 
 add_test(NAME e2e_hostile_files
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/HostileFilesTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
 set_tests_properties(e2e_hostile_files PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)
+# A stored game beside damaged side files (undo count, one board entry, padded totals, a ranking
+# the game refuses): the game goes on, the refused ranking is kept as its copy and mended.
+add_test(NAME e2e_damaged_files
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/DamagedFilesTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
+set_tests_properties(e2e_damaged_files PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)

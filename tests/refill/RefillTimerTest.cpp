@@ -188,6 +188,22 @@ TEST_F(RefillTimers, ShortSaveTimeReadiesKindsOneToThreeOnly) {
     EXPECT_EQ(ClsData::ADInfo.at(4).timeStd_, 900) << "stored lengths are replaced";
 }
 
+// A cool-down the game never stores (1e30 s: that panel would never refill) is kept within its
+// length at the load, with one line, also on the branch that keeps the last row's stored time.
+TEST_F(RefillTimers, AStoredCoolDownPastItsLengthIsBoundedWithALine) {
+    std::vector<ClsData::ADInfoStru> rows(5);
+    for (int i = 0; i < 5; ++i) {
+        rows[static_cast<std::size_t>(i)] = {i, 900, 0, std::nullopt};
+    }
+    rows[4].timeRest_ = 1e30F;
+    rows[0].SDate = "2026031412"; // 10 digits: row 4 keeps its stored time
+    menu.Files().WriteADInfo(rows);
+    menu.StartMenu();
+    EXPECT_EQ(Rest(4), 900);
+    EXPECT_EQ(menu.LogCount("::ClsADMgr::FileADInfoLoad=row 4: timeRest_ "), 1);
+    EXPECT_EQ(menu.LogLines().size(), 1u);
+}
+
 TEST_F(RefillTimers, BadTimerFilesGiveFreshTimersAndOneLogLine) {
     struct Case {
         const char* what;

@@ -198,6 +198,36 @@ TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
     EXPECT_EQ(menu.LogLines().size(), 1u);
 }
 
+// A table the game never writes (rows out of order, two marked current): sorted by score with
+// one row marked current, the one written last, so that the game in progress never lands above
+// a better row.
+TEST(MenuStart, ARankingOutOfOrderIsSortedWithOneCurrentRow) {
+    MenuHarness menu;
+    const std::vector<ClsData::GameRankInfo> rows = {{2, 300, 4, true, MenuHarness::At(2025, 1, 1, 0, 0, 0)},
+                                                     {5, 900, 6, false, MenuHarness::At(2025, 1, 2, 0, 0, 0)},
+                                                     {1, 100, 3, true, MenuHarness::At(2025, 1, 3, 0, 0, 0)}};
+    menu.Files().WriteRank(rows);
+    menu.StartMenu();
+    EXPECT_EQ(ClsData::GameRankCurr[0].Score, 900);
+    EXPECT_EQ(ClsData::GameRankCurr[1].Score, 300);
+    EXPECT_FALSE(ClsData::GameRankCurr[1].CurrPlay);
+    EXPECT_EQ(ClsData::GameRankCurr[2].Score, 100);
+    EXPECT_TRUE(ClsData::GameRankCurr[2].CurrPlay);
+    EXPECT_EQ(menu.Text("TopScore"), "900");
+    EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileRankLoad=rows out of order, sorted by score; 2 rows marked current"),
+              1);
+
+    // The game in progress (row 3) goes on to 500 and is left for the menu: it passes the 300 only.
+    ClsData::GamePlayCurr.Score_ = 500;
+    ClsPlay::GameScoreDataCheck(false);
+    const auto stored = menu.Files().ReadRank().value.value();
+    EXPECT_EQ(stored[0].Score, 900);
+    EXPECT_EQ(stored[1].Score, 500);
+    EXPECT_TRUE(stored[1].CurrPlay);
+    EXPECT_EQ(stored[2].Score, 300);
+    EXPECT_EQ(stored[3].Score, 0);
+}
+
 TEST(MenuStock, SetItem99RefreshesTheCountersWithoutSavingTheTotals) {
     MenuHarness menu;
     menu.StartMenu();

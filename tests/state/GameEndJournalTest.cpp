@@ -4,6 +4,7 @@
 
 #include "state/GameEndJournal.h"
 
+#include "TempDir.h"
 #include "platform/io/Files.h"
 #include "platform/io/TempDir.h"
 #include "state/SaveFiles.h"
@@ -140,6 +141,57 @@ TEST(GameEndJournal, TheNextStartFinishesACommittedEndOnce) {
     end.journal.Commit(Totals(60), std::nullopt);
     EXPECT_FALSE(end.journal.RecoverOnce().totals.has_value()) << "only the first start recovers";
     EXPECT_TRUE(Files::Exists(end.files.PathOf(SaveFiles::GamePlayCurrFile)));
+}
+
+// An end whose copying failed, then a next end that carries it on (its outcome holds both
+// games) killed right after its commit: the copying folder is still there beside the new one.
+// The next start finishes the new end and drops the old one, which it holds.
+TEST(GameEndJournal, ACommittedEndSupersedesTheEarlierEndItCarriesOn) {
+    GameEndFiles end;
+    end.journal.Commit(Totals(57), Ranking(900));
+    const std::string dir = end.dir.path();
+    std::filesystem::rename(dir + std::string(GameEndJournal::CommittedFolder),
+                            dir + std::string(GameEndJournal::CopyingFolder)); // its copying failed
+    EXPECT_EQ(end.journal.Leftover().totals, Totals(57));
+    end.journal.Commit(Totals(60), Ranking(950));
+    std::filesystem::create_directories(dir + std::string(GameEndJournal::CopyingFolder));
+    SaveFiles(dir + std::string(GameEndJournal::CopyingFolder), false).WriteGamePlayTotal(Totals(57));
+
+    const GameEndJournal::Outcome outcome = end.journal.RecoverOnce();
+    EXPECT_EQ(outcome.totals, Totals(60));
+    EXPECT_EQ(end.files.ReadGamePlayTotal().value, Totals(60));
+    EXPECT_EQ(end.files.ReadRank().value, Ranking(950));
+    EXPECT_TRUE(end.GameGone());
+    EXPECT_TRUE(end.NoJournalLeft());
+}
+
+// Taking a leftover end into memory: its rescued counts and best score, memory's item stock,
+// its ranking with the row of a game left for the menu since (dated after all its rows); the
+// same leftover taken in twice changes nothing.
+TEST(GameEndJournal, ALeftoverEndIsTakenIntoMemoryOnce) {
+    const auto at = [](std::int64_t ticks) { return DateTime{ticks, DateTimeKind::Local}; };
+    GameEndJournal::Outcome leftover{Totals(57), Ranking(900)};
+    (*leftover.ranking)[0].WDate = at(10);
+    (*leftover.ranking)[1] = ClsData::GameRankInfo(2, 100, 3, false, at(20)); // the finished game
+    ClsData::GamePlayInfoS totals = Totals(50);
+    totals.ItemUse2_ = 9;
+    std::vector<ClsData::GameRankInfo> ranking = Ranking(900);
+    ranking[0].WDate = at(10);
+    ranking[1] = ClsData::GameRankInfo(1, 60, 2, true, at(15));  // that game when it was left for the menu
+    ranking[2] = ClsData::GameRankInfo(1, 300, 4, true, at(30)); // a game of this run, left for the menu
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        GameEndJournal::TakeLeftoverInto(leftover, totals, ranking);
+        EXPECT_EQ(totals.RescueTot_, 57);
+        EXPECT_EQ(totals.ItemUse2_, 9);
+        EXPECT_EQ(totals.ItemUse1_, 4);
+        ASSERT_EQ(ranking.size(), 10u);
+        EXPECT_EQ(ranking[0].Score, 900);
+        EXPECT_EQ(ranking[1].Score, 300);
+        EXPECT_TRUE(ranking[1].CurrPlay);
+        EXPECT_EQ(ranking[2], (*leftover.ranking)[1]);
+        EXPECT_EQ(ranking[3].Score, 0);
+    }
 }
 
 TEST(GameEndJournal, AnEndThatLeavesTheRankingCopiesTheTotalsOnly) {

@@ -19,7 +19,7 @@ using B = NrbfBytes;
 using Bytes = std::vector<std::uint8_t>;
 using CellState = ClsPlayModel::CellState;
 
-constexpr std::uint8_t Bool = 1, Dbl = 6, I32 = 8, Sgl = 11, Date = 13;
+constexpr std::uint8_t Bool = 1, Dbl = 6, I16 = 7, I32 = 8, I64 = 9, Sgl = 11, Date = 13, U32 = 15;
 const NrbfRecords records;
 
 const std::vector<B::Member> PlayMembers = {
@@ -254,6 +254,28 @@ std::vector<B::Member> PlayMembersWith(std::size_t index, B::Member replacement)
     return m;
 }
 
+// Forms another writer of the format may produce, which a standard reader takes without loss:
+// padding after the end record, and integers of another width whose value fits in an Int32.
+TEST(NrbfReaderTest, ReadsPaddingAfterTheEndAndWiderIntegersThatFit) {
+    EXPECT_EQ(NrbfRecords::DecodePlaySetting(WithTail(Play(), {0, 0, 0, 11, 42})), PlayValue);
+    EXPECT_EQ(NrbfRecords::DecodeUndoCount(WithTail(NrbfRecords::EncodeUndoCount(7), {0})), 7);
+
+    auto members = PlayMembersWith(5, {"LangSelect", B::Prim(I64)});
+    members[6] = {"JoyPos", B::Prim(I16)};
+    const Bytes widths = PlayWith(members, [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).u64(1).u8(0xFB).u8(0xFF); });
+    ClsData::PlaySettingStru expected = PlayValue;
+    expected.JoyPos = -5; // an Int16 is sign-extended
+    EXPECT_EQ(NrbfRecords::DecodePlaySetting(widths), expected);
+
+    const Bytes typed = PlayWith(PlayMembersWith(6, {"JoyPos", B::Obj()}),
+                                 [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1).u8(8).u8(I64).u64(5); });
+    EXPECT_EQ(NrbfRecords::DecodePlaySetting(typed), PlayValue);
+    const Bytes negative = PlayWith(PlayMembersWith(5, {"LangSelect", B::Prim(I64)}), [](B& b) {
+        b.u8(1).u8(0).u8(0).u8(0).u8(1).u64(static_cast<std::uint64_t>(-3)).i32(5);
+    });
+    EXPECT_EQ(NrbfRecords::DecodePlaySetting(negative).LangSelect, -3);
+}
+
 const Reject rejects[] = {
     {"empty stream", [] { return Bytes{}; }, AsPlay, "stream ends"},
     {"no header", [] { return Bytes{11}; }, AsPlay, "does not start with a SerializedStreamHeader"},
@@ -263,7 +285,6 @@ const Reject rejects[] = {
          return b.u8(0).i32(1).i32(-1).i32(2).i32(0).end().bytes;
      },
      AsPlay, "version 2.0"},
-    {"bytes after MessageEnd", [] { return WithTail(Play(), {0}); }, AsPlay, "1 bytes after MessageEnd"},
     {"unknown record",
      [] {
          B b;
@@ -327,9 +348,21 @@ const Reject rejects[] = {
     {"typed value of another type",
      [] {
          return PlayWith(PlayMembersWith(6, {"JoyPos", B::Obj()}),
-                         [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1).u8(8).u8(9).u64(5); });
+                         [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1).u8(8).u8(Dbl).f64(5); });
      },
      AsPlay, "JoyPos is not a Int32"},
+    {"an Int64 beyond an Int32",
+     [] {
+         return PlayWith(PlayMembersWith(5, {"LangSelect", B::Prim(I64)}),
+                         [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).u64(std::uint64_t{1} << 40).i32(5); });
+     },
+     AsPlay, "LangSelect holds Int64 1099511627776, beyond an Int32"},
+    {"a UInt32 beyond an Int32",
+     [] {
+         return PlayWith(PlayMembersWith(6, {"JoyPos", B::Prim(U32)}),
+                         [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1).i32(-1); });
+     },
+     AsPlay, "JoyPos holds UInt32 4294967295, beyond an Int32"},
     {"member renamed",
      [] {
          return PlayWith(PlayMembersWith(6, {"JoyPosition", B::Prim(I32)}), PlayValues);

@@ -3,6 +3,7 @@
 
 #include "state/SaveFiles.h"
 
+#include "TempDir.h"
 #include "platform/io/FileSizeSignal.h"
 #include "platform/io/Files.h"
 #include "platform/io/TempDir.h"
@@ -102,6 +103,44 @@ TEST(SaveFilesTest, EachFileReportsMissingLoadedEmptyAndFailed) {
         const ReadBack empty = c.read(files);
         EXPECT_EQ(empty.outcome, Outcome::Empty);
         EXPECT_TRUE(empty.message.empty());
+    }
+}
+
+// A refused file with content is copied to "<name>.refused" before anything can replace it, and
+// the message names the copy; each refusal keeps the newest refused content. Nothing is copied
+// for what holds nothing to mend.
+TEST(SaveFilesTest, ARefusedFileIsKeptAsItsRefusedCopy) {
+    TempDir dir;
+    const SaveFiles files(dir.path(), false);
+    const std::string path = files.PathOf(SaveFiles::GamePlayTotalFile);
+    const std::string copy = path + ".refused";
+    const Bytes sound = NrbfRecords().EncodeSoundSetting({});
+    Files::WriteAtomically(path, sound, false);
+    const auto refused = files.ReadGamePlayTotal();
+    EXPECT_EQ(refused.outcome, Outcome::Failed);
+    EXPECT_NE(refused.message.find("found ClsData+SoundSettingStru; kept as " + copy), std::string::npos)
+        << refused.message;
+    EXPECT_EQ(Files::ReadAll(copy), sound);
+
+    files.WriteGamePlayTotal({}); // the next save replaces the file, not its copy
+    EXPECT_EQ(files.ReadGamePlayTotal().outcome, Outcome::Loaded);
+    EXPECT_EQ(Files::ReadAll(copy), sound);
+
+    const Bytes cut(sound.begin(), sound.begin() + 20);
+    Files::WriteAtomically(path, cut, false);
+    EXPECT_EQ(files.ReadGamePlayTotal().outcome, Outcome::Failed);
+    EXPECT_EQ(Files::ReadAll(copy), cut) << "the newest refused content";
+
+    for (const auto& make : std::initializer_list<std::function<void(const std::string&)>>{
+             [](const std::string& p) { Files::WriteAtomically(p, Bytes{}, false); },
+             [](const std::string& p) { std::filesystem::create_directories(p); },
+             [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }}) {
+        const std::string rank = files.PathOf(SaveFiles::RankFile);
+        std::filesystem::remove_all(rank);
+        make(rank);
+        const auto r = files.ReadRank();
+        EXPECT_EQ(r.message.find("kept as"), std::string::npos) << r.message;
+        EXPECT_FALSE(Files::Exists(rank + ".refused"));
     }
 }
 

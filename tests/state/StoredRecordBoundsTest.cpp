@@ -74,6 +74,55 @@ TEST(StoredRecordBounds, CountsAreKeptWithinWhatTheGameCanUse) {
     EXPECT_EQ(StoredRecordBounds::BoundRankRow(fine), "");
 }
 
+// Values the game never writes but a file may hold: more counts by kind than kinds, a ranking
+// out of order with two rows marked current, a cool-down of 1e30 s.
+TEST(StoredRecordBounds, ShapesTheGameNeverWritesAreNormalised) {
+    ClsData::GamePlayInfoS game;
+    game.RescueTot_ = 23;
+    game.PlayRescueCount_ = std::vector<double>(300, 1.0);
+    ClsData::GamePlayInfoS totals = game;
+    EXPECT_NE(StoredRecordBounds::BoundGameRecord(game).find("PlayRescueCount_ holds 300 entries, kept the first 23"),
+              std::string::npos);
+    EXPECT_EQ(game.PlayRescueCount_->size(), 23u);
+    StoredRecordBounds::BoundTotals(totals);
+    EXPECT_EQ(totals.PlayRescueCount_->size(), 23u);
+
+    const auto at = [](std::int64_t ticks) { return DateTime{ticks, DateTimeKind::Local}; };
+    std::vector<ClsData::GameRankInfo> rows = {{1, 50, 2, true, at(5)},
+                                               {2, 0, 0, false, {}},
+                                               {3, 400, 6, false, at(1)},
+                                               {4, 90, 3, true, at(9)},
+                                               {5, 400, 5, false, at(2)}};
+    const std::string note = StoredRecordBounds::NormaliseRanking(rows);
+    EXPECT_NE(note.find("rows out of order"), std::string::npos) << note;
+    EXPECT_NE(note.find("2 rows marked current, kept the one written last (score 90)"), std::string::npos) << note;
+    const std::vector<ClsData::GameRankInfo> expected = {{3, 400, 6, false, at(1)},
+                                                         {5, 400, 5, false, at(2)},
+                                                         {4, 90, 3, true, at(9)},
+                                                         {1, 50, 2, false, at(5)},
+                                                         {2, 0, 0, false, {}}};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(StoredRecordBounds::NormaliseRanking(rows), "") << "an ordered table stands";
+
+    struct Case {
+        float stored, kept;
+    };
+    for (const Case c : {Case{1e30F, 900},
+                         {901, 900},
+                         {-5, 0},
+                         {std::nanf(""), 0},
+                         {-INFINITY, 0},
+                         {0, 0},
+                         {900, 900},
+                         {12.5F, 12.5F}}) {
+        SCOPED_TRACE(c.stored);
+        ClsData::ADInfoStru timer{2, 900, c.stored, std::nullopt};
+        const std::string timerNote = StoredRecordBounds::BoundTimerRow(timer);
+        EXPECT_EQ(timer.timeRest_, c.kept);
+        EXPECT_EQ(timerNote.empty(), c.stored == c.kept) << timerNote;
+    }
+}
+
 TEST(StoredRecordBounds, TheRefillSaturatesAtTheStockLimit) {
     const std::int32_t limit = StoredRecordBounds::ItemStockLimit;
     EXPECT_EQ(StoredRecordBounds::AddToStock(98, 1), 99);

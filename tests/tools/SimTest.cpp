@@ -142,6 +142,40 @@ TEST_F(SimTest, RandomAndGreedyGamesPassTheChecks) {
     }
 }
 
+// A folder that holds totals and a ranking: the games played extend them, as the game's own
+// ends do (they were replaced by the simulator's fresh records).
+TEST_F(SimTest, PlayExtendsTheTotalsAndTheRankingItFinds) {
+    const std::string data = (directory_ / "kept" / "Data").string();
+    std::filesystem::create_directories(data);
+    const SaveFiles files(data, false);
+    ClsData::GamePlayInfoS totals;
+    totals.Score_ = 1e9;
+    totals.RescueTot_ = 500;
+    totals.ItemUse1_ = totals.ItemUse2_ = totals.ItemUse3_ = totals.ItemUse4_ = 7;
+    totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
+    (*totals.PlayRescueCount_)[22] = 500;
+    files.WriteGamePlayTotal(totals);
+    std::vector<ClsData::GameRankInfo> rows(10);
+    rows[0] = ClsData::GameRankInfo(500, 1e9, 23, false, {});
+    files.WriteRank(rows);
+
+    std::ostringstream out;
+    PlayOptions options;
+    options.games = 2;
+    options.store = true;
+    ASSERT_NO_THROW(SimRun::Play((directory_ / "kept").string(), options, out));
+    const auto after = files.ReadGamePlayTotal().value.value();
+    EXPECT_EQ(after.Score_, 1e9);
+    EXPECT_GT(after.RescueTot_, 500);
+    EXPECT_EQ((*after.PlayRescueCount_)[22], 500);
+    EXPECT_EQ(after.ItemUse1_, 7);
+    const auto ranking = files.ReadRank().value.value();
+    ASSERT_EQ(ranking.size(), 10u);
+    EXPECT_EQ(ranking[0], rows[0]);
+    EXPECT_GT(ranking[1].Score, 0) << "the games played follow it";
+    EXPECT_GT(ranking[2].Score, 0);
+}
+
 // A process killed at the end of a game can leave a stored full board that goes on; the game
 // ends it at the first tap, and so does the simulator, with and without the checks.
 TEST_F(SimTest, PlayEndsAStoredFullBoardAtItsFirstTap) {

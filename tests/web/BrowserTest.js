@@ -4,12 +4,15 @@
 // menu drawing (almost) nothing, a game started, ten animals dropped (the first drawn at the
 // animation frames' rate), an undo taken and the downgrade item used; the page reloaded
 // and the same board found in the saves (read through the page's hook and dumped with the
-// desktop's zoodrop-save tool), the game continued on it; the language switched; the page
+// desktop's zoodrop-save tool), the game continued on it; the language switched; a game one
+// drop from its end played to game over, then the next game opened by Home then PLAY and by the
+// popup's restart (counted once in the ranking and the totals, the next board empty); the page
 // hidden and shown (pause, resume); the saved game exported and imported into a fresh profile
 // through the page's button; the version check through fetch offering an upgrade; the back
 // button opening the quit popup, and quitting; the server stopped and the page reloaded from
-// the service worker. Any console error or uncaught exception fails it. Screenshots of the menu
-// and the play screen at 360 x 640, 390 x 844 and 412 x 915 go to the artefact folder.
+// the service worker. Any console error, uncaught exception or failed write-back of the storage
+// fails it. Screenshots of the menu and the play screen at 360 x 640, 390 x 844 and 412 x 915 go
+// to the artefact folder.
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
 
@@ -30,7 +33,7 @@ fs.mkdirSync(artefacts, { recursive: true });
 
 const Files = { play: 'LcP5GkPse7db8mSgKct7h.icfg', totals: 'Iop4RswS7XcBzq8Bmkd9Mgf.icfg',
   board: 'Ger4BuGh6moWX8bRwcqlzwP.icfg', record: 'PcF9dfrWsE3zOPdvT7UixNI.icfg', undo: 'Uxz4NfrWdE3zOPdok8UixNI.icfg',
-  timers: 'ApRwi6MdsqT9xZj2OpeAs.icfg' };
+  timers: 'ApRwi6MdsqT9xZj2OpeAs.icfg', ranking: 'RgSz5lPeRhu8Lkv3ouNx5S.icfg' };
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
@@ -168,6 +171,100 @@ async function switchLanguage(page) {
   await tap(page, 260, 410);   // English again
   await tap(page, 0, -660);
   check((await readSaves(page)).json[Files.play].members.LangSelect !== 1, 'English was not chosen again');
+}
+
+// How often the trace holds `line` now.
+async function sceneCount(page, line) {
+  return page.evaluate((l) => window.zoodrop.trace().split('\n').filter((t) => t === l).length, line);
+}
+
+// Runs `action` (a tap) and waits until it has loaded the scene `line` once more.
+async function toScene(page, line, action) {
+  const before = await sceneCount(page, line);
+  await action();
+  await waitForScene(page, line, before + 1, 5);
+  await sleep(line === 'scene GamePlay' ? 1200 : 600);
+}
+const openPlay = (page, action) => toScene(page, 'scene GamePlay', action);
+const toMenu = (page, action) => toScene(page, 'scene GameMenu', action);
+
+// A stored game one drop from its end: every position but the top of column 4 holds an animal,
+// in a checkerboard of levels 1 and 2 (no two equal neighbours), and the next animal is a 3.
+// Written into the page's save folder with the desktop tool's encoder.
+async function plantEndingGame(page, template, score, rescued) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-plant-'));
+  const encode = (shape, json) => {
+    const out = path.join(folder, shape);
+    childProcess.execFileSync(saveTool, ['write', shape, out], { input: JSON.stringify(json) });
+    return fs.readFileSync(out).toString('base64');
+  };
+  const cells = template.elements.map((e, i) => {
+    const m = e.members;
+    const free = i === 34;
+    return { members: { BeadCellidx_: i, Aidx_: free ? -1 : i, Value_: free ? -1 : 1 + ((m.col_ + m.row_) % 2),
+      row_: m.row_, col_: m.col_, x_: m.x_, y_: m.y_, Score_: 0, state_: free ? 0 : 1 } };
+  });
+  const counts = new Array(23).fill(0);
+  counts[0] = rescued;
+  const record = { members: { Score_: score, RescueTot_: rescued, MaxValue_: 2, NextValue1_: 3, NextValue2_: 1, ItemUse1_: 4,
+    ItemUse2_: 4, ItemUse3_: 4, ItemUse4_: 4, PlayRescueCount_: counts } };
+  const files = { [Files.board]: encode('board', cells), [Files.record]: encode('game-record', record) };
+  fs.rmSync(folder, { recursive: true, force: true });
+  await page.evaluate((planted) => {
+    const folderPath = '/libsdl/ZooDrop/ZooDrop/Data/';
+    for (const [name, base64] of Object.entries(planted)) {
+      Module.FS.writeFile(folderPath + name, Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+    }
+  }, files);
+}
+
+function rankingRowsWith(saves, score) {
+  return saves.json[Files.ranking].elements.filter((e) => e && e.members.Score === score);
+}
+
+// A whole game to game over, then the next game, opened by Home then PLAY and by the popup's
+// restart: the finished game is counted once in the ranking and the totals, and the next game
+// starts on an empty board (its first drop stands alone; the finished board would end at once).
+async function gameOverFlow(page) {
+  const drop = (col) => tap(page, -400 + 200 * col, -805, 1800);
+  const template = (await readSaves(page)).json[Files.board];
+  check(template, 'no stored board to take the positions from');
+  const endGame = async (score, rescued, open) => {
+    const before = await readSaves(page);
+    await plantEndingGame(page, template, score, rescued);
+    await openPlay(page, open);
+    await drop(4); // fills the board: game over
+    await sleep(1500);
+    const after = await settledSaves(page);
+    check(!after.raw[Files.board] && !after.raw[Files.record], 'the finished game is still stored');
+    check(rankingRowsWith(after, score).length === 1, `the game of ${score} is not in the ranking once`);
+    const total = (s) => s.json[Files.totals].members.RescueTot_;
+    check(total(after) === total(before) + rescued, `the totals went from ${total(before)} to ${total(after)}`);
+    return after;
+  };
+  const nextGameIsFresh = async (ended, name) => {
+    await screenshot(page, name);
+    await drop(0);
+    const saves = await settledSaves(page);
+    check(boardPieces(saves).length === 1, `${name}: the next game's board holds ${boardPieces(saves).length} animals`);
+    check(saves.json[Files.record].members.Score_ < 2, `${name}: the next game has a score`);
+    check(JSON.stringify(saves.json[Files.ranking]) === JSON.stringify(ended.json[Files.ranking]) &&
+      JSON.stringify(saves.json[Files.totals]) === JSON.stringify(ended.json[Files.totals]),
+      `${name}: the ranking or the totals changed again`);
+  };
+
+  const first = await endGame(1296, 67, () => tap(page, 0, -250));
+  await screenshot(page, 'game-over');
+  await toMenu(page, () => tap(page, -170, -340)); // the popup's home button
+  await openPlay(page, () => tap(page, 0, -250));
+  await nextGameIsFresh(first, 'play-after-game-over-home');
+
+  await toMenu(page, () => tap(page, -643, 1135)); // to the menu, then a second game to its end
+  const second = await endGame(1500, 30, () => tap(page, 0, -250));
+  await openPlay(page, () => tap(page, 170, -340)); // the popup's restart button
+  await nextGameIsFresh(second, 'play-after-game-over-restart');
+  await toMenu(page, () => tap(page, -643, 1135));
+  console.log('game over: counted once, and Home then PLAY and restart start a new game');
 }
 
 // Another device: a fresh browser profile imports the file the first one exported, through the
@@ -308,6 +405,8 @@ const problems = [];
 function watch(page) {
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push('console error: ' + m.text());
+    // A write-back to the browser's storage that failed for good: a reload would lose files.
+    if (m.text().includes('could not be stored')) problems.push('storage: ' + m.text());
   });
   page.on('pageerror', (e) => problems.push('uncaught: ' + e.message));
 }
@@ -324,6 +423,7 @@ function watch(page) {
     console.log(`played: ${boardPieces(played).length} animals on the board, undo and item taken`);
     await reloadAndContinue(page, played);
     await switchLanguage(page);
+    await gameOverFlow(page);
     await pauseAndResume(page);
     await exportToAnotherDevice(browser, page, server.url);
     await versionCheck(browser, server.url);

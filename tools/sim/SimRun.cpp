@@ -6,11 +6,15 @@
 #include "board/BoardCheck.h"
 #include "platform/engine/Random.h"
 #include "platform/io/Files.h"
+#include "screens/ClsPlayMenu.h"
+#include "state/ClsGameCom.h"
 #include "state/SaveFiles.h"
+#include "state/StoredRecordBounds.h"
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <numeric>
 #include <ostream>
 #include <stdexcept>
@@ -177,6 +181,33 @@ Json ReadScript(const std::string& path) {
     return Json::parse(in);
 }
 
+// As the menu does when it starts: an end a killed run left is finished, then the totals and the
+// ranking the folder holds are read (brought into range), so that the games played extend them
+// instead of replacing them. A file that cannot be read keeps the simulator's fresh record, and
+// says so; the file itself is kept beside as its refused copy before a game's end replaces it.
+void TakeStoredTotalsAndRanking(const std::string& dataDirectory, std::ostream& err) {
+    ClsData::G_RootPAthpersistentDataPath = dataDirectory + "/Data";
+    ClsGameCom::FinishInterruptedGameEnd();
+    const SaveFiles files(ClsData::G_RootPAthpersistentDataPath, false);
+    const auto totals = files.ReadGamePlayTotal();
+    if (totals.outcome == SaveFiles::Outcome::Loaded) {
+        ClsData::GamePlayTotal = *totals.value;
+        if (const std::string note = StoredRecordBounds::BoundTotals(ClsData::GamePlayTotal); !note.empty()) {
+            err << "zoodrop-sim: the totals: " << note << '\n';
+        }
+    } else if (totals.outcome == SaveFiles::Outcome::Failed) {
+        err << "zoodrop-sim: the totals were not read: " << totals.message << '\n';
+    }
+    const auto ranking = files.ReadRank();
+    if (ranking.outcome == SaveFiles::Outcome::Loaded) {
+        if (const std::string note = ClsPlayMenu::PlaceStoredRanking(*ranking.value); !note.empty()) {
+            err << "zoodrop-sim: the ranking: " << note << '\n';
+        }
+    } else if (ranking.outcome == SaveFiles::Outcome::Failed) {
+        err << "zoodrop-sim: the ranking was not read: " << ranking.message << '\n';
+    }
+}
+
 } // namespace
 
 std::vector<SimRun::StepKind>& SimRun::StepKinds() {
@@ -221,6 +252,7 @@ void SimRun::Play(const std::string& dataDirectory, const PlayOptions& options, 
         throw std::runtime_error("unknown policy " + options.policy);
     }
     PrepareGlobalState();
+    TakeStoredTotalsAndRanking(dataDirectory, std::cerr);
     Random::Seed(options.seed);
     SimBoard sim(dataDirectory, options.store);
     std::vector<double> scores;

@@ -252,6 +252,7 @@ void Files::RenameDurably(const std::string& from, const std::string& to, bool s
     if (sync) {
         SyncFolder(to);
     }
+    PersistChange();
 }
 
 void Files::Remove(const std::string& path) {

@@ -219,23 +219,47 @@ DateTime LocalDateTime::Now() {
 }
 
 DateTime LocalDateTime::SystemNow() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto sinceSecond = now - system_clock::from_time_t(seconds);
+    // Read as seconds and nanoseconds: the standard clock counts nanoseconds in 64 bits, which
+    // overflow past the year 2262 (a clock set to 9999 read as 1816).
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) {
+        throw std::runtime_error("the wall clock is not available");
+    }
+    return FromSystemTime(static_cast<std::int64_t>(now.tv_sec), static_cast<std::int64_t>(now.tv_nsec));
+}
+
+DateTime LocalDateTime::FromSystemTime(std::int64_t seconds, std::int64_t nanoseconds) {
+    const auto earliest = DateTime{0, DateTimeKind::Local};
+    const auto latest = DateTime{DateTime::MaxTicks, DateTimeKind::Local};
+    // Far beyond the calendar the local conversion itself may fail; the clamp is the same.
+    constexpr std::int64_t CalendarSeconds = DateTime::MaxTicks / DateTime::TicksPerSecond;
+    constexpr std::int64_t UnixEpochSeconds = 62'135'596'800; // 0001-01-01 to 1970-01-01
+    if (seconds > CalendarSeconds - UnixEpochSeconds + TicksPerDay / DateTime::TicksPerSecond) {
+        return latest;
+    }
+    if (seconds < -UnixEpochSeconds - TicksPerDay / DateTime::TicksPerSecond) {
+        return earliest;
+    }
+    const auto time = static_cast<std::time_t>(seconds);
     std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) {
+    if (localtime_r(&time, &local) == nullptr) {
         throw std::runtime_error("the local time is not available");
     }
+    const std::int64_t year = std::int64_t{local.tm_year} + 1900;
+    if (year > 9999) {
+        return latest; // what the stored form cannot hold is kept at its last moment
+    }
+    if (year < 1) {
+        return earliest;
+    }
     Fields fields;
-    fields.year = local.tm_year + 1900;
+    fields.year = static_cast<int>(year);
     fields.month = local.tm_mon + 1;
     fields.day = local.tm_mday;
     fields.hour = local.tm_hour;
     fields.minute = local.tm_min;
     fields.second = std::min(local.tm_sec, 59); // a leap second reads as :59
-    const auto ticks = duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceSecond).count();
-    fields.fraction = std::clamp<std::int64_t>(ticks, 0, DateTime::TicksPerSecond - 1);
+    fields.fraction = std::clamp<std::int64_t>(nanoseconds / 100, 0, DateTime::TicksPerSecond - 1);
     return FromFields(fields, DateTimeKind::Local);
 }
 

@@ -37,6 +37,9 @@ public:
     static DateTime Now();
     // The operating system's local wall clock, whatever clock source is set.
     static DateTime SystemNow();
+    // A POSIX time (seconds and nanoseconds since 1970 UTC) as local time; a time whose local
+    // year lies past 9999 (or before 1) is clamped to the last (first) moment the form can hold.
+    static DateTime FromSystemTime(std::int64_t seconds, std::int64_t nanoseconds);
     // Replaces the clock source (tests); an empty function restores the system clock.
     static void SetClock(Clock clock);
 

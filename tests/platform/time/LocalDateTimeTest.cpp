@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -183,6 +184,48 @@ TEST(LocalDateTime, TheClockSourceCanBeReplaced) {
     const DateTime system = LocalDateTime::Now();
     EXPECT_EQ(system.kind, DateTimeKind::Local);
     EXPECT_LT(std::abs(LocalDateTime::SecondsBetween(system, LocalDateTime::SystemNow())), 5.0);
+}
+
+// A wall clock at the end of the calendar: the last seconds of 9999 read as themselves (the
+// standard clock's nanoseconds would overflow past 2262 and read 1816), and local times past
+// 9999 or before year 1 are clamped to what the stored form holds.
+TEST(LocalDateTime, SystemTimesToTheEndsOfTheCalendarNeitherOverflowNorLeaveIt) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("TZ", "KST-9", 1);
+    tzset();
+    constexpr std::int64_t LastSecondUtc = 253'402'300'799; // 9999-12-31 23:59:59 UTC
+    constexpr std::int64_t NineHours = std::int64_t{9} * 3600;
+    const DateTime last = DateTime{DateTime::MaxTicks, DateTimeKind::Local};
+    const DateTime first = DateTime{0, DateTimeKind::Local};
+    struct Case {
+        std::int64_t seconds;
+        std::int64_t nanoseconds;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {LastSecondUtc - NineHours, 999'999'999, last},
+        {LastSecondUtc - NineHours - 86'400, 500'000'000, At(9999, 12, 30, 23, 59, 59, 5'000'000)},
+        {4'102'444'800 - NineHours, 0, At(2100, 1, 1)}, // 2100 UTC in nanoseconds still fits; the next case not
+        {9'223'372'036 + 3600 - NineHours, 0, At(2262, 4, 12, 0, 47, 16)},
+        {LastSecondUtc - NineHours + 1, 0, last},
+        {LastSecondUtc * 4, 0, last},
+        {-62'135'596'800 - NineHours, 0, first},
+        {-62'135'596'800 - NineHours - 1, 0, first},
+        {std::numeric_limits<std::int64_t>::min(), 0, first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const DateTime read = LocalDateTime::FromSystemTime(c.seconds, c.nanoseconds);
+        EXPECT_EQ(read.ticks, c.expected.ticks) << LocalDateTime::Format(read, "yyyy-MM-dd HH:mm:ss.fffffff");
+        EXPECT_EQ(read.kind, DateTimeKind::Local);
+    }
+    if (old != nullptr) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST(LocalDateTime, TheSystemClockReadsTheLocalWallClock) {
