@@ -4,7 +4,6 @@
 #include "online/LocalGameServices.h"
 
 #include "app/OnlineWiring.h"
-#include "platform/WidgetBounds.h"
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/WidgetBounds.h"

@@ -4,7 +4,6 @@
 #include "startup/ClsLogo.h"
 
 #include "app/GameScenes.h"
-#include "platform/WidgetBounds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/engine/Panel.h"

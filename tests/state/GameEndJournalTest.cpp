@@ -4,7 +4,6 @@
 
 #include "state/GameEndJournal.h"
 
-#include "TempDir.h"
 #include "platform/io/Files.h"
 #include "platform/io/TempDir.h"
 #include "state/SaveFiles.h"

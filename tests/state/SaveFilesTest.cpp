@@ -3,7 +3,6 @@
 
 #include "state/SaveFiles.h"
 
-#include "TempDir.h"
 #include "platform/io/FileSizeSignal.h"
 #include "platform/io/Files.h"
 #include "platform/io/TempDir.h"
