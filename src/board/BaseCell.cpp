@@ -21,6 +21,7 @@ void BaseCell::OnClick() {
         switch (play.PlayState_) {
         case PlayState::IsPlay:
             play.PlayState_ = PlayState::IsMove;
+            play.LogMove({GameLog::Move::Kind::Drop, BaseCellcol_, -1, 0});
             play.NextCellDownClick(BaseCellcol_);
             // A drop that found the board full has ended the game already; it stays IsEnd.
             if (play.PlayState_ == PlayState::IsMove) {
@@ -31,6 +32,7 @@ void BaseCell::OnClick() {
             if (BaseCellAidx_ < 0) {
                 break;
             }
+            play.LogMove({GameLog::Move::Kind::Item, BaseCellBeadidx_, -1, 2});
             play.BonusUpClick(BaseCellBeadidx_, BaseCellAidx_, BaseCellvalue_);
             play.PlayState_ = PlayState::IsPlay;
             ClsData::SpendItemUse(2);
@@ -44,6 +46,7 @@ void BaseCell::OnClick() {
             if (BaseCellAidx_ < 0) {
                 break;
             }
+            play.LogMove({GameLog::Move::Kind::Item, BaseCellBeadidx_, -1, 3});
             play.BonusDownClick(BaseCellBeadidx_, BaseCellAidx_, BaseCellvalue_);
             play.PlayState_ = PlayState::IsPlay;
             ClsData::SpendItemUse(3);

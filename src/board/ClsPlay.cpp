@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -219,12 +220,14 @@ void ClsPlay::PlayGameStart() {
         ActCellN1Script->SetPosition(ActCell::Next1Point);
         PlayState_ = PlayState::IsPlay;
         if (ClsData::GamePlayCurr.Score_ <= 2) {
+            StartGameLog();
             InitPlayData();
             if (auto* view = PlayView::Current()) {
                 view->ScoreChanged();
             }
             AddActCellNew(true);
         } else {
+            FileGameLogLoad();
             ContinueSavedGame();
             if (auto* view = PlayView::Current()) {
                 view->ScoreChanged();
@@ -232,6 +235,18 @@ void ClsPlay::PlayGameStart() {
             AddActCellNew(false);
         }
     });
+}
+
+void ClsPlay::StartGameLog() {
+    std::uint64_t seed = 0;
+    if (NewGameSeed) {
+        seed = NewGameSeed();
+    } else {
+        std::random_device device;
+        seed = (std::uint64_t{device()} << 32U) | device();
+    }
+    Draws.Reseed(seed);
+    MoveLog.clear();
 }
 
 // --- continuing a stored game

@@ -15,10 +15,13 @@
 #include "platform/Look.h"
 #include "platform/Sequence.h"
 #include "platform/Vec2.h"
+#include "rules/GameRandom.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
+#include "state/GameLog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -83,6 +86,14 @@ public:
     Template ActCellSPosTemplate; // a piece: ActCell and its view parts
     Handle<SceneObject> TransParent;
 
+    // The game's own random source, seeded when the game starts and stored with its moves in
+    // the game log beside the game record; a continued game draws on where it stopped.
+    GameRandom Draws;
+    std::vector<GameLog::Move> MoveLog;
+    // The seed of each new game; empty: a seed from the system's random device. The simulator
+    // and tests set it so that a game can be played again.
+    static inline std::function<std::uint64_t()> NewGameSeed;
+
     // The simulator switches this off to play thousands of games without touching the disk;
     // the game always stores its turns.
     bool StoreGameFiles = true;
@@ -105,6 +116,11 @@ public:
     BaseCell& PositionAt(std::int32_t col_, std::int32_t row_) const;
     ActCell& PieceAt(std::int32_t idx_) const;
     Vec2 PointOf(std::int32_t col_, std::int32_t row_) const;
+
+    // Appends a move to the game's move log (stored with the next game record).
+    void LogMove(const GameLog::Move& move) { MoveLog.push_back(move); }
+    // A new game's random source and an empty move log.
+    void StartGameLog();
 
     // --- dropping the next animal
     void NextCellDownClick(std::int32_t col_);
@@ -152,6 +168,10 @@ public:
     void FileBaseCellDataLoad();
     void FileGamePlayCurrSave();
     void FileGamePlayCurrLoad();
+    // The game log: written after the game record, read when a stored game is continued (a
+    // missing, unreadable or stale log gives the game a fresh seed).
+    void FileGameLogSave();
+    void FileGameLogLoad();
     void FileGamePlayInfoDelete();
 
     // --- undo snapshot (the undo itself comes with the play screen)

@@ -4,7 +4,6 @@
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "platform/BusyFlag.h"
-#include "platform/Random.h"
 #include "state/Guard.h"
 
 void ClsPlay::NextCellDownClick(std::int32_t col_) {
@@ -76,20 +75,20 @@ std::int32_t ClsPlay::FindEmptyActCell() {
 std::int32_t ClsPlay::GetNextValue() {
     const std::int32_t m = ClsData::GamePlayCurr.MaxValue_;
     if (m >= 14 && m <= 24) {
-        return Random::Range(m - 12, m - 4);
+        return Draws.Range(m - 12, m - 4);
     }
     switch (m) {
     case 9:
     case 10:
-        return Random::Range(1, 6);
+        return Draws.Range(1, 6);
     case 11:
-        return Random::Range(1, 7);
+        return Draws.Range(1, 7);
     case 12:
-        return Random::Range(1, 8);
+        return Draws.Range(1, 8);
     case 13:
-        return Random::Range(1, 9);
+        return Draws.Range(1, 9);
     default:
-        return Random::Range(1, 5); // 0 to 8, and 25 or more
+        return Draws.Range(1, 5); // 0 to 8, and 25 or more
     }
 }
 

@@ -50,6 +50,34 @@ void ClsPlay::FileGamePlayCurrSave() {
         files.WriteGamePlayCurr(ClsData::GamePlayCurr);
         files.WriteUndoCount(ClsData::G_UndoCount);
     });
+    FileGameLogSave();
+}
+
+void ClsPlay::FileGameLogSave() {
+    if (!StoreGameFiles) {
+        return;
+    }
+    GuardedSave("ClsPlay::FileGameLogSave=", [this](const SaveFiles& files) {
+        files.WriteGameLog({Draws.Seed(), Draws.Draws(), ClsData::GamePlayCurr.Score_, MoveLog});
+    });
+}
+
+// A log that does not belong to the stored record (a kill between the two writes) would draw
+// other animals than the game would have had; the game then goes on from a fresh seed.
+void ClsPlay::FileGameLogLoad() {
+    static constexpr std::string_view Prefix = "ClsPlay::FileGameLogLoad=";
+    StartGameLog();
+    GuardedLoad(
+        Prefix, [] { return ClsGameCom::GameFiles().ReadGameLog(); },
+        [this](const GameLog& stored) {
+            if (stored.score != ClsData::GamePlayCurr.Score_) {
+                LogCorrection(Prefix, "the game log belongs to another state of the game; a fresh seed");
+                return;
+            }
+            Draws.Resume(stored.seed, stored.draws);
+            MoveLog = stored.moves;
+        },
+        [] {} /* no log: the fresh seed stays */);
 }
 
 void ClsPlay::FileGamePlayCurrLoad() {

@@ -13,6 +13,7 @@
 #include "rules/GameRandom.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
+#include "state/GameLog.h"
 
 #include <array>
 #include <cstdint>
@@ -72,6 +73,7 @@ public:
             Stored,            // the game is stored now: `store` of `saved`
             GameOver,          // the game ended with `saved.record`; the board is empty again
         };
+        explicit Event(Kind what) : kind(what) {}
         Kind kind;
         std::int32_t piece = -1;
         std::int32_t position = -1;
@@ -106,13 +108,7 @@ public:
     };
 
     // One move as the game's move log holds it.
-    struct Move {
-        enum class Kind { Drop, Item, Undo } kind = Kind::Drop;
-        std::int32_t at = 0;   // the column of a drop, the position of an item
-        std::int32_t with = -1; // the exchange's second position
-        Item item = Item::Shake;
-        friend bool operator==(const Move&, const Move&) = default;
-    };
+    using Move = GameLog::Move;
 
     // A board as the play scene builds it, before any game: every position free, no game.
     BoardRules();
@@ -200,6 +196,7 @@ private:
     static std::size_t Index(std::int32_t col, std::int32_t row) {
         return static_cast<std::size_t>(row * Columns + col);
     }
+    void Build();
     static BeadCellData EntryOf(std::int32_t index, const Position& position);
     void Mirror(std::int32_t index);
     void ResetPosition(std::int32_t index);

@@ -54,6 +54,7 @@ bool ClsPlayClick::UndoPressTaken() {
 }
 
 void ClsPlayClick::TakeBackOneStep() {
+    ClsPlay::instance->LogMove({GameLog::Move::Kind::Undo, 0, -1, 0});
     ClsPlay::instance->UndoPlayData();
     ClsData::G_UndoCount -= 1;
     if (auto* screen = ClsPlayObj::instance.TryGet()) {

@@ -6,7 +6,6 @@
 #include "items/ClsItemPopupMgr.h"
 #include "items/PlayHarness.h"
 #include "platform/Image.h"
-#include "platform/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +294,7 @@ TEST(Shake, PicksTheTopAnimalOfAColumnUniformly) {
     h.Drop(0, 1);
     h.Drop(0, 5); // column 0 topped by 5
     h.Drop(3, 2); // column 3 topped by 2
-    Random::Seed(7);
+    h.Play().Draws.Reseed(7); // the game's own random source
     int fives = 0;
     const int draws = 400;
     for (int i = 0; i < draws; ++i) {
