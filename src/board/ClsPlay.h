@@ -188,6 +188,19 @@ public:
     void ExchCellDataInit();
     void ExchCellDataCancel();
 
+    // --- the rule parts of the play screen's undo and item buttons (no screen needed)
+    // Whether item 1 to 4 may be armed: its game counter and its stock are both above 0.
+    static bool ItemAvailable(int item);
+    // No turn or item is resolving (true without a board).
+    static bool BoardIsStill();
+    // Whether an undo press is taken: undos left and the board at rest.
+    static bool UndoPressTaken();
+    // The press after its guard: the move logged, the restore, one undo less, the caption.
+    void TakeBackOneStep();
+    // The counting after the next-animal change: both counters, the game record, the counter
+    // label (which stores the totals) or, without a screen, the totals.
+    void CountShakeUse();
+
     // --- undo and the items' effects (src/board/ClsPlayUndo.cpp, src/board/ClsPlayItems.cpp)
     void UndoTempToPlay();
     // Restores board and game from a valid snapshot; guarded, returns normally on a failure.

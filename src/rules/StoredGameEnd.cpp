@@ -1,0 +1,43 @@
+#include "rules/StoredGameEnd.h"
+
+#include "platform/FileWriteQueue.h"
+#include "platform/LocalDateTime.h"
+#include "rules/GameRanking.h"
+#include "state/ClsGameCom.h"
+#include "state/Guard.h"
+
+#include <optional>
+#include <string>
+
+// A commit that fails is tried again, since a new game soon replaces the stored files; one that
+// keeps failing leaves memory as the files say and the stored game in place, to be ended and
+// counted when it is next played.
+void StoredGameEnd::Store(std::string_view prefix) {
+    static constexpr int CommitAttempts = 3;
+    Guarded(prefix, [prefix] {
+        const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
+        const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
+        ClsGameCom::AddGameToTotals();
+        const bool rankingChanged =
+            GameRanking::Rank(ClsData::GameRankCurr, ClsData::GamePlayCurr, true, LocalDateTime::Now());
+        // The turn's queued saves land first: a game record written after the deletion below
+        // would bring the finished game back to be continued and counted again.
+        FileWriteQueue::Game().Flush();
+        const GameEndJournal journal = ClsGameCom::GameEnd();
+        for (int attempt = 1;; ++attempt) {
+            try {
+                journal.Commit(ClsData::GamePlayTotal,
+                               rankingChanged ? std::optional(ClsData::GameRankCurr) : std::nullopt);
+                break;
+            } catch (const std::exception& e) {
+                if (attempt == CommitAttempts) {
+                    ClsData::GamePlayTotal = totalsBefore;
+                    ClsData::GameRankCurr = rankingBefore;
+                    throw;
+                }
+                LogCorrection(prefix, std::string(e.what()) + "; trying again");
+            }
+        }
+        journal.Finish(); // a failure here is finished by the next start
+    });
+}
