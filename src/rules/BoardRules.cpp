@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 #include <utility>
 
@@ -169,6 +170,72 @@ std::int32_t BoardRules::TopOfColumn(std::int32_t col) const {
         }
     }
     return -1;
+}
+
+std::vector<std::string> BoardRules::Violations() const {
+    std::vector<std::string> out;
+    const auto at = [](std::size_t i) { return "position " + std::to_string(i) + ": "; };
+    if (image_.size() != positions_.size()) {
+        out.push_back("the board image has " + std::to_string(image_.size()) + " entries");
+    }
+    std::vector<int> standing(positions_.size(), 0);
+    for (std::size_t a = 0; a < pieces_.size(); ++a) {
+        const Piece& piece = pieces_[a];
+        if (piece.state == CellState::EMPTY) {
+            if (piece.bidx != -1) {
+                out.push_back("idle piece " + std::to_string(a) + " stands on position " + std::to_string(piece.bidx));
+            }
+        } else if (piece.state != CellState::ACT) {
+            out.push_back("piece " + std::to_string(a) + " is still reserved after the turn");
+        } else if (piece.bidx < 0 || piece.bidx >= Positions) {
+            out.push_back("piece " + std::to_string(a) + " is on the board without a position");
+        } else {
+            standing[static_cast<std::size_t>(piece.bidx)] += 1;
+        }
+    }
+    for (std::size_t i = 0; i < positions_.size(); ++i) {
+        const Position& position = positions_[i];
+        const bool occupied = position.state == CellState::ACT;
+        if (occupied) {
+            if (position.aidx < 0 || static_cast<std::size_t>(position.aidx) >= pieces_.size()) {
+                out.push_back(at(i) + "occupied by piece " + std::to_string(position.aidx) + " outside the pool");
+            } else {
+                const Piece& piece = pieces_[static_cast<std::size_t>(position.aidx)];
+                if (piece.bidx != static_cast<std::int32_t>(i) || piece.state != CellState::ACT) {
+                    out.push_back(at(i) + "piece " + std::to_string(position.aidx) + " does not point back to it");
+                }
+                if (piece.value != position.value) {
+                    out.push_back(at(i) + "level " + std::to_string(position.value) + " but piece level " +
+                                  std::to_string(piece.value));
+                }
+            }
+            if (standing[i] != 1) {
+                out.push_back(at(i) + std::to_string(standing[i]) + " pieces stand on it");
+            }
+        } else if (position.aidx != -1 || standing[i] != 0) {
+            out.push_back(at(i) + "free but a piece is named or stands on it");
+        }
+        if (i >= image_.size()) {
+            continue;
+        }
+        const std::optional<BeadCellData>& entry = image_[i];
+        if (!entry) {
+            out.push_back(at(i) + "its image entry is empty");
+        } else if (entry->BeadCellidx_ != static_cast<std::int32_t>(i) || entry->Aidx_ != position.aidx ||
+                   entry->state_ != position.state) {
+            out.push_back(at(i) + "image entry disagrees on index, piece or state");
+        } else if (occupied && entry->Value_ != position.value) {
+            out.push_back(at(i) + "image entry disagrees on level");
+        }
+    }
+    const double sum =
+        game_.PlayRescueCount_ ? std::accumulate(game_.PlayRescueCount_->begin(), game_.PlayRescueCount_->end(), 0.0)
+                               : 0.0;
+    if (std::fabs(sum - game_.RescueTot_) > 1e-6) {
+        out.push_back("rescued total " + std::to_string(game_.RescueTot_) + " is not the sum of the counts " +
+                      std::to_string(sum));
+    }
+    return out;
 }
 
 double BoardRules::ScoreOf(std::int32_t level) { return level >= 1 && level <= 29 ? std::ldexp(1.0, level) : 1; }

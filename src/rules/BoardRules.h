@@ -156,6 +156,10 @@ public:
     // The board image, game record and undo count as the game would store them now.
     StoredGame Stored() const { return {image_, game_, undoCount_}; }
 
+    // The broken invariants of a settled board, one line each (none on a sound board): positions,
+    // their image entries and the pool agree, and the rescued total is the sum of the counts.
+    std::vector<std::string> Violations() const;
+
     // The coming animals may be set by hand (the simulator's forced draws); no draw is made.
     void ForceNext(std::optional<std::int32_t> next1, std::optional<std::int32_t> next2);
 

@@ -4,7 +4,7 @@
 #include "platform/LocalDateTime.h"
 #include "rules/GameRanking.h"
 #include "state/ClsGameCom.h"
-#include "state/Guard.h"
+#include "state/LogMgr.h"
 
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@
 // counted when it is next played.
 void StoredGameEnd::Store(std::string_view prefix) {
     static constexpr int CommitAttempts = 3;
-    Guarded(prefix, [prefix] {
+    try {
         const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
         const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
         ClsGameCom::AddGameToTotals();
@@ -35,9 +35,11 @@ void StoredGameEnd::Store(std::string_view prefix) {
                     ClsData::GameRankCurr = rankingBefore;
                     throw;
                 }
-                LogCorrection(prefix, std::string(e.what()) + "; trying again");
+                LogMgr::Write(std::string(prefix) + e.what() + "; trying again", true, 1);
             }
         }
         journal.Finish(); // a failure here is finished by the next start
-    });
+    } catch (const std::exception& e) {
+        LogMgr::Write(std::string(prefix) + e.what(), true, 1);
+    }
 }
