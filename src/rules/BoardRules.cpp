@@ -99,12 +99,18 @@ void BoardRules::ResetGame() {
 }
 
 void BoardRules::Wait(Turn& turn, Pause pause) const {
+    if (!recordEvents_) {
+        return;
+    }
     Event event{Event::Kind::Paused};
     event.pause = pause;
     Emit(turn, std::move(event));
 }
 
 void BoardRules::EmitStore(Turn& turn, Store store) const {
+    if (!recordEvents_ && !captureStores_) {
+        return;
+    }
     Event event{Event::Kind::Stored};
     event.store = store;
     if (captureStores_) {
@@ -122,12 +128,10 @@ void BoardRules::EmitGameOver(Turn& turn) {
     ResetGame();
 }
 
+// Every image entry is filled once a game has started, so the copy is whole.
 void BoardRules::TakeSnapshot() {
     snapshot_ = game_;
-    snapshotImage_.resize(image_.size());
-    for (std::size_t i = 0; i < image_.size(); ++i) {
-        snapshotImage_[i] = image_[i].value();
-    }
+    snapshotImage_ = image_;
 }
 
 void BoardRules::DiscardSnapshot(Turn& turn) {
@@ -387,6 +391,9 @@ bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record,
 
 BoardRules::Turn BoardRules::Drop(std::int32_t column) {
     Turn turn;
+    if (recordEvents_) {
+        turn.events.reserve(32);
+    }
     if (state_ == PlayState::IsEnd) {
         turn.refused = Refusal::GameOver;
         return turn;
@@ -493,10 +500,12 @@ void BoardRules::FallInto(Turn& turn, std::int32_t col, std::int32_t row, std::i
         if (row < Rows) {
             ResetPosition(row * Columns + col); // a dropped piece comes from above and leaves nothing
         }
-        Event fell{Event::Kind::Fell};
-        fell.piece = piece;
-        fell.position = index;
-        Emit(turn, std::move(fell));
+        if (recordEvents_) {
+            Event fell{Event::Kind::Fell};
+            fell.piece = piece;
+            fell.position = index;
+            Emit(turn, std::move(fell));
+        }
         return;
     }
 }
@@ -529,22 +538,22 @@ void BoardRules::FindMerges() {
 void BoardRules::FindMergeOf(std::size_t entry) {
     const Moved moved = moved_[entry];
     const std::int32_t v = pieces_[static_cast<std::size_t>(moved.idx)].value;
-    std::vector<std::int32_t> same;
+    Merge merge{moved.idx, {}, 0};
     auto look = [&](std::int32_t col, std::int32_t row) {
         if (col < 0 || col >= Columns || row < 0 || row >= Rows) {
             return;
         }
         const Position& neighbour = At(col, row);
         if (neighbour.value == v && neighbour.aidx >= 0) {
-            same.push_back(neighbour.aidx);
+            merge.same[static_cast<std::size_t>(merge.count++)] = neighbour.aidx;
         }
     };
     look(moved.col, moved.row - 1);
     look(moved.col - 1, moved.row);
     look(moved.col + 1, moved.row);
     look(moved.col, moved.row + 1);
-    if (!same.empty()) {
-        merges_.push_back({moved.idx, std::move(same)});
+    if (merge.count > 0) {
+        merges_.push_back(merge);
     }
 }
 
@@ -554,29 +563,35 @@ void BoardRules::ApplyMerges(Turn& turn) {
         if (base.bidx == -1) {
             continue; // absorbed by an earlier merge of this pass
         }
-        std::vector<std::int32_t> absorbed;
-        for (const std::int32_t idx : merge.same) {
+        std::array<std::int32_t, 4> absorbed{};
+        std::int32_t n = 0;
+        for (std::int32_t k = 0; k < merge.count; ++k) {
+            const std::int32_t idx = merge.same[static_cast<std::size_t>(k)];
             if (pieces_[static_cast<std::size_t>(idx)].bidx == -1) {
                 continue; // absorbed earlier in this pass
             }
             RemovePiece(turn, idx);
-            absorbed.push_back(idx);
+            absorbed[static_cast<std::size_t>(n++)] = idx;
         }
-        if (absorbed.empty()) {
+        if (n == 0) {
             continue;
         }
-        const auto n = static_cast<std::int32_t>(absorbed.size());
         const std::int32_t at = base.bidx;
         positions_[static_cast<std::size_t>(at)].value += n;
         Mirror(at);
-        Event merged{Event::Kind::Merged};
-        merged.piece = merge.base;
-        merged.position = at;
-        merged.with = std::move(absorbed);
         const std::size_t mergedAt = turn.events.size();
-        Emit(turn, std::move(merged));
+        bool recorded = false;
+        if (recordEvents_) {
+            Event merged{Event::Kind::Merged};
+            merged.piece = merge.base;
+            merged.position = at;
+            merged.with.assign(absorbed.begin(), absorbed.begin() + n);
+            recorded = Emit(turn, std::move(merged));
+        }
         MergeInto(turn, merge.base, n);
-        turn.events[mergedAt].value = pieces_[static_cast<std::size_t>(merge.base)].value;
+        if (recorded) {
+            turn.events[mergedAt].value = pieces_[static_cast<std::size_t>(merge.base)].value;
+        }
         // The grown piece drops into a gap its merge may have opened below it.
         std::size_t entry = moved_.size();
         for (std::size_t m = 0; m < moved_.size(); ++m) {
@@ -594,10 +609,12 @@ void BoardRules::ApplyMerges(Turn& turn) {
 
 void BoardRules::RemovePiece(Turn& turn, std::int32_t piece) {
     Piece& removed = pieces_[static_cast<std::size_t>(piece)];
-    Event event{Event::Kind::Removed};
-    event.piece = piece;
-    event.position = removed.bidx;
-    Emit(turn, std::move(event));
+    if (recordEvents_) {
+        Event event{Event::Kind::Removed};
+        event.piece = piece;
+        event.position = removed.bidx;
+        Emit(turn, std::move(event));
+    }
     ResetPosition(removed.bidx);
     removed = {-1, -1, CellState::EMPTY};
 }
@@ -640,11 +657,16 @@ void BoardRules::CountRescue(Turn& turn, std::int32_t level, std::int32_t count)
             game_.Score_ += ScoreOf(level + k);
             double& kind = counts.at(static_cast<std::size_t>(level - 1 + k));
             kind += 1;
+            if (!recordEvents_) {
+                continue;
+            }
             Event rescued{Event::Kind::Rescued};
             rescued.value = level + k;
-            Emit(turn, rescued);
             if (kind == 1) {
+                Emit(turn, rescued);
                 rescued.kind = Event::Kind::Unlocked;
+                Emit(turn, std::move(rescued));
+            } else {
                 Emit(turn, std::move(rescued));
             }
         }

@@ -172,6 +172,9 @@ public:
 
     // Stored events carry a copy of the stored game; the simulator's fast play does without.
     void SetCaptureStores(bool capture) { captureStores_ = capture; }
+    // Without events a move reports only its refusal, Stored and GameOver (statistics need no
+    // more); the rules run the same.
+    void SetRecordEvents(bool record) { recordEvents_ = record; }
 
 private:
     struct Position {
@@ -192,7 +195,8 @@ private:
     };
     struct Merge {
         std::int32_t base;
-        std::vector<std::int32_t> same;
+        std::array<std::int32_t, 4> same; // below, left, right, above: the first `count`
+        std::int32_t count;
     };
 
     Position& At(std::int32_t col, std::int32_t row) { return positions_[Index(col, row)]; }
@@ -208,7 +212,15 @@ private:
     void ResetGame();
     void FreshRecord();
 
-    void Emit(Turn& turn, Event event) const { turn.events.push_back(std::move(event)); }
+    // False when the event is not recorded (SetRecordEvents).
+    bool Emit(Turn& turn, Event event) const {
+        if (!recordEvents_ && event.kind != Event::Kind::GameOver &&
+            (event.kind != Event::Kind::Stored || !captureStores_)) {
+            return false;
+        }
+        turn.events.push_back(std::move(event));
+        return true;
+    }
     void Wait(Turn& turn, Pause pause) const;
     void EmitStore(Turn& turn, Store store) const;
     void EmitGameOver(Turn& turn);
@@ -250,4 +262,5 @@ private:
     GameRandom random_;
     std::vector<Move> moves_;
     bool captureStores_ = true;
+    bool recordEvents_ = true;
 };
