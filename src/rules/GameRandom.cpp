@@ -4,7 +4,8 @@
 
 namespace {
 constexpr std::uint64_t Multiplier = 6364136223846793005ULL;
-constexpr std::uint64_t Increment = 0xda3e39cb94b95bdbULL | 1U;
+// Stream 54 of the reference generator: increment (54 << 1) | 1.
+constexpr std::uint64_t Increment = (54ULL << 1U) | 1U;
 } // namespace
 
 void GameRandom::Reseed(std::uint64_t seed) {

@@ -1,6 +1,7 @@
 #pragma once
 // The random source of one game: PCG32 (the XSH-RR output of a 64-bit linear congruential
-// state, increment 0xda3e39cb94b95bdb | 1), seeded once when the game starts. It uses only
+// state, multiplier 6364136223846793005, stream 54: increment 109; seeded as the reference
+// pcg32_srandom(seed, 54) does), seeded once when the game starts. It uses only
 // fixed-width unsigned arithmetic, so every compiler and the WebAssembly build draw the same
 // numbers from the same seed. A game stores its seed and the number of draws made; Resume
 // brings a continued game back to the very next number it would have drawn.
