@@ -9,6 +9,7 @@ zoodrop_add_test(NAME test_board LABEL board
     tests/board/RulesTest.cpp
     tests/board/TurnTest.cpp
     tests/board/SaveBytesTest.cpp
+    tests/board/GameLogTest.cpp
   LIBS zoodrop_game)
 zoodrop_add_test(NAME test_board_sim LABEL board
   SOURCES tests/board/SimTest.cpp
