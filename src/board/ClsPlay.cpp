@@ -9,6 +9,7 @@
 #include "board/PlayView.h"
 #include "platform/Files.h"
 #include "platform/SceneObject.h"
+#include "rules/BoardRules.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 
@@ -58,8 +59,9 @@ void ClsPlay::OnCreate() {
 
 void ClsPlay::Start() {
     SetUndoBtn(false);
-    Basecols = ClsData::G_PlayCols;
-    Baserows = ClsData::G_PlayRows;
+    // The board is always 5 x 7 (the rules model's size).
+    Basecols = BoardRules::Columns;
+    Baserows = BoardRules::Rows;
     const std::size_t positions = Size(Basecols) * Size(Baserows);
     ActCellScript.assign(positions, {});
     BaseCellScript.assign(Size(Basecols), std::vector<Handle<BaseCell>>(Size(Baserows)));

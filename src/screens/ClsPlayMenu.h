@@ -42,7 +42,6 @@ public:
     void SetMenuTopScore();
     void SetItem99();
     void GamePlayClick5();
-    void GamePlayClick();
     void EscMode();
     void BtnQuitPopupClick();
     void PopupSettingOpenClick();
