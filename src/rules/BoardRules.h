@@ -27,6 +27,8 @@ public:
     using GameRecord = ClsData::GamePlayInfoS;
     using BoardImage = std::vector<std::optional<BeadCellData>>;
 
+    // Raised whenever a rule changes what a seed and moves give (replays name it).
+    static constexpr int RulesVersion = 1;
     static constexpr std::int32_t Columns = 5;
     static constexpr std::int32_t Rows = 7;
     static constexpr std::int32_t TopLevel = 23; // the number of animal kinds

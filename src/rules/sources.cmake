@@ -4,6 +4,7 @@ add_library(zoodrop_rules STATIC
   src/rules/BoardRules.cpp
   src/rules/GameRandom.cpp
   src/rules/GameRanking.cpp
+  src/rules/Replay.cpp
   src/rules/StoredGameEnd.cpp
 )
 target_link_libraries(zoodrop_rules PUBLIC zoodrop_state)

@@ -5,7 +5,7 @@
 // ZOODROP_WRITE_REPLAYS=1 writes tests/rules/data/replays.txt anew (only after a deliberate
 // change of the rules or of the random source).
 
-#include "rules/BoardRules.h"
+#include "rules/ReplayOutcome.h"
 #include "state/GameLog.h"
 
 #include <gtest/gtest.h>
@@ -19,49 +19,6 @@
 namespace {
 
 const std::string FixturePath = std::string(ZOODROP_TEST_SOURCE_DIR) + "/rules/data/replays.txt";
-
-// FNV-1a over the events of every move: kind, piece, position, values, score.
-struct Digest {
-    std::uint64_t hash = 14695981039346656037ULL;
-    void Add(std::int64_t value) {
-        for (int i = 0; i < 8; ++i) {
-            hash ^= static_cast<std::uint64_t>(value >> (8 * i)) & 0xFFU;
-            hash *= 1099511628211ULL;
-        }
-    }
-    void Add(const BoardRules::Turn& turn) {
-        Add(static_cast<std::int64_t>(turn.refused));
-        for (const BoardRules::Event& e : turn.events) {
-            Add(static_cast<std::int64_t>(e.kind));
-            Add(e.piece);
-            Add(e.position);
-            Add(e.value);
-            Add(e.value2);
-            Add(static_cast<std::int64_t>(e.score));
-        }
-    }
-};
-
-// What a replay gives, in the fixture's line form.
-std::string Outcome(std::uint64_t seed, const std::vector<GameLog::Move>& moves) {
-    BoardRules rules;
-    rules.StartNewGame(seed);
-    Digest digest;
-    double score = 0;
-    for (const GameLog::Move& move : moves) {
-        const BoardRules::Turn turn = rules.Apply(move);
-        digest.Add(turn);
-        score = rules.IsOver() ? score : rules.Record().Score_;
-    }
-    std::ostringstream out;
-    out << "score " << static_cast<long long>(score) << " draws " << rules.Random().Draws() << " undos "
-        << rules.UndoCount() << " over " << rules.IsOver() << " board";
-    for (int i = 0; i < 35; ++i) {
-        out << ' ' << rules.LevelAt(i % 5, i / 5);
-    }
-    out << " digest " << std::hex << digest.hash;
-    return out.str();
-}
 
 // A game to record: random columns, now and then an item or an undo, until it ends or has
 // made `cap` moves.
@@ -95,7 +52,7 @@ TEST(Determinism, ReplaysGiveTheRecordedGames) {
             std::string moveLine = GameLog::Encode(log);
             moveLine = moveLine.substr(moveLine.find("moves"));
             moveLine.pop_back();
-            out << "seed " << seed << '\n' << moveLine << '\n' << Outcome(seed, moves) << '\n';
+            out << "seed " << seed << '\n' << moveLine << '\n' << ReplayOutcome::Of(seed, moves) << '\n';
         }
     }
     std::ifstream in(FixturePath);
@@ -107,7 +64,7 @@ TEST(Determinism, ReplaysGiveTheRecordedGames) {
         const GameLog log = GameLog::Decode("zoodrop-game 1\nseed 0\ndraws 0\nscore 0\n" + moveLine + "\n");
         SCOPED_TRACE(seedLine);
         EXPECT_GT(log.moves.size(), 20u);
-        EXPECT_EQ(Outcome(seed, log.moves), expected);
+        EXPECT_EQ(ReplayOutcome::Of(seed, log.moves), expected);
         ++games;
     }
     EXPECT_EQ(games, 3);
