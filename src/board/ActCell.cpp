@@ -7,11 +7,11 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "rules/BoardRules.h"
 #include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
 #include "state/Guard.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -198,12 +198,7 @@ void ActCell::SetScore(std::int32_t v_, std::int32_t mcnt_) {
     RewriteScoreLabels();
 }
 
-double ActCell::GetScore(std::int32_t mvalue_) {
-    if (mvalue_ >= 1 && mvalue_ <= 29) {
-        return std::ldexp(1.0, mvalue_);
-    }
-    return 1;
-}
+double ActCell::GetScore(std::int32_t mvalue_) { return BoardRules::ScoreOf(mvalue_); }
 
 // --- exchange marks and item badge
 

@@ -4,6 +4,7 @@
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "platform/BusyFlag.h"
+#include "rules/BoardRules.h"
 #include "state/Guard.h"
 
 void ClsPlay::NextCellDownClick(std::int32_t col_) {
@@ -73,23 +74,8 @@ std::int32_t ClsPlay::FindEmptyActCell() {
 }
 
 std::int32_t ClsPlay::GetNextValue() {
-    const std::int32_t m = ClsData::GamePlayCurr.MaxValue_;
-    if (m >= 14 && m <= 24) {
-        return Draws.Range(m - 12, m - 4);
-    }
-    switch (m) {
-    case 9:
-    case 10:
-        return Draws.Range(1, 6);
-    case 11:
-        return Draws.Range(1, 7);
-    case 12:
-        return Draws.Range(1, 8);
-    case 13:
-        return Draws.Range(1, 9);
-    default:
-        return Draws.Range(1, 5); // 0 to 8, and 25 or more
-    }
+    const auto [low, high] = BoardRules::NextValueRange(ClsData::GamePlayCurr.MaxValue_);
+    return Draws.Range(low, high);
 }
 
 bool ClsPlay::AddActCellNew(bool isNew_) {

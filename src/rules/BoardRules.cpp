@@ -244,29 +244,32 @@ std::vector<std::string> BoardRules::Violations() const {
 
 double BoardRules::ScoreOf(std::int32_t level) { return level >= 1 && level <= 29 ? std::ldexp(1.0, level) : 1; }
 
-std::int32_t BoardRules::AnimalUpValue() const {
-    const std::int32_t m = game_.MaxValue_;
-    return (m >= 14 && m <= 24) ? m - 13 : 1;
+std::int32_t BoardRules::AnimalUpValueFor(std::int32_t maxValue) {
+    return (maxValue >= 14 && maxValue <= 24) ? maxValue - 13 : 1;
+}
+
+std::pair<std::int32_t, std::int32_t> BoardRules::NextValueRange(std::int32_t maxValue) {
+    if (maxValue >= 14 && maxValue <= 24) {
+        return {maxValue - 12, maxValue - 4};
+    }
+    switch (maxValue) {
+    case 9:
+    case 10:
+        return {1, 6};
+    case 11:
+        return {1, 7};
+    case 12:
+        return {1, 8};
+    case 13:
+        return {1, 9};
+    default:
+        return {1, 5}; // 0 to 8, and 25 or more
+    }
 }
 
 std::int32_t BoardRules::DrawNextValue() {
-    const std::int32_t m = game_.MaxValue_;
-    if (m >= 14 && m <= 24) {
-        return random_.Range(m - 12, m - 4);
-    }
-    switch (m) {
-    case 9:
-    case 10:
-        return random_.Range(1, 6);
-    case 11:
-        return random_.Range(1, 7);
-    case 12:
-        return random_.Range(1, 8);
-    case 13:
-        return random_.Range(1, 9);
-    default:
-        return random_.Range(1, 5); // 0 to 8, and 25 or more
-    }
+    const auto [low, high] = NextValueRange(game_.MaxValue_);
+    return random_.Range(low, high);
 }
 
 void BoardRules::ForceNext(std::optional<std::int32_t> next1, std::optional<std::int32_t> next2) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BoardRules : public ClsPlayModel {
@@ -168,8 +169,14 @@ public:
     // The level a newly drawn animal gets at the game's highest level (one draw).
     std::int32_t DrawNextValue();
     // The lowest level of the upgrade above level 12.
-    std::int32_t AnimalUpValue() const;
-    // 2^level for 1..29, otherwise 1.
+    std::int32_t AnimalUpValue() const { return AnimalUpValueFor(game_.MaxValue_); }
+
+    // The rules' formulas, shared with the play scene:
+    // the levels a new animal is drawn from at the game's highest level `maxValue`,
+    static std::pair<std::int32_t, std::int32_t> NextValueRange(std::int32_t maxValue);
+    // the levels the upgrade above level 12 raises (those up to this one),
+    static std::int32_t AnimalUpValueFor(std::int32_t maxValue);
+    // the score of one level in a merge: 2^level for 1..29, otherwise 1.
     static double ScoreOf(std::int32_t level);
 
     // Stored events carry a copy of the stored game; the simulator's fast play does without.
