@@ -232,9 +232,9 @@ std::vector<std::string> BoardRules::Violations() const {
             out.push_back(at(i) + "image entry disagrees on level");
         }
     }
-    const double sum =
-        game_.PlayRescueCount_ ? std::accumulate(game_.PlayRescueCount_->begin(), game_.PlayRescueCount_->end(), 0.0)
-                               : 0.0;
+    const double sum = game_.PlayRescueCount_
+                           ? std::accumulate(game_.PlayRescueCount_->begin(), game_.PlayRescueCount_->end(), 0.0)
+                           : 0.0;
     if (std::fabs(sum - game_.RescueTot_) > 1e-6) {
         out.push_back("rescued total " + std::to_string(game_.RescueTot_) + " is not the sum of the counts " +
                       std::to_string(sum));
@@ -323,7 +323,7 @@ bool BoardRules::Start(const std::optional<BoardImage>& image, const GameRecord&
         }
         return false;
     }
-    return ContinueGame(*image, record, undoCount, std::move(random), freshSeed, failure);
+    return ContinueGame(*image, record, undoCount, random, freshSeed, failure);
 }
 
 bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record, std::int32_t undoCount,
@@ -654,11 +654,11 @@ void BoardRules::MergeInto(Turn& turn, std::int32_t piece, std::int32_t count) {
 
 void BoardRules::CountRescue(Turn& turn, std::int32_t level, std::int32_t count) {
     if (count >= 1 && count <= 4) {
-        std::vector<double>& counts = game_.PlayRescueCount_ ? *game_.PlayRescueCount_
-                                                              : game_.PlayRescueCount_.emplace(TopLevel, 0.0);
+        std::vector<double>& counts =
+            game_.PlayRescueCount_ ? *game_.PlayRescueCount_ : game_.PlayRescueCount_.emplace(TopLevel, 0.0);
         for (std::int32_t k = 0; k < count; ++k) {
             game_.Score_ += ScoreOf(level + k);
-            double& kind = counts.at(static_cast<std::size_t>(level - 1 + k));
+            double& kind = counts.at(static_cast<std::size_t>(level - 1) + static_cast<std::size_t>(k));
             kind += 1;
             if (!recordEvents_) {
                 continue;

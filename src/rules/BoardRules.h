@@ -94,14 +94,14 @@ public:
 
     enum class Refusal {
         None,
-        GameOver,       // the game has ended; only a new game takes moves
-        NoColumn,       // no such column
-        ColumnFull,     // the column has no free position (the undo snapshot is taken anew)
-        NoItemLeft,     // the item's game counter or stock is 0
-        NoAnimal,       // the item's position is outside the board or holds no animal
-        NotANeighbour,  // the exchange's second animal is no neighbour of the first
-        NoUndoLeft,     // the game's undos are spent
-        NoSnapshot,     // nothing to take back (one undo is spent all the same)
+        GameOver,      // the game has ended; only a new game takes moves
+        NoColumn,      // no such column
+        ColumnFull,    // the column has no free position (the undo snapshot is taken anew)
+        NoItemLeft,    // the item's game counter or stock is 0
+        NoAnimal,      // the item's position is outside the board or holds no animal
+        NotANeighbour, // the exchange's second animal is no neighbour of the first
+        NoUndoLeft,    // the game's undos are spent
+        NoSnapshot,    // nothing to take back (one undo is spent all the same)
     };
 
     struct Turn {
@@ -211,7 +211,7 @@ private:
     Position& At(std::int32_t col, std::int32_t row) { return positions_[Index(col, row)]; }
     const Position& At(std::int32_t col, std::int32_t row) const { return positions_[Index(col, row)]; }
     static std::size_t Index(std::int32_t col, std::int32_t row) {
-        return static_cast<std::size_t>(row * Columns + col);
+        return (static_cast<std::size_t>(row) * Columns) + static_cast<std::size_t>(col);
     }
     void Build();
     static BeadCellData EntryOf(std::int32_t index, const Position& position);

@@ -3,8 +3,8 @@
 #include "rules/BoardRules.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -54,8 +54,8 @@ End Play(std::uint64_t seed, const std::vector<GameLog::Move>& moves) {
     bool over = false;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const BoardRules::Turn turn = rules.Apply(moves[i]);
-        const bool logged = turn.refused == Refusal::None || turn.refused == Refusal::ColumnFull ||
-                            turn.refused == Refusal::NoSnapshot;
+        const bool logged =
+            turn.refused == Refusal::None || turn.refused == Refusal::ColumnFull || turn.refused == Refusal::NoSnapshot;
         if ((!logged || over) && end.refused.empty()) {
             end.refused = "move " + std::to_string(i + 1) + " (" + GameLog::EncodeMove(moves[i]) + ") is not a move " +
                           (over ? "after the game's end" : "the game takes");

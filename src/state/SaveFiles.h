@@ -1,10 +1,9 @@
 #pragma once
-// The eight save files of the data directory (and the game's ninth, its log): one typed read and one typed write per file, and
-// the deletion of a stored game. Reads never throw: they report Missing, Empty, Loaded or Failed
-// (with the message) and the calling routine applies its fallback and logs. Writes replace the
-// file atomically (old file kept on failure) and throw on failure for the caller to log, or,
-// for files made by Queued, go through a write queue that reports the failure later.
-// Anything but a regular file of at most MaxFileBytes fails without being read. A read first
+// The eight save files of the data directory (and the game's ninth, its log): one typed read and one typed write per
+// file, and the deletion of a stored game. Reads never throw: they report Missing, Empty, Loaded or Failed (with the
+// message) and the calling routine applies its fallback and logs. Writes replace the file atomically (old file kept on
+// failure) and throw on failure for the caller to log, or, for files made by Queued, go through a write queue that
+// reports the failure later. Anything but a regular file of at most MaxFileBytes fails without being read. A read first
 // waits for the game's queued writes of that file, so it never sees an older content.
 
 #include "platform/FileWriteQueue.h"

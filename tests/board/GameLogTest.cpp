@@ -3,7 +3,6 @@
 // a matching log goes on from a fresh seed.
 
 #include "BoardFixture.h"
-
 #include "rules/BoardRules.h"
 
 #include <fstream>
@@ -61,11 +60,14 @@ TEST_F(GameLogTest, AContinuedGameDrawsOnWhereItStopped) {
 
     // The model, from the same stored game and draws, gives the same game.
     BoardRules rules;
-    ASSERT_TRUE(rules.ContinueGame(Image(Stored), Record(50, 5, 2, 3), 10, [] {
-        GameRandom random;
-        random.Resume(12345, 6);
-        return random;
-    }(), 0));
+    ASSERT_TRUE(rules.ContinueGame(
+        Image(Stored), Record(50, 5, 2, 3), 10,
+        [] {
+            GameRandom random;
+            random.Resume(12345, 6);
+            return random;
+        }(),
+        0));
     for (const GameLog::Move& move : log.moves) {
         rules.Apply(move);
     }

@@ -5,7 +5,6 @@
 // ZOODROP_WRITE_SAVE_BYTES=1 writes the files anew (only after a deliberate format change).
 
 #include "BoardFixture.h"
-
 #include "board/BaseCell.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/LocalDateTime.h"
@@ -35,10 +34,9 @@ struct Game {
     std::vector<Step> steps;
 };
 
-const std::string_view FileNames[] = {SaveFiles::PlaySettingFile,  SaveFiles::SoundSettingFile,
-                                      SaveFiles::GamePlayTotalFile, SaveFiles::RankFile,
-                                      SaveFiles::ADInfoFile,        SaveFiles::BoardImageFile,
-                                      SaveFiles::GamePlayCurrFile,  SaveFiles::UndoCountFile};
+const std::string_view FileNames[] = {
+    SaveFiles::PlaySettingFile, SaveFiles::SoundSettingFile, SaveFiles::GamePlayTotalFile, SaveFiles::RankFile,
+    SaveFiles::ADInfoFile,      SaveFiles::BoardImageFile,   SaveFiles::GamePlayCurrFile,  SaveFiles::UndoCountFile};
 
 std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -130,9 +128,9 @@ const Game Games[] = {
      {},
      0,
      0,
-     {Drop(2, 3, 3), Drop(2, 3, 1), Drop(1, 4, 2), Drop(3, 1, 1), Drop(3, 1, 5), Drop(0, 5, 2),
-      Step{K::Up, 3}, Drop(4, 2, 2), Step{K::Down, 0}, Drop(4, 2, 3), Step{K::Exchange, 2, 1}, Drop(0, 3, 1),
-      Step{K::Undo}, Drop(1, 1, 4), Drop(2, 4, 4)}},
+     {Drop(2, 3, 3), Drop(2, 3, 1), Drop(1, 4, 2), Drop(3, 1, 1), Drop(3, 1, 5), Drop(0, 5, 2), Step{K::Up, 3},
+      Drop(4, 2, 2), Step{K::Down, 0}, Drop(4, 2, 3), Step{K::Exchange, 2, 1}, Drop(0, 3, 1), Step{K::Undo},
+      Drop(1, 1, 4), Drop(2, 4, 4)}},
     {"upgrade-above-twelve",
      {"1 . . . .", "12 1 . 2 .", "12 11 1 3 12"},
      4000,

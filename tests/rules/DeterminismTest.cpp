@@ -73,9 +73,9 @@ TEST(Determinism, ReplaysGiveTheRecordedGames) {
 // The reference sequence of PCG32 for state 42 on stream 54, which the game's source uses.
 TEST(Determinism, TheRandomSourceDrawsItsDocumentedNumbers) {
     GameRandom random(42);
-    std::vector<std::uint32_t> first;
-    for (int i = 0; i < 4; ++i) {
-        first.push_back(random.Next());
+    std::vector<std::uint32_t> first(4);
+    for (std::uint32_t& number : first) {
+        number = random.Next();
     }
     EXPECT_EQ(first, (std::vector<std::uint32_t>{0xa15c02b7U, 0x7b47f409U, 0xba1d3330U, 0x83d2f293U}));
     EXPECT_EQ(random.Draws(), 4u);
@@ -99,7 +99,9 @@ TEST(Determinism, TheRandomSourceDrawsItsDocumentedNumbers) {
 }
 
 TEST(GameLogText, RoundTripsAndRefusesWhatIsNoLog) {
-    const GameLog log{18446744073709551615ULL, 123, 4321.5,
+    const GameLog log{18446744073709551615ULL,
+                      123,
+                      4321.5,
                       {{GameLog::Move::Kind::Drop, 4, -1, 0},
                        {GameLog::Move::Kind::Item, -1, -1, 1},
                        {GameLog::Move::Kind::Item, 17, -1, 2},
@@ -112,13 +114,13 @@ TEST(GameLogText, RoundTripsAndRefusesWhatIsNoLog) {
     EXPECT_EQ(GameLog::Decode(text), log);
     const char* const bad[] = {
         "",
-        "zoodrop-game 2\nseed 1\ndraws 0\nscore 0\nmoves\n",     // a later version
-        "zoodrop-game 1\nseed -1\ndraws 0\nscore 0\nmoves\n",    // not a seed
-        "zoodrop-game 1\nseed 1\ndraws 0\nscore nan\nmoves\n",   // not a score
-        "zoodrop-game 1\nseed 1\ndraws 0\nscore 0\nmoves d5\n",  // no such column
-        "zoodrop-game 1\nseed 1\ndraws 0\nscore 0\nmoves i4:3\n", // an exchange needs two positions
+        "zoodrop-game 2\nseed 1\ndraws 0\nscore 0\nmoves\n",       // a later version
+        "zoodrop-game 1\nseed -1\ndraws 0\nscore 0\nmoves\n",      // not a seed
+        "zoodrop-game 1\nseed 1\ndraws 0\nscore nan\nmoves\n",     // not a score
+        "zoodrop-game 1\nseed 1\ndraws 0\nscore 0\nmoves d5\n",    // no such column
+        "zoodrop-game 1\nseed 1\ndraws 0\nscore 0\nmoves i4:3\n",  // an exchange needs two positions
         "zoodrop-game 1\nseed 1\ndraws 0\nscore 0\nmoves i2:35\n", // no such position
-        "zoodrop-game 1\nseed 1\ndraws 0\nscore 0\n",             // no moves line
+        "zoodrop-game 1\nseed 1\ndraws 0\nscore 0\n",              // no moves line
     };
     for (const char* badText : bad) {
         SCOPED_TRACE(badText);

@@ -1,8 +1,9 @@
 // Replay files: written from a game's seed and moves, read back, and verified on the model; a
 // tampered move, score or board is caught, a later rules version refused.
 
-#include "rules/BoardRules.h"
 #include "rules/Replay.h"
+
+#include "rules/BoardRules.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,11 @@ TEST(ReplayFile, VerifyCatchesWhatDoesNotFollow) {
         {"a higher score", [](Replay& r) { r.score += 2; }, "score"},
         {"another level on the board", [](Replay& r) { r.board[0] = r.board[0] == 1 ? 2 : 1; }, "position 0"},
         {"a drop in another column", [](Replay& r) { r.moves[0].at = (r.moves[0].at + 1) % 5; }, ""},
-        {"a move after the end", [](Replay& r) { r.moves.push_back({Move::Kind::Drop, 0, -1, 0}); }, "after the game's end"},
+        {"a move after the end",
+         [](Replay& r) {
+             r.moves.push_back({Move::Kind::Drop, 0, -1, 0});
+         },
+         "after the game's end"},
         {"another seed", [](Replay& r) { r.seed += 1; }, ""},
     };
     for (const Case& c : cases) {
@@ -88,8 +93,8 @@ TEST(ReplayFile, ALaterRulesVersionIsRefusedAndBadFilesAreNoReplays) {
     const std::string good = Replay::Encode(Replay::Record(5, {{Move::Kind::Drop, 2, -1, 0}}));
     const std::string bad[] = {
         "",
-        "zoodrop-replay 2\n" + good.substr(good.find('\n') + 1),  // a later file version
-        good.substr(0, good.find("board")) + "board 1 2 3\n",       // too few positions
+        "zoodrop-replay 2\n" + good.substr(good.find('\n') + 1),                             // a later file version
+        good.substr(0, good.find("board")) + "board 1 2 3\n",                                // too few positions
         good.substr(0, good.find("moves")) + "moves d9\n" + good.substr(good.find("score")), // no such column
     };
     for (const std::string& text : bad) {

@@ -37,7 +37,7 @@ BoardRules::BoardImage ImageOf(const Picture& picture) {
             if (token == ".") {
                 continue;
             }
-            auto& entry = *image[static_cast<std::size_t>(row * 5 + col)];
+            auto& entry = *image[(static_cast<std::size_t>(row) * 5) + static_cast<std::size_t>(col)];
             entry.Aidx_ = piece++;
             entry.Value_ = std::stoi(token);
             entry.state_ = BoardRules::CellState::ACT;
@@ -70,28 +70,64 @@ std::string Story(const BoardRules::Turn& turn) {
     const auto add = [&out](const std::string& word) { out += (out.empty() ? "" : " ") + word; };
     for (const BoardRules::Event& e : turn.events) {
         switch (e.kind) {
-        case Kind::Entered: add("enter" + std::to_string(e.value)); break;
-        case Kind::Fell: add("fall" + std::to_string(e.position)); break;
-        case Kind::Paused: break;
-        case Kind::NextChanged: add("next"); break;
-        case Kind::Removed: add("remove" + std::to_string(e.position)); break;
-        case Kind::Merged: add("merge" + std::to_string(e.value) + "x" + std::to_string(e.with.size())); break;
-        case Kind::Scored: add(std::string(e.rescued ? "top" : "score") + std::to_string(static_cast<long long>(e.score))); break;
-        case Kind::Rescued: add("rescue" + std::to_string(e.value)); break;
-        case Kind::Unlocked: add("unlock" + std::to_string(e.value)); break;
-        case Kind::Upgraded: add("upgrade" + std::to_string(e.position) + "to" + std::to_string(e.value)); break;
-        case Kind::Badge: add("badge"); break;
-        case Kind::ValueSet: add("set" + std::to_string(e.position) + "to" + std::to_string(e.value)); break;
-        case Kind::NextSet: add("nextset" + std::to_string(e.value)); break;
-        case Kind::ItemSpent: add("spend" + std::to_string(static_cast<int>(e.item))); break;
-        case Kind::SnapshotDiscarded: add("discard"); break;
-        case Kind::Restored: add("restore"); break;
-        case Kind::UndoSpent: add("undo"); break;
-        case Kind::Stored:
-            add(e.store == BoardRules::Store::Both ? "store" : e.store == BoardRules::Store::Board ? "storeboard"
-                                                                                                  : "storerecord");
+        case Kind::Entered:
+            add("enter" + std::to_string(e.value));
             break;
-        case Kind::GameOver: add("over" + std::to_string(static_cast<long long>(e.score))); break;
+        case Kind::Fell:
+            add("fall" + std::to_string(e.position));
+            break;
+        case Kind::Paused:
+            break;
+        case Kind::NextChanged:
+            add("next");
+            break;
+        case Kind::Removed:
+            add("remove" + std::to_string(e.position));
+            break;
+        case Kind::Merged:
+            add("merge" + std::to_string(e.value) + "x" + std::to_string(e.with.size()));
+            break;
+        case Kind::Scored:
+            add(std::string(e.rescued ? "top" : "score") + std::to_string(static_cast<long long>(e.score)));
+            break;
+        case Kind::Rescued:
+            add("rescue" + std::to_string(e.value));
+            break;
+        case Kind::Unlocked:
+            add("unlock" + std::to_string(e.value));
+            break;
+        case Kind::Upgraded:
+            add("upgrade" + std::to_string(e.position) + "to" + std::to_string(e.value));
+            break;
+        case Kind::Badge:
+            add("badge");
+            break;
+        case Kind::ValueSet:
+            add("set" + std::to_string(e.position) + "to" + std::to_string(e.value));
+            break;
+        case Kind::NextSet:
+            add("nextset" + std::to_string(e.value));
+            break;
+        case Kind::ItemSpent:
+            add("spend" + std::to_string(static_cast<int>(e.item)));
+            break;
+        case Kind::SnapshotDiscarded:
+            add("discard");
+            break;
+        case Kind::Restored:
+            add("restore");
+            break;
+        case Kind::UndoSpent:
+            add("undo");
+            break;
+        case Kind::Stored:
+            add(e.store == BoardRules::Store::Both    ? "store"
+                : e.store == BoardRules::Store::Board ? "storeboard"
+                                                      : "storerecord");
+            break;
+        case Kind::GameOver:
+            add("over" + std::to_string(static_cast<long long>(e.score)));
+            break;
         }
     }
     return out;
@@ -149,53 +185,127 @@ struct Case {
 
 const Case Cases[] = {
     {"a drop onto its equal merges and falls into the gap",
-     {"3 . . . ."}, 3, DropOf(0, 3), Refusal::None,
+     {"3 . . . ."},
+     3,
+     DropOf(0, 3),
+     Refusal::None,
      "enter3 fall5 next remove0 merge4x1 rescue3 unlock3 score8 fall0 store",
-     {"4 . . . ."}, 108},
+     {"4 . . . ."},
+     108},
     {"a drop between two equals takes both, one level each",
-     {"2 . 2 . ."}, 3, DropOf(1, 2), Refusal::None,
+     {"2 . 2 . ."},
+     3,
+     DropOf(1, 2),
+     Refusal::None,
      "enter2 fall1 next remove0 remove2 merge4x2 rescue2 unlock2 rescue3 unlock3 score12 store",
-     {". 4 . . ."}, 112},
+     {". 4 . . ."},
+     112},
     {"a merge that lands on an equal merges again in the next pass",
-     {"2 . . . .", "3 . . . ."}, 3, DropOf(0, 2), Refusal::None,
-     "enter2 fall10 next remove5 merge3x1 rescue2 unlock2 score4 fall5 remove0 merge4x1 rescue3 unlock3 score8 fall0 store",
-     {"4 . . . ."}, 112},
+     {"2 . . . .", "3 . . . ."},
+     3,
+     DropOf(0, 2),
+     Refusal::None,
+     "enter2 fall10 next remove5 merge3x1 rescue2 unlock2 score4 fall5 remove0 merge4x1 rescue3 unlock3 score8 fall0 "
+     "store",
+     {"4 . . . ."},
+     112},
     {"past the top animal the piece is rescued off the board",
-     {"22 . 22 . ."}, 22, DropOf(1, 22), Refusal::None,
+     {"22 . 22 . ."},
+     22,
+     DropOf(1, 22),
+     Refusal::None,
      "enter22 fall1 next remove0 remove2 merge-1x2 rescue23 unlock23 top8388608 remove1 store",
-     {}, 100 + 8388608},
+     {},
+     100 + 8388608},
     {"reaching level 13 upgrades every level-1 animal, which then merge",
-     {"12 1 1 . ."}, 12, DropOf(0, 12), Refusal::None,
+     {"12 1 1 . ."},
+     12,
+     DropOf(0, 12),
+     Refusal::None,
      "enter12 fall5 next remove0 merge13x1 rescue12 unlock12 score4096 fall0 store upgrade1to2 upgrade2to2 "
      "remove2 merge3x1 rescue2 unlock2 score4 store",
-     {"13 3 . . ."}, 4200},
+     {"13 3 . . ."},
+     4200},
     {"filling the last position without a merge ends the game",
-     {"1 2 3 4 .", "5 6 7 8 9", "1 2 3 4 5", "6 7 8 9 1", "2 3 4 5 6", "7 8 9 1 2", "3 4 5 6 7"}, 9, DropOf(4, 8),
-     Refusal::None, "enter8 fall34 next store over100", {}, 0},
+     {"1 2 3 4 .", "5 6 7 8 9", "1 2 3 4 5", "6 7 8 9 1", "2 3 4 5 6", "7 8 9 1 2", "3 4 5 6 7"},
+     9,
+     DropOf(4, 8),
+     Refusal::None,
+     "enter8 fall34 next store over100",
+     {},
+     0},
     {"a full column refuses the drop",
-     {"1 . . . .", "2 . . . .", "1 . . . .", "2 . . . .", "1 . . . .", "2 . . . .", "1 . . . ."}, 2, DropOf(0, 5),
-     Refusal::ColumnFull, "", {"1 . . . .", "2 . . . .", "1 . . . .", "2 . . . .", "1 . . . .", "2 . . . .", "1 . . . ."},
+     {"1 . . . .", "2 . . . .", "1 . . . .", "2 . . . .", "1 . . . .", "2 . . . .", "1 . . . ."},
+     2,
+     DropOf(0, 5),
+     Refusal::ColumnFull,
+     "",
+     {"1 . . . .", "2 . . . .", "1 . . . .", "2 . . . .", "1 . . . .", "2 . . . .", "1 . . . ."},
      100},
     {"up below the highest level raises the animal, which merges",
-     {"3 2 . . ."}, 5, ItemOf(Item::Up, 1), Refusal::None,
+     {"3 2 . . ."},
+     5,
+     ItemOf(Item::Up, 1),
+     Refusal::None,
      "discard badge spend2 storerecord set1to3 remove0 merge4x1 rescue3 unlock3 score8 store",
-     {". 4 . . ."}, 108},
+     {". 4 . . ."},
+     108},
     {"up on the highest level spends the item and changes nothing",
-     {"5 . . . ."}, 5, ItemOf(Item::Up, 0), Refusal::None, "discard badge spend2 storerecord", {"5 . . . ."}, 100},
+     {"5 . . . ."},
+     5,
+     ItemOf(Item::Up, 0),
+     Refusal::None,
+     "discard badge spend2 storerecord",
+     {"5 . . . ."},
+     100},
     {"down on level 1 spends the item and changes nothing",
-     {"1 . . . ."}, 5, ItemOf(Item::Down, 0), Refusal::None, "discard badge spend3 storerecord", {"1 . . . ."}, 100},
+     {"1 . . . ."},
+     5,
+     ItemOf(Item::Down, 0),
+     Refusal::None,
+     "discard badge spend3 storerecord",
+     {"1 . . . ."},
+     100},
     {"an item on a free position is refused",
-     {"1 . . . ."}, 5, ItemOf(Item::Down, 3), Refusal::NoAnimal, "", {"1 . . . ."}, 100},
+     {"1 . . . ."},
+     5,
+     ItemOf(Item::Down, 3),
+     Refusal::NoAnimal,
+     "",
+     {"1 . . . ."},
+     100},
     {"the exchange swaps two neighbours' levels and merges the result",
-     {"4 . . . .", "3 4 . . ."}, 5, ItemOf(Item::Exchange, 0, 1), Refusal::None,
+     {"4 . . . .", "3 4 . . ."},
+     5,
+     ItemOf(Item::Exchange, 0, 1),
+     Refusal::None,
      "discard set0to4 set1to3 remove5 merge5x1 rescue4 unlock4 score16 storeboard spend4 storerecord",
-     {"5 3 . . ."}, 116},
+     {"5 3 . . ."},
+     116},
     {"an exchange with no neighbour is refused but the snapshot goes",
-     {"4 . 3 . ."}, 5, ItemOf(Item::Exchange, 0, 2), Refusal::NotANeighbour, "discard", {"4 . 3 . ."}, 100},
+     {"4 . 3 . ."},
+     5,
+     ItemOf(Item::Exchange, 0, 2),
+     Refusal::NotANeighbour,
+     "discard",
+     {"4 . 3 . ."},
+     100},
     {"the next-animal change on an empty board gives 1",
-     {}, 5, ItemOf(Item::Shake), Refusal::None, "nextset1 storeboard discard spend1 storerecord", {}, 100},
+     {},
+     5,
+     ItemOf(Item::Shake),
+     Refusal::None,
+     "nextset1 storeboard discard spend1 storerecord",
+     {},
+     100},
     {"an undo without a snapshot spends one undo and changes nothing",
-     {"2 . . . ."}, 5, Move{Move::Of::Undo}, Refusal::NoSnapshot, "discard undo", {"2 . . . ."}, 100},
+     {"2 . . . ."},
+     5,
+     Move{Move::Of::Undo},
+     Refusal::NoSnapshot,
+     "discard undo",
+     {"2 . . . ."},
+     100},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -249,7 +359,8 @@ TEST(RulesUndo, IsRefusedWithoutUndosAndAfterTheGameEnds) {
         rules.Undo();
     }
     EXPECT_EQ(rules.Undo().refused, Refusal::NoUndoLeft);
-    BoardRules over = Board({"1 2 3 4 .", "5 6 7 8 9", "1 2 3 4 5", "6 7 8 9 1", "2 3 4 5 6", "7 8 9 1 2", "3 4 5 6 7"}, 9);
+    BoardRules over =
+        Board({"1 2 3 4 .", "5 6 7 8 9", "1 2 3 4 5", "6 7 8 9 1", "2 3 4 5 6", "7 8 9 1 2", "3 4 5 6 7"}, 9);
     over.ForceNext(8, 1);
     over.Drop(4);
     ASSERT_TRUE(over.IsOver());

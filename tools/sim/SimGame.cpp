@@ -35,8 +35,7 @@ ClsData::GamePlayInfoS FreshRecord() {
 } // namespace
 
 SimGame::SimGame(const std::string& dataDirectory, bool storeGames)
-    : dataDirectory_(dataDirectory + "/Data"), files_(dataDirectory_, ClsGameCom::SyncWrites),
-      storeGames_(storeGames) {
+    : dataDirectory_(dataDirectory + "/Data"), files_(dataDirectory_, ClsGameCom::SyncWrites), storeGames_(storeGames) {
     Files::CreateDirectories(dataDirectory_);
 }
 
@@ -60,14 +59,14 @@ void SimGame::Load(bool readFiles) {
                 LogCorrection(RecordPrefix, StoredRecordBounds::BoundGameRecord(record));
             },
             [&record] { record = FreshRecord(); });
-        const bool undoRead = recordRead && GuardedLoad(
-                                                RecordPrefix, [this] { return files_.ReadUndoCount(); },
-                                                [&undoCount](std::int32_t stored) {
-                                                    undoCount = stored;
-                                                    LogCorrection(RecordPrefix,
-                                                                  StoredRecordBounds::BoundUndoCount(undoCount));
-                                                },
-                                                [&undoCount] { undoCount = BoardRules::UndosPerGame; });
+        const bool undoRead =
+            recordRead && GuardedLoad(
+                              RecordPrefix, [this] { return files_.ReadUndoCount(); },
+                              [&undoCount](std::int32_t stored) {
+                                  undoCount = stored;
+                                  LogCorrection(RecordPrefix, StoredRecordBounds::BoundUndoCount(undoCount));
+                              },
+                              [&undoCount] { undoCount = BoardRules::UndosPerGame; });
         if (!undoRead) {
             record = FreshRecord();
             undoCount = BoardRules::UndosPerGame;
@@ -133,8 +132,8 @@ void SimGame::Process(const BoardRules::Turn& turn) {
                         files.WriteUndoCount(saved.undoCount);
                     });
                     GuardedSave("ClsPlay::FileGameLogSave=", [&](const SaveFiles& files) {
-                        files.WriteGameLog({rules_.Random().Seed(), rules_.Random().Draws(), saved.record.Score_,
-                                            rules_.Moves()});
+                        files.WriteGameLog(
+                            {rules_.Random().Seed(), rules_.Random().Draws(), saved.record.Score_, rules_.Moves()});
                     });
                 }
             }

@@ -118,7 +118,8 @@ public:
         Compare([](SimScreen& screen) { screen.Load(); }, "start");
     }
 
-    template <class OnModel, class OnScreen> Turn Move(OnModel&& onModel, OnScreen&& onScreen, const std::string& where) {
+    template <class OnModel, class OnScreen>
+    Turn Move(OnModel&& onModel, OnScreen&& onScreen, const std::string& where) {
         Turn turn = onModel(game_);
         frames_ += FramesOf(turn);
         if (check_) {
@@ -186,10 +187,9 @@ GameResult PlayOneGame(CheckedGame& checked, SimGame& game, GameRandom& policyRa
             endingTapDone = true;
             columns.push_back(0);
         }
-        const std::int32_t col = options.policy == "greedy"
-                                     ? GreedyColumn(rules, columns)
-                                     : columns[static_cast<std::size_t>(
-                                           policyRandom.Range(0, static_cast<std::int32_t>(columns.size()) - 1))];
+        const std::int32_t col = options.policy == "greedy" ? GreedyColumn(rules, columns)
+                                                            : columns[static_cast<std::size_t>(policyRandom.Range(
+                                                                  0, static_cast<std::int32_t>(columns.size()) - 1))];
         ++turn;
         ++result.drops;
         const std::string where = "game " + std::to_string(gameIndex) + ", turn " + std::to_string(turn);
@@ -312,12 +312,16 @@ bool ItemArms(const BoardRules& rules, BoardRules::Item item) {
 std::vector<SimRun::StepKind>& SimRun::StepKinds() {
     static std::vector<StepKind> kinds = {
         {"col",
-         [](SimGame& game, const Json& step) { game.Drop(Column(step), OptionalInt(step, "next"), OptionalInt(step, "next2")); },
+         [](SimGame& game, const Json& step) {
+             game.Drop(Column(step), OptionalInt(step, "next"), OptionalInt(step, "next2"));
+         },
          [](SimScreen& screen, const Json& step) {
              screen.Drop(Column(step), OptionalInt(step, "next"), OptionalInt(step, "next2"));
          }},
-        {"reload", [](SimGame& game, const Json&) { game.Load(); }, [](SimScreen& screen, const Json&) { screen.Load(); }},
-        {"undo", [](SimGame& game, const Json&) { game.Undo(); }, [](SimScreen& screen, const Json&) { screen.Undo(); }},
+        {"reload", [](SimGame& game, const Json&) { game.Load(); },
+         [](SimScreen& screen, const Json&) { screen.Load(); }},
+        {"undo", [](SimGame& game, const Json&) { game.Undo(); },
+         [](SimScreen& screen, const Json&) { screen.Undo(); }},
         {"item",
          [](SimGame& game, const Json& step) {
              const ItemStep item = ItemOf(step);

@@ -1,15 +1,15 @@
 // zoodrop-sim: the board rules headless on a jumping clock. See tools/sim/README.md.
 
 #include "SimRun.h"
-#include "rules/Replay.h"
 #include "platform/FileSizeSignal.h"
+#include "rules/Replay.h"
 #include "state/ClsGameCom.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -44,9 +44,9 @@ int Verify(const std::string& path) {
         return ExitUsage;
     }
     const Replay::Verdict verdict = Replay::Verify(replay);
-    std::cout << nlohmann::ordered_json{{"replay", path}, {"follows", verdict.follows}, {"message", verdict.message}}
-                     .dump()
-              << '\n';
+    std::cout
+        << nlohmann::ordered_json{{"replay", path}, {"follows", verdict.follows}, {"message", verdict.message}}.dump()
+        << '\n';
     return verdict.follows ? EXIT_SUCCESS : ExitCheckFailed;
 }
 
