@@ -143,11 +143,12 @@ const Game Games[] = {
      {Drop(4, 8, 1)}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Games, SaveBytesTest, ::testing::ValuesIn(Games),
-                         [](const ::testing::TestParamInfo<Game>& info) {
-                             std::string name = info.param.name;
-                             std::erase(name, '-');
-                             return name;
-                         });
+std::string GameName(const ::testing::TestParamInfo<Game>& param) {
+    std::string name = param.param.name;
+    std::erase(name, '-');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, SaveBytesTest, ::testing::ValuesIn(Games), GameName);
 
 } // namespace

@@ -149,7 +149,7 @@ BoardRules Board(const Picture& picture, std::int32_t maxValue) {
 }
 
 struct Move {
-    enum class Of { Drop, Item, Undo } of = Of::Drop;
+    enum class Of { Drop, UseItem, Undo } of = Of::Drop;
     std::int32_t at = 0;
     std::int32_t next = 1;
     Item item = Item::Shake;
@@ -157,14 +157,14 @@ struct Move {
 };
 
 Move DropOf(std::int32_t col, std::int32_t next) { return {Move::Of::Drop, col, next}; }
-Move ItemOf(Item item, std::int32_t at = -1, std::int32_t with = -1) { return {Move::Of::Item, at, 1, item, with}; }
+Move ItemOf(Item item, std::int32_t at = -1, std::int32_t with = -1) { return {Move::Of::UseItem, at, 1, item, with}; }
 
 BoardRules::Turn Apply(BoardRules& rules, const Move& move) {
     switch (move.of) {
     case Move::Of::Drop:
         rules.ForceNext(move.next, 1);
         return rules.Drop(move.at);
-    case Move::Of::Item:
+    case Move::Of::UseItem:
         return rules.UseItem(move.item, move.at, move.with);
     case Move::Of::Undo:
         return rules.Undo();
@@ -323,15 +323,17 @@ TEST_P(RulesTable, MoveGivesItsEventsAndBoard) {
     EXPECT_EQ(rules.Violations(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, RulesTable, ::testing::ValuesIn(Cases), [](const auto& info) {
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
     std::string name;
-    for (const char ch : std::string(info.param.name)) {
+    for (const char ch : std::string(param.param.name)) {
         if (std::isalnum(static_cast<unsigned char>(ch)) != 0) {
             name += ch;
         }
     }
     return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, RulesTable, ::testing::ValuesIn(Cases), CaseName);
 
 TEST(RulesUndo, TakesBackTheLastDropWithItsCountersAndOnlyOnce) {
     BoardRules rules = Board({"2 . . . ."}, 5);
