@@ -8,6 +8,7 @@
 #include "state/LogMgr.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -38,7 +39,9 @@ BoardRules::BoardRules() {
 // piece idle with level 0.
 void BoardRules::Build() {
     positions_.assign(static_cast<std::size_t>(Positions), Position{});
+    occupied_.fill(0);
     pieces_.assign(static_cast<std::size_t>(Positions), Piece{});
+    idlePieces_ = AllPieces;
     image_.assign(static_cast<std::size_t>(Positions), std::nullopt);
     for (std::int32_t i = 0; i < Positions; ++i) {
         Mirror(i);
@@ -53,6 +56,13 @@ BoardRules::BeadCellData BoardRules::EntryOf(std::int32_t index, const Position&
     return {index, position.aidx, position.value, col, row, PointX(col), PointY(row), position.score, position.state};
 }
 
+void BoardRules::SetState(std::int32_t index, CellState state) {
+    positions_[static_cast<std::size_t>(index)].state = state;
+    const std::uint32_t bit = 1U << static_cast<std::uint32_t>(index / Columns);
+    std::uint32_t& column = occupied_[static_cast<std::size_t>(index % Columns)];
+    column = state == CellState::EMPTY ? (column & ~bit) : (column | bit);
+}
+
 void BoardRules::Mirror(std::int32_t index) {
     image_[static_cast<std::size_t>(index)] = EntryOf(index, positions_[static_cast<std::size_t>(index)]);
 }
@@ -62,6 +72,7 @@ void BoardRules::ResetPosition(std::int32_t index) {
         return;
     }
     positions_[static_cast<std::size_t>(index)] = {-1, -1, -1, CellState::EMPTY};
+    SetState(index, CellState::EMPTY);
     Mirror(index);
 }
 
@@ -69,6 +80,7 @@ void BoardRules::ResetPieces() {
     for (Piece& piece : pieces_) {
         piece = {-1, -1, CellState::EMPTY};
     }
+    idlePieces_ = AllPieces;
 }
 
 void BoardRules::FreshRecord() {
@@ -150,17 +162,12 @@ std::int32_t BoardRules::LevelAt(std::int32_t col, std::int32_t row) const {
 }
 
 bool BoardRules::ColumnHasRoom(std::int32_t col) const {
-    for (std::int32_t row = 0; row < Rows; ++row) {
-        if (At(col, row).state == CellState::EMPTY) {
-            return true;
-        }
-    }
-    return false;
+    return occupied_[static_cast<std::size_t>(col)] != FullColumn;
 }
 
 bool BoardRules::BoardHasRoom() const {
-    for (std::int32_t col = 0; col < Columns; ++col) {
-        if (ColumnHasRoom(col)) {
+    for (const std::uint32_t column : occupied_) {
+        if (column != FullColumn) {
             return true;
         }
     }
@@ -183,8 +190,17 @@ std::vector<std::string> BoardRules::Violations() const {
         out.push_back("the board image has " + std::to_string(image_.size()) + " entries");
     }
     std::vector<int> standing(positions_.size(), 0);
+    for (std::size_t i = 0; i < positions_.size(); ++i) {
+        const bool taken = ((occupied_[i % Columns] >> (i / Columns)) & 1U) != 0;
+        if (taken != (positions_[i].state != CellState::EMPTY)) {
+            out.push_back(at(i) + "its column's occupancy disagrees with its state");
+        }
+    }
     for (std::size_t a = 0; a < pieces_.size(); ++a) {
         const Piece& piece = pieces_[a];
+        if (((idlePieces_ >> a) & 1U) != static_cast<std::uint64_t>(piece.state == CellState::EMPTY)) {
+            out.push_back("piece " + std::to_string(a) + ": the pool's idle mark disagrees with its state");
+        }
         if (piece.state == CellState::EMPTY) {
             if (piece.bidx != -1) {
                 out.push_back("idle piece " + std::to_string(a) + " stands on position " + std::to_string(piece.bidx));
@@ -379,9 +395,10 @@ bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record,
         }
         Position& position = positions_[static_cast<std::size_t>(i)];
         position.aidx = entry->Aidx_;
-        position.state = entry->state_;
+        SetState(i, entry->state_);
         position.value = entry->Value_;
         pieces_[static_cast<std::size_t>(entry->Aidx_)] = {entry->BeadCellidx_, entry->Value_, entry->state_};
+        idlePieces_ &= ~(std::uint64_t{1} << static_cast<std::uint32_t>(entry->Aidx_));
         placed[static_cast<std::size_t>(entry->Aidx_)] = true;
     }
     image_.resize(static_cast<std::size_t>(Positions));
@@ -416,13 +433,14 @@ BoardRules::Turn BoardRules::Drop(std::int32_t column) {
         turn.refused = Refusal::ColumnFull;
         return turn;
     }
-    const auto free = std::find_if(pieces_.begin(), pieces_.end(),
-                                   [](const Piece& piece) { return piece.state == CellState::EMPTY; });
-    if (free == pieces_.end()) {
+    if (idlePieces_ == 0) {
         EmitGameOver(turn);
         return turn;
     }
-    const auto a = static_cast<std::int32_t>(free - pieces_.begin());
+    // The idle piece of the lowest index, as the pool hands them out.
+    const auto a = static_cast<std::int32_t>(std::countr_zero(idlePieces_));
+    idlePieces_ &= ~(std::uint64_t{1} << static_cast<std::uint32_t>(a));
+    Piece* const free = &pieces_[static_cast<std::size_t>(a)];
     free->state = CellState::Next;
     free->value = game_.NextValue1_;
     moved_.push_back({a, column, Rows});
@@ -485,18 +503,19 @@ void BoardRules::Resolve(Turn& turn) {
     }
 }
 
+// The piece falls into the lowest free position of its column below `row`, if there is one.
 void BoardRules::FallInto(Turn& turn, std::int32_t col, std::int32_t row, std::int32_t piece, std::size_t entry) {
-    for (std::int32_t r = 0; r < row; ++r) {
+    const std::uint32_t below = (1U << static_cast<std::uint32_t>(row)) - 1U;
+    const std::uint32_t free = ~occupied_[static_cast<std::size_t>(col)] & below;
+    if (free != 0) {
+        const auto r = static_cast<std::int32_t>(std::countr_zero(free));
         Position& target = At(col, r);
-        if (target.state != CellState::EMPTY) {
-            continue;
-        }
         moved_.at(entry).row = r;
         Piece& moving = pieces_[static_cast<std::size_t>(piece)];
         const std::int32_t index = r * Columns + col;
         moving.bidx = index;
         moving.state = CellState::ACT;
-        target.state = CellState::ACT;
+        SetState(index, CellState::ACT);
         target.aidx = piece;
         target.value = moving.value;
         Mirror(index);
@@ -509,13 +528,19 @@ void BoardRules::FallInto(Turn& turn, std::int32_t col, std::int32_t row, std::i
             fell.position = index;
             Emit(turn, std::move(fell));
         }
-        return;
     }
 }
 
 // Bottom-up: a lower piece has fallen before the one above it is looked at.
 void BoardRules::FindFalls(Turn& turn) {
     moved_.clear();
+    std::uint32_t gaps = 0; // some row r >= 1 is taken while row r - 1 is free
+    for (const std::uint32_t column : occupied_) {
+        gaps |= column & ~(column << 1U) & ~1U;
+    }
+    if (gaps == 0) {
+        return;
+    }
     for (std::int32_t r = 1; r < Rows; ++r) {
         for (std::int32_t c = 0; c < Columns; ++c) {
             const Position& position = At(c, r);
@@ -620,6 +645,7 @@ void BoardRules::RemovePiece(Turn& turn, std::int32_t piece) {
     }
     ResetPosition(removed.bidx);
     removed = {-1, -1, CellState::EMPTY};
+    idlePieces_ |= std::uint64_t{1} << static_cast<std::uint32_t>(piece);
 }
 
 // The merge step of the absorbing piece: the score, the counts by kind, the new level; past
@@ -908,9 +934,10 @@ BoardRules::Turn BoardRules::Undo() {
             }
             Position& position = positions_[static_cast<std::size_t>(i)];
             position.aidx = data.Aidx_;
-            position.state = data.state_;
+            SetState(i, data.state_);
             position.value = data.Value_;
             pieces_[static_cast<std::size_t>(data.Aidx_)] = {data.BeadCellidx_, data.Value_, data.state_};
+            idlePieces_ &= ~(std::uint64_t{1} << static_cast<std::uint32_t>(data.Aidx_));
         }
         Emit(turn, Event{Event::Kind::Restored});
         EmitStore(turn, Store::Both);

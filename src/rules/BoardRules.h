@@ -255,8 +255,17 @@ private:
     bool CanUse(Item item) const;
     void Spend(Turn& turn, Item item);
 
+    // Keeps occupied_ in step with a position's state.
+    void SetState(std::int32_t index, CellState state);
+    static constexpr std::uint32_t FullColumn = (1U << Rows) - 1U;
+
     std::vector<Position> positions_;
+    // Per column, bit r set where row r is not free: the quick answer to "room?" and "gaps?".
+    std::array<std::uint32_t, Columns> occupied_{};
     std::vector<Piece> pieces_;
+    // Bit a set while piece a is idle in the pool.
+    static constexpr std::uint64_t AllPieces = (std::uint64_t{1} << (Columns * Rows)) - 1U;
+    std::uint64_t idlePieces_ = AllPieces;
     BoardImage image_;
     GameRecord game_;
     std::int32_t undoCount_ = UndosPerGame;
