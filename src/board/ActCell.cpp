@@ -185,16 +185,12 @@ void ActCell::ActCellMergeR() {
 }
 
 void ActCell::SetScore(std::int32_t v_, std::int32_t mcnt_) {
-    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    BoardRules::ScoreMerge(ClsData::GamePlayCurr, v_, mcnt_);
     if (mcnt_ >= 1 && mcnt_ <= 4) {
         for (std::int32_t k = 0; k < mcnt_; ++k) {
-            game.Score_ += GetScore(v_ + k);
-            const std::int32_t slot = v_ - 1 + k;
-            game.PlayRescueCount_.value().at(static_cast<std::size_t>(slot)) += 1;
-            RefreshGallerySlot(slot);
+            RefreshGallerySlot(v_ - 1 + k);
         }
     }
-    game.RescueTot_ += mcnt_;
     RewriteScoreLabels();
 }
 

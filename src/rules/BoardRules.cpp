@@ -678,29 +678,36 @@ void BoardRules::MergeInto(Turn& turn, std::int32_t piece, std::int32_t count) {
     }
 }
 
-void BoardRules::CountRescue(Turn& turn, std::int32_t level, std::int32_t count) {
+double BoardRules::ScoreMerge(GameRecord& record, std::int32_t level, std::int32_t count) {
+    const double before = record.Score_;
     if (count >= 1 && count <= 4) {
         std::vector<double>& counts =
-            game_.PlayRescueCount_ ? *game_.PlayRescueCount_ : game_.PlayRescueCount_.emplace(TopLevel, 0.0);
+            record.PlayRescueCount_ ? *record.PlayRescueCount_ : record.PlayRescueCount_.emplace(TopLevel, 0.0);
         for (std::int32_t k = 0; k < count; ++k) {
-            game_.Score_ += ScoreOf(level + k);
-            double& kind = counts.at(static_cast<std::size_t>(level - 1) + static_cast<std::size_t>(k));
-            kind += 1;
-            if (!recordEvents_) {
-                continue;
-            }
-            Event rescued{Event::Kind::Rescued};
-            rescued.value = level + k;
-            if (kind == 1) {
-                Emit(turn, rescued);
-                rescued.kind = Event::Kind::Unlocked;
-                Emit(turn, std::move(rescued));
-            } else {
-                Emit(turn, std::move(rescued));
-            }
+            record.Score_ += ScoreOf(level + k);
+            counts.at(static_cast<std::size_t>(level - 1) + static_cast<std::size_t>(k)) += 1;
         }
     }
-    game_.RescueTot_ += count;
+    record.RescueTot_ += count;
+    return record.Score_ - before;
+}
+
+void BoardRules::CountRescue(Turn& turn, std::int32_t level, std::int32_t count) {
+    ScoreMerge(game_, level, count);
+    if (!recordEvents_ || count < 1 || count > 4) {
+        return;
+    }
+    const std::vector<double>& counts = *game_.PlayRescueCount_;
+    for (std::int32_t k = 0; k < count; ++k) {
+        Event rescued{Event::Kind::Rescued};
+        rescued.value = level + k;
+        const bool first = counts[static_cast<std::size_t>(level - 1) + static_cast<std::size_t>(k)] == 1;
+        Emit(turn, rescued);
+        if (first) { // the count went from 0 to 1
+            rescued.kind = Event::Kind::Unlocked;
+            Emit(turn, std::move(rescued));
+        }
+    }
 }
 
 // --- the upgrade above level 12

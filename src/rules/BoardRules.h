@@ -176,8 +176,12 @@ public:
     static std::pair<std::int32_t, std::int32_t> NextValueRange(std::int32_t maxValue);
     // the levels the upgrade above level 12 raises (those up to this one),
     static std::int32_t AnimalUpValueFor(std::int32_t maxValue);
-    // the score of one level in a merge: 2^level for 1..29, otherwise 1.
+    // the score of one level in a merge: 2^level for 1..29, otherwise 1;
     static double ScoreOf(std::int32_t level);
+    // the score rule of one merge step: `count` (1 to 4) animals of the levels `level`,
+    // `level` + 1, ... are scored and counted by kind, and the rescued total rises by `count`
+    // (only the total for another count). Returns the score gained.
+    static double ScoreMerge(GameRecord& record, std::int32_t level, std::int32_t count);
 
     // Stored events carry a copy of the stored game; the simulator's fast play does without.
     void SetCaptureStores(bool capture) { captureStores_ = capture; }
