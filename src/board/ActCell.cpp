@@ -152,7 +152,7 @@ void ActCell::ActCellMergeM(std::int32_t MCnt_) {
         const std::int32_t top = play.TopLevel();
         const std::int32_t v = ActCellvalue_;
         const double scoreBefore = ClsData::GamePlayCurr.Score_;
-        if (v + MCnt_ > top) {
+        if (v + MCnt_ > top) { // the top is the number of looks, 23 in the game
             // Past the top animal: rescued off the board as the top kind.
             SetScore(top, 1);
             ShowScoreGain(ClsData::GamePlayCurr.Score_ - scoreBefore, true);
@@ -169,11 +169,8 @@ void ActCell::ActCellMergeM(std::int32_t MCnt_) {
             FlyToGallery(ActCellBidx_, v - 1 + k);
         }
         ActCellValue(v + MCnt_);
-        if (ActCellvalue_ > ClsData::GamePlayCurr.MaxValue_) {
-            ClsData::GamePlayCurr.MaxValue_ = ActCellvalue_;
-            if (ClsData::GamePlayCurr.MaxValue_ > ClsPlay::AnimalUpLevel) {
-                play.PlayAnimalUpGrade = true;
-            }
+        if (BoardRules::RaiseHighest(ClsData::GamePlayCurr, ActCellvalue_)) {
+            play.PlayAnimalUpGrade = true;
         }
     });
 }

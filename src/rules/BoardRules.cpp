@@ -657,7 +657,7 @@ void BoardRules::MergeInto(Turn& turn, std::int32_t piece, std::int32_t count) {
     Event scored{Event::Kind::Scored};
     scored.piece = piece;
     scored.position = base.bidx;
-    if (v + count > TopLevel) {
+    if (PassesTop(v, count)) {
         CountRescue(turn, TopLevel, 1);
         scored.score = game_.Score_ - before;
         scored.rescued = true;
@@ -670,12 +670,17 @@ void BoardRules::MergeInto(Turn& turn, std::int32_t piece, std::int32_t count) {
     scored.score = game_.Score_ - before;
     Emit(turn, std::move(scored));
     base.value = v + count;
-    if (base.value > game_.MaxValue_) {
-        game_.MaxValue_ = base.value;
-        if (game_.MaxValue_ > AnimalUpLevel) {
-            upgradeDue_ = true;
-        }
+    if (RaiseHighest(game_, base.value)) {
+        upgradeDue_ = true;
     }
+}
+
+bool BoardRules::RaiseHighest(GameRecord& record, std::int32_t level) {
+    if (level <= record.MaxValue_) {
+        return false;
+    }
+    record.MaxValue_ = level;
+    return record.MaxValue_ > AnimalUpLevel;
 }
 
 double BoardRules::ScoreMerge(GameRecord& record, std::int32_t level, std::int32_t count) {

@@ -182,6 +182,12 @@ public:
     // `level` + 1, ... are scored and counted by kind, and the rescued total rises by `count`
     // (only the total for another count). Returns the score gained.
     static double ScoreMerge(GameRecord& record, std::int32_t level, std::int32_t count);
+    // whether a piece of `level` that absorbs `count` neighbours passes the top animal (and is
+    // rescued off the board as the top kind) instead of growing to `level` + `count`;
+    static bool PassesTop(std::int32_t level, std::int32_t count) { return level + count > TopLevel; }
+    // the game's highest level after a piece grew to `level`; true when that first passes
+    // AnimalUpLevel in a merge, which starts the upgrade after the turn.
+    static bool RaiseHighest(GameRecord& record, std::int32_t level);
 
     // Stored events carry a copy of the stored game; the simulator's fast play does without.
     void SetCaptureStores(bool capture) { captureStores_ = capture; }
