@@ -122,6 +122,12 @@ public:
     // A new game's random source and an empty move log.
     void StartGameLog();
 
+    // What a tap on a position does in the board's state: a drop in normal play, the target
+    // of an armed item, nothing while a turn resolves or after the game's end.
+    void PositionTapped(BaseCell& position);
+    // Writes a position into its board image entry (every change of a position ends here).
+    void MirrorPosition(const BaseCell& position);
+
     // --- dropping the next animal
     void NextCellDownClick(std::int32_t col_);
     Sequence IENextCellDownClick(std::int32_t col_);
