@@ -16,7 +16,7 @@
 #include "BenchScratch.h"
 #include "SimBoard.h"
 #include "SimRun.h"
-#include "platform/FileWriteQueue.h"
+#include "platform/io/FileWriteQueue.h"
 #include "rules/BoardRules.h"
 #include "rules/GameRandom.h"
 #include "state/ClsGameCom.h"

@@ -12,8 +12,8 @@
 
 #include "app/GameScenes.h"
 #include "app/TourSteps.h"
-#include "platform/FramePainter.h"
-#include "platform/HeadlessHarness.h"
+#include "platform/engine/FramePainter.h"
+#include "platform/engine/HeadlessHarness.h"
 #include "platform/sdl/SdlOffscreen.h"
 #include "platform/sdl/SdlRuntime.h"
 #include "screens/UiTheme.h"

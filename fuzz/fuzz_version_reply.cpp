@@ -3,7 +3,7 @@
 // (a result that is not ok, with its reason); a value that reads is compared, which leaves
 // VerKind at 0, 1 or 2 and opens the start gate (VerFlag) exactly when it is 1 or 2.
 
-#include "platform/RealtimeDatabase.h"
+#include "platform/net/RealtimeDatabase.h"
 #include "startup/ClsLogo.h"
 #include "state/ClsData.h"
 

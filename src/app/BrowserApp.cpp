@@ -2,7 +2,7 @@
 
 #include "app/GameCore.h"
 #include "app/GameScenes.h"
-#include "platform/FramePainter.h"
+#include "platform/engine/FramePainter.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRuntime.h"

@@ -1,6 +1,6 @@
 #include "app/GameScenes.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "screens/MenuScene.h"
 #include "screens/PlayScene.h"
 #include "startup/LogoScene.h"

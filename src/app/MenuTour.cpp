@@ -1,8 +1,8 @@
 #include "app/MenuTour.h"
 
 #include "app/GameScenes.h"
-#include "platform/Engine.h"
-#include "platform/LocalDateTime.h"
+#include "platform/engine/Engine.h"
+#include "platform/time/LocalDateTime.h"
 #include "state/ClsData.h"
 #include "state/SaveFiles.h"
 

@@ -1,7 +1,7 @@
 #include "app/PlayTour.h"
 
 #include "app/GameScenes.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
 #include "state/SaveFiles.h"

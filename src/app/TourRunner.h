@@ -4,7 +4,7 @@
 // nothing, a picture that cannot be written) are reported one line each; the tour goes on.
 
 #include "app/TourSteps.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Vec2.h"
 
 #include <functional>
 #include <string>

@@ -6,11 +6,11 @@
 // The view parts are set by the piece template. A piece built without them (the simulator's
 // lean pieces) keeps its model and skips the drawing.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
-#include "platform/Sequence.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/Vec2.h"
 #include "state/BoardModel.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // with a small idle animation of its own (bob, squash, wobble or hop, at a pace that slows as
 // the animals grow). Built once and shared by every board.
 
-#include "platform/Look.h"
+#include "platform/engine/Look.h"
 
 #include <memory>
 #include <string>

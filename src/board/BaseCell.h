@@ -3,7 +3,7 @@
 // (ClsPlay) mirror it into the board image after every change; its tap target calls OnClick,
 // which hands every tap on the board to ClsPlay::PositionTapped.
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 #include "state/BoardModel.h"
 
 #include <cstdint>

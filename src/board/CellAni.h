@@ -3,12 +3,12 @@
 // of the kind has been rescued in this game, then the rescue count; a short highlight when it
 // unlocks. Made by CellAniMgr, which names the slot object after its kind number.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
-#include "platform/Sequence.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sequence.h"
 
 #include <cstdint>
 #include <string>

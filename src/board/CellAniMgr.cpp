@@ -2,7 +2,7 @@
 
 #include "board/CellAni.h"
 #include "board/CellAniMove.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 #include "rules/BoardRules.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"

@@ -7,10 +7,10 @@
 // lie at (-600, -300) and (600, -300) in flight-layer coordinates, all at the board's scale; the
 // point tables below then start a flight on its board position and end it on its slot.
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Handle.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Vec2.h"
 
 #include <cstdint>
 #include <string>

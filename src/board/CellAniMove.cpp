@@ -1,7 +1,7 @@
 #include "board/CellAniMove.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "state/Guard.h"
 
 void CellAniMove::StartMove(std::string sprite_, Vec2 SPos, Vec2 EndPos) {

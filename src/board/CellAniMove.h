@@ -2,11 +2,11 @@
 // One rescued animal flying to its gallery slot: a straight 2.0 s flight while its size pulses,
 // after which it destroys itself wherever it is. Made by CellAniMgr::MergeCellAni.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Image.h"
-#include "platform/Sequence.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/Vec2.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
-#include "platform/BusyFlag.h"
+#include "platform/engine/BusyFlag.h"
 #include "rules/BoardRules.h"
 #include "state/Guard.h"
 

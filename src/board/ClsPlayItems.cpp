@@ -11,7 +11,7 @@
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
-#include "platform/BusyFlag.h"
+#include "platform/engine/BusyFlag.h"
 #include "state/Guard.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // unfinished game.
 
 #include "board/ClsPlay.h"
-#include "platform/LocalDateTime.h"
+#include "platform/time/LocalDateTime.h"
 #include "rules/GameRanking.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"

@@ -4,8 +4,8 @@
 // includes a screen; the play screen implements it and attaches itself when it is created. A board
 // without a screen (the simulator, board tests) finds no view and tells nobody.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 class PlayView {
 public:

@@ -3,11 +3,11 @@
 // larger and golden for an animal rescued off the top. Pure feedback: it owns its own object,
 // takes no taps and destroys itself after RiseSeconds. ActCell's merge step spawns it.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
-#include "platform/Sequence.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/Vec2.h"
 
 class SceneObject;
 

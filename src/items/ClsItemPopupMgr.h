@@ -4,12 +4,12 @@
 // disarms the item when closed. The play screen's item buttons open it (ClsPlayClick); the
 // board's tap handler and the item rules close it.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/SceneObject.h"
 
 #include <cstdint>
 #include <string>

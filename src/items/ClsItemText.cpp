@@ -1,7 +1,7 @@
 #include "items/ClsItemText.h"
 
-#include "platform/Image.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/SceneObject.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/DisplayFormat.h"

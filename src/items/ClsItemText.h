@@ -3,9 +3,9 @@
 // the menu the player's stock; in the menu also the signed-in player's id, the online status
 // trace and the leaderboard score. Labels a scene does not carry are skipped.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
 
 #include <cstdint>
 

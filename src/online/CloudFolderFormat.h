@@ -6,7 +6,7 @@
 // nesting, UTF-8 checked by the parser) for anything the client could not use, and bounds every size and
 // text it keeps. Kept apart from the client's file handling so the fuzzer can drive it alone.
 
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,12 +8,12 @@
 // A load keeps the record of an entry whose saved game is empty (never written), so that a
 // save made without the local settings or totals file can still be loaded.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameServicesClient.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <array>
 #include <chrono>

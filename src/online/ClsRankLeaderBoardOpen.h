@@ -2,7 +2,7 @@
 // The online-leaderboard button of the ranking popup: opens the leaderboard screen (signing in
 // first when needed) and plays the popup sound.
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 class ClsRankLeaderBoardOpen : public Component {
 public:

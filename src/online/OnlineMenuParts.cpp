@@ -3,8 +3,8 @@
 #include "online/CloudSave.h"
 #include "online/ClsRankLeaderBoardOpen.h"
 #include "online/GameGoogleManager.h"
-#include "platform/Button.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/SceneObject.h"
 
 #include <stdexcept>
 #include <utility>

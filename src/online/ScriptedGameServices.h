@@ -5,7 +5,7 @@
 // effect when they are made (a report updates `scores`, a load answers with the scores of that
 // moment; a sign-in completes with its callback); callbacks come `delayFrames` later.
 
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <chrono>
 #include <map>

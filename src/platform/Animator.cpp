@@ -1,8 +1,8 @@
-#include "platform/Animator.h"
+#include "platform/engine/Animator.h"
 
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 
 #include <limits>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Plays a Look on its object; replacing the look restarts it.
 
-#include "platform/Color.h"
-#include "platform/Look.h"
-#include "platform/Widget.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Look.h"
+#include "platform/engine/Widget.h"
 
 #include <memory>
 

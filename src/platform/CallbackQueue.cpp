@@ -1,4 +1,4 @@
-#include "platform/CallbackQueue.h"
+#include "platform/net/CallbackQueue.h"
 
 #include <algorithm>
 #include <exception>

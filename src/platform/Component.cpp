@@ -1,7 +1,7 @@
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 
 SceneObject& Component::Owner() const {
     if (owner_ == nullptr) {

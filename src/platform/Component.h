@@ -3,8 +3,8 @@
 // component's scene object, and the single-instance rule. Derive from it for anything that
 // lives on a scene object.
 
-#include "platform/Handle.h"
-#include "platform/Sequence.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Sequence.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/FileSizeSignal.h"
+#include "platform/io/FileSizeSignal.h"
 
 #include <csignal>
 

@@ -1,6 +1,6 @@
-#include "platform/FramePainter.h"
+#include "platform/engine/FramePainter.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 // resized), the whole frame is drawn. The app's window loop uses it, so that a settled screen
 // costs no drawing and an animal's step redraws only the animal.
 
-#include "platform/Color.h"
-#include "platform/DrawList.h"
-#include "platform/Rect.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Rect.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 
-#include "platform/Engine.h"
-#include "platform/GameServicesPump.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/net/GameServicesPump.h"
 
 #include <stdexcept>
 

@@ -8,7 +8,7 @@
 // Implementations: LocalGameServices (a folder is the player's cloud) and ScriptedGameServices
 // (tests and the tour). The app installs one with Install(); game code reaches it with Installed().
 
-#include "platform/CallbackQueue.h"
+#include "platform/net/CallbackQueue.h"
 
 #include <chrono>
 #include <cstdint>

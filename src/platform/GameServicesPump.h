@@ -2,7 +2,7 @@
 // Delivers the installed game-services client's callbacks on the frame loop: one per app, on an
 // object of the engine's surviving layer, created by GameServicesClient::Install.
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // destroyed; dereferencing an empty handle throws EmptyHandleError. Use it for every reference
 // that may outlive its target: instance slots, widget fields, cross-component calls.
 
-#include "platform/EmptyHandleError.h"
+#include "platform/engine/EmptyHandleError.h"
 
 #include <memory>
 #include <typeinfo>

@@ -2,7 +2,7 @@
 // An AppEnvironment for tests and the headless harness: a given data directory, a chosen
 // device language, and a debug output that is kept for inspection.
 
-#include "platform/AppEnvironment.h"
+#include "platform/engine/AppEnvironment.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "platform/HeadlessHarness.h"
+#include "platform/engine/HeadlessHarness.h"
 
-#include "platform/Widget.h"
+#include "platform/engine/Widget.h"
 
 #include <cmath>
 #include <random>

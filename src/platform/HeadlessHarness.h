@@ -3,10 +3,10 @@
 // at 60 per second, taps by object name or canvas point, a temporary data directory that is
 // removed afterwards, recorded audio and debug output.
 
-#include "platform/Engine.h"
-#include "platform/HeadlessEnvironment.h"
-#include "platform/MeasuringCanvas.h"
-#include "platform/RecordingAudio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessEnvironment.h"
+#include "platform/engine/MeasuringCanvas.h"
+#include "platform/engine/RecordingAudio.h"
 
 #include <filesystem>
 #include <memory>

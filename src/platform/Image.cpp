@@ -1,7 +1,7 @@
-#include "platform/Image.h"
+#include "platform/engine/Image.h"
 
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/SceneObject.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // A picture (or, without one, a coloured block) with a tint and a fill amount 0..1 that
 // reveals it from one side, as progress bars and cool-down gauges need.
 
-#include "platform/Color.h"
-#include "platform/Widget.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Widget.h"
 
 #include <string>
 

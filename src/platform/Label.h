@@ -2,8 +2,8 @@
 // A text widget: UTF-8 (Korean and Latin), font size, colour, alignment and optional word
 // wrap inside its width; wrapped text follows TextLayout (a long run of blanks starts a line).
 
-#include "platform/Color.h"
-#include "platform/Widget.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Widget.h"
 
 #include <string>
 

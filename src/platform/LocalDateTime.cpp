@@ -1,4 +1,4 @@
-#include "platform/LocalDateTime.h"
+#include "platform/time/LocalDateTime.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 // tt t (AM/PM), 'quoted' or "quoted" literals, \c an escaped character; anything else is literal.
 // Invalid dates and unparsable texts throw (std::out_of_range, std::invalid_argument).
 
-#include "platform/DateTime.h"
+#include "platform/time/DateTime.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/Look.h"
+#include "platform/engine/Look.h"
 
 #include <cmath>
 #include <limits>

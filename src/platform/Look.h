@@ -2,7 +2,7 @@
 // A sprite animation: a looping list of frames, each a picture with offset, scale, rotation
 // and duration. One look per animal kind.
 
-#include "platform/Vec2.h"
+#include "platform/engine/Vec2.h"
 
 #include <string>
 #include <vector>

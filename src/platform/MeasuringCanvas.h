@@ -2,8 +2,8 @@
 // A Canvas that draws nothing: text is measured as half the font size per code point, and
 // drawn lines are recorded. The headless harness uses it when no picture is wanted.
 
-#include "platform/Canvas.h"
-#include "platform/TextLayout.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/TextLayout.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "platform/Panel.h"
+#include "platform/engine/Panel.h"
 
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/SceneObject.h"
 
 void Panel::Draw(Canvas& canvas) const {
     if (color.a == 0) {

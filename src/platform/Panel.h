@@ -2,8 +2,8 @@
 // A rectangle behind other widgets; a blocking panel (a popup's backdrop) swallows taps that
 // would reach what lies under it.
 
-#include "platform/Color.h"
-#include "platform/Widget.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Widget.h"
 
 class Panel : public Widget {
 public:

@@ -1,9 +1,9 @@
-#include "platform/RealtimeDatabase.h"
+#include "platform/net/RealtimeDatabase.h"
 
-#include "platform/RealtimeDatabaseFinish.h"
+#include "platform/net/RealtimeDatabaseFinish.h"
 
 #ifndef __EMSCRIPTEN__
-#include "platform/CurlLibrary.h"
+#include "platform/net/CurlLibrary.h"
 #endif
 
 #include <nlohmann/json.hpp>

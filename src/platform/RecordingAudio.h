@@ -2,7 +2,7 @@
 // An AudioOutput that plays nothing and remembers what it was asked to play; the headless
 // harness and tests use it.
 
-#include "platform/AudioOutput.h"
+#include "platform/engine/AudioOutput.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // An axis-aligned rectangle on the canvas, given by its centre and size (y up).
 
-#include "platform/Vec2.h"
+#include "platform/engine/Vec2.h"
 
 struct Rect {
     Vec2 centre;

@@ -1,6 +1,6 @@
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <stdexcept>

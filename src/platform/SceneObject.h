@@ -3,8 +3,8 @@
 // in draw order and components. Build subtrees with templates (Engine::Instantiate); find
 // objects by name. Destroy() takes effect for handles at once and frees memory at frame end.
 
-#include "platform/Component.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Vec2.h"
 
 #include <functional>
 #include <memory>

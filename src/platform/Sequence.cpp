@@ -1,7 +1,7 @@
-#include "platform/Sequence.h"
+#include "platform/engine/Sequence.h"
 
-#include "platform/SceneObject.h"
-#include "platform/SequenceScheduler.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SequenceScheduler.h"
 
 #include <stdexcept>
 

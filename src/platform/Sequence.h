@@ -8,7 +8,7 @@
 // of a returning function, so a scope guard (BusyFlag) also runs when a waiting Sequence is
 // ended. Coroutine parameters must be taken by value.
 
-#include "platform/Coroutine.h"
+#include "platform/engine/Coroutine.h"
 
 #include <cstdint>
 #include <exception>

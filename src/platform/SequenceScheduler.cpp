@@ -1,6 +1,6 @@
-#include "platform/SequenceScheduler.h"
+#include "platform/engine/SequenceScheduler.h"
 
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 
 #include <algorithm>
 #include <exception>

@@ -7,8 +7,8 @@
 // of the Sequence it awaits, so a Sequence may start, stop or destroy anything, its own owner
 // included.
 
-#include "platform/Coroutine.h"
-#include "platform/Sequence.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Sequence.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "platform/Slider.h"
+#include "platform/engine/Slider.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "platform/Toggle.h"
+#include "platform/engine/Toggle.h"
 
-#include "platform/SceneObject.h"
-#include "platform/ToggleGroup.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/ToggleGroup.h"
 
 Toggle::~Toggle() {
     if (group_) {

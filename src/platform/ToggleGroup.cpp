@@ -1,6 +1,6 @@
-#include "platform/ToggleGroup.h"
+#include "platform/engine/ToggleGroup.h"
 
-#include "platform/Toggle.h"
+#include "platform/engine/Toggle.h"
 
 #include <algorithm>
 

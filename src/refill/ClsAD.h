@@ -3,11 +3,11 @@
 // language, the remaining cool-down as text and as a filling bar (refreshed every second), and
 // the tap that grants one item when the cool-down has run out.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Sequence.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Sequence.h"
 
 class ClsAD : public Component {
 public:

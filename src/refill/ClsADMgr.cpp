@@ -1,9 +1,9 @@
 #include "refill/ClsADMgr.h"
 
 #include "items/ClsItemText.h"
-#include "platform/Engine.h"
-#include "platform/LocalDateTime.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/time/LocalDateTime.h"
 #include "refill/ClsAD.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"

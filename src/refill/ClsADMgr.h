@@ -5,10 +5,10 @@
 // wall-clock time spent in the background (on resume) or closed (on the next start), and saves
 // them when the app is paused or quits. The menu's shop panels (ClsAD) call it to grant items.
 
-#include "platform/Component.h"
-#include "platform/DateTime.h"
-#include "platform/Handle.h"
-#include "platform/Sequence.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Sequence.h"
+#include "platform/time/DateTime.h"
 
 #include <vector>
 

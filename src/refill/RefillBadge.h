@@ -2,9 +2,9 @@
 // The look of a refill panel's state: its "+1" badge while the item can be taken, its
 // hourglass while the panel cools down. Reads the panel's timer every frame; changes nothing.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/SceneObject.h"
 
 class RefillBadge : public Component {
 public:

@@ -3,7 +3,7 @@
 // score, behind rows of an equal score. Works on the rows it is given; storing them is the
 // caller's.
 
-#include "platform/DateTime.h"
+#include "platform/time/DateTime.h"
 #include "state/ClsData.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "rules/StoredGameEnd.h"
 
-#include "platform/FileWriteQueue.h"
-#include "platform/LocalDateTime.h"
+#include "platform/io/FileWriteQueue.h"
+#include "platform/time/LocalDateTime.h"
 #include "rules/GameRanking.h"
 #include "state/ClsGameCom.h"
 #include "state/LogMgr.h"

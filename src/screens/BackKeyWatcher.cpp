@@ -1,6 +1,6 @@
 #include "screens/BackKeyWatcher.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "state/Guard.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // ESCFlag is set only while the handler runs, so a handler that re-enters the watcher is not
 // called twice. Base of the menu's ClsEsc and the play screen's ClsEscPlay.
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 #include <functional>
 #include <string>

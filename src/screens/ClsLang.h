@@ -4,8 +4,8 @@
 // first frame and again when the settings are saved. LangSelect 1 is Korean, anything else
 // English.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 // menu controller and to the ranking, settings, sound, refill, sign-in and cloud components.
 // All but BtnSaveSetting and the four cloud handlers run under the catch-all.
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 class ClsMenuClick : public Component {
 public:

@@ -2,7 +2,7 @@
 
 #include "board/ClsPlay.h"
 #include "items/ClsItemPopupMgr.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
 #include "state/ClsData.h"

@@ -4,8 +4,8 @@
 // or the screen (ClsPlayObj, ClsPlayHelp). The layout binds each button to the handler of the
 // same role.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 class ClsPlayClick : public Component {
 public:

@@ -3,10 +3,10 @@
 // (page 2), and the four items (page 3). Exactly one page is shown; the texts come from the
 // language table each time the help opens. One per play scene, reached through `instance`.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/SceneObject.h"
 
 class ClsPlayHelp : public Component {
 public:

@@ -2,9 +2,9 @@
 
 #include "items/ClsItemText.h"
 #include "online/GameGoogleManager.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/LocalDateTime.h"
+#include "platform/engine/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/time/LocalDateTime.h"
 #include "refill/ClsADMgr.h"
 #include "screens/ClsRankMgr.h"
 #include "state/ClsData.h"

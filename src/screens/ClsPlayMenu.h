@@ -4,10 +4,10 @@
 // popups, answers the back key, starts the play scene and writes the two settings files.
 // Buttons reach it through ClsMenuClick; other components through `instance`.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/SceneObject.h"
 #include "state/ClsData.h"
 
 #include <optional>

@@ -5,10 +5,10 @@
 // is static.
 
 #include "board/PlayView.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/SceneObject.h"
 
 class ClsPlayObj : public Component, public PlayView {
 public:

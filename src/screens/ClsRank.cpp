@@ -1,6 +1,6 @@
 #include "screens/ClsRank.h"
 
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 #include "state/ClsData.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"

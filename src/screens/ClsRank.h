@@ -3,11 +3,11 @@
 // and picture, "C" before the value for the unfinished game), the date, and the rank's medal,
 // background and, for ranks 1 to 3, a flower. Reads its rank from its object's name.
 
-#include "platform/Component.h"
-#include "platform/DateTime.h"
-#include "platform/Handle.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/time/DateTime.h"
 #include "screens/ClsRankMgr.h"
 
 class ClsRank : public Component {

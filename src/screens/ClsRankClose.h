@@ -1,9 +1,9 @@
 #pragma once
 // The close button of the ranking popup.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/SceneObject.h"
 
 class ClsRankClose : public Component {
 public:

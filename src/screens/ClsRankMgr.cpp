@@ -1,6 +1,6 @@
 #include "screens/ClsRankMgr.h"
 
-#include "platform/Image.h"
+#include "platform/engine/Image.h"
 #include "screens/ClsRank.h"
 #include "state/ClsData.h"
 #include "state/DisplayFormat.h"

@@ -3,11 +3,11 @@
 // ClsData::GameRankCurr, and hands out the medal and background pictures by rank. The label
 // above the list shows the player's online leaderboard score ("#,###": empty while 0).
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/SceneObject.h"
 #include "screens/UiPicture.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 // popup's own close button. The toggles change LangSelect in memory at once; the texts change
 // and the choice is stored only through the settings' save button (ClsMenuClick::BtnSaveSetting).
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Toggle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Toggle.h"
 
 class ClsSettings : public Component {
 public:

@@ -1,6 +1,6 @@
 #include "screens/LoadingSceneManager.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "state/LogMgr.h"
 
 #include <algorithm>

@@ -6,10 +6,10 @@
 // start-up scene before its background load begins; IELoadSceneProgress on its own (without
 // the switch) loads `nextScene` in the background, fills the bar and activates the scene.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Image.h"
-#include "platform/Sequence.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Sequence.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // a popup with ranks, names and scores (the player's own row marked) and a close button. It
 // belongs to the scene it is shown in and goes with it.
 
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <string>
 #include <vector>

@@ -5,9 +5,9 @@
 // settings are saved, and in the frame after anything else changed the language (a cloud load
 // brings the cloud's settings while its popup is still open), so the menu follows at once.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
 
 #include <string>
 #include <vector>

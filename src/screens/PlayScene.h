@@ -4,7 +4,7 @@
 // templates, the top bar's score labels and the game-over popup of ClsPlayObj. The play screen
 // adds its bars, gallery, undo and item buttons and the other popups to the same builder.
 
-#include "platform/Vec2.h"
+#include "platform/engine/Vec2.h"
 
 class SceneObject;
 

@@ -8,7 +8,7 @@
 // Everything is designed on the 1440-wide canvas; ClsPlayObj scales the blocks by the width
 // table, and the positions here follow the same table so that nothing leaves the screen.
 
-#include "platform/Vec2.h"
+#include "platform/engine/Vec2.h"
 
 class SceneObject;
 

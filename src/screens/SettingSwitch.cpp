@@ -1,6 +1,6 @@
 #include "screens/SettingSwitch.h"
 
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 
 #include <stdexcept>
 

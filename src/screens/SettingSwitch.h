@@ -3,10 +3,10 @@
 // 0/1 slider on the switch's own object, a knob image and a track image whose pictures show
 // the state. ClsSoundMgr and ClsMusicMgr derive from it and own the settings they switch.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Image.h"
-#include "platform/Slider.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Slider.h"
 #include "screens/UiPicture.h"
 
 class SettingSwitch : public Component {

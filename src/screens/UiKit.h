@@ -3,12 +3,12 @@
 // pictures, buttons and popups. Use them inside scene builders and templates; each returns the
 // widget, whose object is widget.Owner().
 
-#include "platform/Button.h"
-#include "platform/Color.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Panel.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Panel.h"
+#include "platform/engine/SceneObject.h"
 #include "screens/UiTheme.h"
 
 #include <functional>

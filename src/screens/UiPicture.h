@@ -2,8 +2,8 @@
 // A picture as the screens hand it to an Image: an atlas name (empty: a plain block in the
 // tint's colour) and a tint. Lists of pictures (ranking medals, switch states) hold these.
 
-#include "platform/Color.h"
-#include "platform/Image.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Image.h"
 
 #include <string>
 

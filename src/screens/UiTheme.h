@@ -1,7 +1,7 @@
 #pragma once
 // The game's palette and type sizes, shared by every screen so that they look alike.
 
-#include "platform/Color.h"
+#include "platform/engine/Color.h"
 
 struct UiTheme {
     static constexpr Color Background = Color::Rgb(0xBFE8C0); // meadow green

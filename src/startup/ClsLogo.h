@@ -5,13 +5,13 @@
 // control loads "GameMenu" once the start gate VerFlag opens, 2.0 s after the first frame.
 // The version popup PanVersion shares the scene; its check lives with the version-check code.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Panel.h"
-#include "platform/Sequence.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Panel.h"
+#include "platform/engine/Sequence.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "startup/ClsLogoClick.h"
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "startup/ClsLogo.h"
 #include "state/Guard.h"
 

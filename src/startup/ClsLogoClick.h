@@ -3,7 +3,7 @@
 // and close. AddTo puts the component into the logo scene and binds the popup's buttons
 // "btnVersionUpgrade" and "btnVersionCancel".
 
-#include "platform/Component.h"
+#include "platform/engine/Component.h"
 
 class SceneObject;
 

@@ -2,8 +2,8 @@
 // with the app's own, and the version popup with its close and upgrade steps.
 
 #include "online/OnlineSettings.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "startup/ClsLogo.h"
 #include "startup/VersionQuery.h"
 #include "state/ClsData.h"

@@ -1,8 +1,8 @@
 #include "startup/GoogleVersion.h"
 
 #include "online/OnlineSettings.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "screens/UiKit.h"
 #include "startup/ClsLogo.h"
 #include "state/ClsData.h"

@@ -5,12 +5,12 @@
 // page, then quit; close). While the logo scene's ClsLogo lives, that one shows the popup.
 // AddTo puts its object (with the hidden popup) into the logo scene; it survives scene changes.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
-#include "platform/Panel.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Panel.h"
+#include "platform/engine/Vec2.h"
 
 #include <cstdint>
 

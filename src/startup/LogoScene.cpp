@@ -1,7 +1,7 @@
 #include "startup/LogoScene.h"
 
 #include "board/AnimalLooks.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "screens/LoadingSceneManager.h"
 #include "screens/UiKit.h"
 #include "startup/ClsLogo.h"

@@ -5,7 +5,7 @@
 // and writes only the atomics VerKind and VerFlag (ClsLogo::CompareVersions). The read is
 // abandoned, without its completion, by Abandon() or when the process ends.
 
-#include "platform/RealtimeDatabase.h"
+#include "platform/net/RealtimeDatabase.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // scene, reached through `instance`; Timedisplay itself needs no object and may be called as
 // ClsComFun::Timedisplay(t) too.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 #include <string>
 

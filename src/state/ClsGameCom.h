@@ -3,8 +3,8 @@
 // ranking (GameRankCurr). Both writers only read the global state, so they are static; the
 // component form keeps the `instance` that scenes call through.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "state/GameEndJournal.h"
 #include "state/SaveFiles.h"
 

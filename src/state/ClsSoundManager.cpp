@@ -1,7 +1,7 @@
 #include "state/ClsSoundManager.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "state/ClsData.h"
 
 #include <stdexcept>

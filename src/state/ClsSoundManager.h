@@ -5,8 +5,8 @@
 // Effects play only while SoundSetting.SoundEffect is on, at SoundSetting.SoundVolume; the
 // music restarts from its top on every StartMusic while SoundSetting.BgmEffect is on.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "state/DisplayFormat.h"
 
-#include "platform/LocalDateTime.h"
+#include "platform/time/LocalDateTime.h"
 #include "state/ClsData.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 // (2024. 3. 7.), English "M/d/yyyy" (3/7/2024). Values that round to zero show no minus sign;
 // NaN and infinities show "NaN", "Infinity" and "-Infinity".
 
-#include "platform/DateTime.h"
+#include "platform/time/DateTime.h"
 
 #include <cstdint>
 #include <string>

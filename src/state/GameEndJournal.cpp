@@ -1,6 +1,6 @@
 #include "state/GameEndJournal.h"
 
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 #include "state/SaveFiles.h"
 
 #include <atomic>

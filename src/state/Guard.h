@@ -5,7 +5,7 @@
 // body completed. This is the only way guarded routines are written; GuardedSequence is its
 // form for a routine that waits.
 
-#include "platform/Sequence.h"
+#include "platform/engine/Sequence.h"
 #include "state/LogMgr.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #include "state/LogMgr.h"
 
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/LocalDateTime.h"
+#include "platform/engine/Engine.h"
+#include "platform/io/Files.h"
+#include "platform/time/LocalDateTime.h"
 #include "state/ClsData.h"
 
 #include <exception>

@@ -5,8 +5,8 @@
 // The log is bounded: an entry that would take the file past MaxLogBytes first turns it into
 // the one old file "ErrorLog.log.1" beside it (replacing an older one) and starts a new file.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 
 #include <cstdint>
 #include <string>

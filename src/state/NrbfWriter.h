@@ -3,7 +3,7 @@
 // It writes what it is told, in that order, with the ids it is given: NrbfRecords decides the
 // records and ids of each save file. Values that the format cannot hold throw NrbfError.
 
-#include "platform/DateTime.h"
+#include "platform/time/DateTime.h"
 #include "state/NrbfMemberType.h"
 
 #include <cstdint>

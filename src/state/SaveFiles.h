@@ -6,7 +6,7 @@
 // reports the failure later. Anything but a regular file of at most MaxFileBytes fails without being read. A read first
 // waits for the game's queued writes of that file, so it never sees an older content.
 
-#include "platform/FileWriteQueue.h"
+#include "platform/io/FileWriteQueue.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
 #include "state/GameLog.h"

@@ -5,9 +5,9 @@
 
 #include "app/PixelDifference.h"
 #include "items/PlayHarness.h"
-#include "platform/Animator.h"
-#include "platform/FramePainter.h"
-#include "platform/MeasuringCanvas.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/FramePainter.h"
+#include "platform/engine/MeasuringCanvas.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlOffscreen.h"
 #include "refill/ClsAD.h"

@@ -3,7 +3,7 @@
 #include "app/GameScenes.h"
 #include "board/BaseCell.h"
 #include "board/BoardCheck.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 #include "state/ClsSoundManager.h"
 
 #include <cstdio>

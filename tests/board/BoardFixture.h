@@ -7,7 +7,7 @@
 // position or the animal's level ("3 . . 12 ."). Fewer rows than seven are the bottom rows.
 
 #include "board/ClsPlay.h"
-#include "platform/HeadlessHarness.h"
+#include "platform/engine/HeadlessHarness.h"
 #include "state/ClsData.h"
 #include "state/SaveFiles.h"
 

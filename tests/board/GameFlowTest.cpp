@@ -5,7 +5,7 @@
 #include "CaseName.h"
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 #include "screens/ClsPlayObj.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "BoardFixture.h"
 #include "CaseName.h"
 #include "app/GameScenes.h"
-#include "platform/FileWriteQueue.h"
-#include "platform/Files.h"
+#include "platform/io/FileWriteQueue.h"
+#include "platform/io/Files.h"
 #include "state/ClsGameCom.h"
 
 #include <gmock/gmock.h>

@@ -3,8 +3,8 @@
 
 #include "CaseName.h"
 #include "board/ClsPlay.h"
-#include "platform/Files.h"
-#include "platform/LocalDateTime.h"
+#include "platform/io/Files.h"
+#include "platform/time/LocalDateTime.h"
 #include "state/ClsData.h"
 #include "state/SaveFiles.h"
 

@@ -3,7 +3,7 @@
 
 #include "BoardFixture.h"
 #include "board/ActCell.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 
 #include <algorithm>
 

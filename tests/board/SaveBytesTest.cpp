@@ -6,8 +6,8 @@
 
 #include "BoardFixture.h"
 #include "board/BaseCell.h"
-#include "platform/FileWriteQueue.h"
-#include "platform/LocalDateTime.h"
+#include "platform/io/FileWriteQueue.h"
+#include "platform/time/LocalDateTime.h"
 #include "screens/ClsPlayClick.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include "BoardFixture.h"
 #include "board/ActCell.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 #include "state/ClsGameCom.h"
 #include "state/GameEndJournal.h"
 

@@ -5,7 +5,7 @@
 #include "board/CellAni.h"
 #include "items/ClsItemPopupMgr.h"
 #include "items/PlayHarness.h"
-#include "platform/Image.h"
+#include "platform/engine/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
-#include "platform/HeadlessHarness.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/SceneObject.h"
 #include "state/ClsData.h"
 #include "state/SaveFiles.h"
 

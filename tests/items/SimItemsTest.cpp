@@ -1,7 +1,7 @@
 // The simulator's replay steps for the undo and the items, on the same rules as the play screen.
 
 #include "SimRun.h"
-#include "state/TempDir.h"
+#include "platform/io/TempDir.h"
 
 #include <gtest/gtest.h>
 

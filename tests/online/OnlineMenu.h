@@ -5,8 +5,8 @@
 #include "online/CloudSave.h"
 #include "online/GameGoogleManager.h"
 #include "online/ScriptedGameServices.h"
-#include "platform/Button.h"
-#include "platform/GameServicesClient.h"
+#include "platform/engine/Button.h"
+#include "platform/net/GameServicesClient.h"
 #include "screens/ClsMenuClick.h"
 #include "screens/MenuHarness.h"
 

@@ -1,8 +1,8 @@
 // The version record's client against a local server: values, faults, time-out and quitting.
 
-#include "platform/RealtimeDatabase.h"
+#include "platform/net/RealtimeDatabase.h"
 
-#include "online/LoopbackHttpServer.h"
+#include "platform/net/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // show nothing and block nothing), and the popup that survives the logo scene.
 
 #include "app/GameScenes.h"
-#include "online/LoopbackHttpServer.h"
 #include "online/OnlineSettings.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessHarness.h"
-#include "platform/Label.h"
-#include "platform/LocalDateTime.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/Label.h"
+#include "platform/net/LoopbackHttpServer.h"
+#include "platform/time/LocalDateTime.h"
 #include "startup/ClsLogo.h"
 #include "startup/GoogleVersion.h"
 #include "startup/VersionQuery.h"

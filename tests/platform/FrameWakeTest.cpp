@@ -1,12 +1,12 @@
 // When the next frame can differ (the wake-up the window loop sleeps until), and the painter
 // that draws a frame only when its picture changed.
 
-#include "platform/Animator.h"
-#include "platform/FramePainter.h"
-#include "platform/HeadlessHarness.h"
-#include "platform/Label.h"
-#include "platform/MeasuringCanvas.h"
-#include "platform/Panel.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/FramePainter.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/MeasuringCanvas.h"
+#include "platform/engine/Panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Component lifecycle, the single-instance rule and scene switches with survivors.
 
-#include "platform/Component.h"
-#include "platform/HeadlessHarness.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/SceneObject.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // their own Sequence, a chain of awaited Sequences ending as one, failures reaching the
 // awaiting Sequence, and a component outliving its object.
 
-#include "platform/BusyFlag.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/HeadlessHarness.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/BusyFlag.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/SceneObject.h"
 
 #include <gtest/gtest.h>
 

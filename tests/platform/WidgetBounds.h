@@ -2,8 +2,8 @@
 // Checks for layout tests: every widget under an object lies inside a screen of a given size
 // (centred on the origin, as the canvas is), half a pixel of rounding allowed.
 
-#include "platform/SceneObject.h"
-#include "platform/Widget.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Widget.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // with the clock set back, bounded by the cool-down, and with a short save time), the saves at pause and quit, and
 // fallbacks for bad timer files and a missing panel.
 
-#include "platform/Image.h"
+#include "platform/engine/Image.h"
 #include "refill/ClsAD.h"
 #include "refill/ClsADMgr.h"
 #include "screens/MenuHarness.h"

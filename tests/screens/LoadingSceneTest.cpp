@@ -1,7 +1,7 @@
 // The scene loader and the back-key watchers.
 
-#include "platform/HeadlessHarness.h"
-#include "platform/Image.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/Image.h"
 #include "screens/ClsEsc.h"
 #include "screens/ClsEscPlay.h"
 #include "screens/LoadingSceneManager.h"

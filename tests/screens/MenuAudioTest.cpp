@@ -3,8 +3,8 @@
 // effects are on.
 
 #include "app/GameScenes.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessEnvironment.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessEnvironment.h"
 #include "platform/sdl/SdlAudio.h"
 #include "state/ClsData.h"
 #include "state/ClsSoundManager.h"

@@ -4,9 +4,9 @@
 // harness's data directory, and helpers to read the error log and find widgets.
 
 #include "app/GameScenes.h"
-#include "platform/HeadlessHarness.h"
-#include "platform/Label.h"
-#include "platform/LocalDateTime.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/Label.h"
+#include "platform/time/LocalDateTime.h"
 #include "state/ClsData.h"
 #include "state/SaveFiles.h"
 

@@ -2,8 +2,8 @@
 // the popups, the back key, the start and quit buttons, and the settings' save button.
 
 #include "board/ClsPlay.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
+#include "platform/engine/Engine.h"
+#include "platform/io/Files.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
 #include "state/ClsSoundManager.h"

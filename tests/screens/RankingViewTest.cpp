@@ -2,7 +2,7 @@
 // values of filled rows ("C" for the unfinished game), the date form of each language, the
 // leaderboard-score label, and a table the view cannot fill.
 
-#include "platform/Image.h"
+#include "platform/engine/Image.h"
 #include "screens/ClsRankMgr.h"
 #include "screens/MenuHarness.h"
 

@@ -1,8 +1,8 @@
 // The sound player (effects by name, overlapping; the music restarting at each menu start) and
 // the two switches of the settings popup, against the recording audio output.
 
-#include "platform/Image.h"
-#include "platform/Slider.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Slider.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
 #include "state/ClsSoundManager.h"

@@ -2,7 +2,7 @@
 
 #include "state/DisplayFormat.h"
 
-#include "platform/LocalDateTime.h"
+#include "platform/time/LocalDateTime.h"
 #include "state/ClsComFun.h"
 #include "state/ClsData.h"
 

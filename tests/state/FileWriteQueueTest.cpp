@@ -2,10 +2,10 @@
 // a queued older one, failures reach the thread that delivers them with the old file kept, reads
 // wait for their file, and a process killed while a queue runs leaves every file whole.
 
-#include "platform/FileWriteQueue.h"
+#include "platform/io/FileWriteQueue.h"
 
-#include "TempDir.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
+#include "platform/io/TempDir.h"
 #include "state/SaveFiles.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
 // The file helpers: errors surface as exceptions with the OS message, and a replacement that
 // fails leaves the old file and no temporary file behind.
 
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
-#include "TempDir.h"
+#include "platform/io/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "state/GameEndJournal.h"
 
-#include "TempDir.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
+#include "platform/io/TempDir.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Local date and time: calendar arithmetic, pattern formatting and parsing, the clock source.
 
-#include "platform/LocalDateTime.h"
+#include "platform/time/LocalDateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "state/LogMgr.h"
 
-#include "platform/Files.h"
-#include "platform/HeadlessHarness.h"
-#include "platform/LocalDateTime.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/io/Files.h"
+#include "platform/time/LocalDateTime.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
 

@@ -3,9 +3,9 @@
 
 #include "state/SaveFiles.h"
 
-#include "TempDir.h"
-#include "platform/FileSizeSignal.h"
-#include "platform/Files.h"
+#include "platform/io/FileSizeSignal.h"
+#include "platform/io/Files.h"
+#include "platform/io/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -4,8 +4,8 @@
 // Exit status 0 on success, 1 when the file or JSON is rejected (message on stderr), 2 for usage.
 
 #include "SaveJson.h"
-#include "platform/FileSizeSignal.h"
-#include "platform/Files.h"
+#include "platform/io/FileSizeSignal.h"
+#include "platform/io/Files.h"
 #include "state/NrbfRecords.h"
 
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 #include "state/ClsGameCom.h"
 
 #include <algorithm>

@@ -7,9 +7,9 @@
 // runs (the board's components have no per-frame work); scene loads run whole engine frames.
 
 #include "board/ClsPlay.h"
-#include "platform/Engine.h"
-#include "platform/HeadlessEnvironment.h"
-#include "platform/RecordingAudio.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HeadlessEnvironment.h"
+#include "platform/engine/RecordingAudio.h"
 
 #include <cstdint>
 #include <functional>

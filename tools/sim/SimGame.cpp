@@ -1,6 +1,6 @@
 #include "SimGame.h"
 
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 #include "rules/StoredGameEnd.h"
 #include "state/ClsGameCom.h"
 #include "state/GuardedLoad.h"

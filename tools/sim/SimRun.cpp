@@ -3,7 +3,7 @@
 #include "SimJson.h"
 #include "SimScreen.h"
 #include "SimWorld.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 #include "state/SaveFiles.h"
 
 #include <algorithm>

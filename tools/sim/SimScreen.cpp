@@ -4,7 +4,7 @@
 #include "app/GameScenes.h"
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,7 +6,7 @@
 // the buttons' rule parts. Each move runs frames until the board is still again.
 
 #include "board/ClsPlay.h"
-#include "platform/HeadlessHarness.h"
+#include "platform/engine/HeadlessHarness.h"
 #include "rules/BoardRules.h"
 
 #include <cstdint>

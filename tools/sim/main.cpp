@@ -1,7 +1,7 @@
 // zoodrop-sim: the board rules headless on a jumping clock. See tools/sim/README.md.
 
 #include "SimRun.h"
-#include "platform/FileSizeSignal.h"
+#include "platform/io/FileSizeSignal.h"
 #include "rules/Replay.h"
 #include "state/ClsGameCom.h"
 

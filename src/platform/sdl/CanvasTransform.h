@@ -4,8 +4,8 @@
 // the offscreen back-end draw through it; with a render target of the virtual screen's own size
 // it is a pure change of origin and direction.
 
-#include "platform/Rect.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Vec2.h"
 
 // A rectangle in target pixels: top-left corner and size, y down.
 struct PixelRect {

@@ -1,6 +1,6 @@
 #include "platform/sdl/MappedFile.h"
 
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -4,7 +4,7 @@
 // uses it on the surface the software renderer draws into, where SDL's own blending goes pixel
 // by pixel and costs most of a busy frame.
 
-#include "platform/Color.h"
+#include "platform/engine/Color.h"
 
 #include <cstdint>
 

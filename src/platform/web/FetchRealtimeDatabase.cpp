@@ -3,8 +3,8 @@
 // time-out (which covers the connection too), the refused redirects and the body limit are the
 // desktop's. The completion runs on the frame loop's thread, from the fetch's own callback.
 
-#include "platform/RealtimeDatabase.h"
-#include "platform/RealtimeDatabaseFinish.h"
+#include "platform/net/RealtimeDatabase.h"
+#include "platform/net/RealtimeDatabaseFinish.h"
 
 #include <emscripten.h>
 

@@ -3,8 +3,8 @@
 // the formatter, strictly, into the same values. The fixtures of tests/state/tests.cmake build
 // the C# side and write the reference files (in Asia/Seoul); these tests run in America/New_York.
 
-#include "../TempDir.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
+#include "platform/io/TempDir.h"
 #include "state/NrbfRecords.h"
 
 #include <gtest/gtest.h>
