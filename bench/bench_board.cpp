@@ -1,9 +1,16 @@
-// Cost of the board rules on the simulator's jumping clock: one settled turn (the drop, the
-// turn's falls and merges, the upgrade when due), without the three save files of a turn and
-// with them as the game writes them (synced, on the data folder's file system): inline on the
-// frame loop, as before the write queue, and queued to the writer thread, as now. frame_wait_us
-// is the time per turn the frame loop waits for the writer (goal 0; the scene loads between
-// games, which flush, are not timed). Whole random games per second on one core come last.
+// Cost of the board rules, engine-driven and as the plain model, in one run.
+//
+// Engine-driven (the play scene's ClsPlay on the simulator's jumping clock, SimBoard): one
+// settled turn without the three save files of a turn and with them as the game writes them
+// (synced, on the data folder's file system): inline on the frame loop, as before the write
+// queue, and queued to the writer thread, as now; frame_wait_us is the time per turn the frame
+// loop waits for the writer (goal 0; the scene loads between games, which flush, are not timed);
+// then whole random games.
+//
+// Model (BoardRules alone, no engine, no files): one turn with its events, and whole random
+// games; ModelGamesNoEvents keeps only the turn's refusals and stored games (the simulator's
+// statistics need no more). SimPlayGames is `zoodrop-sim play` itself, with the totals and the
+// ranking written at each game's end. Goal: model games/s at least 50 times EngineGames'.
 // Run: build/<preset>/bench_board
 
 #include "BenchScratch.h"
@@ -11,6 +18,8 @@
 #include "SimRun.h"
 #include "platform/engine/Random.h"
 #include "platform/io/FileWriteQueue.h"
+#include "rules/BoardRules.h"
+#include "rules/GameRandom.h"
 #include "state/ClsGameCom.h"
 
 #include <benchmark/benchmark.h>
@@ -22,14 +31,23 @@
 
 namespace {
 
-std::int32_t RandomColumnWithRoom(ClsPlay& play) {
-    std::vector<std::int32_t> columns;
-    for (std::int32_t c = 0; c < play.Basecols; ++c) {
-        if (play.FindEmptyBaseCellCol(c)) {
-            columns.push_back(c);
+template <class HasRoom> std::int32_t RandomColumnWithRoom(GameRandom& random, HasRoom hasRoom) {
+    std::int32_t columns[BoardRules::Columns];
+    std::int32_t count = 0;
+    for (std::int32_t c = 0; c < BoardRules::Columns; ++c) {
+        if (hasRoom(c)) {
+            columns[count++] = c;
         }
     }
-    return columns[static_cast<std::size_t>(Random::Range(0, static_cast<int>(columns.size()) - 1))];
+    return count == 0 ? 0 : columns[random.Range(0, count - 1)];
+}
+
+std::int32_t EngineColumn(GameRandom& random, ClsPlay& play) {
+    return RandomColumnWithRoom(random, [&play](std::int32_t c) { return play.FindEmptyBaseCellCol(c); });
+}
+
+std::int32_t ModelColumn(GameRandom& random, const BoardRules& rules) {
+    return RandomColumnWithRoom(random, [&rules](std::int32_t c) { return rules.ColumnHasRoom(c); });
 }
 
 enum class Saves { None, Inline, Queued };
@@ -41,7 +59,7 @@ void SettledTurn(benchmark::State& state, Saves saves) {
     FileWriteQueue& queue = FileWriteQueue::Game();
     queue.SetMode(saves == Saves::Queued ? FileWriteQueue::Mode::Background : FileWriteQueue::Mode::Inline);
     SimRun::PrepareGlobalState();
-    Random::Seed(3);
+    GameRandom random(3);
     SimBoard sim(scratch.Path(), saves != Saves::None);
     sim.LoadScene();
     std::chrono::nanoseconds waited = -queue.WaitedTime();
@@ -53,7 +71,7 @@ void SettledTurn(benchmark::State& state, Saves saves) {
             waited -= queue.WaitedTime() - before;
             state.ResumeTiming();
         }
-        sim.TapColumn(RandomColumnWithRoom(sim.Play()));
+        sim.TapColumn(EngineColumn(random, sim.Play()));
     }
     waited += queue.WaitedTime();
     state.SetItemsProcessed(state.iterations());
@@ -68,7 +86,62 @@ void SettledTurnRules(benchmark::State& state) { SettledTurn(state, Saves::None)
 void SettledTurnWithSavesInline(benchmark::State& state) { SettledTurn(state, Saves::Inline); }
 void SettledTurnWithSavesQueued(benchmark::State& state) { SettledTurn(state, Saves::Queued); }
 
-void RandomGames(benchmark::State& state) {
+// Whole random games on the engine-driven board, the scene loaded anew for each game as the
+// game does after game over (with the totals and the ranking written at each end).
+void EngineGames(benchmark::State& state) {
+    const BenchScratch scratch(BenchScratch::Place::Memory);
+    ClsGameCom::SyncWrites = false;
+    SimRun::PrepareGlobalState();
+    GameRandom random(5);
+    SimBoard sim(scratch.Path(), false);
+    for (auto _ : state) {
+        sim.LoadScene();
+        while (sim.Play().PlayState_ != ClsPlay::PlayState::IsEnd) {
+            sim.TapColumn(EngineColumn(random, sim.Play()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("items = games");
+}
+
+void ModelTurn(benchmark::State& state) {
+    BoardRules rules;
+    GameRandom random(3);
+    std::uint64_t game = 0;
+    rules.StartNewGame(game);
+    for (auto _ : state) {
+        if (rules.IsOver()) {
+            rules.StartNewGame(++game);
+        }
+        benchmark::DoNotOptimize(rules.Drop(ModelColumn(random, rules)));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void ModelGamesWith(benchmark::State& state, bool events) {
+    BoardRules rules;
+    rules.SetCaptureStores(false);
+    rules.SetRecordEvents(events);
+    GameRandom random(5);
+    std::uint64_t game = 0;
+    std::uint64_t drops = 0;
+    for (auto _ : state) {
+        rules.StartNewGame(++game);
+        while (!rules.IsOver()) {
+            benchmark::DoNotOptimize(rules.Drop(ModelColumn(random, rules)));
+            ++drops;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["drops_per_game"] =
+        benchmark::Counter(static_cast<double>(drops), benchmark::Counter::kAvgIterations);
+    state.SetLabel("items = games");
+}
+
+void ModelGames(benchmark::State& state) { ModelGamesWith(state, true); }
+void ModelGamesNoEvents(benchmark::State& state) { ModelGamesWith(state, false); }
+
+void SimPlayGames(benchmark::State& state) {
     const BenchScratch scratch(BenchScratch::Place::Memory);
     ClsGameCom::SyncWrites = false;
     PlayOptions options;
@@ -88,5 +161,9 @@ void RandomGames(benchmark::State& state) {
 BENCHMARK(SettledTurnRules)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SettledTurnWithSavesInline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SettledTurnWithSavesQueued)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RandomGames)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineGames)->Unit(benchmark::kMillisecond);
+BENCHMARK(ModelTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ModelGames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ModelGamesNoEvents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SimPlayGames)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -29,3 +29,12 @@ target_link_options(test_platform_web PRIVATE -fexceptions -sENVIRONMENT=node -s
 enable_testing()
 add_test(NAME web_library_compat COMMAND node ${CMAKE_CURRENT_BINARY_DIR}/test_platform_web.js)
 set_tests_properties(web_library_compat PROPERTIES LABELS web)
+# The same seeds and moves give the same games in the browser build as on the desktop.
+add_executable(web_replays_test tests/web/ReplaysTest.cpp)
+target_link_libraries(web_replays_test PRIVATE zoodrop_rules)
+target_include_directories(web_replays_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+zoodrop_set_warnings(web_replays_test)
+target_link_options(web_replays_test PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1 -sNODERAWFS=1)
+add_test(NAME web_replays COMMAND node ${CMAKE_CURRENT_BINARY_DIR}/web_replays_test.js
+                                  ${CMAKE_SOURCE_DIR}/tests/rules/data/replays.txt)
+set_tests_properties(web_replays PROPERTIES LABELS web)

@@ -20,6 +20,7 @@ endfunction()
 
 include(tests/state/tests.cmake OPTIONAL)
 include(tests/platform/tests.cmake OPTIONAL)
+include(tests/rules/tests.cmake OPTIONAL)
 include(tests/board/tests.cmake OPTIONAL)
 include(tests/items/tests.cmake OPTIONAL)
 include(tests/screens/tests.cmake OPTIONAL)

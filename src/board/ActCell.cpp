@@ -7,11 +7,11 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "rules/BoardRules.h"
 #include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
 #include "state/Guard.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -152,7 +152,7 @@ void ActCell::ActCellMergeM(std::int32_t MCnt_) {
         const std::int32_t top = play.TopLevel();
         const std::int32_t v = ActCellvalue_;
         const double scoreBefore = ClsData::GamePlayCurr.Score_;
-        if (v + MCnt_ > top) {
+        if (v + MCnt_ > top) { // the top is the number of looks, 23 in the game
             // Past the top animal: rescued off the board as the top kind.
             SetScore(top, 1);
             ShowScoreGain(ClsData::GamePlayCurr.Score_ - scoreBefore, true);
@@ -169,11 +169,8 @@ void ActCell::ActCellMergeM(std::int32_t MCnt_) {
             FlyToGallery(ActCellBidx_, v - 1 + k);
         }
         ActCellValue(v + MCnt_);
-        if (ActCellvalue_ > ClsData::GamePlayCurr.MaxValue_) {
-            ClsData::GamePlayCurr.MaxValue_ = ActCellvalue_;
-            if (ClsData::GamePlayCurr.MaxValue_ > ClsPlay::AnimalUpLevel) {
-                play.PlayAnimalUpGrade = true;
-            }
+        if (BoardRules::RaiseHighest(ClsData::GamePlayCurr, ActCellvalue_)) {
+            play.PlayAnimalUpGrade = true;
         }
     });
 }
@@ -185,25 +182,16 @@ void ActCell::ActCellMergeR() {
 }
 
 void ActCell::SetScore(std::int32_t v_, std::int32_t mcnt_) {
-    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    BoardRules::ScoreMerge(ClsData::GamePlayCurr, v_, mcnt_);
     if (mcnt_ >= 1 && mcnt_ <= 4) {
         for (std::int32_t k = 0; k < mcnt_; ++k) {
-            game.Score_ += GetScore(v_ + k);
-            const std::int32_t slot = v_ - 1 + k;
-            game.PlayRescueCount_.value().at(static_cast<std::size_t>(slot)) += 1;
-            RefreshGallerySlot(slot);
+            RefreshGallerySlot(v_ - 1 + k);
         }
     }
-    game.RescueTot_ += mcnt_;
     RewriteScoreLabels();
 }
 
-double ActCell::GetScore(std::int32_t mvalue_) {
-    if (mvalue_ >= 1 && mvalue_ <= 29) {
-        return std::ldexp(1.0, mvalue_);
-    }
-    return 1;
-}
+double ActCell::GetScore(std::int32_t mvalue_) { return BoardRules::ScoreOf(mvalue_); }
 
 // --- exchange marks and item badge
 

@@ -1,8 +1,6 @@
 #include "board/BaseCell.h"
 
 #include "board/ClsPlay.h"
-#include "board/PlayView.h"
-#include "state/ClsData.h"
 #include "state/Guard.h"
 
 void BaseCell::Start() { WorkFlag = false; }
@@ -12,64 +10,7 @@ void BaseCell::OnClick() {
         return;
     }
     WorkFlag = true;
-    Guarded("BaseCell::OnClick error=", [this] {
-        ClsPlay& play = *ClsPlay::instance;
-        if (play.IsPlayMoving) {
-            return;
-        }
-        using PlayState = ClsPlay::PlayState;
-        switch (play.PlayState_) {
-        case PlayState::IsPlay:
-            play.PlayState_ = PlayState::IsMove;
-            play.NextCellDownClick(BaseCellcol_);
-            // A drop that found the board full has ended the game already; it stays IsEnd.
-            if (play.PlayState_ == PlayState::IsMove) {
-                play.PlayState_ = PlayState::IsPlay;
-            }
-            break;
-        case PlayState::Bonus2:
-            if (BaseCellAidx_ < 0) {
-                break;
-            }
-            play.BonusUpClick(BaseCellBeadidx_, BaseCellAidx_, BaseCellvalue_);
-            play.PlayState_ = PlayState::IsPlay;
-            ClsData::SpendItemUse(2);
-            play.FileGamePlayCurrSave();
-            play.CloseItemPopup();
-            if (auto* view = PlayView::Current()) {
-                view->ItemCountsChanged(2);
-            }
-            break;
-        case PlayState::Bonus3:
-            if (BaseCellAidx_ < 0) {
-                break;
-            }
-            play.BonusDownClick(BaseCellBeadidx_, BaseCellAidx_, BaseCellvalue_);
-            play.PlayState_ = PlayState::IsPlay;
-            ClsData::SpendItemUse(3);
-            play.FileGamePlayCurrSave();
-            play.CloseItemPopup();
-            if (auto* view = PlayView::Current()) {
-                view->ItemCountsChanged(3);
-            }
-            break;
-        case PlayState::Bonus4:
-            if (BaseCellAidx_ < 0) {
-                break;
-            }
-            if (play.BonusSubState_ == ClsPlay::BonusSubState::Step0) {
-                play.BonusExchClickSub1(BaseCellBeadidx_, BaseCellAidx_, BaseCellcol_, BaseCellrow_, BaseCellvalue_);
-            } else if (play.BonusSubState_ == ClsPlay::BonusSubState::Step1) {
-                play.BonusExchClickSub2(BaseCellBeadidx_, BaseCellAidx_, BaseCellcol_, BaseCellrow_, BaseCellvalue_);
-            }
-            break;
-        case PlayState::Bonus1: // the shake item is applied from its popup
-        case PlayState::IsMove:
-        case PlayState::IsPause:
-        case PlayState::IsEnd:
-            break;
-        }
-    });
+    Guarded("BaseCell::OnClick error=", [this] { ClsPlay::instance->PositionTapped(*this); });
     WorkFlag = false;
 }
 
@@ -87,12 +28,7 @@ void BaseCell::SetBaseCellData(std::int32_t Bidx_, std::int32_t Aidx_, std::int3
     Guarded("BaseCell::SetBaseCellData error=", [this] { ClsPlayBeadCellDataSetData(); });
 }
 
-void BaseCell::ClsPlayBeadCellDataSetData() {
-    ClsPlay& play = *ClsPlay::instance;
-    play.BeadCellData_.at(static_cast<std::size_t>(BaseCellBeadidx_)) =
-        ClsPlay::BeadCellData(BaseCellBeadidx_, BaseCellAidx_, BaseCellvalue_, BaseCellcol_, BaseCellrow_, BaseCellx_,
-                              BaseCelly_, BaseCellscore_, BaseCellstate_);
-}
+void BaseCell::ClsPlayBeadCellDataSetData() { ClsPlay::instance->MirrorPosition(*this); }
 
 void BaseCell::Reset() {
     BaseCellAidx_ = -1;

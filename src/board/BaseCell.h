@@ -1,7 +1,7 @@
 #pragma once
-// One fixed board position of the play scene. Holds which piece stands there and mirrors
-// itself into the board image (ClsPlay::BeadCellData_) after every change; its tap target
-// calls OnClick, the entry of every tap on the board.
+// One fixed board position of the play scene. Holds which piece stands there and has the board
+// (ClsPlay) mirror it into the board image after every change; its tap target calls OnClick,
+// which hands every tap on the board to ClsPlay::PositionTapped.
 
 #include "platform/engine/Component.h"
 #include "state/BoardModel.h"
@@ -28,7 +28,7 @@ public:
     void OnClick();
     void SetBaseCellData(std::int32_t Bidx_, std::int32_t Aidx_, std::int32_t value_, std::int32_t col_,
                          std::int32_t row_, float x_, float y_, double score_, CellState state_);
-    // Writes this position into its board image entry.
+    // Has the board write this position into its board image entry.
     void ClsPlayBeadCellDataSetData();
     // Free: no piece, level -1, score -1, EMPTY; mirrored.
     void Reset();

@@ -3,6 +3,7 @@
 #include "board/CellAni.h"
 #include "board/CellAniMove.h"
 #include "platform/engine/SceneObject.h"
+#include "rules/BoardRules.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
 
@@ -65,9 +66,9 @@ void CellAniMgr::SetCellAniMoveEndPos() {
 void CellAniMgr::SetBaseCellStartPos() {
     Guarded("CellAniMgr::SetBaseCellStartPos Error=", [this] {
         BaseCellPos.clear();
-        const std::int32_t positions = ClsData::G_PlayRows * ClsData::G_PlayCols;
+        const std::int32_t positions = BoardRules::Rows * BoardRules::Columns;
         for (std::int32_t b = 0; b < positions; ++b) {
-            BaseCellPos.push_back(BoardStartPoint(b, ClsData::G_PlayCols));
+            BaseCellPos.push_back(BoardStartPoint(b, BoardRules::Columns));
         }
     });
 }

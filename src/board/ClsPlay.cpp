@@ -9,11 +9,13 @@
 #include "board/PlayView.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/io/Files.h"
+#include "rules/BoardRules.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -57,8 +59,9 @@ void ClsPlay::OnCreate() {
 
 void ClsPlay::Start() {
     SetUndoBtn(false);
-    Basecols = ClsData::G_PlayCols;
-    Baserows = ClsData::G_PlayRows;
+    // The board is always 5 x 7 (the rules model's size).
+    Basecols = BoardRules::Columns;
+    Baserows = BoardRules::Rows;
     const std::size_t positions = Size(Basecols) * Size(Baserows);
     ActCellScript.assign(positions, {});
     BaseCellScript.assign(Size(Basecols), std::vector<Handle<BaseCell>>(Size(Baserows)));
@@ -219,12 +222,14 @@ void ClsPlay::PlayGameStart() {
         ActCellN1Script->SetPosition(ActCell::Next1Point);
         PlayState_ = PlayState::IsPlay;
         if (ClsData::GamePlayCurr.Score_ <= 2) {
+            StartGameLog();
             InitPlayData();
             if (auto* view = PlayView::Current()) {
                 view->ScoreChanged();
             }
             AddActCellNew(true);
         } else {
+            FileGameLogLoad();
             ContinueSavedGame();
             if (auto* view = PlayView::Current()) {
                 view->ScoreChanged();
@@ -232,6 +237,18 @@ void ClsPlay::PlayGameStart() {
             AddActCellNew(false);
         }
     });
+}
+
+void ClsPlay::StartGameLog() {
+    std::uint64_t seed = 0;
+    if (NewGameSeed) {
+        seed = NewGameSeed();
+    } else {
+        std::random_device device;
+        seed = (std::uint64_t{device()} << 32U) | device();
+    }
+    Draws.Reseed(seed);
+    MoveLog.clear();
 }
 
 // --- continuing a stored game

@@ -15,10 +15,13 @@
 #include "platform/engine/Look.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/Vec2.h"
+#include "rules/GameRandom.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
+#include "state/GameLog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -83,6 +86,14 @@ public:
     Template ActCellSPosTemplate; // a piece: ActCell and its view parts
     Handle<SceneObject> TransParent;
 
+    // The game's own random source, seeded when the game starts and stored with its moves in
+    // the game log beside the game record; a continued game draws on where it stopped.
+    GameRandom Draws;
+    std::vector<GameLog::Move> MoveLog;
+    // The seed of each new game; empty: a seed from the system's random device. The simulator
+    // and tests set it so that a game can be played again.
+    static inline std::function<std::uint64_t()> NewGameSeed;
+
     // The simulator switches this off to play thousands of games without touching the disk;
     // the game always stores its turns.
     bool StoreGameFiles = true;
@@ -105,6 +116,17 @@ public:
     BaseCell& PositionAt(std::int32_t col_, std::int32_t row_) const;
     ActCell& PieceAt(std::int32_t idx_) const;
     Vec2 PointOf(std::int32_t col_, std::int32_t row_) const;
+
+    // Appends a move to the game's move log (stored with the next game record).
+    void LogMove(const GameLog::Move& move) { MoveLog.push_back(move); }
+    // A new game's random source and an empty move log.
+    void StartGameLog();
+
+    // What a tap on a position does in the board's state: a drop in normal play, the target
+    // of an armed item, nothing while a turn resolves or after the game's end.
+    void PositionTapped(BaseCell& position);
+    // Writes a position into its board image entry (every change of a position ends here).
+    void MirrorPosition(const BaseCell& position);
 
     // --- dropping the next animal
     void NextCellDownClick(std::int32_t col_);
@@ -152,6 +174,10 @@ public:
     void FileBaseCellDataLoad();
     void FileGamePlayCurrSave();
     void FileGamePlayCurrLoad();
+    // The game log: written after the game record, read when a stored game is continued (a
+    // missing, unreadable or stale log gives the game a fresh seed).
+    void FileGameLogSave();
+    void FileGameLogLoad();
     void FileGamePlayInfoDelete();
 
     // --- undo snapshot (the undo itself comes with the play screen)
@@ -167,6 +193,19 @@ public:
                             std::int32_t Value_);
     void ExchCellDataInit();
     void ExchCellDataCancel();
+
+    // --- the rule parts of the play screen's undo and item buttons (no screen needed)
+    // Whether item 1 to 4 may be armed: its game counter and its stock are both above 0.
+    static bool ItemAvailable(int item);
+    // No turn or item is resolving (true without a board).
+    static bool BoardIsStill();
+    // Whether an undo press is taken: undos left and the board at rest.
+    static bool UndoPressTaken();
+    // The press after its guard: the move logged, the restore, one undo less, the caption.
+    void TakeBackOneStep();
+    // The counting after the next-animal change: both counters, the game record, the counter
+    // label (which stores the totals) or, without a screen, the totals.
+    void CountShakeUse();
 
     // --- undo and the items' effects (src/board/ClsPlayUndo.cpp, src/board/ClsPlayItems.cpp)
     void UndoTempToPlay();

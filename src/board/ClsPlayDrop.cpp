@@ -1,11 +1,76 @@
-// ClsPlay: a tap drops the next animal into its column; the rule for the coming animals.
+// ClsPlay: what a tap on a position does; a tap drops the next animal into its column; the rule
+// for the coming animals.
 
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
+#include "board/PlayView.h"
 #include "platform/engine/BusyFlag.h"
 #include "platform/engine/Random.h"
+#include "rules/BoardRules.h"
 #include "state/Guard.h"
+
+void ClsPlay::PositionTapped(BaseCell& position) {
+    if (IsPlayMoving) {
+        return;
+    }
+    switch (PlayState_) {
+    case PlayState::IsPlay:
+        PlayState_ = PlayState::IsMove;
+        LogMove({GameLog::Move::Kind::Drop, position.BaseCellcol_, -1, 0});
+        NextCellDownClick(position.BaseCellcol_);
+        // A drop that found the board full has ended the game already; it stays IsEnd.
+        if (PlayState_ == PlayState::IsMove) {
+            PlayState_ = PlayState::IsPlay;
+        }
+        break;
+    case PlayState::Bonus2:
+    case PlayState::Bonus3: {
+        if (position.BaseCellAidx_ < 0) {
+            break;
+        }
+        const int item = PlayState_ == PlayState::Bonus2 ? 2 : 3;
+        LogMove({GameLog::Move::Kind::Item, position.BaseCellBeadidx_, -1, item});
+        if (item == 2) {
+            BonusUpClick(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellvalue_);
+        } else {
+            BonusDownClick(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellvalue_);
+        }
+        PlayState_ = PlayState::IsPlay;
+        ClsData::SpendItemUse(item);
+        FileGamePlayCurrSave();
+        CloseItemPopup();
+        if (auto* view = PlayView::Current()) {
+            view->ItemCountsChanged(item);
+        }
+        break;
+    }
+    case PlayState::Bonus4:
+        if (position.BaseCellAidx_ < 0) {
+            break;
+        }
+        if (BonusSubState_ == BonusSubState::Step0) {
+            BonusExchClickSub1(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellcol_,
+                               position.BaseCellrow_, position.BaseCellvalue_);
+        } else if (BonusSubState_ == BonusSubState::Step1) {
+            BonusExchClickSub2(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellcol_,
+                               position.BaseCellrow_, position.BaseCellvalue_);
+        }
+        break;
+    case PlayState::Bonus1: // the shake item is applied from its popup
+    case PlayState::IsMove:
+    case PlayState::IsPause:
+    case PlayState::IsEnd:
+        break;
+    }
+}
+
+void ClsPlay::MirrorPosition(const BaseCell& position) {
+    BeadCellData_.at(static_cast<std::size_t>(position.BaseCellBeadidx_)) =
+        BeadCellData(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellvalue_, position.BaseCellcol_,
+                     position.BaseCellrow_, position.BaseCellx_, position.BaseCelly_, position.BaseCellscore_,
+                     position.BaseCellstate_);
+}
 
 void ClsPlay::NextCellDownClick(std::int32_t col_) {
     Guarded("ClsPlay::NextCellDownClick error=",
@@ -74,23 +139,8 @@ std::int32_t ClsPlay::FindEmptyActCell() {
 }
 
 std::int32_t ClsPlay::GetNextValue() {
-    const std::int32_t m = ClsData::GamePlayCurr.MaxValue_;
-    if (m >= 14 && m <= 24) {
-        return Random::Range(m - 12, m - 4);
-    }
-    switch (m) {
-    case 9:
-    case 10:
-        return Random::Range(1, 6);
-    case 11:
-        return Random::Range(1, 7);
-    case 12:
-        return Random::Range(1, 8);
-    case 13:
-        return Random::Range(1, 9);
-    default:
-        return Random::Range(1, 5); // 0 to 8, and 25 or more
-    }
+    const auto [low, high] = BoardRules::NextValueRange(ClsData::GamePlayCurr.MaxValue_);
+    return Draws.Range(low, high);
 }
 
 bool ClsPlay::AddActCellNew(bool isNew_) {

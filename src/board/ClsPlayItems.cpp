@@ -147,6 +147,7 @@ Sequence ClsPlay::IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, st
     if (!candidate) {
         co_return; // stays armed with the first animal chosen; nothing is counted
     }
+    LogMove({GameLog::Move::Kind::Item, ExchCellData_.Bidx, Bidx_, 4});
     const ExchCellData first = ExchCellData_;
     // The values change places; the pieces stay where they are.
     SetItemValue(first.Bidx, first.Aidx, Value_);
@@ -170,6 +171,7 @@ Sequence ClsPlay::IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, st
 void ClsPlay::BonusShakeOKClick() {
     Guarded("ClsPlay::BonusShakeOKClick=", [this] {
         ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+        LogMove({GameLog::Move::Kind::Item, -1, -1, 1});
         const std::int32_t first = GetBonusShakeValue();
         ActCellN1Script->ActCellValue(first);
         game.NextValue1_ = first;
@@ -196,7 +198,7 @@ std::int32_t ClsPlay::GetBonusShakeValue() {
             }
         }
         if (!tops.empty()) {
-            result = tops.at(static_cast<std::size_t>(Random::Range(0, static_cast<int>(tops.size()) - 1)));
+            result = tops.at(static_cast<std::size_t>(Draws.Range(0, static_cast<std::int32_t>(tops.size()) - 1)));
         }
     });
     return ok ? result : 1;

@@ -4,8 +4,8 @@
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
+#include "rules/StoredGameEnd.h"
 #include "state/ClsGameCom.h"
-#include "state/GameEndJournal.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
@@ -87,6 +87,34 @@ void ClsPlay::FileGamePlayCurrSave() {
         files.WriteGamePlayCurr(ClsData::GamePlayCurr);
         files.WriteUndoCount(ClsData::G_UndoCount);
     });
+    FileGameLogSave();
+}
+
+void ClsPlay::FileGameLogSave() {
+    if (!StoreGameFiles) {
+        return;
+    }
+    GuardedSave("ClsPlay::FileGameLogSave=", [this](const SaveFiles& files) {
+        files.WriteGameLog({Draws.Seed(), Draws.Draws(), ClsData::GamePlayCurr.Score_, MoveLog});
+    });
+}
+
+// A log that does not belong to the stored record (a kill between the two writes) would draw
+// other animals than the game would have had; the game then goes on from a fresh seed.
+void ClsPlay::FileGameLogLoad() {
+    static constexpr std::string_view Prefix = "ClsPlay::FileGameLogLoad=";
+    StartGameLog();
+    GuardedLoad(
+        Prefix, [] { return ClsGameCom::GameFiles().ReadGameLog(); },
+        [this](const GameLog& stored) {
+            if (stored.score != ClsData::GamePlayCurr.Score_) {
+                LogCorrection(Prefix, "the game log belongs to another state of the game; a fresh seed");
+                return;
+            }
+            Draws.Resume(stored.seed, stored.draws);
+            MoveLog = stored.moves;
+        },
+        [] {} /* no log: the fresh seed stays */);
 }
 
 void ClsPlay::FileGamePlayCurrLoad() {
@@ -152,41 +180,8 @@ std::string ClsPlay::RecordFromRankingRow() {
            " of its ranking row";
 }
 
-// The end of a game: its totals and ranking row, then its stored files removed, in the order of
-// GameEndJournal, so that a kill or a failed write between any two steps neither loses the game
-// nor lets it be continued and counted a second time. A commit that fails is tried again, since
-// a new game soon replaces the stored files; one that keeps failing leaves memory as the files
-// say and the stored game in place, to be ended and counted when it is next played.
-void ClsPlay::FileGamePlayInfoDelete() {
-    static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoDelete=";
-    static constexpr int CommitAttempts = 3;
-    Guarded(Prefix, [] {
-        ClsGameCom::TakeLeftoverGameEnd(); // an earlier end still unfinished is carried on
-        const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
-        const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
-        ClsGameCom::AddGameToTotals();
-        const bool rankingChanged = RankGame(true);
-        // The turn's queued saves land first: a game record written after the deletion below
-        // would bring the finished game back to be continued and counted again.
-        FileWriteQueue::Game().Flush();
-        const GameEndJournal journal = ClsGameCom::GameEnd();
-        for (int attempt = 1;; ++attempt) {
-            try {
-                journal.Commit(ClsData::GamePlayTotal,
-                               rankingChanged ? std::optional(ClsData::GameRankCurr) : std::nullopt);
-                break;
-            } catch (const std::exception& e) {
-                if (attempt == CommitAttempts) {
-                    ClsData::GamePlayTotal = totalsBefore;
-                    ClsData::GameRankCurr = rankingBefore;
-                    throw;
-                }
-                LogCorrection(Prefix, std::string(e.what()) + "; trying again");
-            }
-        }
-        journal.Finish(); // a failure here is finished by the next start
-    });
-}
+// The end of a game: its totals and ranking row, then its stored files removed (StoredGameEnd).
+void ClsPlay::FileGamePlayInfoDelete() { StoredGameEnd::Store("ClsPlay::FileGamePlayInfoDelete="); }
 
 // A stored record may come without its counts by kind (or with fewer); the merge step counts
 // into them, so they are completed with zeros.

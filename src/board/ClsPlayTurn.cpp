@@ -7,10 +7,10 @@
 #include "state/Guard.h"
 #include "state/LogMgr.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+#include <utility>
+#include <vector>
 
 Sequence ClsPlay::IEPlayStartTurn() {
     co_await IEMoveCellDown();
@@ -145,17 +145,14 @@ void ClsPlay::FindSameCell(std::int32_t MoveActCellidx_) {
         }
         const std::int32_t c = moved.col;
         const std::int32_t r = moved.row;
-        std::string list;
+        std::vector<std::int32_t> list;
         auto look = [&](std::int32_t col, std::int32_t row) {
             if (col < 0 || col >= Basecols || row < 0 || row >= Baserows) {
                 return;
             }
             const BaseCell& neighbour = PositionAt(col, row);
             if (neighbour.BaseCellvalue_ == v && GetFindSameActCell(neighbour.BaseCellAidx_)) {
-                if (!list.empty()) {
-                    list += ',';
-                }
-                list += std::to_string(neighbour.BaseCellAidx_);
+                list.push_back(neighbour.BaseCellAidx_);
             }
         };
         look(c, r - 1); // below
@@ -163,7 +160,7 @@ void ClsPlay::FindSameCell(std::int32_t MoveActCellidx_) {
         look(c + 1, r); // right
         look(c, r + 1); // above
         if (!list.empty()) {
-            SameActCell.push_back({moved.idx, list});
+            SameActCell.push_back({moved.idx, std::move(list)});
         }
     });
     if (!ok) {
@@ -222,19 +219,7 @@ bool ClsPlay::SameMergeCell() {
 bool ClsPlay::SameMergeCellSub(const SameActCellData& Sc_, std::int32_t& removed) {
     removed = 0;
     return Guarded("ClsPlay::SameMergeCellSub error=", [&] {
-        std::string_view rest = Sc_.SameCell;
-        while (!rest.empty()) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view part = rest.substr(0, comma);
-            rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-            if (part.empty()) {
-                continue;
-            }
-            std::int16_t index = 0;
-            const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), index);
-            if (error != std::errc{} || end != part.data() + part.size()) {
-                throw std::invalid_argument("not a piece index: " + std::string(part));
-            }
+        for (const std::int32_t index : Sc_.SameCell) {
             ActCell& piece = PieceAt(index);
             if (piece.ActCellBidx_ == -1) {
                 continue; // absorbed earlier in this pass

@@ -10,6 +10,42 @@
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 
+bool ClsPlay::ItemAvailable(int item) {
+    if (item < 1 || item > ClsData::ItemKinds) {
+        return false;
+    }
+    return ClsData::ItemUse(ClsData::GamePlayCurr, item) > 0 && ClsData::ItemUse(ClsData::GamePlayTotal, item) > 0;
+}
+
+bool ClsPlay::BoardIsStill() {
+    const auto* play = instance.TryGet();
+    return play == nullptr || !play->IsPlayMoving;
+}
+
+bool ClsPlay::UndoPressTaken() {
+    // The restore rebuilds the whole board; it must not overlap a drop or an item.
+    return ClsData::G_UndoCount > 0 && BoardIsStill();
+}
+
+void ClsPlay::TakeBackOneStep() {
+    LogMove({GameLog::Move::Kind::Undo, 0, -1, 0});
+    UndoPlayData();
+    ClsData::G_UndoCount -= 1;
+    if (auto* view = PlayView::Current()) {
+        view->UndoCountChanged();
+    }
+}
+
+void ClsPlay::CountShakeUse() {
+    ClsData::SpendItemUse(1);
+    FileGamePlayCurrSave();
+    if (auto* view = PlayView::Current()) {
+        view->ItemCountsChanged(1);
+    } else {
+        ClsGameCom::FileGamePlayTotalSave();
+    }
+}
+
 void ClsPlay::UndoTempToPlay() {
     // A value copy: the game gets its own rescue counts, never the snapshot's.
     ClsData::GamePlayCurr = GamePlayTemp;

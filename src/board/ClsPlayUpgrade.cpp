@@ -5,6 +5,7 @@
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
+#include "rules/BoardRules.h"
 #include "state/Guard.h"
 
 #include <stdexcept>
@@ -22,10 +23,7 @@ std::shared_ptr<const Look> ClsPlay::CellAniCtrl(std::int32_t idx_) {
     return AniFaceCtl.empty() ? nullptr : AniFaceCtl.front();
 }
 
-std::int32_t ClsPlay::GetAnimalUPValue() {
-    const std::int32_t m = ClsData::GamePlayCurr.MaxValue_;
-    return (m >= 14 && m <= 24) ? m - 13 : 1;
-}
+std::int32_t ClsPlay::GetAnimalUPValue() { return BoardRules::AnimalUpValueFor(ClsData::GamePlayCurr.MaxValue_); }
 
 void ClsPlay::FindUgradeAnimal() {
     const std::int32_t a = GetAnimalUPValue();

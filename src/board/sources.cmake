@@ -18,5 +18,5 @@ add_library(zoodrop_board STATIC
   src/board/PlayView.cpp
   src/board/ScoreRise.cpp
 )
-target_link_libraries(zoodrop_board PUBLIC zoodrop_state)
+target_link_libraries(zoodrop_board PUBLIC zoodrop_rules)
 zoodrop_layer(zoodrop_board)

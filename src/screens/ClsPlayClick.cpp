@@ -7,7 +7,6 @@
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
 #include "state/ClsData.h"
-#include "state/ClsGameCom.h"
 #include "state/ClsSoundManager.h"
 #include "state/Guard.h"
 #include "state/SceneNames.h"
@@ -36,40 +35,15 @@ void WithHelp(void (ClsPlayHelp::*action)()) {
 
 void ClsPlayClick::OnCreate() { ClaimInstance(instance); }
 
-bool ClsPlayClick::ItemAvailable(int item) {
-    if (item < 1 || item > ClsData::ItemKinds) {
-        return false;
-    }
-    return ClsData::ItemUse(ClsData::GamePlayCurr, item) > 0 && ClsData::ItemUse(ClsData::GamePlayTotal, item) > 0;
-}
+bool ClsPlayClick::ItemAvailable(int item) { return ClsPlay::ItemAvailable(item); }
 
-bool ClsPlayClick::BoardIsStill() {
-    const auto* play = ClsPlay::instance.TryGet();
-    return play == nullptr || !play->IsPlayMoving;
-}
+bool ClsPlayClick::BoardIsStill() { return ClsPlay::BoardIsStill(); }
 
-bool ClsPlayClick::UndoPressTaken() {
-    // The restore rebuilds the whole board; it must not overlap a drop or an item.
-    return ClsData::G_UndoCount > 0 && BoardIsStill();
-}
+bool ClsPlayClick::UndoPressTaken() { return ClsPlay::UndoPressTaken(); }
 
-void ClsPlayClick::TakeBackOneStep() {
-    ClsPlay::instance->UndoPlayData();
-    ClsData::G_UndoCount -= 1;
-    if (auto* screen = ClsPlayObj::instance.TryGet()) {
-        screen->SetUndoText();
-    }
-}
+void ClsPlayClick::TakeBackOneStep() { ClsPlay::instance->TakeBackOneStep(); }
 
-void ClsPlayClick::CountShakeUse() {
-    ClsData::SpendItemUse(1);
-    ClsPlay::instance->FileGamePlayCurrSave();
-    if (auto* counters = ClsItemText::instance.TryGet()) {
-        counters->SetBonusText1();
-    } else {
-        ClsGameCom::FileGamePlayTotalSave();
-    }
-}
+void ClsPlayClick::CountShakeUse() { ClsPlay::instance->CountShakeUse(); }
 
 void ClsPlayClick::BtnHelpClick() {
     WithHelp(&ClsPlayHelp::PlayHelpWrite);

@@ -33,7 +33,7 @@ public:
     void BonusPopUpCloseClick();
     void PopUpCloseClick();
 
-    // The parts of the handlers that need no screen; the simulator's replay calls them too.
+    // The rule parts of the handlers, kept by the board (ClsPlay); the same calls here.
     // Whether item 1 to 4 may be armed: its game counter and its stock are both above 0.
     static bool ItemAvailable(int item);
     // Whether an undo press is taken: undos left and the board at rest.

@@ -151,14 +151,6 @@ void ClsPlayMenu::GamePlayClick5() {
     });
 }
 
-void ClsPlayMenu::GamePlayClick() {
-    Guarded("ClsPlayMenu::GamePlayClick Error=", [this] {
-        ClsData::G_PlayCols = 6;
-        ClsData::G_PlayRows = 7;
-        GetEngine().LoadScene(SceneNames::Play);
-    });
-}
-
 void ClsPlayMenu::EscMode() {
     Guarded("ClsPlayMenu::EscMode Error=", [this] {
         // The quit confirmation is not in the list: the key held or pressed again keeps it shown.

@@ -47,7 +47,6 @@ public:
     void ShowLoadedData();
     void SetItem99();
     void GamePlayClick5();
-    void GamePlayClick();
     void EscMode();
     void BtnQuitPopupClick();
     void PopupSettingOpenClick();

@@ -5,7 +5,7 @@
 #include "state/RecordField.h"
 
 #include <cstdint>
-#include <string>
+#include <vector>
 
 struct ClsPlayModel {
     enum class CellState : std::int32_t { EMPTY = 0, ACT = 1, Next = 2 };
@@ -60,10 +60,11 @@ struct ClsPlayModel {
         std::int32_t row = 0;
     };
 
-    // A merge found in the current pass: the absorbing piece and its equal neighbours ("3,7").
+    // A merge found in the current pass: the absorbing piece and the pieces of its equal
+    // neighbours (below, left, right, above).
     struct SameActCellData {
         std::int32_t BaseActCell = 0;
-        std::string SameCell;
+        std::vector<std::int32_t> SameCell;
     };
 
     // One position chosen for the exchange item; every field -1 when empty.

@@ -107,6 +107,11 @@ SaveFiles::Result<ClsData::GamePlayInfoS> SaveFiles::ReadGamePlayCurr() const {
 SaveFiles::Result<std::int32_t> SaveFiles::ReadUndoCount() const {
     return Read<std::int32_t>(UndoCountFile, NrbfRecords::DecodeUndoCount);
 }
+SaveFiles::Result<GameLog> SaveFiles::ReadGameLog() const {
+    return Read<GameLog>(GameLogFile, [](const std::vector<std::uint8_t>& bytes) {
+        return GameLog::Decode(std::string(bytes.begin(), bytes.end()));
+    });
+}
 
 void SaveFiles::WritePlaySetting(const ClsData::PlaySettingStru& value) const {
     Write(PlaySettingFile, records_.EncodePlaySetting(value));
@@ -128,6 +133,11 @@ void SaveFiles::WriteGamePlayCurr(const ClsData::GamePlayInfoS& value) const {
     Write(GamePlayCurrFile, records_.EncodeGamePlayInfo(value));
 }
 void SaveFiles::WriteUndoCount(std::int32_t value) const { Write(UndoCountFile, NrbfRecords::EncodeUndoCount(value)); }
+
+void SaveFiles::WriteGameLog(const GameLog& log) const {
+    const std::string text = GameLog::Encode(log);
+    Write(GameLogFile, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
 
 void SaveFiles::DeleteGamePlayInfo() const {
     Remove(BoardImageFile);

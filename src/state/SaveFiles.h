@@ -1,10 +1,9 @@
 #pragma once
-// The eight save files of the data directory: one typed read and one typed write per file, and
-// the deletion of a stored game. Reads never throw: they report Missing, Empty, Loaded or Failed
-// (with the message) and the calling routine applies its fallback and logs. Writes replace the
-// file atomically (old file kept on failure) and throw on failure for the caller to log, or,
-// for files made by Queued, go through a write queue that reports the failure later.
-// Anything but a regular file of at most MaxFileBytes fails without being read. A read first
+// The eight save files of the data directory (and the game's ninth, its log): one typed read and one typed write per
+// file, and the deletion of a stored game. Reads never throw: they report Missing, Empty, Loaded or Failed (with the
+// message) and the calling routine applies its fallback and logs. Writes replace the file atomically (old file kept on
+// failure) and throw on failure for the caller to log, or, for files made by Queued, go through a write queue that
+// reports the failure later. Anything but a regular file of at most MaxFileBytes fails without being read. A read first
 // waits for the game's queued writes of that file, so it never sees an older content.
 // A regular file with content that fails is first copied to "<name>.refused" (replacing an older
 // copy), before any write can replace it, and the failure's message names the copy: its rows
@@ -13,6 +12,7 @@
 #include "platform/io/FileWriteQueue.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
+#include "state/GameLog.h"
 #include "state/NrbfRecords.h"
 
 #include <cstdint>
@@ -32,6 +32,8 @@ public:
     static constexpr std::string_view BoardImageFile = "/Ger4BuGh6moWX8bRwcqlzwP.icfg";
     static constexpr std::string_view GamePlayCurrFile = "/PcF9dfrWsE3zOPdvT7UixNI.icfg";
     static constexpr std::string_view UndoCountFile = "/Uxz4NfrWdE3zOPdok8UixNI.icfg";
+    // The ninth file, the game's own: its seed, draws and moves (GameLog, a short text).
+    static constexpr std::string_view GameLogFile = "/ZooDropGame.log";
 
     using BoardImage = NrbfRecords::BoardImage;
 
@@ -73,6 +75,7 @@ public:
     Result<BoardImage> ReadBoardImage() const;
     Result<ClsData::GamePlayInfoS> ReadGamePlayCurr() const;
     Result<std::int32_t> ReadUndoCount() const;
+    Result<GameLog> ReadGameLog() const;
 
     void WritePlaySetting(const ClsData::PlaySettingStru& value) const;
     void WriteSoundSetting(const ClsData::SoundSettingStru& value) const;
@@ -82,6 +85,7 @@ public:
     void WriteBoardImage(const BoardImage& board) const;
     void WriteGamePlayCurr(const ClsData::GamePlayInfoS& value) const;
     void WriteUndoCount(std::int32_t value) const;
+    void WriteGameLog(const GameLog& log) const;
 
     // Ends a stored game: removes the board image, then the game record, each if it exists.
     // The undo count file stays.

@@ -6,6 +6,7 @@ add_library(zoodrop_state STATIC
   src/state/ClsSoundManager.cpp
   src/state/DisplayFormat.cpp
   src/state/GameEndJournal.cpp
+  src/state/GameLog.cpp
   src/state/Guard.cpp
   src/state/LogMgr.cpp
   src/state/NrbfByteReader.cpp

@@ -8,4 +8,6 @@ zoodrop_add_test(NAME test_board LABEL board
     tests/board/StoredGameTest.cpp
     tests/board/RulesTest.cpp
     tests/board/TurnTest.cpp
+    tests/board/SaveBytesTest.cpp
+    tests/board/GameLogTest.cpp
   LIBS zoodrop_game)

@@ -293,9 +293,9 @@ TEST(Shake, PicksTheTopAnimalOfAColumnUniformly) {
     PlayHarness h;
     h.StartPlay();
     h.Drop(0, 1);
-    h.Drop(0, 5); // column 0 topped by 5
-    h.Drop(3, 2); // column 3 topped by 2
-    Random::Seed(7);
+    h.Drop(0, 5);             // column 0 topped by 5
+    h.Drop(3, 2);             // column 3 topped by 2
+    h.Play().Draws.Reseed(7); // the game's own random source
     int fives = 0;
     const int draws = 400;
     for (int i = 0; i < draws; ++i) {

@@ -404,3 +404,38 @@ TEST(PlayTexts, PopupCaptionsFollowTheTableNotAnUnsavedLanguageChoice) {
         EXPECT_EQ(h.Text("txtRestartQuestion"), c.restart);
     }
 }
+
+// A turn lasts its slide (0.3 s) and 0.1 s for each merge pass and fall pass on the frame clock,
+// plus the frames between: a board that resolved faster would cut the animations short, one
+// that took longer would keep the player waiting.
+TEST(TurnTiming, ATurnTakesItsSlideAndEveryPassOnTheFrameClock) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> before; // (column, level) drops that set the board up
+        int col;
+        int level;
+        double atLeast;
+    };
+    const Case cases[] = {
+        {"no merge", {}, 2, 3, 0.3 + 3 * 0.1},
+        {"one merge", {{0, 3}}, 0, 3, 0.3 + 4 * 0.1},
+        {"a merge that merges again", {{0, 3}, {0, 2}}, 0, 2, 0.3 + 5 * 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayHarness h;
+        h.StartPlay();
+        for (const auto& [col, level] : c.before) {
+            h.Drop(col, level);
+        }
+        ClsData::GamePlayCurr.NextValue1_ = c.level;
+        const double tapAt = h.GetEngine().Time();
+        h.TapCell(c.col, 0);
+        while (h.Play().IsPlayMoving && h.GetEngine().Time() - tapAt < 5) {
+            h.Harness().StepFrames(1);
+        }
+        const double took = h.GetEngine().Time() - tapAt;
+        EXPECT_GE(took, c.atLeast - 0.02);
+        EXPECT_LT(took, c.atLeast + 0.05) << "no pass more than the board needs";
+    }
+}

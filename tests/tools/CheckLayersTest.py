@@ -37,6 +37,10 @@ class CheckLayersTest(unittest.TestCase):
             ("platform/net/Client.cpp", "platform/engine/Component.h", True),
             ("state/Records.h", "platform/net/Client.h", True),
             ("state/Records.h", "board/BoardModel.h", False),
+            ("rules/BoardRules.cpp", "state/ClsData.h", True),
+            ("board/ClsPlay.cpp", "rules/BoardRules.h", True),
+            ("rules/BoardRules.cpp", "platform/engine/Sequence.h", False),
+            ("state/SaveFiles.cpp", "rules/BoardRules.h", False),
             ("platform/engine/Engine.cpp", "screens/UiKit.h", False),
             # platform's sub-layers among themselves
             ("platform/engine/Engine.cpp", "platform/net/Client.h", False),

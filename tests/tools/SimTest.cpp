@@ -3,8 +3,8 @@
 
 #include "SimJson.h"
 #include "SimRun.h"
-#include "board/BaseCell.h"
-#include "board/BoardCheck.h"
+#include "SimScreen.h"
+#include "SimWorld.h"
 #include "state/ClsGameCom.h"
 #include "state/SaveFiles.h"
 
@@ -214,15 +214,30 @@ TEST_F(SimTest, PlayEndsAStoredFullBoardAtItsFirstTap) {
     }
 }
 
-TEST_F(SimTest, TheCheckCatchesASpoiltBoard) {
-    SimRun::PrepareGlobalState();
-    SimBoard sim(directory_.string(), false);
-    sim.LoadScene();
-    sim.TapColumn(1, 3);
-    EXPECT_TRUE(BoardCheck::Violations(sim.Play()).empty());
-    sim.Play().PositionAt(1, 1).BaseCellAidx_ = 5; // a free position that names a piece
-    EXPECT_FALSE(BoardCheck::Violations(sim.Play()).empty());
-    EXPECT_THROW(SimRun::CheckBoard(sim.Play(), "here"), CheckFailure);
+// --check plays the same moves on the full play screen; a model that drifted from it (here:
+// another animal dropped on the model's side) is caught with what differs.
+TEST_F(SimTest, TheCheckCatchesAModelThatDriftsFromThePlayScreen) {
+    for (const bool drift : {false, true}) {
+        SCOPED_TRACE(drift);
+        SimRun::PrepareGlobalState();
+        const std::string data = (directory_ / (drift ? "drift" : "same")).string();
+        SimGame game(data, true);
+        game.Load();
+        const SimWorld model = SimWorld::Take();
+        SimScreen screen(data, [] { return std::uint64_t{1}; });
+        screen.Load();
+        screen.Drop(1, 3, 2);
+        const SimWorld onScreen = SimWorld::Take();
+        model.PutBack();
+        game.Drop(1, drift ? 4 : 3, 2);
+        onScreen.PutBack();
+        const std::string difference = screen.Difference(game.Rules());
+        if (drift) {
+            EXPECT_NE(difference.find("board image"), std::string::npos) << difference;
+        } else {
+            EXPECT_EQ(difference, "");
+        }
+    }
 }
 
 } // namespace

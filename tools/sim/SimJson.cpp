@@ -41,7 +41,7 @@ template <class Record> Json RecordJson(const Record& record) {
 
 } // namespace
 
-Json SimJson::Board(const ClsPlay::BoardImage& image) {
+Json SimJson::Board(const BoardRules::BoardImage& image) {
     Json out = Json::array();
     for (const auto& entry : image) {
         out.push_back(entry ? RecordJson(*entry) : Json(nullptr));
@@ -51,17 +51,17 @@ Json SimJson::Board(const ClsPlay::BoardImage& image) {
 
 Json SimJson::Game(const ClsData::GamePlayInfoS& game) { return RecordJson(game); }
 
-ClsPlay::BoardImage SimJson::BoardFrom(const Json& json) {
+BoardRules::BoardImage SimJson::BoardFrom(const Json& json) {
     if (!json.is_array()) {
         throw std::runtime_error("\"board\" must be an array of entries");
     }
-    ClsPlay::BoardImage image;
+    BoardRules::BoardImage image;
     for (const Json& e : json) {
         if (e.is_null()) {
             image.emplace_back();
             continue;
         }
-        ClsPlay::BeadCellData cell;
+        BoardRules::BeadCellData cell;
         VisitFields(cell, [&e](std::string_view name, auto& field) { FromPlain(e.at(std::string(name)), field); });
         image.push_back(cell);
     }

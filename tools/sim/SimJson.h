@@ -3,7 +3,7 @@
 // every field of the record's field table under its own name, in stored order; the cell state as
 // its number.
 
-#include "board/ClsPlay.h"
+#include "rules/BoardRules.h"
 #include "state/ClsData.h"
 
 #include <nlohmann/json.hpp>
@@ -12,11 +12,11 @@ class SimJson {
 public:
     using Json = nlohmann::ordered_json;
 
-    static Json Board(const ClsPlay::BoardImage& image);
+    static Json Board(const BoardRules::BoardImage& image);
     static Json Game(const ClsData::GamePlayInfoS& game);
 
     // Read back; a missing field of the game record keeps the value of a fresh game. Throws
     // (nlohmann::json exceptions, std::runtime_error) on a field of the wrong type.
-    static ClsPlay::BoardImage BoardFrom(const Json& json);
+    static BoardRules::BoardImage BoardFrom(const Json& json);
     static ClsData::GamePlayInfoS GameFrom(const Json& json);
 };

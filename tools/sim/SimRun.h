@@ -1,9 +1,10 @@
 #pragma once
-// The two commands of zoodrop-sim on top of SimBoard: `play` (whole games by a policy, with
-// statistics) and `replay` (a scripted game, one JSON line per settled step). Both can check
-// the board's invariants after every settled turn.
+// The two commands of zoodrop-sim on the board rules model (SimGame): `play` (whole games by a
+// policy, with statistics) and `replay` (a scripted game, one JSON line per settled step). With
+// `--check` both check the board's invariants after every move and play sampled games again on
+// the full play screen (SimScreen), move for move, failing on the first difference.
 
-#include "SimBoard.h"
+#include "SimGame.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,13 +35,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class SimScreen;
+
 class SimRun {
 public:
     using Json = nlohmann::ordered_json;
-    // A replay step kind: the key that marks it in a step object, and what it does.
+    // A replay step kind: the key that marks it in a step object, and what it does on the model
+    // and, under --check, on the play screen.
     struct StepKind {
         std::string key;
-        std::function<void(SimBoard&, const Json&)> run;
+        std::function<void(SimGame&, const Json&)> run;
+        std::function<void(SimScreen&, const Json&)> runOnScreen;
     };
 
     // The step kinds `replay` understands, looked up by key in this order.
@@ -50,7 +55,11 @@ public:
     static void Replay(const std::string& dataDirectory, const ReplayOptions& options, std::ostream& out);
 
     // The invariants of a settled board; throws CheckFailure naming `where`.
-    static void CheckBoard(const ClsPlay& play, const std::string& where);
+    static void CheckBoard(const BoardRules& rules, const std::string& where);
     // Sets the global state as the menu leaves it before a game: 99 of each item, empty ranking.
     static void PrepareGlobalState();
+    // The seed of the n-th new game (from 0) of a run seeded `seed`.
+    static std::uint64_t GameSeed(std::uint64_t seed, std::uint64_t n);
+    // How many games of `games` --check plays again on the play screen (every so many).
+    static constexpr int ScreenCheckedGames = 3;
 };

@@ -2,11 +2,14 @@
 
 #include "SimRun.h"
 #include "platform/io/FileSizeSignal.h"
+#include "rules/Replay.h"
 #include "state/ClsGameCom.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -19,7 +22,45 @@ constexpr int ExitUsage = 2;
 
 const char* const Usage =
     "usage: zoodrop-sim play [--games N] [--policy random|greedy] [--seed S] [--check] [--store] [--data-dir DIR]\n"
-    "       zoodrop-sim replay SCRIPT.json [--seed S] [--check] [--data-dir DIR]\n";
+    "       zoodrop-sim replay SCRIPT.json [--seed S] [--check] [--data-dir DIR]\n"
+    "       zoodrop-sim verify REPLAY\n"
+    "       zoodrop-sim export DATA_DIR\n";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Replays a replay file on the model: exit 0 when its score and board follow from its moves,
+// 1 when they do not, 2 when the file is no replay or needs later rules.
+int Verify(const std::string& path) {
+    const Replay replay = Replay::Decode(ReadText(path));
+    if (replay.rulesVersion > BoardRules::RulesVersion) {
+        std::cerr << "zoodrop-sim: " << path << " was played under rules version " << replay.rulesVersion
+                  << "; this build knows rules up to version " << BoardRules::RulesVersion << '\n';
+        return ExitUsage;
+    }
+    const Replay::Verdict verdict = Replay::Verify(replay);
+    std::cout
+        << nlohmann::ordered_json{{"replay", path}, {"follows", verdict.follows}, {"message", verdict.message}}.dump()
+        << '\n';
+    return verdict.follows ? EXIT_SUCCESS : ExitCheckFailed;
+}
+
+// The game in progress in a data folder (its game log) as a replay file on stdout.
+int Export(const std::string& dataDirectory) {
+    const SaveFiles files(dataDirectory + "/Data", false);
+    const SaveFiles::Result<GameLog> log = files.ReadGameLog();
+    if (log.outcome != SaveFiles::Outcome::Loaded) {
+        throw std::runtime_error("no readable game log in " + dataDirectory + "/Data" +
+                                 (log.message.empty() ? "" : ": " + log.message));
+    }
+    std::cout << Replay::Encode(Replay::Record(log.value->seed, log.value->moves));
+    return EXIT_SUCCESS;
+}
 
 // A folder for the saves that is removed at the end, in memory where the system offers it.
 class TemporaryFolder {
@@ -80,6 +121,12 @@ bool ReadCommon(const std::vector<std::string>& args, std::size_t& i, CommonOpti
 int Run(const std::vector<std::string>& args) {
     if (args.empty()) {
         throw std::invalid_argument("no command");
+    }
+    if (args[0] == "verify" || args[0] == "export") {
+        if (args.size() != 2) {
+            throw std::invalid_argument(args[0] + " needs one file or folder");
+        }
+        return args[0] == "verify" ? Verify(args[1]) : Export(args[1]);
     }
     CommonOptions common;
     PlayOptions play;

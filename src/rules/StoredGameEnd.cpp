@@ -1,0 +1,48 @@
+#include "rules/StoredGameEnd.h"
+
+#include "platform/io/FileWriteQueue.h"
+#include "platform/time/LocalDateTime.h"
+#include "rules/GameRanking.h"
+#include "state/ClsGameCom.h"
+#include "state/LogMgr.h"
+
+#include <optional>
+#include <string>
+
+// The totals and ranking row of the finished game, then its stored files removed, in the order of
+// GameEndJournal, so that a kill or a failed write between any two steps neither loses the game
+// nor lets it be continued and counted a second time. A commit that fails is tried again, since a new game soon replaces the stored files; one that
+// keeps failing leaves memory as the files say and the stored game in place, to be ended and
+// counted when it is next played.
+void StoredGameEnd::Store(std::string_view prefix) {
+    static constexpr int CommitAttempts = 3;
+    try {
+        ClsGameCom::TakeLeftoverGameEnd(); // an earlier end still unfinished is carried on
+        const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
+        const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
+        ClsGameCom::AddGameToTotals();
+        const bool rankingChanged =
+            GameRanking::Rank(ClsData::GameRankCurr, ClsData::GamePlayCurr, true, LocalDateTime::Now());
+        // The turn's queued saves land first: a game record written after the deletion below
+        // would bring the finished game back to be continued and counted again.
+        FileWriteQueue::Game().Flush();
+        const GameEndJournal journal = ClsGameCom::GameEnd();
+        for (int attempt = 1;; ++attempt) {
+            try {
+                journal.Commit(ClsData::GamePlayTotal,
+                               rankingChanged ? std::optional(ClsData::GameRankCurr) : std::nullopt);
+                break;
+            } catch (const std::exception& e) {
+                if (attempt == CommitAttempts) {
+                    ClsData::GamePlayTotal = totalsBefore;
+                    ClsData::GameRankCurr = rankingBefore;
+                    throw;
+                }
+                LogMgr::Write(std::string(prefix) + e.what() + "; trying again", true, 1);
+            }
+        }
+        journal.Finish(); // a failure here is finished by the next start
+    } catch (const std::exception& e) {
+        LogMgr::Write(std::string(prefix) + e.what(), true, 1);
+    }
+}

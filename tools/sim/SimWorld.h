@@ -1,0 +1,28 @@
+#pragma once
+// The process-wide records a game reads and writes (ClsData), taken and put back whole, so that
+// the model's game and the play screen's game of a --check can run side by side in one process.
+
+#include "state/ClsData.h"
+
+#include <string>
+#include <vector>
+
+struct SimWorld {
+    ClsData::GamePlayInfoS current;
+    ClsData::GamePlayInfoS totals;
+    std::vector<ClsData::GameRankInfo> ranking;
+    std::int32_t undoCount = 10;
+    std::string dataPath;
+
+    static SimWorld Take() {
+        return {ClsData::GamePlayCurr, ClsData::GamePlayTotal, ClsData::GameRankCurr, ClsData::G_UndoCount,
+                ClsData::G_RootPAthpersistentDataPath};
+    }
+    void PutBack() const {
+        ClsData::GamePlayCurr = current;
+        ClsData::GamePlayTotal = totals;
+        ClsData::GameRankCurr = ranking;
+        ClsData::G_UndoCount = undoCount;
+        ClsData::G_RootPAthpersistentDataPath = dataPath;
+    }
+};
