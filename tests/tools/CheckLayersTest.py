@@ -40,6 +40,7 @@ class CheckLayersTest(unittest.TestCase):
             ("rules/BoardRules.cpp", "state/ClsData.h", True),
             ("board/ClsPlay.cpp", "rules/BoardRules.h", True),
             ("rules/BoardRules.cpp", "platform/engine/Sequence.h", False),
+            ("rules/Replay.cpp", "platform/io/Files.h", True),
             ("state/SaveFiles.cpp", "rules/BoardRules.h", False),
             ("platform/engine/Engine.cpp", "screens/UiKit.h", False),
             # platform's sub-layers among themselves
