@@ -151,6 +151,8 @@ public:
     void FileBaseCellDataSave();
     void FileBaseCellDataLoad();
     void FileGamePlayCurrSave();
+    // A settled turn: the board image, the game record and the undo count, stored whole or not at all.
+    void FileTurnSave();
     void FileGamePlayCurrLoad();
     void FileGamePlayInfoDelete();
 

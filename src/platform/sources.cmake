@@ -8,6 +8,7 @@ add_library(zoodrop_platform STATIC
   src/platform/DrawList.cpp
   src/platform/Engine.cpp
   src/platform/FileSizeSignal.cpp
+  src/platform/FileSet.cpp
   src/platform/FileWriteQueue.cpp
   src/platform/Files.cpp
   src/platform/FramePainter.cpp

@@ -3,9 +3,24 @@
 #include "platform/Files.h"
 #include "state/NrbfError.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <stdexcept>
 #include <utility>
+
+namespace {
+
+constexpr std::array<std::string_view, 3> TurnFileNames = {SaveFiles::BoardImageFile, SaveFiles::GamePlayCurrFile,
+                                                           SaveFiles::UndoCountFile};
+
+bool InTurn(std::string_view fileName) {
+    return std::find(TurnFileNames.begin(), TurnFileNames.end(), fileName) != TurnFileNames.end();
+}
+
+std::string PlainName(std::string_view fileName) { return std::string(fileName.substr(1)); }
+
+} // namespace
 
 SaveFiles::SaveFiles(std::string dataDirectory, bool sync, std::string libraryName)
     : directory_(std::move(dataDirectory)), sync_(sync), records_(std::move(libraryName)) {}
@@ -18,9 +33,9 @@ SaveFiles SaveFiles::Queued(FileWriteQueue& queue, FileWriteQueue::FailureReport
 }
 
 template <class T, class Decode> SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) const {
-    const std::string path = PathOf(fileName);
-    queue_->FlushFile(path);
+    queue_->FlushFile(PathOf(fileName));
     try {
+        const std::string path = ReadPathOf(fileName);
         if (!Files::ExistsOrThrow(path)) {
             return {Outcome::Missing, std::nullopt, {}};
         }
@@ -41,23 +56,78 @@ template <class T, class Decode> SaveFiles::Result<T> SaveFiles::Read(std::strin
     }
 }
 
+std::string SaveFiles::ReadPathOf(std::string_view fileName) const {
+    return InTurn(fileName) ? TurnFiles().PathToRead(PlainName(fileName)) : PathOf(fileName);
+}
+
+FileSet SaveFiles::TurnFiles() const { return FileSet(directory_, std::string(TurnSetName)); }
+
 void SaveFiles::Write(std::string_view fileName, std::vector<std::uint8_t> bytes) const {
-    if (onFailure_) {
-        queue_->Replace(PathOf(fileName), std::move(bytes), sync_, onFailure_);
+    const std::string path = PathOf(fileName);
+    if (!InTurn(fileName)) {
+        if (onFailure_) {
+            queue_->Replace(path, std::move(bytes), sync_, onFailure_);
+            return;
+        }
+        // A queued older write of the file must not land after this one.
+        queue_->FlushFile(path);
+        Files::WriteAtomically(path, bytes, sync_);
         return;
     }
-    // A queued older write of the file must not land after this one.
-    queue_->FlushFile(PathOf(fileName));
-    Files::WriteAtomically(PathOf(fileName), bytes, sync_);
+    // A committed turn holds newer files than those in place: it lands first, not after.
+    auto work = [turn = TurnFiles(), path, bytes = std::move(bytes), sync = sync_] {
+        turn.Settle(sync);
+        Files::WriteAtomically(path, bytes, sync);
+    };
+    if (onFailure_) {
+        queue_->Run({path}, std::move(work), onFailure_);
+        return;
+    }
+    queue_->FlushFile(path);
+    work();
 }
 
 void SaveFiles::Remove(std::string_view fileName) const {
+    const std::string path = PathOf(fileName);
+    auto work = [turn = TurnFiles(), path, settle = InTurn(fileName), sync = sync_] {
+        if (settle) {
+            turn.Settle(sync);
+        }
+        Files::Remove(path);
+    };
     if (onFailure_) {
-        queue_->Remove(PathOf(fileName), onFailure_);
+        queue_->Run({path}, std::move(work), onFailure_);
         return;
     }
-    queue_->FlushFile(PathOf(fileName));
-    Files::Remove(PathOf(fileName));
+    queue_->FlushFile(path);
+    work();
+}
+
+void SaveFiles::WriteTurn(const BoardImage& board, const ClsData::GamePlayInfoS& record,
+                          std::int32_t undoCount) const {
+    std::vector<FileSet::Member> members{{PlainName(BoardImageFile), records_.EncodeBoard(board)},
+                                         {PlainName(GamePlayCurrFile), records_.EncodeGamePlayInfo(record)},
+                                         {PlainName(UndoCountFile), NrbfRecords::EncodeUndoCount(undoCount)}};
+    std::vector<std::string> paths;
+    for (const std::string_view name : TurnFileNames) {
+        paths.push_back(PathOf(name));
+    }
+    auto work = [turn = TurnFiles(), members = std::move(members), sync = sync_] { turn.Replace(members, sync); };
+    if (onFailure_) {
+        queue_->Run(std::move(paths), std::move(work), onFailure_);
+        return;
+    }
+    for (const std::string& path : paths) {
+        queue_->FlushFile(path);
+    }
+    work();
+}
+
+void SaveFiles::SettleTurn() const {
+    for (const std::string_view name : TurnFileNames) {
+        queue_->FlushFile(PathOf(name));
+    }
+    TurnFiles().Settle(sync_);
 }
 
 SaveFiles::Result<ClsData::PlaySettingStru> SaveFiles::ReadPlaySetting() const {

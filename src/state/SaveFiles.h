@@ -6,7 +6,11 @@
 // for files made by Queued, go through a write queue that reports the failure later.
 // Anything but a regular file of at most MaxFileBytes fails without being read. A read first
 // waits for the game's queued writes of that file, so it never sees an older content.
+// The three files of a game in progress are written together by WriteTurn (FileSet, folder
+// "Turn"): a turn is stored whole or not at all. Their reads look into a committed "Turn" folder
+// first, and any other write or removal of one of them finishes that folder first.
 
+#include "platform/FileSet.h"
 #include "platform/FileWriteQueue.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
@@ -29,6 +33,9 @@ public:
     static constexpr std::string_view BoardImageFile = "/Ger4BuGh6moWX8bRwcqlzwP.icfg";
     static constexpr std::string_view GamePlayCurrFile = "/PcF9dfrWsE3zOPdvT7UixNI.icfg";
     static constexpr std::string_view UndoCountFile = "/Uxz4NfrWdE3zOPdok8UixNI.icfg";
+
+    // The folder name of WriteTurn's FileSet ("Turn.new" while written, "Turn" once committed).
+    static constexpr std::string_view TurnSetName = "Turn";
 
     using BoardImage = NrbfRecords::BoardImage;
 
@@ -75,6 +82,12 @@ public:
     void WriteGamePlayCurr(const ClsData::GamePlayInfoS& value) const;
     void WriteUndoCount(std::int32_t value) const;
 
+    // The board image, the game record and the undo count of one settled turn, replaced together.
+    void WriteTurn(const BoardImage& board, const ClsData::GamePlayInfoS& record, std::int32_t undoCount) const;
+    // Finishes a turn that a killed or failed write committed but did not move into place (the
+    // start of the game calls it, so that tools find the newest files at their names).
+    void SettleTurn() const;
+
     // Ends a stored game: removes the board image, then the game record, each if it exists.
     // The undo count file stays.
     void DeleteGamePlayInfo() const;
@@ -83,6 +96,9 @@ private:
     template <class T, class Decode> Result<T> Read(std::string_view fileName, Decode decode) const;
     void Write(std::string_view fileName, std::vector<std::uint8_t> bytes) const;
     void Remove(std::string_view fileName) const;
+    // Where a read of the file finds its newest content.
+    std::string ReadPathOf(std::string_view fileName) const;
+    FileSet TurnFiles() const;
 
     std::string directory_;
     bool sync_;

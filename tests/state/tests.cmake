@@ -6,6 +6,7 @@ zoodrop_add_test(NAME zoodrop_state_tests LABEL state
     tests/state/FileWriteQueueTest.cpp
     tests/state/GameEndJournalTest.cpp
     tests/state/StoredRecordBoundsTest.cpp
+    tests/state/TurnFilesTest.cpp
     tests/state/NrbfReaderTest.cpp
     tests/state/NrbfRecordsTest.cpp
     tests/state/SaveFilesTest.cpp

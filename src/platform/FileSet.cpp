@@ -1,0 +1,77 @@
+#include "platform/FileSet.h"
+
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+FileSet::FileSet(std::string folder, std::string name) : folder_(std::move(folder)), name_(std::move(name)) {}
+
+void FileSet::Replace(const std::vector<Member>& members, bool sync) const {
+    Settle(sync); // an earlier replacement's files must not land over these later
+    const std::string pending = PendingFolder();
+    try {
+        Files::CreateDirectories(pending);
+        for (const Member& member : members) {
+            const std::string path = pending + "/" + member.fileName;
+            Files::WriteNew(path, member.bytes, sync);
+            Files::RunBeforeRenameHook(path);
+        }
+        if (sync) {
+            Files::SyncFolder(pending);
+        }
+        Files::RenameDurably(pending, CommittedFolder(), sync);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(pending, ignored);
+        throw;
+    }
+    MoveIntoPlace(sync);
+}
+
+void FileSet::Settle(bool sync) const {
+    std::filesystem::remove_all(PendingFolder()); // throws filesystem_error, a system_error
+    if (Files::ExistsOrThrow(CommittedFolder())) {
+        MoveIntoPlace(sync);
+    }
+}
+
+std::string FileSet::PathToRead(std::string_view fileName) const {
+    std::string committed = CommittedFolder() + "/" + std::string(fileName);
+    return Files::Exists(committed) ? committed : folder_ + "/" + std::string(fileName);
+}
+
+void FileSet::MoveIntoPlace(bool sync) const {
+    const std::string committed = CommittedFolder();
+    for (const std::string& name : NamesIn(committed)) {
+        const std::string from = committed + "/" + name;
+        Files::RunBeforeRenameHook(from);
+        Files::RenameDurably(from, folder_ + "/" + name, false);
+    }
+    // Every move is durable before the folder that holds what is left of the set goes.
+    if (sync) {
+        Files::SyncFolder(folder_);
+        Files::SyncFolder(committed);
+    }
+    Files::RunBeforeRenameHook(committed);
+    Files::RemoveEmptyFolder(committed);
+    if (sync) {
+        Files::SyncFolder(folder_);
+    }
+    Files::PersistChanges();
+}
