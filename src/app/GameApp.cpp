@@ -7,12 +7,14 @@
 #include "app/GameScenes.h"
 #include "app/OnlineWiring.h"
 #include "app/SceneTrace.h"
+#include "app/SingleCopy.h"
 #include "app/TourRunner.h"
 #include "online/GameGoogleManager.h"
 #include "platform/Engine.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/FramePainter.h"
+#include "platform/HangupSignal.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlAudio.h"
@@ -24,6 +26,7 @@
 #include "screens/UiTheme.h"
 
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -65,6 +68,7 @@ int GameApp::Main(int argc, char** argv) {
     LaunchOptions::SetCurrent(options);
     OnlineSettings::Install(OnlineWiring::SettingsFrom(options));
     FileSizeSignal::Ignore(); // a save past the file-size limit fails and is logged instead of ending the game
+    HangupSignal::ActAsClose();
     return Run(options);
 }
 
@@ -82,6 +86,10 @@ int GameApp::Run(const LaunchOptions& options) {
     try {
         if (options.RunsTour()) {
             return RunTour(options);
+        }
+        std::optional<FolderLock> dataFolderLock; // held until the game has ended
+        if (!SingleCopy::Claim(options, !options.offscreen, dataFolderLock)) {
+            return 1;
         }
         return options.offscreen ? RunOffscreen(options) : RunWindow(options);
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@ add_library(zoodrop_app STATIC
   src/app/OnlineWiring.cpp
   src/app/PlayTour.cpp
   src/app/SceneTrace.cpp
+  src/app/SingleCopy.cpp
   src/app/TourRunner.cpp
   src/app/TourSteps.cpp
 )

@@ -10,10 +10,12 @@ add_library(zoodrop_platform STATIC
   src/platform/FileSizeSignal.cpp
   src/platform/FileSet.cpp
   src/platform/FileWriteQueue.cpp
+  src/platform/FolderLock.cpp
   src/platform/Files.cpp
   src/platform/FramePainter.cpp
   src/platform/GameServicesClient.cpp
   src/platform/GameServicesPump.cpp
+  src/platform/HangupSignal.cpp
   src/platform/HeadlessHarness.cpp
   src/platform/Image.cpp
   src/platform/Label.cpp

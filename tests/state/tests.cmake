@@ -4,6 +4,7 @@ zoodrop_add_test(NAME zoodrop_state_tests LABEL state
     tests/state/ClsDataTest.cpp
     tests/state/FilesTest.cpp
     tests/state/FileWriteQueueTest.cpp
+    tests/state/FolderLockTest.cpp
     tests/state/GameEndJournalTest.cpp
     tests/state/StoredRecordBoundsTest.cpp
     tests/state/TurnFilesTest.cpp
