@@ -14,9 +14,8 @@
 class SingleCopy {
 public:
     static constexpr std::string_view LockFileName = "/ZooDrop.lock";
-    static constexpr std::string_view AlreadyOpenText =
-        "ZooDrop이 이미 열려 있습니다. 열려 있는 창을 사용해 주세요.\n"
-        "ZooDrop is already open. Please use the window that is open.";
+    static constexpr std::string_view AlreadyOpenText = "ZooDrop이 이미 열려 있습니다. 열려 있는 창을 사용해 주세요.\n"
+                                                        "ZooDrop is already open. Please use the window that is open.";
 
     // True when this copy may run; `held` then keeps the lock (it stays empty when the folder
     // cannot be locked at all, which is said in one line: the game runs as before). False when

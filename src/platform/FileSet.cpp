@@ -59,9 +59,10 @@ std::string FileSet::PathToRead(std::string_view fileName) const {
 void FileSet::MoveIntoPlace(bool sync) const {
     const std::string committed = CommittedFolder();
     for (const std::string& name : NamesIn(committed)) {
-        const std::string from = committed + "/" + name;
+        const std::string from = (std::filesystem::path(committed) / name).string();
+        const std::string to = (std::filesystem::path(folder_) / name).string();
         Files::RunBeforeRenameHook(from);
-        Files::RenameDurably(from, folder_ + "/" + name, false);
+        Files::RenameDurably(from, to, false);
     }
     // Every move is durable before the folder that holds what is left of the set goes.
     if (sync) {

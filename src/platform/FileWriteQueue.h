@@ -87,7 +87,7 @@ private:
     std::condition_variable settled_;
     std::deque<Job> jobs_;
     std::vector<std::string> running_; // paths of the job the writer carries out now
-    bool busy_ = false;   // the writer has taken a job and not yet finished it
+    bool busy_ = false;                // the writer has taken a job and not yet finished it
     bool stopping_ = false;
     bool held_ = false;
     Mode mode_ = Mode::Inline;

@@ -103,15 +103,11 @@ void SaveFiles::Remove(std::string_view fileName) const {
     work();
 }
 
-void SaveFiles::WriteTurn(const BoardImage& board, const ClsData::GamePlayInfoS& record,
-                          std::int32_t undoCount) const {
+void SaveFiles::WriteTurn(const BoardImage& board, const ClsData::GamePlayInfoS& record, std::int32_t undoCount) const {
     std::vector<FileSet::Member> members{{PlainName(BoardImageFile), records_.EncodeBoard(board)},
                                          {PlainName(GamePlayCurrFile), records_.EncodeGamePlayInfo(record)},
                                          {PlainName(UndoCountFile), NrbfRecords::EncodeUndoCount(undoCount)}};
-    std::vector<std::string> paths;
-    for (const std::string_view name : TurnFileNames) {
-        paths.push_back(PathOf(name));
-    }
+    std::vector<std::string> paths{PathOf(BoardImageFile), PathOf(GamePlayCurrFile), PathOf(UndoCountFile)};
     auto work = [turn = TurnFiles(), members = std::move(members), sync = sync_] { turn.Replace(members, sync); };
     if (onFailure_) {
         queue_->Run(std::move(paths), std::move(work), onFailure_);

@@ -61,9 +61,7 @@ struct StoredGame {
         const int turn = static_cast<int>(record.value->RescueTot_);
         return *board.value == Board(turn) && *record.value == Record(turn) && *undo.value == 10 - turn ? turn : -1;
     }
-    bool NoTurnFolderLeft() const {
-        return !Files::Exists(dir / "Turn") && !Files::Exists(dir / "Turn.new");
-    }
+    bool NoTurnFolderLeft() const { return !Files::Exists(dir / "Turn") && !Files::Exists(dir / "Turn.new"); }
 };
 
 std::atomic<int> stepsLeft{0};
