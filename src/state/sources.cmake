@@ -15,6 +15,7 @@ add_library(zoodrop_state STATIC
   src/state/NrbfRecords.cpp
   src/state/NrbfWriter.cpp
   src/state/SaveFiles.cpp
+  src/state/SaveFolderCheck.cpp
   src/state/StoredRecordBounds.cpp
 )
 target_link_libraries(zoodrop_state PUBLIC zoodrop_platform)

@@ -11,6 +11,7 @@ zoodrop_add_test(NAME zoodrop_state_tests LABEL state
     tests/state/NrbfReaderTest.cpp
     tests/state/NrbfRecordsTest.cpp
     tests/state/SaveFilesTest.cpp
+    tests/state/SaveFolderCheckTest.cpp
   LIBS zoodrop_state)
 
 # Interop with the .NET binary formatter of mono: the fixture compiles the C# side with mcs and
