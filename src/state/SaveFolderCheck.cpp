@@ -24,7 +24,8 @@ template <class T> std::string ProblemOf(const SaveFiles::Result<T>& read) {
 
 std::string BoardProblem(const SaveFiles& files) {
     const auto read = files.ReadBoardImage();
-    const auto positions = static_cast<std::size_t>(ClsData::G_PlayCols * ClsData::G_PlayRows);
+    const auto positions =
+        static_cast<std::size_t>(ClsData::G_PlayCols) * static_cast<std::size_t>(ClsData::G_PlayRows);
     if (read.value && read.value->size() != positions) {
         return "a board image of " + std::to_string(read.value->size()) + " positions, not " +
                std::to_string(positions);
@@ -34,7 +35,8 @@ std::string BoardProblem(const SaveFiles& files) {
 
 const std::array<Kind, 8>& Kinds() {
     static const std::array<Kind, 8> kinds{{
-        {SaveFiles::PlaySettingFile, "the settings", "설정", [](const SaveFiles& f) { return ProblemOf(f.ReadPlaySetting()); }},
+        {SaveFiles::PlaySettingFile, "the settings", "설정",
+         [](const SaveFiles& f) { return ProblemOf(f.ReadPlaySetting()); }},
         {SaveFiles::SoundSettingFile, "the sound settings", "사운드 설정",
          [](const SaveFiles& f) { return ProblemOf(f.ReadSoundSetting()); }},
         {SaveFiles::GamePlayTotalFile, "the totals", "누적 기록",

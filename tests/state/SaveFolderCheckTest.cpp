@@ -30,6 +30,7 @@ void WriteSoundGame(const SaveFiles& files) {
 
 std::vector<std::string> NamesOf(const std::vector<SaveFolderCheck::Problem>& problems) {
     std::vector<std::string> names;
+    names.reserve(problems.size());
     for (const auto& problem : problems) {
         names.push_back(problem.fileName);
     }
@@ -61,12 +62,16 @@ TEST(SaveFolderCheck, RefusesWhatTheGameWouldDropAndNamesIt) {
          },
          {board}},
         {"a board of 10 positions",
-         [](const TempDir&, const SaveFiles& files) { files.WriteBoardImage(SaveFiles::BoardImage(10)); }, {board}},
+         [](const TempDir&, const SaveFiles& files) { files.WriteBoardImage(SaveFiles::BoardImage(10)); },
+         {board}},
         {"a file that is no save file",
-         [](const TempDir& dir, const SaveFiles&) { Files::WriteAtomically(dir / "notes.icfg", Bytes{1, 2}, false); },
+         [](const TempDir& dir, const SaveFiles&) {
+             Files::WriteAtomically(dir / "notes.icfg", Bytes{1, 2}, false);
+         },
          {"notes.icfg"}},
         {"an empty undo count, read as a missing one",
-         [&](const TempDir& dir, const SaveFiles&) { Files::WriteAtomically(dir / undo, Bytes{}, false); }, {}},
+         [&](const TempDir& dir, const SaveFiles&) { Files::WriteAtomically(dir / undo, Bytes{}, false); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
