@@ -46,14 +46,28 @@ void FileSet::Replace(const std::vector<Member>& members, bool sync) const {
 
 void FileSet::Settle(bool sync) const {
     std::filesystem::remove_all(PendingFolder()); // throws filesystem_error, a system_error
-    if (Files::ExistsOrThrow(CommittedFolder())) {
-        MoveIntoPlace(sync);
+    const auto committed = std::filesystem::symlink_status(CommittedFolder());
+    if (committed.type() == std::filesystem::file_type::not_found) {
+        return;
     }
+    if (committed.type() != std::filesystem::file_type::directory) {
+        // A file or a link of that name was never a committed replacement: it would stop every
+        // later one, and a link would bring in files from elsewhere.
+        std::filesystem::remove(CommittedFolder());
+        return;
+    }
+    MoveIntoPlace(sync);
 }
 
 std::string FileSet::PathToRead(std::string_view fileName) const {
-    std::string committed = CommittedFolder() + "/" + std::string(fileName);
-    return Files::Exists(committed) ? committed : folder_ + "/" + std::string(fileName);
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(CommittedFolder(), error))) {
+        std::string committed = CommittedFolder() + "/" + std::string(fileName);
+        if (Files::Exists(committed)) {
+            return committed;
+        }
+    }
+    return folder_ + "/" + std::string(fileName);
 }
 
 void FileSet::MoveIntoPlace(bool sync) const {

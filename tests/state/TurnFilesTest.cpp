@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -143,6 +144,28 @@ TEST(TurnFiles, DeletingTheGameAfterAFailedMoveLeavesNoGame) {
     EXPECT_EQ(game.files.ReadGamePlayCurr().outcome, SaveFiles::Outcome::Missing);
     EXPECT_EQ(game.files.ReadUndoCount().value, 6) << "the turn's undo count stays, as it always does";
     EXPECT_TRUE(game.NoTurnFolderLeft());
+}
+
+// Something else under the folder's name (a file, a link to a folder of other files) is no
+// committed turn: it neither shadows the files in place nor stops the next turn.
+TEST(TurnFiles, AFileOrLinkNamedLikeTheFolderIsNoTurn) {
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link" : "file");
+        StoredGame game;
+        game.Store(3);
+        TempDir elsewhere;
+        SaveFiles(elsewhere.path(), false).WriteGamePlayCurr(Record(9));
+        if (link) {
+            std::filesystem::create_directory_symlink(elsewhere.path(), game.dir / "Turn");
+        } else {
+            Files::WriteAtomically(game.dir / "Turn", std::vector<std::uint8_t>{1}, false);
+        }
+        EXPECT_EQ(game.TurnStored(), 3);
+        game.Store(4);
+        EXPECT_EQ(game.TurnStored(), 4);
+        EXPECT_TRUE(game.NoTurnFolderLeft());
+        EXPECT_EQ(SaveFiles(elsewhere.path(), false).ReadGamePlayCurr().value, Record(9)) << "left where it was";
+    }
 }
 
 // Through the game's write queue: turns queued while the writer is held collapse into the newest
