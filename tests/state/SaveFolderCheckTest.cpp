@@ -58,7 +58,8 @@ TEST(SaveFolderCheck, RefusesWhatTheGameWouldDropAndNamesIt) {
         {"a board cut short",
          [&](const TempDir& dir, const SaveFiles&) {
              const Bytes bytes = Files::ReadAll(dir / board);
-             Files::WriteAtomically(dir / board, Bytes(bytes.begin(), bytes.begin() + 200), false);
+             Files::WriteAtomically(dir / board,
+                                    Bytes(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)), false);
          },
          {board}},
         {"a board of 10 positions",
