@@ -9,7 +9,7 @@
 // for the writer thread when queued (goal 0). Run: build/<preset>/bench_saves
 
 #include "BenchScratch.h"
-#include "platform/FileWriteQueue.h"
+#include "platform/io/FileWriteQueue.h"
 #include "state/NrbfRecords.h"
 #include "state/SaveFiles.h"
 

@@ -6,7 +6,7 @@
 // the page's lock instead (web/).
 
 #include "app/LaunchOptions.h"
-#include "platform/FolderLock.h"
+#include "platform/engine/FolderLock.h"
 
 #include <optional>
 #include <string_view>

@@ -9,12 +9,12 @@
 // called when their scene carries them and skipped otherwise, so the simulator and the rule tests run
 // the same code on a board without its screen.
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Handle.h"
-#include "platform/Look.h"
-#include "platform/Sequence.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Look.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/Vec2.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
 

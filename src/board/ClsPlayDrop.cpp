@@ -3,8 +3,8 @@
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
-#include "platform/BusyFlag.h"
-#include "platform/Random.h"
+#include "platform/engine/BusyFlag.h"
+#include "platform/engine/Random.h"
 #include "state/Guard.h"
 
 void ClsPlay::NextCellDownClick(std::int32_t col_) {

@@ -11,8 +11,8 @@
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
-#include "platform/BusyFlag.h"
-#include "platform/Random.h"
+#include "platform/engine/BusyFlag.h"
+#include "platform/engine/Random.h"
 #include "state/Guard.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
-#include "platform/FileSet.h"
+#include "platform/engine/FileSet.h"
 
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "platform/FileWriteQueue.h"
+#include "platform/io/FileWriteQueue.h"
 
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 #include <algorithm>
 #include <exception>

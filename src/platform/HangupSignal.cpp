@@ -1,4 +1,4 @@
-#include "platform/HangupSignal.h"
+#include "platform/engine/HangupSignal.h"
 
 #include <csignal>
 

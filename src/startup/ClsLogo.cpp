@@ -1,9 +1,9 @@
 #include "startup/ClsLogo.h"
 
 #include "online/OnlineSettings.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/io/Files.h"
 #include "screens/LoadingSceneManager.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"

@@ -1,6 +1,6 @@
 #include "state/SaveFiles.h"
 
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 #include "state/NrbfError.h"
 
 #include <algorithm>

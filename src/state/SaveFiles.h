@@ -10,8 +10,8 @@
 // "Turn"): a turn is stored whole or not at all. Their reads look into a committed "Turn" folder
 // first, and any other write or removal of one of them finishes that folder first.
 
-#include "platform/FileSet.h"
-#include "platform/FileWriteQueue.h"
+#include "platform/engine/FileSet.h"
+#include "platform/io/FileWriteQueue.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
 #include "state/NrbfRecords.h"

@@ -1,10 +1,10 @@
 // One process at a time holds a data folder: a second one is refused while the first lives, and
 // the folder is free again once the holder ends, killed or not. The refused one changes nothing.
 
-#include "platform/FolderLock.h"
+#include "platform/engine/FolderLock.h"
 
-#include "TempDir.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
+#include "platform/io/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -3,8 +3,8 @@
 
 #include "state/SaveFolderCheck.h"
 
-#include "TempDir.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
+#include "platform/io/TempDir.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // the earlier or the later, for the game and for the next start; what a failure leaves is then
 // finished by the next change of any of the three files.
 
-#include "TempDir.h"
-#include "platform/FileWriteQueue.h"
-#include "platform/Files.h"
+#include "platform/io/FileWriteQueue.h"
+#include "platform/io/Files.h"
+#include "platform/io/TempDir.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
