@@ -2,7 +2,9 @@
 // one settled turn (board image, game record, undo count) on the file system of the game's data
 // folder. Each turn's save is timed as the frame loop pays for it: written there with the sync
 // that makes it survive a power cut (how the game saved before the write queue; without the sync
-// for comparison), and handed to the write queue as the game does now. frame_wait_us is the time
+// for comparison), and handed to the write queue as the game does now; stored together (whole=1,
+// as the game stores a turn: one folder renamed into place) or as three separate replacements
+// (whole=0, as it did before, when a kill between them tore the turn). frame_wait_us is the time
 // per turn the frame loop is held up by the disk: the whole write when written inline, the waits
 // for the writer thread when queued (goal 0). Run: build/<preset>/bench_saves
 
@@ -73,7 +75,8 @@ void DecodeRanking(benchmark::State& state) {
 }
 
 // The three files written after every settled turn; state.range(0) is 1 with fsync, 0 without;
-// state.range(1) is 1 when they go through the write queue, 0 when written inline.
+// state.range(1) is 1 when they go through the write queue, 0 when written inline; state.range(2)
+// is 1 when they are stored together (WriteTurn), 0 for three separate replacements.
 void SettledTurnSave(benchmark::State& state) {
     const BenchScratch dir(BenchScratch::Place::DataFolderFileSystem);
     const bool queued = state.range(1) == 1;
@@ -85,12 +88,17 @@ void SettledTurnSave(benchmark::State& state) {
                : direct;
     const auto board = Board();
     const auto game = Game();
+    const bool whole = state.range(2) == 1;
     std::chrono::nanoseconds inlineWrites{0};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        files.WriteBoardImage(board);
-        files.WriteGamePlayCurr(game);
-        files.WriteUndoCount(7);
+        if (whole) {
+            files.WriteTurn(board, game, 7);
+        } else {
+            files.WriteBoardImage(board);
+            files.WriteGamePlayCurr(game);
+            files.WriteUndoCount(7);
+        }
         inlineWrites += std::chrono::steady_clock::now() - start;
         queue.DeliverFailures();
     }
@@ -107,10 +115,11 @@ BENCHMARK(DecodeBoard);
 BENCHMARK(EncodeRanking);
 BENCHMARK(DecodeRanking);
 BENCHMARK(SettledTurnSave)
-    ->ArgNames({"sync", "queued"})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
+    ->ArgNames({"sync", "queued", "whole"})
+    ->Args({1, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

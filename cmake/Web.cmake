@@ -7,8 +7,8 @@ set(ZOODROP_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=FS,callMain
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zoodrop_check_saves,_zoodrop_page_korean
   -lidbfs.js
   # SDL's renderer needs none of WebGL's optional extensions, and turning every one on costs a
   # tenth of a second at start on a slow phone.

@@ -16,7 +16,8 @@ var Module = (function () {
   let running = false;   // the game's frames run
   let replacing = false; // an import is replacing the saves: the game must not write them again
 
-  const state = { firstFrameAt: null, frames: [], maxFrames: 5000, drawn: 0, asleep: false, wakeTimer: null };
+  const state = { firstFrameAt: null, frames: [], maxFrames: 5000, drawn: 0, asleep: false, wakeTimer: null,
+    openElsewhere: false };
 
   // Command line: ?arg=--screen&arg=1080x1920 ...; the scene trace always goes to tracePath, and
   // the local player is "Player" unless named (the browser has no user name to take).
@@ -110,28 +111,71 @@ var Module = (function () {
     note('Saved game exported.');
   }
 
+  // The import's texts, in the game's language (English while the game has not read its settings).
+  const importTexts = {
+    notASave: ['This is not a ZooDrop saved game.', '이 파일은 ZooDrop 저장 게임이 아닙니다.'],
+    unknownFile: ['The saved game holds an unknown file.', '저장 게임에 알 수 없는 파일이 들어 있습니다.'],
+    damaged: ['The saved game is damaged: one of its files cannot be read. Your current game is kept.',
+      '저장 게임이 손상되었습니다. 읽을 수 없는 파일이 있습니다. 지금 게임은 그대로 남아 있습니다.'],
+    tooLarge: ['The saved game holds a file that is too large.', '저장 게임에 너무 큰 파일이 들어 있습니다.'],
+    empty: ['The saved game is empty.', '저장 게임이 비어 있습니다.'],
+    notReady: ['The game is still starting; try again in a moment.', '게임이 아직 시작하는 중입니다. 잠시 후 다시 시도해 주세요.'],
+  };
+  function importText(key) {
+    const korean = running && Module._zoodrop_page_korean && Module._zoodrop_page_korean() === 1;
+    return importTexts[key][korean ? 1 : 0];
+  }
+
   // Checks the whole file before anything is replaced; a bad file changes nothing.
   function parseExport(text) {
     let parsed;
-    try { parsed = JSON.parse(text); } catch (e) { throw new Error('This is not a ZooDrop saved game.'); }
-    if (!parsed || parsed.format !== 'zoodrop-saves' || parsed.version !== 1 || typeof parsed.files !== 'object') {
-      throw new Error('This is not a ZooDrop saved game.');
+    try { parsed = JSON.parse(text); } catch (e) { throw new Error(importText('notASave')); }
+    if (!parsed || parsed.format !== 'zoodrop-saves' || parsed.version !== 1 || typeof parsed.files !== 'object' ||
+        parsed.files === null) {
+      throw new Error(importText('notASave'));
     }
     const files = {};
     for (const [name, data] of Object.entries(parsed.files)) {
-      if (!saveName.test(name) || typeof data !== 'string') throw new Error('The saved game holds an unknown file.');
-      const bytes = base64ToBytes(data);
-      if (bytes.length > maxSaveBytes) throw new Error('The saved game holds a file that is too large.');
+      if (!saveName.test(name) || typeof data !== 'string') throw new Error(importText('unknownFile'));
+      let bytes;
+      try { bytes = base64ToBytes(data); } catch (e) { throw new Error(importText('damaged')); }
+      if (bytes.length > maxSaveBytes) throw new Error(importText('tooLarge'));
       files[name] = bytes;
     }
-    if (Object.keys(files).length === 0) throw new Error('The saved game is empty.');
+    if (Object.keys(files).length === 0) throw new Error(importText('empty'));
     return files;
+  }
+
+  // A folder of the page's file system and the files in it, if it is there.
+  function removeFolder(folder) {
+    const FS = Module.FS;
+    let names;
+    try { names = FS.readdir(folder); } catch (e) { return; }
+    for (const name of names) if (name !== '.' && name !== '..') FS.unlink(folder + '/' + name);
+    FS.rmdir(folder);
+  }
+
+  // The game reads every imported file with its own readers, in a folder apart from the saves;
+  // the answer is what to tell the player (empty: every file is sound).
+  function checkWithGame(files) {
+    const folder = '/tmp/zoodrop-import';
+    removeFolder(folder);
+    Module.FS.mkdirTree(folder);
+    try {
+      for (const [name, bytes] of Object.entries(files)) Module.FS.writeFile(folder + '/' + name, bytes);
+      return Module.ccall('zoodrop_check_saves', 'string', ['string'], [folder]);
+    } finally {
+      removeFolder(folder);
+    }
   }
 
   async function importSaves(file) {
     let files;
     try {
+      if (!Module.ccall || !Module._zoodrop_check_saves) throw new Error(importText('notReady'));
       files = parseExport(await file.text());
+      const problem = checkWithGame(files);
+      if (problem) throw new Error(problem);
     } catch (e) {
       note(e.message);
       return;
@@ -140,11 +184,35 @@ var Module = (function () {
     Module.pauseMainLoop();
     const FS = Module.FS;
     try { FS.mkdirTree(dataFolder); } catch (e) { /* exists */ }
+    // A turn the game had not moved into place yet would come back over the imported game.
+    for (const folder of ['Turn', 'Turn.new']) removeFolder(dataFolder + '/' + folder);
     for (const name of FS.readdir(dataFolder).filter((n) => saveName.test(n))) FS.unlink(dataFolder + '/' + name);
     for (const [name, bytes] of Object.entries(files)) FS.writeFile(dataFolder + '/' + name, bytes);
     Module.zoodropStorage.persist();
     await Module.zoodropStorage.settled();
     location.reload();
+  }
+
+  // Another tab or window of this site holds the saved game (web/storage.js): this page waits,
+  // and says so in both languages, since it has not read the player's settings.
+  function showOpenElsewhere(shown) {
+    state.openElsewhere = shown;
+    let cover = $('open-elsewhere');
+    if (!cover) {
+      cover = document.createElement('div');
+      cover.id = 'open-elsewhere';
+      cover.className = 'cover';
+      for (const line of ['ZooDrop이 다른 탭이나 창에서 이미 열려 있습니다. 그 창을 닫으면 여기서 이어집니다.',
+        'ZooDrop is already open in another tab or window. Close it to play here.']) {
+        const text = document.createElement('div');
+        text.textContent = line;
+        text.style.maxWidth = '80%';
+        text.style.textAlign = 'center';
+        cover.appendChild(text);
+      }
+      document.body.appendChild(cover);
+    }
+    cover.hidden = !shown;
   }
 
   function setUpSheet() {
@@ -193,6 +261,7 @@ var Module = (function () {
     firstFrameAt: () => state.firstFrameAt,
     running: () => running,
     exportText: () => JSON.stringify({ format: 'zoodrop-saves', version: 1, files: saves() }),
+    openElsewhere: () => state.openElsewhere,
   };
 
   document.addEventListener('DOMContentLoaded', () => {
@@ -237,6 +306,7 @@ var Module = (function () {
         running = false;
         $('closed').hidden = false;
       },
+      openElsewhere: showOpenElsewhere,
     },
   };
 })();

@@ -23,15 +23,24 @@ function dropReplacedNodesOnRename() {
   };
 }
 
+//
+// One page of the origin at a time plays on the stored files: a second tab or window would
+// overwrite the first one's turns with its own. The page holds the origin's lock for as long as it
+// lives (the Web Locks API; where the page has none, pages ask each other on a BroadcastChannel),
+// and reads the stored files only once it holds it. A page that finds the lock taken says so in
+// both languages (Module.zoodropPage.openElsewhere) and waits, reading and writing nothing,
+// until the other page closes.
 Module.preInit = [function () {
   dropReplacedNodesOnRename();
   const root = '/libsdl';
   FS.mkdir(root);
   FS.mount(IDBFS, {}, root);
   addRunDependency('zoodrop-storage');
-  FS.syncfs(true, function (error) {
-    if (error) console.warn('zoodrop: the stored files could not be read: ' + error);
-    removeRunDependency('zoodrop-storage');
+  holdTheSaves(function () {
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('zoodrop: the stored files could not be read: ' + error);
+      removeRunDependency('zoodrop-storage');
+    });
   });
 
   let running = false;
@@ -79,3 +88,55 @@ Module.preInit = [function () {
   };
   Module.zoodropStorage = storage;
 }].concat(Module.preInit || []);
+
+// Calls `then` once this page holds the origin's saves; tells the page while another one holds them.
+function holdTheSaves(then) {
+  const name = 'zoodrop-saves';
+  const openElsewhere = function (shown) {
+    if (Module.zoodropPage && Module.zoodropPage.openElsewhere) Module.zoodropPage.openElsewhere(shown);
+  };
+  const forever = function () { return new Promise(function () {}); }; // held until the page goes
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request(name, { ifAvailable: true }, function (lock) {
+      if (lock) {
+        then();
+        return forever();
+      }
+      openElsewhere(true);
+      navigator.locks.request(name, function () {
+        openElsewhere(false);
+        then();
+        return forever();
+      });
+      return null;
+    });
+    return;
+  }
+  if (typeof BroadcastChannel !== 'function') {
+    then();
+    return;
+  }
+  // Without Web Locks: a page that holds the saves answers every page that asks.
+  const channel = new BroadcastChannel(name);
+  let holding = false;
+  let answered = false;
+  channel.onmessage = function (event) {
+    if (event.data === 'open?' && holding) channel.postMessage('open');
+    if (event.data === 'open') answered = true;
+  };
+  const ask = function () {
+    answered = false;
+    channel.postMessage('open?');
+    setTimeout(function () {
+      if (answered) {
+        openElsewhere(true);
+        setTimeout(ask, 1000);
+        return;
+      }
+      holding = true;
+      openElsewhere(false);
+      then();
+    }, 300);
+  };
+  ask();
+}

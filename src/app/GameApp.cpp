@@ -8,10 +8,12 @@
 #include "app/GameScenes.h"
 #include "app/OnlineWiring.h"
 #include "app/SceneTrace.h"
+#include "app/SingleCopy.h"
 #include "app/TourRunner.h"
 #include "online/GameGoogleManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FramePainter.h"
+#include "platform/io/HangupSignal.h"
 #include "platform/io/FileSizeSignal.h"
 #include "platform/io/FileWriteQueue.h"
 #include "platform/sdl/AssetLocator.h"
@@ -25,6 +27,7 @@
 #include "screens/UiTheme.h"
 
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -66,6 +69,7 @@ int GameApp::Main(int argc, char** argv) {
     LaunchOptions::SetCurrent(options);
     OnlineSettings::Install(OnlineWiring::SettingsFrom(options));
     FileSizeSignal::Ignore(); // a save past the file-size limit fails and is logged instead of ending the game
+    HangupSignal::ActAsClose();
     return Run(options);
 }
 
@@ -83,6 +87,10 @@ int GameApp::Run(const LaunchOptions& options) {
     try {
         if (options.RunsTour()) {
             return RunTour(options);
+        }
+        std::optional<FolderLock> dataFolderLock; // held until the game has ended
+        if (!SingleCopy::Claim(options, !options.offscreen, dataFolderLock)) {
+            return 1;
         }
         return options.offscreen ? RunOffscreen(options) : RunWindow(options);
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@ add_library(zoodrop_app STATIC
   src/app/OnlineWiring.cpp
   src/app/PlayTour.cpp
   src/app/SceneTrace.cpp
+  src/app/SingleCopy.cpp
   src/app/TourRunner.cpp
   src/app/TourSteps.cpp
 )
@@ -25,6 +26,6 @@ target_compile_definitions(zoodrop_app PRIVATE
 add_library(zoodrop_game INTERFACE)
 target_link_libraries(zoodrop_game INTERFACE zoodrop_app)
 if(EMSCRIPTEN)
-  target_sources(zoodrop_app PRIVATE src/app/BrowserApp.cpp)
+  target_sources(zoodrop_app PRIVATE src/app/BrowserApp.cpp src/app/BrowserImport.cpp)
   target_link_libraries(zoodrop_app PUBLIC zoodrop_web)
 endif()

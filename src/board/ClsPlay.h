@@ -173,6 +173,8 @@ public:
     void FileBaseCellDataSave();
     void FileBaseCellDataLoad();
     void FileGamePlayCurrSave();
+    // A settled turn: the board image, the game record and the undo count, stored whole or not at all.
+    void FileTurnSave();
     void FileGamePlayCurrLoad();
     // The game log: written after the game record, read when a stored game is continued (a
     // missing, unreadable or stale log gives the game a fresh seed).

@@ -97,8 +97,7 @@ Sequence ClsPlay::IENextCellDownClick(std::int32_t col_) {
         piece.SetPosition(StartPos.at(static_cast<std::size_t>(col_)));
         IsAddCellFlag = true;
         co_await IEPlayStartTurn();
-        FileBaseCellDataSave();
-        FileGamePlayCurrSave();
+        FileTurnSave();
         if (PlayAnimalUpGrade) {
             co_await IEAnimalUpGrade();
         }

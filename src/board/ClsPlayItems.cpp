@@ -57,8 +57,7 @@ Sequence ClsPlay::IEBonusStepClick(std::int32_t Bidx_, std::int32_t Aidx, std::i
     SetItemValue(Bidx_, Aidx, Value_ + step);
     IsAddCellFlag = false;
     co_await IEPlayStartTurn();
-    FileBaseCellDataSave();
-    FileGamePlayCurrSave();
+    FileTurnSave();
     if (PlayAnimalUpGrade) {
         co_await IEAnimalUpGrade();
     }
@@ -154,7 +153,7 @@ Sequence ClsPlay::IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, st
     SetItemValue(Bidx_, Aidx, first.Value);
     IsAddCellFlag = false;
     co_await IEPlayStartTurn();
-    FileBaseCellDataSave();
+    FileTurnSave();
     if (PlayAnimalUpGrade) {
         co_await IEAnimalUpGrade();
     }

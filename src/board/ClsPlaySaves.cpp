@@ -9,6 +9,7 @@
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
+#include "state/LogMgr.h"
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
 
@@ -115,6 +116,24 @@ void ClsPlay::FileGameLogLoad() {
             MoveLog = stored.moves;
         },
         [] {} /* no log: the fresh seed stays */);
+}
+
+// A failed turn is a failure of both routines that used to store it: each logs its line.
+void ClsPlay::FileTurnSave() {
+    static constexpr std::string_view BoardPrefix = "ClsPlay::FileGamePlayDataSave=";
+    static constexpr std::string_view RecordPrefix = "ClsPlay::FileGamePlayInfoSave=";
+    if (!StoreGameFiles) {
+        return;
+    }
+    Guarded(BoardPrefix, [this] {
+        const auto logBoth = [](const std::string& message) {
+            LogMgr::Write(std::string(BoardPrefix) + message, true, 1);
+            LogMgr::Write(std::string(RecordPrefix) + message, true, 1);
+        };
+        ClsGameCom::GameFiles()
+            .Queued(FileWriteQueue::Game(), logBoth)
+            .WriteTurn(BeadCellData_, ClsData::GamePlayCurr, ClsData::G_UndoCount);
+    });
 }
 
 void ClsPlay::FileGamePlayCurrLoad() {

@@ -99,8 +99,7 @@ void ClsPlay::UndoPlayData() {
         if (auto* gallery = CellAniMgr::instance.TryGet()) {
             gallery->RefreshAllSlots();
         }
-        FileBaseCellDataSave();
-        FileGamePlayCurrSave();
+        FileTurnSave();
         ClsGameCom::FileGamePlayTotalSave();
         DiscardUndoSnapshot();
     });

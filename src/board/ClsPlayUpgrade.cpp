@@ -57,8 +57,7 @@ Sequence ClsPlay::IEAnimalUpGrade() {
     }
     IsAddCellFlag = false; // the coming animals stay
     co_await IEPlayStartTurn();
-    FileBaseCellDataSave();
-    FileGamePlayCurrSave();
+    FileTurnSave();
 }
 
 void ClsPlay::RescueGameOver() {

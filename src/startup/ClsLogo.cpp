@@ -38,6 +38,8 @@ void ClsLogo::OnCreate() {
         Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
         // Left by a run that died while replacing a save file; the old file is intact.
         Files::RemoveAbandonedTemporaries(ClsData::G_RootPAthpersistentDataPath);
+        // Left by a run that died (or failed) while moving a stored turn into place.
+        SaveFiles(ClsData::G_RootPAthpersistentDataPath).SettleTurn();
     });
     SetShown(ImgLoading->Owner(), false);
 }

@@ -3,11 +3,26 @@
 #include "platform/io/Files.h"
 #include "state/NrbfError.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+namespace {
+
+constexpr std::array<std::string_view, 3> TurnFileNames = {SaveFiles::BoardImageFile, SaveFiles::GamePlayCurrFile,
+                                                           SaveFiles::UndoCountFile};
+
+bool InTurn(std::string_view fileName) {
+    return std::find(TurnFileNames.begin(), TurnFileNames.end(), fileName) != TurnFileNames.end();
+}
+
+std::string PlainName(std::string_view fileName) { return std::string(fileName.substr(1)); }
+
+} // namespace
 
 SaveFiles::SaveFiles(std::string dataDirectory, bool sync, std::string libraryName)
     : directory_(std::move(dataDirectory)), sync_(sync), records_(std::move(libraryName)) {}
@@ -20,9 +35,11 @@ SaveFiles SaveFiles::Queued(FileWriteQueue& queue, FileWriteQueue::FailureReport
 }
 
 template <class T, class Decode> SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) const {
-    const std::string path = PathOf(fileName);
-    queue_->FlushFile(path);
+    const std::string plainPath = PathOf(fileName);
+    queue_->FlushFile(plainPath);
+    std::string path = plainPath;
     try {
+        path = ReadPathOf(fileName);
         if (!Files::ExistsOrThrow(path)) {
             return {Outcome::Missing, std::nullopt, {}};
         }
@@ -39,12 +56,14 @@ template <class T, class Decode> SaveFiles::Result<T> SaveFiles::Read(std::strin
         }
         return {Outcome::Loaded, decode(bytes), {}};
     } catch (const std::exception& e) {
-        return {Outcome::Failed, std::nullopt, e.what() + KeepRefusedCopy(path)};
+        return {Outcome::Failed, std::nullopt, e.what() + KeepRefusedCopy(path, plainPath)};
     }
 }
 
-std::string SaveFiles::KeepRefusedCopy(const std::string& path) const {
-    const std::string copy = path + std::string(RefusedSuffix);
+std::string SaveFiles::KeepRefusedCopy(const std::string& path, const std::string& plainPath) const {
+    // Beside the file's own name, also for a file read from a committed turn folder, which the
+    // next write removes.
+    const std::string copy = plainPath + std::string(RefusedSuffix);
     try {
         std::error_code error;
         const auto status = std::filesystem::symlink_status(path, error);
@@ -64,23 +83,74 @@ std::string SaveFiles::KeepRefusedCopy(const std::string& path) const {
     }
 }
 
+std::string SaveFiles::ReadPathOf(std::string_view fileName) const {
+    return InTurn(fileName) ? TurnFiles().PathToRead(PlainName(fileName)) : PathOf(fileName);
+}
+
+FileSet SaveFiles::TurnFiles() const { return FileSet(directory_, std::string(TurnSetName)); }
+
 void SaveFiles::Write(std::string_view fileName, std::vector<std::uint8_t> bytes) const {
-    if (onFailure_) {
-        queue_->Replace(PathOf(fileName), std::move(bytes), sync_, onFailure_);
+    const std::string path = PathOf(fileName);
+    if (!InTurn(fileName)) {
+        if (onFailure_) {
+            queue_->Replace(path, std::move(bytes), sync_, onFailure_);
+            return;
+        }
+        // A queued older write of the file must not land after this one.
+        queue_->FlushFile(path);
+        Files::WriteAtomically(path, bytes, sync_);
         return;
     }
-    // A queued older write of the file must not land after this one.
-    queue_->FlushFile(PathOf(fileName));
-    Files::WriteAtomically(PathOf(fileName), bytes, sync_);
+    // A committed turn holds newer files than those in place: it lands first, not after.
+    auto work = [turn = TurnFiles(), path, bytes = std::move(bytes), sync = sync_] {
+        turn.Settle(sync);
+        Files::WriteAtomically(path, bytes, sync);
+    };
+    if (onFailure_) {
+        queue_->Run({path}, std::move(work), onFailure_);
+        return;
+    }
+    queue_->FlushFile(path);
+    work();
 }
 
 void SaveFiles::Remove(std::string_view fileName) const {
+    const std::string path = PathOf(fileName);
+    auto work = [turn = TurnFiles(), path, settle = InTurn(fileName), sync = sync_] {
+        if (settle) {
+            turn.Settle(sync);
+        }
+        Files::Remove(path);
+    };
     if (onFailure_) {
-        queue_->Remove(PathOf(fileName), onFailure_);
+        queue_->Run({path}, std::move(work), onFailure_);
         return;
     }
-    queue_->FlushFile(PathOf(fileName));
-    Files::Remove(PathOf(fileName));
+    queue_->FlushFile(path);
+    work();
+}
+
+void SaveFiles::WriteTurn(const BoardImage& board, const ClsData::GamePlayInfoS& record, std::int32_t undoCount) const {
+    std::vector<FileSet::Member> members{{PlainName(BoardImageFile), records_.EncodeBoard(board)},
+                                         {PlainName(GamePlayCurrFile), records_.EncodeGamePlayInfo(record)},
+                                         {PlainName(UndoCountFile), NrbfRecords::EncodeUndoCount(undoCount)}};
+    std::vector<std::string> paths{PathOf(BoardImageFile), PathOf(GamePlayCurrFile), PathOf(UndoCountFile)};
+    auto work = [turn = TurnFiles(), members = std::move(members), sync = sync_] { turn.Replace(members, sync); };
+    if (onFailure_) {
+        queue_->Run(std::move(paths), std::move(work), onFailure_);
+        return;
+    }
+    for (const std::string& path : paths) {
+        queue_->FlushFile(path);
+    }
+    work();
+}
+
+void SaveFiles::SettleTurn() const {
+    for (const std::string_view name : TurnFileNames) {
+        queue_->FlushFile(PathOf(name));
+    }
+    TurnFiles().Settle(sync_);
 }
 
 SaveFiles::Result<ClsData::PlaySettingStru> SaveFiles::ReadPlaySetting() const {

@@ -9,6 +9,11 @@
 // copy), before any write can replace it, and the failure's message names the copy: its rows
 // can be mended with the save-file tool and put back.
 
+// The three files of a game in progress are written together by WriteTurn (FileSet, folder
+// "Turn"): a turn is stored whole or not at all. Their reads look into a committed "Turn" folder
+// first, and any other write or removal of one of them finishes that folder first.
+
+#include "platform/io/FileSet.h"
 #include "platform/io/FileWriteQueue.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
@@ -34,6 +39,9 @@ public:
     static constexpr std::string_view UndoCountFile = "/Uxz4NfrWdE3zOPdok8UixNI.icfg";
     // The ninth file, the game's own: its seed, draws and moves (GameLog, a short text).
     static constexpr std::string_view GameLogFile = "/ZooDropGame.log";
+
+    // The folder name of WriteTurn's FileSet ("Turn.new" while written, "Turn" once committed).
+    static constexpr std::string_view TurnSetName = "Turn";
 
     using BoardImage = NrbfRecords::BoardImage;
 
@@ -87,6 +95,12 @@ public:
     void WriteUndoCount(std::int32_t value) const;
     void WriteGameLog(const GameLog& log) const;
 
+    // The board image, the game record and the undo count of one settled turn, replaced together.
+    void WriteTurn(const BoardImage& board, const ClsData::GamePlayInfoS& record, std::int32_t undoCount) const;
+    // Finishes a turn that a killed or failed write committed but did not move into place (the
+    // start of the game calls it, so that tools find the newest files at their names).
+    void SettleTurn() const;
+
     // Ends a stored game: removes the board image, then the game record, each if it exists.
     // The undo count file stays.
     void DeleteGamePlayInfo() const;
@@ -95,8 +109,12 @@ private:
     template <class T, class Decode> Result<T> Read(std::string_view fileName, Decode decode) const;
     void Write(std::string_view fileName, std::vector<std::uint8_t> bytes) const;
     void Remove(std::string_view fileName) const;
-    // Copies the refused regular file at `path` to its ".refused" name; the text for the log.
-    std::string KeepRefusedCopy(const std::string& path) const;
+    // Copies the refused regular file at `path` (read for the file at `plainPath`) to the
+    // ".refused" name of `plainPath`; the text for the log.
+    std::string KeepRefusedCopy(const std::string& path, const std::string& plainPath) const;
+    // Where a read of the file finds its newest content.
+    std::string ReadPathOf(std::string_view fileName) const;
+    FileSet TurnFiles() const;
 
     std::string directory_;
     bool sync_;

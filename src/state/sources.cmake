@@ -16,6 +16,7 @@ add_library(zoodrop_state STATIC
   src/state/NrbfRecords.cpp
   src/state/NrbfWriter.cpp
   src/state/SaveFiles.cpp
+  src/state/SaveFolderCheck.cpp
   src/state/StoredRecordBounds.cpp
   src/state/TextTable.cpp
 )

@@ -45,10 +45,11 @@ click_canvas() {
 }
 # Starts a run of the game (English device) and brings it to the menu; the start panel opens
 # 2 s after the logo scene. Each run writes its trace anew; earlier ones go to trace.all.
+# Arguments are more VAR=value settings of the game's environment (LD_PRELOAD=..., say).
 start_to_menu() {
   [ -f "$work/trace" ] && cat "$work/trace" >>"$work/trace.all"
   rm -f "$work/trace"
-  LANG=en_US.UTF-8 LANGUAGE=en SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --trace "$work/trace" \
+  env "$@" LANG=en_US.UTF-8 LANGUAGE=en SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --trace "$work/trace" \
     --window-scale 0.25 >>"$work/game.log" 2>&1 &
   pid=$!
   window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)

@@ -20,3 +20,14 @@ set_tests_properties(e2e_hostile_files PROPERTIES LABELS e2e SKIP_RETURN_CODE 77
 add_test(NAME e2e_damaged_files
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/DamagedFilesTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
 set_tests_properties(e2e_damaged_files PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)
+
+# Stored turns and the data folder's lock through the real game: a kill and a failed write in the
+# middle of storing a turn (a preloaded shim over rename), a second copy on the same folder,
+# SIGHUP during a turn; after each, the next start and zoodrop-save find every settled turn.
+add_library(zoodrop_rename_fault_shim MODULE tests/e2e/RenameFaultShim.cpp)
+target_link_libraries(zoodrop_rename_fault_shim PRIVATE ${CMAKE_DL_LIBS})
+zoodrop_set_warnings(zoodrop_rename_fault_shim)
+add_test(NAME e2e_stored_turns
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/StoredTurnsTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>
+          $<TARGET_FILE:zoodrop_rename_fault_shim>)
+set_tests_properties(e2e_stored_turns PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL ON)

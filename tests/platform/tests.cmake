@@ -11,6 +11,7 @@ zoodrop_add_test(NAME test_platform_io LABEL platform
   SOURCES
     tests/platform/io/FilesTest.cpp
     tests/platform/io/FileWriteQueueTest.cpp
+    tests/platform/io/FolderLockTest.cpp
   LIBS zoodrop_state)
 # Local date-time: calendar arithmetic, forms, the clock source.
 zoodrop_add_test(NAME test_platform_time LABEL platform

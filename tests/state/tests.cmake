@@ -4,9 +4,11 @@ zoodrop_add_test(NAME test_state LABEL state
     tests/state/ClsDataTest.cpp
     tests/state/GameEndJournalTest.cpp
     tests/state/StoredRecordBoundsTest.cpp
+    tests/state/TurnFilesTest.cpp
     tests/state/NrbfReaderTest.cpp
     tests/state/NrbfRecordsTest.cpp
     tests/state/SaveFilesTest.cpp
+    tests/state/SaveFolderCheckTest.cpp
   LIBS zoodrop_state)
 
 # Interop with the .NET binary formatter of mono: the fixture compiles the C# side with mcs and

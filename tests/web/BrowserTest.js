@@ -2,17 +2,20 @@
 // End-to-end test of the browser build in headless Chromium as a phone (touch, 390 x 844 at
 // device pixel ratio 3): the start panel tapped by touch (which starts the sound), the settled
 // menu drawing (almost) nothing, a game started, ten animals dropped (the first drawn at the
-// animation frames' rate), an undo taken and the downgrade item used; the page reloaded
-// and the same board found in the saves (read through the page's hook and dumped with the
-// desktop's zoodrop-save tool), the game continued on it; the language switched; a game one
-// drop from its end played to game over, then the next game opened by Home then PLAY and by the
-// popup's restart (counted once in the ranking and the totals, the next board empty); the page
-// hidden and shown (pause, resume); the saved game exported and imported into a fresh profile
-// through the page's button; the version check through fetch offering an upgrade; the back
-// button opening the quit popup, and quitting; the server stopped and the page reloaded from
-// the service worker. Any console error, uncaught exception or failed write-back of the storage
-// fails it. Screenshots of the menu and the play screen at 360 x 640, 390 x 844 and 412 x 915 go
-// to the artefact folder.
+// animation frames' rate), an undo taken and the downgrade item used, each turn's files written
+// back to IndexedDB in one transaction; the page reloaded and the same board found in the saves
+// (read through the page's hook and dumped with the desktop's zoodrop-save tool), the game
+// continued on it; the language switched; a game one drop from its end played to game over, then
+// the next game opened by Home then PLAY and by the popup's restart (counted once in the ranking
+// and the totals, the next board empty); the page hidden and shown (pause, resume); the saved
+// game exported, wrong saved games refused on import (board and record swapped, a board cut
+// short, bad base64) with the game kept, and the export imported into a fresh profile through the
+// page's button; the version check through fetch offering an upgrade; the back button opening
+// the quit popup, and quitting; the server stopped and the page reloaded from the service worker;
+// a second page of the same profile waiting, without starting or writing, until the first one
+// closes, then continuing its game. Any console error, uncaught exception or failed write-back of
+// the storage fails it. Screenshots of the menu and the play screen at 360 x 640, 390 x 844 and
+// 412 x 915 go to the artefact folder.
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
 
@@ -65,6 +68,37 @@ async function settledSaves(page) {
     last = now;
   }
   throw new Error('the saves kept changing for 30 s');
+}
+
+// Records, before the page's scripts run, which keys each IndexedDB transaction stores.
+async function recordStorageWrites(page) {
+  await page.evaluateOnNewDocument(() => {
+    const ids = new WeakMap();
+    let next = 0;
+    window.__storedKeys = [];
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (value, key) {
+      if (!ids.has(this.transaction)) ids.set(this.transaction, next++);
+      window.__storedKeys.push({ transaction: ids.get(this.transaction), key: String(key) });
+      return put.apply(this, arguments);
+    };
+  });
+}
+
+// Every write-back that stored a board image stored the game record of the same turn with it:
+// the page's storage never holds a board one turn ahead of its record.
+async function turnsStoredWhole(page) {
+  const writes = await page.evaluate(() => window.__storedKeys);
+  const byTransaction = new Map();
+  for (const { transaction, key } of writes) {
+    if (!byTransaction.has(transaction)) byTransaction.set(transaction, new Set());
+    byTransaction.get(transaction).add(key.split('/').pop());
+  }
+  const boards = [...byTransaction.values()].filter((keys) => keys.has(Files.board));
+  check(boards.length >= 5, `only ${boards.length} write-backs stored a board`);
+  const torn = boards.filter((keys) => !keys.has(Files.record) || !keys.has(Files.undo)).length;
+  check(torn === 0, `${torn} of ${boards.length} write-backs stored a board without its record and undo count`);
+  console.log(`storage: ${boards.length} write-backs stored a turn, each board with its record and undo count`);
 }
 
 // The board's occupied positions as "col,row:value", sorted.
@@ -288,6 +322,8 @@ async function exportToAnotherDevice(browser, page, url) {
   const exported = JSON.parse(text).files;
   check(exported[Files.board] && exported[Files.play], 'the export lacks the board or the settings');
 
+  await wrongImportsChangeNothing(page, JSON.parse(text));
+
   const device = await browser.createBrowserContext();
   try {
     const other = await device.newPage();
@@ -307,6 +343,70 @@ async function exportToAnotherDevice(browser, page, url) {
   } finally {
     await device.close();
   }
+}
+
+// Saved games that are well-formed files but no game the page could continue: each is refused
+// with what was wrong, the page stays, and the saves are those of the game in progress.
+async function wrongImportsChangeNothing(page, exported) {
+  const before = await page.evaluate(() => window.zoodrop.saves());
+  const swapped = JSON.parse(JSON.stringify(exported));
+  [swapped.files[Files.board], swapped.files[Files.record]] = [exported.files[Files.record], exported.files[Files.board]];
+  const truncated = JSON.parse(JSON.stringify(exported));
+  truncated.files[Files.board] = exported.files[Files.board].slice(0, 400);
+  const badBase64 = JSON.parse(JSON.stringify(exported));
+  badBase64.files[Files.board] = '%%% not base64 %%%';
+  const cases = [
+    ['board and record swapped', swapped, /the board, the game record cannot be read/],
+    ['a board cut short', truncated, /the board cannot be read/],
+    ['a board that is no base64', badBase64, /damaged/],
+  ];
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-wrong-'));
+  await page.evaluate(() => { window.__notReloaded = true; });
+  for (const [what, content, expected] of cases) {
+    const file = path.join(folder, 'saves.json');
+    fs.writeFileSync(file, JSON.stringify(content));
+    await page.click('#more');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => document.getElementById('note').textContent !== '', { timeout: 5000 });
+    const said = await page.evaluate(() => document.getElementById('note').textContent);
+    check(expected.test(said) && !/atob|Failed to execute/.test(said), `${what}: the page said "${said}"`);
+    check(await page.evaluate(() => window.__notReloaded === true), `${what}: the page reloaded`);
+    await page.click('#close');
+    const after = await page.evaluate(() => window.zoodrop.saves());
+    check(JSON.stringify(after) === JSON.stringify(before), `${what}: the saves changed`);
+  }
+  fs.rmSync(folder, { recursive: true, force: true });
+  console.log(`import: ${cases.length} wrong saved games refused, the game in progress kept`);
+}
+
+// Two pages of one profile: the second one says that the game is open elsewhere and waits,
+// without starting the game or touching the saves, until the first one closes; it then plays on
+// the saves the first one left.
+async function secondTab(browser, page, url) {
+  const left = await page.evaluate(() => window.zoodrop.saves());
+  const second = await browser.newPage();
+  watch(second);
+  await recordStorageWrites(second);
+  await phone.emulatePhone(second, 390, 844, 3);
+  await second.goto(url, { waitUntil: 'load' });
+  await second.waitForFunction(() => window.zoodrop && window.zoodrop.openElsewhere(), { timeout: 10000 });
+  const cover = await second.evaluate(() => document.getElementById('open-elsewhere').innerText);
+  check(/already open/.test(cover) && /이미 열려/.test(cover), `the waiting page says "${cover}"`);
+  await sleep(2000);
+  check(await second.evaluate(() => !window.zoodrop.running() && window.zoodrop.firstFrameAt() === null),
+    'the second page started the game while the first one played');
+  check((await second.evaluate(() => window.__storedKeys.length)) === 0, 'the second page wrote to the storage');
+  await screenshot(second, 'second-tab-waiting');
+
+  await page.close();
+  await phone.waitForFirstFrame(second);
+  check(!(await second.evaluate(() => window.zoodrop.openElsewhere())), 'the second page still says the game is open');
+  const found = await second.evaluate(() => window.zoodrop.saves());
+  check(found[Files.board] === left[Files.board] && found[Files.record] === left[Files.record],
+    'the second page did not find the first one\'s saves');
+  console.log('second tab: waited while the first played, then continued its saved game');
+  return second;
 }
 
 // The page hidden (another app in front) pauses the game: no frames run until it shows again.
@@ -385,9 +485,11 @@ async function versionCheck(browser, url) {
   }
 }
 
+// In a profile of their own: a second page of the same profile waits for the first (secondTab).
 async function screenshotsAtSizes(browser, url) {
   for (const [w, h] of [[360, 640], [390, 844], [412, 915]]) {
-    const page = await browser.newPage();
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
     watch(page);
     await phone.emulatePhone(page, w, h, 3);
     await page.goto(url, { waitUntil: 'load' });
@@ -397,7 +499,7 @@ async function screenshotsAtSizes(browser, url) {
     await waitForScene(page, 'scene GamePlay', 1, 5);
     await sleep(1200);
     await screenshot(page, `play-${w}x${h}`);
-    await page.close();
+    await context.close();
   }
 }
 
@@ -418,8 +520,10 @@ function watch(page) {
   try {
     const page = await browser.newPage();
     watch(page);
+    await recordStorageWrites(page);
     await phone.emulatePhone(page, 390, 844, 3);
     const played = await playFlow(page, server.url);
+    await turnsStoredWhole(page);
     console.log(`played: ${boardPieces(played).length} animals on the board, undo and item taken`);
     await reloadAndContinue(page, played);
     await switchLanguage(page);
@@ -430,6 +534,7 @@ function watch(page) {
     await screenshotsAtSizes(browser, server.url);
     await backAndQuit(page);
     await offlineReload(page, server);
+    await secondTab(browser, page, server.url);
     check(problems.length === 0, problems.join('\n'));
     console.log(`PASS: browser test in ${((Date.now() - started) / 1000).toFixed(1)} s; screenshots in ${artefacts}`);
   } catch (e) {

@@ -31,19 +31,32 @@ void FileWriteQueue::SetMode(Mode mode) {
 }
 
 void FileWriteQueue::Replace(std::string path, std::vector<std::uint8_t> bytes, bool sync, FailureReport onFailure) {
-    Queue(Job{std::move(path), std::move(bytes), sync, false, std::move(onFailure)});
+    auto work = [path, bytes = std::move(bytes), sync] { Files::WriteAtomically(path, bytes, sync); };
+    Queue(Job{{std::move(path)}, std::move(work), std::move(onFailure)});
 }
 
 void FileWriteQueue::Remove(std::string path, FailureReport onFailure) {
-    Queue(Job{std::move(path), {}, false, true, std::move(onFailure)});
+    auto work = [path] { Files::Remove(path); };
+    Queue(Job{{std::move(path)}, std::move(work), std::move(onFailure)});
+}
+
+void FileWriteQueue::Run(std::vector<std::string> paths, std::function<void()> work, FailureReport onFailure) {
+    Queue(Job{std::move(paths), std::move(work), std::move(onFailure)});
+}
+
+bool FileWriteQueue::Job::Writes(const std::string& path) const {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
 
 void FileWriteQueue::Queue(Job job) {
     {
         std::unique_lock lock(mutex_);
         if (mode_ == Mode::Background) {
-            // A queued older job of the same file would only be overwritten: it goes.
-            std::erase_if(jobs_, [&job](const Job& queued) { return queued.path == job.path; });
+            // A queued older job whose files this one writes anew would only be overwritten: it goes.
+            std::erase_if(jobs_, [&job](const Job& queued) {
+                return std::all_of(queued.paths.begin(), queued.paths.end(),
+                                   [&job](const std::string& path) { return job.Writes(path); });
+            });
             jobs_.push_back(std::move(job));
             if (!writer_.joinable()) {
                 stopping_ = false;
@@ -59,17 +72,9 @@ void FileWriteQueue::Queue(Job job) {
     }
 }
 
-void FileWriteQueue::Carry(const Job& job) {
-    if (job.remove) {
-        Files::Remove(job.path);
-    } else {
-        Files::WriteAtomically(job.path, job.bytes, job.sync);
-    }
-}
-
 std::string FileWriteQueue::Attempt(const Job& job) {
     try {
-        Carry(job);
+        job.work();
         return {};
     } catch (const std::exception& e) {
         return e.what();
@@ -87,7 +92,7 @@ void FileWriteQueue::WriterLoop() {
         }
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
-        running_ = job.path;
+        running_ = job.paths;
         busy_ = true;
         lock.unlock();
         std::string message = Attempt(job);
@@ -121,8 +126,11 @@ void FileWriteQueue::Flush() {
 
 void FileWriteQueue::FlushFile(const std::string& path) {
     WaitUntil([this, &path] {
-        return !(busy_ && running_ == path) &&
-               std::none_of(jobs_.begin(), jobs_.end(), [&path](const Job& job) { return job.path == path; });
+        const auto writes = [&path](const std::vector<std::string>& paths) {
+            return std::find(paths.begin(), paths.end(), path) != paths.end();
+        };
+        return !(busy_ && writes(running_)) &&
+               std::none_of(jobs_.begin(), jobs_.end(), [&path](const Job& job) { return job.Writes(path); });
     });
 }
 

@@ -43,6 +43,10 @@ public:
     void Replace(std::string path, std::vector<std::uint8_t> bytes, bool sync, FailureReport onFailure);
     // Removes `path` if it exists.
     void Remove(std::string path, FailureReport onFailure);
+    // Runs `work` as one job that writes all of `paths` (FileSet::Replace, say): a flush of any of
+    // them waits for it, and it drops queued jobs that only write files among them. A throw
+    // from `work` is its failure.
+    void Run(std::vector<std::string> paths, std::function<void()> work, FailureReport onFailure);
 
     // Waits until every queued job is done, then delivers the failures.
     void Flush();
@@ -61,11 +65,10 @@ public:
 
 private:
     struct Job {
-        std::string path;
-        std::vector<std::uint8_t> bytes;
-        bool sync = true;
-        bool remove = false;
+        std::vector<std::string> paths;
+        std::function<void()> work;
         FailureReport onFailure;
+        bool Writes(const std::string& path) const;
     };
     struct Failure {
         FailureReport report;
@@ -73,7 +76,6 @@ private:
     };
 
     void Queue(Job job);
-    static void Carry(const Job& job);
     // The message of the job's failure, or empty when it succeeded.
     static std::string Attempt(const Job& job);
     void WriterLoop();
@@ -84,8 +86,8 @@ private:
     std::condition_variable queued_;
     std::condition_variable settled_;
     std::deque<Job> jobs_;
-    std::string running_; // path of the job the writer carries out now
-    bool busy_ = false;   // the writer has taken a job and not yet finished it
+    std::vector<std::string> running_; // paths of the job the writer carries out now
+    bool busy_ = false;                // the writer has taken a job and not yet finished it
     bool stopping_ = false;
     bool held_ = false;
     Mode mode_ = Mode::Inline;

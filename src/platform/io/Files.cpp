@@ -117,14 +117,7 @@ std::string FolderOf(const std::string& path) {
 
 // Makes the rename itself durable; a folder that cannot be opened or synced (some file systems)
 // does not undo a replacement that already happened, so this is best effort.
-void SyncFolder(const std::string& path) {
-    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    ::fsync(fd);
-    ::close(fd);
-}
+void SyncFolderOf(const std::string& path) { Files::SyncFolder(FolderOf(path)); }
 
 constexpr std::string_view TempMarker = ".tmp-";
 
@@ -228,10 +221,38 @@ void Files::WriteAtomically(const std::string& path, std::span<const std::uint8_
         throw;
     }
     if (sync) {
-        SyncFolder(path);
+        SyncFolderOf(path);
     }
     PersistChange();
 }
+
+void Files::WriteNew(const std::string& path, std::span<const std::uint8_t> bytes, bool sync) {
+    try {
+        WriteTempFile(path, bytes, sync);
+    } catch (const std::system_error& e) {
+        if (e.code() != std::errc::file_exists) {
+            ::unlink(path.c_str());
+        }
+        throw;
+    }
+}
+
+void Files::SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void Files::RemoveEmptyFolder(const std::string& path) {
+    if (::rmdir(path.c_str()) != 0 && errno != ENOENT) {
+        ThrowErrno(errno, "cannot remove the folder", path);
+    }
+}
+
+void Files::PersistChanges() { PersistChange(); }
 
 std::size_t Files::RemoveAbandonedTemporaries(const std::string& folder) {
     std::size_t removed = 0;
@@ -250,7 +271,7 @@ void Files::RenameDurably(const std::string& from, const std::string& to, bool s
         ThrowErrno(errno, "cannot rename " + from + " to", to);
     }
     if (sync) {
-        SyncFolder(to);
+        SyncFolderOf(to);
     }
     PersistChange();
 }
@@ -276,3 +297,9 @@ void Files::AppendText(const std::string& path, const std::string& text) {
 }
 
 void Files::SetBeforeRenameHookForTests(BeforeRenameHook hook) { beforeRenameHook = hook; }
+
+void Files::RunBeforeRenameHook(const std::string& path) {
+    if (const auto hook = beforeRenameHook.load()) {
+        hook(path);
+    }
+}

@@ -35,6 +35,22 @@ public:
     // `path`. On failure the temporary file is removed, the old file is kept, and it throws.
     static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync = true);
 
+    // Creates `path`, which must not exist yet, with `bytes`, synced when `sync` is true; for a file
+    // that becomes visible to readers only through a later rename of its folder (FileSet). On
+    // failure the partial file is removed and it throws.
+    static void WriteNew(const std::string& path, std::span<const std::uint8_t> bytes, bool sync);
+
+    // Syncs a folder, so that the renames and removals inside it survive a power cut. Best
+    // effort: some file systems cannot sync a folder.
+    static void SyncFolder(const std::string& folder);
+
+    // Removes an empty folder; nothing when it is missing; throws when it cannot be removed.
+    static void RemoveEmptyFolder(const std::string& path);
+
+    // In the browser, asks for the write-back of what changed so far to the page's storage
+    // (WriteAtomically, Remove and AppendText ask by themselves); nothing elsewhere.
+    static void PersistChanges();
+
     // Removes the temporary files that WriteAtomically left in `folder` when a process died
     // between writing and renaming (a crash, a power cut). Temporary files of processes that
     // still run are kept: they may be about to be renamed. Best effort: what cannot be read or
@@ -56,6 +72,8 @@ public:
 
     // Test seam: when set, WriteAtomically calls it after the temporary file is complete and
     // before the rename, with the temporary file's path; a throw from it aborts the replacement.
+    // FileSet calls it before each step of a replacement too, with the path it is about to change.
     using BeforeRenameHook = void (*)(const std::string& tempPath);
     static void SetBeforeRenameHookForTests(BeforeRenameHook hook);
+    static void RunBeforeRenameHook(const std::string& path);
 };

@@ -52,3 +52,14 @@ void SdlRuntime::WaitForEventSeconds(double seconds) {
 }
 
 void SdlRuntime::PreferAudioDriver(const char* name) { SDL_SetHint(SDL_HINT_AUDIODRIVER, name); }
+
+void SdlRuntime::ShowMessage(const std::string& title, const std::string& text) {
+    // With the video system started, the box is the display's own (not a helper program's).
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) != 0) {
+        SDL_Log("no message box: %s", SDL_GetError());
+    }
+    if (video) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}

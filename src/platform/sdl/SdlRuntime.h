@@ -29,6 +29,8 @@ public:
     static void WaitForEventSeconds(double seconds);
     // The audio driver to use unless SDL_AUDIODRIVER names one.
     static void PreferAudioDriver(const char* name);
+    // A message box with one button, shown until the player closes it; nothing without a display.
+    static void ShowMessage(const std::string& title, const std::string& text);
 
 private:
     std::string problem_;
