@@ -407,7 +407,6 @@ void LocalGameServices::OpenWithAutomaticConflictResolution(const std::string& n
     }
     const std::int64_t token = nextToken_++;
     SavedGame game{name, open.chosen.description, std::chrono::milliseconds(open.chosen.playedTimeMs), token};
-    Debug("opened " + name + " (" + std::to_string(versions.size()) + " versions)");
     openGames_.emplace(token, std::move(open));
     answer(SavedGameStatus::Success, std::move(game));
 }
@@ -465,7 +464,6 @@ void LocalGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate
         }
     }
     open.resolvedFiles = {version.fileName};
-    Debug("committed " + open.name + " (" + std::to_string(version.data.size()) + " bytes)");
     SavedGame result{open.name, version.description, std::chrono::milliseconds(version.playedTimeMs), game.token};
     open.chosen = std::move(version);
     answer(SavedGameStatus::Success, std::move(result));
