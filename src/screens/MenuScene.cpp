@@ -219,6 +219,11 @@ SceneObject& BuildBottomLeft(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, 
             .Self<Label>();
     counters.msg =
         UiKit::AddLabel(block, "msg", {615, 80}, {670, 76}, "", 60, UiTheme::Text, Label::HAlign::Left).Self<Label>();
+    // The id, the score and the services' trace grow with what the services say: each stays
+    // inside the card, smaller or cut.
+    for (const Handle<Label>& label : {counters.txtLeaderBaordScore, counters.userid, counters.msg}) {
+        label->fitWidth = true;
+    }
     return block;
 }
 
