@@ -5,6 +5,7 @@
 #include "board/CellAniMgr.h"
 #include "board/CellAniMove.h"
 #include "board/ClsPlay.h"
+#include "board/ScoreRise.h"
 #include "items/ClsItemPopupMgr.h"
 #include "items/ClsItemText.h"
 #include "platform/Engine.h"
@@ -499,6 +500,7 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen) {
     AddUndoButton(area, root, click, screenObj);
     AddItemBar(area, root, click);
     AddFlightLayer(area, root);
+    UiKit::AddObject(area, ScoreRise::LayerName, {0, 0}); // the rising scores, over the flights
     AddTopBar(root, screen, click, screenObj);
 
     SceneObject& layer = UiKit::AddObject(root, "PanPopUP", {0, 0});

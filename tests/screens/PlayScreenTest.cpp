@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 TEST(PlayScreenWidth, TheTablesAtTheirBounds) {
@@ -156,6 +157,39 @@ TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
         EXPECT_FALSE(h.Play().ActCellN2Script->Owner().IsActiveInHierarchy());
         EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0) << "the record itself is reset for the next game";
     }
+}
+
+// A chain merges twice at one place, the second time a few frames after the first: both rises
+// read (the second below the first, not over it) and are drawn above the flying rescued animals.
+TEST(MergeFeedback, TheRisesOfAChainMergeStackAboveTheFlights) {
+    PlayHarness h;
+    h.StartPlay();
+    h.Drop(0, 2);
+    h.Drop(2, 3);
+    ClsData::GamePlayCurr.NextValue1_ = 2;
+    h.TapCell(1, 0);
+    std::vector<SceneObject*> rises;
+    for (int frame = 0; frame < 120 && rises.size() < 2; ++frame) {
+        h.Harness().StepFrames(1);
+        rises.clear();
+        h.GetEngine().SceneRoot().Visit([&](SceneObject& object) {
+            if (object.Name() == ScoreRise::ObjectName && object.IsAlive()) {
+                rises.push_back(&object);
+            }
+        });
+    }
+    ASSERT_EQ(rises.size(), 2u) << "one rise per step of the merge";
+    const Label& first = *rises[0]->GetComponent<Label>();
+    const float gap = std::abs(rises[0]->WorldPosition().y - rises[1]->WorldPosition().y);
+    EXPECT_GE(gap, first.fontSize * rises[0]->WorldScale())
+        << first.text << " and " << rises[1]->GetComponent<Label>()->text;
+    const SceneObject& layer = *rises[0]->Parent();
+    EXPECT_EQ(layer.Name(), ScoreRise::LayerName);
+    const auto& siblings = layer.Parent()->Children();
+    auto at = [&siblings](const std::string& name) {
+        return std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c->Name() == name; });
+    };
+    EXPECT_GT(at(ScoreRise::LayerName), at("CellAniMoveLayer")) << "drawn after the flights";
 }
 
 // The merge feedback: the score gained rises from the merge position and goes, the animal
