@@ -15,3 +15,7 @@ set_tests_properties(e2e_play_round_trip PROPERTIES LABELS e2e SKIP_RETURN_CODE 
 add_test(NAME e2e_hostile_files
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/HostileFilesTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
 set_tests_properties(e2e_hostile_files PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)
+
+add_test(NAME e2e_cloud_load
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/CloudLoadTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
+set_tests_properties(e2e_cloud_load PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)
