@@ -326,6 +326,14 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
 
     AddCaptionButton(captions, card, "BtnSaveSetting", {0, -660}, {620, 170}, "저장", "Save",
                      Call(click, &ClsMenuClick::BtnSaveSetting), UiTheme::Primary, UiTheme::HeadingSize);
+
+    // About: the game's version, for a player's report.
+    Engine* engine = Engine::CurrentOrNull();
+    const std::string version = engine != nullptr ? engine->Environment().AppVersion() : std::string();
+    const std::string aboutKorean = "ZooDrop 버전 " + version;
+    const std::string aboutEnglish = "ZooDrop version " + version;
+    AddCaption(captions, card, "AboutText", {0, -800}, {1000, 60}, aboutKorean.c_str(), aboutEnglish.c_str(),
+               UiTheme::SmallSize, UiTheme::TextMuted);
     menu.PopUPSetting = popup.Ref();
     return popup;
 }
