@@ -14,6 +14,7 @@
 #include "screens/ClsPlayClick.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
+#include "screens/PlayKeys.h"
 #include "screens/PlayScene.h"
 #include "screens/PlayTexts.h"
 #include "screens/UiKit.h"
@@ -492,6 +493,7 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen) {
     ClsPlayClick& clickObj = root.AddChild("ClsPlayClick").AddComponent<ClsPlayClick>();
     const Handle<ClsPlayClick> click = clickObj.Self<ClsPlayClick>();
     root.AddChild("ClsEscPlay").AddComponent<ClsEscPlay>();
+    root.AddChild("PlayKeys").AddComponent<PlayKeys>();
 
     SceneObject& area = root.FindOrThrow("ImgPlay");
     area.SetLocalPosition(BoardAreaPosition(screen));

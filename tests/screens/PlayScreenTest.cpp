@@ -7,10 +7,12 @@
 #include "board/CellAniMgr.h"
 #include "board/ScoreRise.h"
 #include "items/PlayHarness.h"
+#include "platform/Key.h"
 #include "platform/Panel.h"
 #include "platform/Widget.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
+#include "screens/PlayKeys.h"
 #include "screens/PlayTexts.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +232,40 @@ TEST(MergeFeedback, TheGainRisesThePiecePopsAndTheTurnKeepsItsTiming) {
     EXPECT_TRUE(h.Play().IsPlayMoving) << "the tap started a drop";
     h.Harness().StepSeconds(ScoreRise::RiseSeconds);
     EXPECT_TRUE(rises(h).empty());
+}
+
+// The desktop keyboard plays as taps do: a number key drops into its column, the arrows choose a
+// column (marked) and Enter drops there, the undo key undoes; under a popup the keys do nothing.
+TEST(PlayKeys, NumbersArrowsEnterAndUndoPlayAsTapsDo) {
+    PlayHarness h;
+    h.StartPlay();
+    auto press = [&h](Key key) {
+        h.GetEngine().QueueKey(key);
+        h.Harness().StepFrames(2); // the key, then its tap
+        h.Settle();
+        h.Harness().StepSeconds(0.5);
+    };
+    ClsData::GamePlayCurr.NextValue1_ = 2;
+    press(Key::Number4);
+    EXPECT_EQ(h.ValueAt(3, 0), 2);
+    ClsData::GamePlayCurr.NextValue1_ = 5;
+    for (int i = 0; i < 5; ++i) {
+        press(Key::Left); // from column 4 past the left edge: column 1
+    }
+    EXPECT_TRUE(h.Shown(PlayKeys::MarkName));
+    press(Key::Enter);
+    EXPECT_EQ(h.ValueAt(0, 0), 5);
+    EXPECT_EQ(ClsData::G_UndoCount, 10);
+    press(Key::Undo);
+    EXPECT_EQ(ClsData::G_UndoCount, 9) << "the undo button was pressed";
+    EXPECT_EQ(h.Text("txtUndo"), "Undo-9");
+
+    const auto before = ClsData::GamePlayCurr;
+    ASSERT_TRUE(h.Tap("BtnHelp"));
+    ASSERT_TRUE(h.Shown("PanHelp"));
+    press(Key::Number2);
+    press(Key::Enter);
+    EXPECT_EQ(ClsData::GamePlayCurr, before) << "the help covers the board: no drop";
 }
 
 TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {
