@@ -17,9 +17,9 @@ void Label::Draw(Canvas& canvas) const {
     float scaledSize = fontSize * scale;
     std::vector<std::string> lines;
     if (fitWidth && !wordWrap) {
-        auto [line, size] = FitLine(text, scaledSize, smallestFit, rect.size.x, canvas);
+        auto [line, fitted] = FitLine(text, scaledSize, smallestFit, rect.size.x, canvas);
         lines.push_back(std::move(line));
-        scaledSize = size;
+        scaledSize = fitted;
     } else {
         auto measure = [&canvas, scaledSize](std::string_view s) { return canvas.MeasureText(s, scaledSize); };
         lines = wordWrap ? TextLayout::Wrap(text, rect.size.x, measure) : TextLayout::Wrap(text, 1e9f, measure);
