@@ -3,7 +3,7 @@
 #include "app/GameScenes.h"
 #include "online/GameGoogleManager.h"
 #include "online/OnlineSettings.h"
-#include "platform/FileWriteQueue.h"
+#include "platform/io/FileWriteQueue.h"
 #include "platform/sdl/AssetLocator.h"
 
 Vec2 GameCore::ScreenOf(const LaunchOptions& o) {

@@ -4,7 +4,7 @@
 
 #include "app/LaunchOptions.h"
 #include "app/SceneTrace.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/DebugSink.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlEnvironment.h"

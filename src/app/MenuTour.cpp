@@ -3,8 +3,8 @@
 #include "app/GameScenes.h"
 #include "items/ClsItemText.h"
 #include "online/GameGoogleManager.h"
-#include "platform/Engine.h"
-#include "platform/LocalDateTime.h"
+#include "platform/engine/Engine.h"
+#include "platform/time/LocalDateTime.h"
 #include "state/ClsData.h"
 #include "state/SaveFiles.h"
 

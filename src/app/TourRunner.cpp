@@ -1,7 +1,7 @@
 #include "app/TourRunner.h"
 
 #include "app/GameScenes.h"
-#include "platform/HeadlessHarness.h"
+#include "platform/engine/HeadlessHarness.h"
 #include "platform/sdl/SdlOffscreen.h"
 #include "screens/UiTheme.h"
 #include "state/ClsData.h"

@@ -7,7 +7,7 @@
 //
 // To add a screen: append a step to the list in TourSteps.cpp (one block per screen owner).
 
-#include "platform/Vec2.h"
+#include "platform/engine/Vec2.h"
 
 #include <functional>
 #include <optional>

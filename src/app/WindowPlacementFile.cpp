@@ -1,6 +1,6 @@
 #include "app/WindowPlacementFile.h"
 
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "board/ScoreRise.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "state/DisplayFormat.h"
 
 #include <cmath>

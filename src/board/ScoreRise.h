@@ -7,11 +7,11 @@
 // When the screen has a layer named LayerName (above the flying rescued animals), the rises are
 // drawn there, so that no flight covers a number.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
-#include "platform/Sequence.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/Vec2.h"
 
 class SceneObject;
 

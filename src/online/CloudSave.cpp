@@ -3,9 +3,9 @@
 #include "online/CloudEntries.h"
 #include "online/CloudSync.h"
 #include "online/GameGoogleManager.h"
-#include "platform/BusyFlag.h"
-#include "platform/FileWriteQueue.h"
-#include "platform/Image.h"
+#include "platform/engine/BusyFlag.h"
+#include "platform/engine/Image.h"
+#include "platform/io/FileWriteQueue.h"
 #include "state/ClsData.h"
 #include "state/Guard.h"
 

@@ -6,12 +6,12 @@
 // without one, OK starts a sign-in and the player confirms again. One live copy per menu scene,
 // reached by `instance`.
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Label.h"
-#include "platform/SceneObject.h"
-#include "platform/Sequence.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sequence.h"
 #include "state/CloudFlags.h"
 
 #include <array>

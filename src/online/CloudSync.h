@@ -13,7 +13,7 @@
 // writes its own); a payload that does not parse, or a step that fails, writes one line under
 // the step's prefix.
 
-#include "platform/Sequence.h"
+#include "platform/engine/Sequence.h"
 #include "state/CloudFlags.h"
 
 #include <memory>

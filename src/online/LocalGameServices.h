@@ -19,7 +19,7 @@
 // The leaderboard screen is drawn by the game over the current scene (LocalLeaderboardScreen).
 
 #include "online/CloudFolderFormat.h"
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <cstdint>
 #include <functional>

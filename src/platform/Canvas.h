@@ -3,9 +3,9 @@
 // y up, one unit per virtual pixel). The SDL back-end implements it for the window and for
 // offscreen surfaces; tests use a recording or measuring fake.
 
-#include "platform/Color.h"
-#include "platform/Rect.h"
-#include "platform/Vec2.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Vec2.h"
 
 #include <string_view>
 

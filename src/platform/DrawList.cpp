@@ -1,4 +1,4 @@
-#include "platform/DrawList.h"
+#include "platform/engine/DrawList.h"
 
 #include <algorithm>
 #include <cmath>

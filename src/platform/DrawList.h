@@ -4,7 +4,7 @@
 // Measurements (text widths, line heights, picture sizes) come from the canvas it stands for,
 // so that the recorded frame is exactly the one that canvas would have drawn.
 
-#include "platform/Canvas.h"
+#include "platform/engine/Canvas.h"
 
 #include <optional>
 #include <string>

@@ -8,12 +8,12 @@
 // The game's file write queue (FileWriteQueue::Game) reports its failures at the start of each
 // frame and is flushed at a scene switch, after the pause and quit notifications and at the end.
 
-#include "platform/AppEnvironment.h"
-#include "platform/AudioOutput.h"
-#include "platform/Key.h"
-#include "platform/SceneObject.h"
-#include "platform/SequenceScheduler.h"
-#include "platform/Vec2.h"
+#include "platform/engine/AppEnvironment.h"
+#include "platform/engine/AudioOutput.h"
+#include "platform/engine/Key.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SequenceScheduler.h"
+#include "platform/engine/Vec2.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "platform/Label.h"
+#include "platform/engine/Label.h"
 
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
-#include "platform/TextLayout.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>

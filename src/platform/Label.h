@@ -5,8 +5,8 @@
 // `fitWidth`: a line wider than the label is drawn smaller, down to `smallestFit` of its size,
 // and what is still too wide is cut, ending in "...".
 
-#include "platform/Color.h"
-#include "platform/Widget.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Widget.h"
 
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "online/CloudSave.h"
 #include "online/GameGoogleManager.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "refill/ClsADMgr.h"
 #include "screens/ClsLang.h"
 #include "screens/ClsPlayMenu.h"

@@ -1,8 +1,8 @@
 #include "screens/PlayKeys.h"
 
-#include "platform/Engine.h"
-#include "platform/Panel.h"
-#include "platform/Widget.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Panel.h"
+#include "platform/engine/Widget.h"
 #include "state/Guard.h"
 
 #include <algorithm>

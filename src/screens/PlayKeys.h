@@ -5,10 +5,10 @@
 // stands for, so that it does exactly what a tap there does (a popup over the board swallows it,
 // a hidden undo button takes none). Phones have no such keys: nothing changes there.
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/Key.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Key.h"
+#include "platform/engine/SceneObject.h"
 
 #include <string>
 

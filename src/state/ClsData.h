@@ -4,7 +4,7 @@
 // from the version check's worker thread, so they are atomics. Each saved record lists its
 // fields once, in stored order, in Fields() (see RecordField).
 
-#include "platform/DateTime.h"
+#include "platform/time/DateTime.h"
 #include "state/CloudFlags.h"
 #include "state/RecordField.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/GameCore.h"
 #include "app/WindowPlacementFile.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,9 +3,9 @@
 
 #include "online/CloudPayload.h"
 #include "online/OnlineMenu.h"
-#include "platform/FileWriteQueue.h"
-#include "platform/Files.h"
-#include "platform/LocalDateTime.h"
+#include "platform/io/FileWriteQueue.h"
+#include "platform/io/Files.h"
+#include "platform/time/LocalDateTime.h"
 #include "refill/ClsADMgr.h"
 #include "screens/ClsPlayMenu.h"
 #include "state/StoredRecordBounds.h"

@@ -4,11 +4,11 @@
 #include "online/LocalGameServices.h"
 
 #include "app/OnlineWiring.h"
-#include "platform/Files.h"
-#include "platform/GameServicesClient.h"
-#include "platform/HeadlessHarness.h"
-#include "platform/Label.h"
-#include "platform/WidgetBounds.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/WidgetBounds.h"
+#include "platform/io/Files.h"
+#include "platform/net/GameServicesClient.h"
 #include "screens/LocalLeaderboardScreen.h"
 
 #include <gtest/gtest.h>

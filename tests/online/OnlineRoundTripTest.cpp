@@ -6,7 +6,7 @@
 #include "online/CloudSave.h"
 #include "online/GameGoogleManager.h"
 #include "online/LocalGameServices.h"
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 #include "screens/ClsMenuClick.h"
 #include "screens/LocalLeaderboardScreen.h"
 #include "screens/MenuHarness.h"

@@ -2,7 +2,7 @@
 // again once the play settings are stored), and the settings popup's toggles, which change
 // the language for good only through the save button.
 
-#include "platform/Toggle.h"
+#include "platform/engine/Toggle.h"
 #include "screens/ClsLang.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlCanvas.h"
 
-#include "platform/TextLayout.h"
+#include "platform/engine/TextLayout.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/PixelBlender.h"

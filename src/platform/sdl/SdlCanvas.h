@@ -16,7 +16,7 @@
 // surface's pixels by the canvas itself, several pixels at a time (PixelBlender); scaled pictures
 // are scaled once per size (PictureCache); a clear that the first fill covers is left out.
 
-#include "platform/Canvas.h"
+#include "platform/engine/Canvas.h"
 #include "platform/sdl/CanvasTransform.h"
 #include "platform/sdl/DebugSink.h"
 

@@ -4,7 +4,7 @@
 // first of SDL's preferred locales, addresses open with SDL_OpenURL, debug output goes to
 // stderr, and a quit request is a flag the frame loop reads.
 
-#include "platform/AppEnvironment.h"
+#include "platform/engine/AppEnvironment.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlEventRouter.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <SDL.h>
 

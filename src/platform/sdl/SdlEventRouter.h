@@ -11,7 +11,7 @@
 // too) and go through `fingerToScreen`.
 // A touch also produces a synthetic mouse event, which is ignored so that one touch is one tap.
 
-#include "platform/Vec2.h"
+#include "platform/engine/Vec2.h"
 #include "platform/sdl/CanvasTransform.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // screen's size, with PNG screenshots. It needs no display and no video subsystem, so the tour,
 // the benchmarks and the tests run anywhere.
 
-#include "platform/Color.h"
+#include "platform/engine/Color.h"
 #include "platform/sdl/DebugSink.h"
 #include "platform/sdl/SdlCanvas.h"
 

@@ -3,9 +3,9 @@
 
 #include "platform/sdl/SdlEventRouter.h"
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/HeadlessHarness.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/HeadlessHarness.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

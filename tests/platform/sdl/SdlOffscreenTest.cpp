@@ -4,10 +4,10 @@
 
 #include "platform/sdl/SdlOffscreen.h"
 
-#include "platform/HeadlessHarness.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Panel.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Panel.h"
 #include "platform/sdl/PngFile.h"
 
 #include <SDL_ttf.h>
