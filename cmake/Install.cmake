@@ -1,12 +1,15 @@
 # Installation rules: `cmake --install build/<preset> [--prefix DIR]` puts the game in bin/,
-# its runtime assets in share/zoodrop/assets, and the desktop entry, the AppStream metainfo and
-# the icons where desktops look for them. Saves never go here: they live in the per-user data
+# its runtime assets in share/zoodrop/assets, the licences in share/doc/zoodrop/copyright, and
+# the desktop entry, the AppStream metainfo and the icons where desktops look for them. Saves never go here: they live in the per-user data
 # folder.
 include(GNUInstallDirs)
 set(ZOODROP_APP_ID example.zoodrop.ZooDrop)
 
 install(TARGETS zoodrop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${ZOODROP_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zoodrop/assets)
+
+# Debian's place for a package's licences (the package is named zoodrop).
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/desktop/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zoodrop)
 
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/desktop/zoodrop.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${ZOODROP_APP_ID}.desktop)

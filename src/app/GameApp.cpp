@@ -10,6 +10,7 @@
 #include "app/SceneTrace.h"
 #include "app/SingleCopy.h"
 #include "app/TourRunner.h"
+#include "app/WindowPlacementFile.h"
 #include "online/GameGoogleManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FramePainter.h"
@@ -100,7 +101,10 @@ int GameApp::Run(const LaunchOptions& options) {
 }
 
 int GameApp::RunWindow(const LaunchOptions& options) {
-    const SdlWindow::Settings settings = GameCore::WindowSettings(options);
+    SdlWindow::Settings settings = GameCore::WindowSettings(options);
+    const std::string dataDirectory = SdlEnvironment::DataDirectoryFor(options.dataDir);
+    const DebugSink errors = [](std::string_view line) { ErrorLine(line); };
+    settings.placement = WindowPlacementFile::Read(dataDirectory, errors);
     std::unique_ptr<SdlWindow> window;
     try {
         window = std::make_unique<SdlWindow>(settings, [](std::string_view line) { ErrorLine(line); });
@@ -145,6 +149,7 @@ int GameApp::RunWindow(const LaunchOptions& options) {
         SdlRuntime::WaitForEventSeconds(sleep - (SdlRuntime::Seconds() - sleepStart));
         slept = SdlRuntime::Seconds() - sleepStart;
     }
+    WindowPlacementFile::Write(dataDirectory, window->CurrentPlacement(), errors);
     return 0;
 }
 

@@ -20,6 +20,7 @@ SdlWindow::Settings GameCore::WindowSettings(const LaunchOptions& o) {
     settings.windowScale = o.windowScale;
     settings.assetDirectory = AssetDirectory(o);
     settings.iconPath = settings.assetDirectory + "/icons/zoodrop-256.png";
+    settings.windowClass = WindowClass;
     return settings;
 }
 

@@ -24,6 +24,9 @@ struct GameCore {
     static Vec2 ScreenOf(const LaunchOptions& o);
     static std::string AssetDirectory(const LaunchOptions& o);
     // The window for those options.
+    // The window's class: the desktop entry's StartupWMClass and the installed entry's name, so
+    // that the desktop shows the running game under the entry's name and icon.
+    static constexpr const char* WindowClass = "example.zoodrop.ZooDrop";
     static SdlWindow::Settings WindowSettings(const LaunchOptions& o);
 
     SdlEnvironment environment;

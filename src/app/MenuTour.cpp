@@ -1,6 +1,8 @@
 #include "app/MenuTour.h"
 
 #include "app/GameScenes.h"
+#include "items/ClsItemText.h"
+#include "online/GameGoogleManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/LocalDateTime.h"
 #include "state/ClsData.h"
@@ -67,6 +69,17 @@ TourSteps::Step MenuStep(Vec2 screen, const std::string& width, bool withGames, 
     return step;
 }
 
+// The user card after a few visits to the leaderboard: a long id and a long services' trace.
+void LongTraces(Engine&) {
+    ClsData::G_UserID = "googleLogin Fail =the services could not be reached in time";
+    for (int visit = 0; visit < 5; ++visit) {
+        GameGoogleManager::AppendToMsg(":: Score=0,3402, authenticated=False");
+    }
+    if (ClsItemText* counters = ClsItemText::instance.TryGet()) {
+        counters->SetUseridText();
+    }
+}
+
 } // namespace
 
 void MenuTour::AddSteps(std::vector<TourSteps::Step>& steps) {
@@ -90,5 +103,7 @@ void MenuTour::AddSteps(std::vector<TourSteps::Step>& steps) {
                      {A::Tap("BtnShop"), A::Run(CoolSomePanels), A::Wait(1.1), A::Picture("menu-shop-cooling")}));
         steps.push_back(
             MenuStep(size.screen, size.width, true, {A::Tap("BtnQuitPopup"), A::Wait(0.2), A::Picture("menu-quit")}));
+        steps.push_back(MenuStep(size.screen, size.width, true,
+                                 {A::Run(LongTraces), A::Wait(0.1), A::Picture("menu-long-traces")}));
     }
 }

@@ -38,7 +38,8 @@ int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language
     int problems = 0;
     try {
         HeadlessHarness harness(screen, step.deviceLanguage.value_or(language));
-        SdlOffscreen offscreen(screen, assetDirectory_, report_);
+        SdlOffscreen offscreen(screen, assetDirectory_, report_, SdlOffscreen::Shortcuts::On,
+                               step.windowScale.value_or(1.0f));
         Engine& engine = harness.GetEngine();
         GameScenes::RegisterAll(engine);
         engine.StartScene(step.scene);

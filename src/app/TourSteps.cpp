@@ -5,6 +5,8 @@
 #include "app/OnlineTour.h"
 #include "app/PlayTour.h"
 
+#include <algorithm>
+
 TourSteps::Action TourSteps::Action::Wait(double seconds) {
     Action a;
     a.kind = Kind::Wait;
@@ -41,6 +43,25 @@ TourSteps::Step TourSteps::AtScreen(const Step& step, Vec2 screen, const std::st
     return copy;
 }
 
+TourSteps::Step TourSteps::InWindow(const Step& step, float scale, const std::string& name) {
+    Step copy = step;
+    copy.windowScale = scale;
+    for (Action& action : copy.actions) {
+        if (action.kind == Action::Kind::Picture) {
+            action.name += "-window-" + name;
+        }
+    }
+    return copy;
+}
+
+namespace {
+bool TakesPicture(const TourSteps::Step& step, const std::string& name) {
+    return std::any_of(step.actions.begin(), step.actions.end(), [&](const TourSteps::Action& action) {
+        return action.kind == TourSteps::Action::Kind::Picture && action.name == name;
+    });
+}
+} // namespace
+
 std::vector<TourSteps::Step> TourSteps::All() {
     using A = Action;
     std::vector<Step> steps;
@@ -65,5 +86,18 @@ std::vector<TourSteps::Step> TourSteps::All() {
 
     // Play screen: fresh and continued games, flights, each item armed, game over, restart, help.
     PlayTour::AddSteps(steps);
+
+    // Scaled windows: the menu with its cards, the ranking popup and a game in progress as a
+    // window fitted to a 1600x1200 monitor (0.43) and a 390-wide phone at device-pixel ratio 3
+    // (0.8125) show them.
+    std::vector<Step> scaled;
+    for (const Step& step : steps) {
+        if (TakesPicture(step, "menu-1440") || TakesPicture(step, "menu-ranking-1440") ||
+            TakesPicture(step, "play-middle-flights-1440")) {
+            scaled.push_back(InWindow(step, 0.43f, "043"));
+            scaled.push_back(InWindow(step, 0.8125f, "081"));
+        }
+    }
+    steps.insert(steps.end(), scaled.begin(), scaled.end());
     return steps;
 }

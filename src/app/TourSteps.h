@@ -39,6 +39,8 @@ public:
         std::vector<std::string> languages{"en", "ko"};
         // The device's language; default: the step's language.
         std::optional<std::string> deviceLanguage;
+        // Drawn as a window scaled this much shows it (the picture has the window's size).
+        std::optional<float> windowScale;
 
         // Appends `more`, each picture's file name suffixed with "-" + `width` (steps that
         // render one screen at several widths).
@@ -54,6 +56,9 @@ public:
 
     // A copy of `step` on a screen of its own, each picture's file name suffixed with "-" + `width`.
     static Step AtScreen(const Step& step, Vec2 screen, const std::string& width);
+    // A copy of `step` drawn as a window at `scale` shows it, each picture's file name suffixed
+    // with "-window-" + `name`.
+    static Step InWindow(const Step& step, float scale, const std::string& name);
     // The narrowest phone screen the game is laid out for.
     static constexpr Vec2 NarrowScreen{720, 1280};
 

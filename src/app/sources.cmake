@@ -15,6 +15,7 @@ add_library(zoodrop_app STATIC
   src/app/SingleCopy.cpp
   src/app/TourRunner.cpp
   src/app/TourSteps.cpp
+  src/app/WindowPlacementFile.cpp
 )
 target_link_libraries(zoodrop_app PUBLIC zoodrop_startup zoodrop_sdl)
 zoodrop_layer(zoodrop_app)

@@ -1,27 +1,19 @@
 #include "online/CloudSave.h"
 
-#include "items/ClsItemText.h"
-#include "online/CloudPayload.h"
+#include "online/CloudEntries.h"
+#include "online/CloudSync.h"
 #include "online/GameGoogleManager.h"
+#include "platform/engine/BusyFlag.h"
 #include "platform/engine/Image.h"
 #include "platform/io/FileWriteQueue.h"
-#include "platform/io/Files.h"
-#include "platform/time/LocalDateTime.h"
 #include "state/ClsData.h"
-#include "state/ClsGameCom.h"
 #include "state/Guard.h"
-#include "state/SaveFiles.h"
-#include "state/StoredRecordBounds.h"
 #include "state/TextTable.h"
 
-#include <stdexcept>
-#include <string_view>
+#include <exception>
+#include <memory>
 
 namespace {
-
-constexpr std::string_view LoadPrefix = "CloudSave::OnSavedGameDataRead Error=";
-
-using Status = GameServicesClient::SavedGameStatus;
 
 // The popup's title and message at each moment, in the order of Moment.
 constexpr CloudSave::PopupText Texts[] = {
@@ -31,26 +23,9 @@ constexpr CloudSave::PopupText Texts[] = {
     {TextId::CloudDoneTitle, TextId::CloudLoadSucceeded}, {TextId::CloudErrorTitle, TextId::CloudLoadFailed},
 };
 
-GameServicesClient& Client() { return GameGoogleManager::Services(); }
-
-// A save file's name in the data directory without the leading slash.
-std::string_view NameOf(std::string_view file) { return file.substr(1); }
-
-std::array<std::string, 12> MakeEntryNames() {
-    std::array<std::string, 12> names{std::string(NameOf(SaveFiles::PlaySettingFile)),
-                                      std::string(NameOf(SaveFiles::GamePlayTotalFile))};
-    const std::string_view ranking = NameOf(SaveFiles::RankFile);
-    const std::size_t extension = ranking.rfind('.');
-    for (std::size_t row = 1; row <= 10; ++row) {
-        const std::string number = (row < 10 ? "0" : "") + std::to_string(row);
-        names.at(row + 1) = std::string(ranking.substr(0, extension)) + number + std::string(ranking.substr(extension));
-    }
-    return names;
-}
-
 } // namespace
 
-const std::array<std::string, 12> CloudSave::EntryNames = MakeEntryNames();
+const std::array<std::string, 12>& CloudSave::EntryNames = CloudEntries::Names();
 
 const CloudSave::PopupText& CloudSave::TextFor(Moment moment) { return Texts[static_cast<int>(moment)]; }
 
@@ -88,13 +63,13 @@ void CloudSave::SaveToCloudPopupShow() { ShowConfirmation(Moment::SaveConfirm); 
 void CloudSave::LoadFromCloudPopupShow() { ShowConfirmation(Moment::LoadConfirm); }
 
 void CloudSave::CloudStart() {
-    if (ClsData::G_CloudFlagSub == 3 || ClsData::G_CloudFlagSub == 9) {
+    if (ClsData::G_CloudFlagSub == CloudOutcome::Succeeded || ClsData::G_CloudFlagSub == CloudOutcome::Failed) {
         ShowObject(PopUpCloud, false);
         return;
     }
-    if (ClsData::G_CloudFlag == 1) {
+    if (ClsData::G_CloudFlag == CloudOperation::Save) {
         SaveToCloudStart();
-    } else if (ClsData::G_CloudFlag == 2) {
+    } else if (ClsData::G_CloudFlag == CloudOperation::Load) {
         LoadFromCloudStart();
     }
 }
@@ -110,7 +85,7 @@ void CloudSave::SaveToCloudStart() {
         return;
     }
     SetSprCloudSaveLoadingStart(true);
-    SaveToCloud();
+    StartSequence(IECloud(CloudOperation::Save), "IECloud");
 }
 
 void CloudSave::LoadFromCloudStart() {
@@ -118,7 +93,7 @@ void CloudSave::LoadFromCloudStart() {
         return;
     }
     SetSprCloudLoadLoadingStart(true);
-    LoadFromCloud();
+    StartSequence(IECloud(CloudOperation::Load), "IECloud");
 }
 
 // The common start of a save and a load: one operation at a time, and only when signed in
@@ -127,34 +102,54 @@ bool CloudSave::BeginCloudOperation(Moment running) {
     if (Cloudflag) {
         return false;
     }
-    Cloudflag = true;
     if (!CheckLogin()) {
         GameGoogleManager::instance->googleLogin();
-        Cloudflag = false;
         return false;
     }
     // The operation checks and sends the files on the disk, and a load replaces them.
     FileWriteQueue::Game().Flush();
-    CloudSaveData = FirstEntry;
     ShowTexts(running);
     BtnCloudClose->Owner().SetShown(false);
     BtnCloudOK->Owner().SetShown(false);
     return true;
 }
 
-void CloudSave::EndWithOutcome(Moment moment, std::int32_t cloudFlagSub) {
-    Cloudflag = false;
-    ClsData::G_CloudFlagSub = cloudFlagSub;
-    ShowTexts(moment);
+Sequence CloudSave::IECloud(CloudOperation operation) {
+    auto report = std::make_shared<CloudSync::Report>();
+    {
+        BusyFlag running(Cloudflag);
+        try {
+            if (operation == CloudOperation::Save) {
+                co_await CloudSync::Save(report);
+            } else {
+                co_await CloudSync::Load(report);
+            }
+        } catch (const std::exception& e) {
+            report->outcome = CloudOutcome::Failed;
+            LogMgr::Write(std::string("CloudSave::IECloud Error=") + e.what(), true, 1);
+        }
+    }
+    EndWithOutcome(operation, report->outcome);
+}
+
+void CloudSave::EndWithOutcome(CloudOperation operation, CloudOutcome outcome) {
+    const bool save = operation == CloudOperation::Save;
+    const bool succeeded = outcome == CloudOutcome::Succeeded;
+    ClsData::G_CloudFlagSub = outcome;
+    ShowTexts(save ? (succeeded ? Moment::SaveSucceeded : Moment::SaveFailed)
+                   : (succeeded ? Moment::LoadSucceeded : Moment::LoadFailed));
     BtnCloudClose->Owner().SetShown(true);
     BtnCloudOK->Owner().SetShown(true);
-    ShowOutcomeMark(cloudFlagSub == 3);
-    if (moment == Moment::SaveSucceeded || moment == Moment::SaveFailed) {
+    ShowOutcomeMark(succeeded);
+    if (save) {
         SetSprCloudSaveLoadingStart(false);
         SetSprCloudSaveMsgStart(true);
     } else {
         SetSprCloudLoadLoadingStart(false);
         SetSprCloudLoadMsgStart(true);
+        if (succeeded && ShowLoadedData) {
+            ShowLoadedData();
+        }
     }
 }
 
@@ -167,237 +162,9 @@ void CloudSave::ShowOutcomeMark(bool succeeded) {
     }
 }
 
-void CloudSave::SaveToCloud() {
-    for (;;) {
-        if (CloudSaveData == StopWithError) {
-            EndWithOutcome(Moment::SaveFailed, 9);
-            return;
-        }
-        if (CloudSaveData >= AllEntriesDone) {
-            EndWithOutcome(Moment::SaveSucceeded, 3);
-            return;
-        }
-        const std::string name = GetFileName();
-        if (!name.empty()) {
-            OpenSavedGame(name, true);
-            return;
-        }
-    }
-}
+bool CloudSave::FileCheck(const std::string& Fnm) { return CloudSync::LocalFileExists(Fnm); }
 
-void CloudSave::LoadFromCloud() {
-    if (CloudSaveData == StopWithError) {
-        EndWithOutcome(Moment::LoadFailed, 9);
-        return;
-    }
-    if (CloudSaveData >= AllEntriesDone) {
-        EndWithOutcome(Moment::LoadSucceeded, 3);
-        ClsGameCom::FilePlaySettingSave();
-        ClsGameCom::FileGamePlayTotalSave();
-        ClsGameCom::FileRankSave();
-        if (ShowLoadedData) {
-            ShowLoadedData();
-        }
-        return;
-    }
-    OpenSavedGame(GetFileNameLoad(), false);
-}
-
-std::string CloudSave::GetFileName() {
-    const std::int32_t entry = CloudSaveData++;
-    if (entry < FirstEntry || entry >= AllEntriesDone) {
-        return {};
-    }
-    const std::string& name = EntryNames.at(static_cast<std::size_t>(entry - 1));
-    if (entry <= 2) {
-        return FileCheck(name) ? name : std::string();
-    }
-    return name;
-}
-
-std::string CloudSave::GetFileNameLoad() {
-    const std::int32_t entry = CloudSaveData++;
-    if (entry < FirstEntry || entry >= AllEntriesDone) {
-        return {};
-    }
-    return EntryNames.at(static_cast<std::size_t>(entry - 1));
-}
-
-bool CloudSave::FileCheck(const std::string& Fnm) {
-    bool exists = false;
-    Guarded("CloudSave::FileCheck=",
-            [&] { exists = Files::Exists(ClsData::G_RootPAthpersistentDataPath + "/" + Fnm); });
-    return exists;
-}
-
-bool CloudSave::CheckLogin() { return Client().IsAuthenticated(); }
-
-void CloudSave::OpenSavedGame(const std::string& filename, bool bSave) {
-    Handle<CloudSave> self = Self<CloudSave>();
-    try {
-        Client().OpenWithAutomaticConflictResolution(
-            filename, GameServicesClient::DataSource::ReadCacheOrNetwork,
-            GameServicesClient::ConflictResolution::UseLongestPlaytime,
-            [self, bSave](Status status, const GameServicesClient::SavedGame& game) {
-                if (CloudSave* cloud = self.TryGet()) {
-                    if (bSave) {
-                        cloud->OnSavedGameOpenedToSave(status, game);
-                    } else {
-                        cloud->OnSavedGameOpenedToRead(status, game);
-                    }
-                }
-            });
-    } catch (...) {
-        // The request itself failed: no log line, the running operation ends through its loop.
-        CloudSaveData = StopWithError;
-        if (bSave) {
-            SaveToCloud();
-        } else {
-            LoadFromCloud();
-        }
-    }
-}
-
-void CloudSave::OnSavedGameOpenedToSave(Status status, const GameServicesClient::SavedGame& game) {
-    const bool done = Guarded("CloudSave::OnSavedGameOpenedToSave=", [&] {
-        if (status != Status::Success) {
-            CloudSaveData = StopWithError;
-            SaveToCloud();
-            return;
-        }
-        const std::string json = JsonForEntry(CloudSaveData);
-        if (!json.empty()) {
-            const auto now = LocalDateTime::Now();
-            const auto playtime =
-                std::chrono::milliseconds(LocalDateTime::TimeOfDay(now) / (DateTime::TicksPerSecond / 1000));
-            SaveGame(game, StringToBytes(json), playtime);
-        } else {
-            SaveToCloud();
-        }
-    });
-    if (!done) {
-        CloudSaveData = StopWithError;
-        SaveToCloud();
-    }
-}
-
-void CloudSave::SaveGame(const GameServicesClient::SavedGame& game, std::vector<std::uint8_t> savedData,
-                         std::chrono::milliseconds totalPlaytime) {
-    const bool done = Guarded("CloudSave::SaveGame=", [&] {
-        GameServicesClient::MetadataUpdate update;
-        update.playedTime = totalPlaytime;
-        update.description =
-            "Saved game at " + LocalDateTime::Format(LocalDateTime::Now(), LocalDateTime::GeneralPattern);
-        Handle<CloudSave> self = Self<CloudSave>();
-        Client().CommitUpdate(game, update, std::move(savedData),
-                              [self](Status status, const GameServicesClient::SavedGame& written) {
-                                  if (CloudSave* cloud = self.TryGet()) {
-                                      cloud->OnSavedGameWritten(status, written);
-                                  }
-                              });
-    });
-    if (!done) {
-        CloudSaveData = StopWithError;
-        SaveToCloud();
-    }
-}
-
-void CloudSave::OnSavedGameWritten(Status status, const GameServicesClient::SavedGame&) {
-    const bool done = Guarded("CloudSave::OnSavedGameWritten=", [&] {
-        if (status != Status::Success) {
-            CloudSaveData = StopWithError;
-        }
-        SaveToCloud();
-    });
-    if (!done) {
-        CloudSaveData = StopWithError;
-        SaveToCloud();
-    }
-}
-
-void CloudSave::OnSavedGameOpenedToRead(Status status, const GameServicesClient::SavedGame& game) {
-    const bool done = Guarded("CloudSave::OnSavedGameOpenedToRead Error=", [&] {
-        if (status == Status::Success) {
-            LoadGameData(game);
-            return;
-        }
-        ClsItemText::instance->SetUseridText();
-        CloudSaveData = StopWithError;
-        LoadFromCloud();
-    });
-    if (!done) {
-        CloudSaveData = StopWithError;
-        LoadFromCloud();
-    }
-}
-
-void CloudSave::LoadGameData(const GameServicesClient::SavedGame& game) {
-    const bool done = Guarded("CloudSave::LoadGameData Error=", [&] {
-        Handle<CloudSave> self = Self<CloudSave>();
-        Client().ReadBinaryData(game, [self](Status status, const std::vector<std::uint8_t>& data) {
-            if (CloudSave* cloud = self.TryGet()) {
-                cloud->OnSavedGameDataRead(status, data);
-            }
-        });
-    });
-    if (!done) {
-        CloudSaveData = StopWithError;
-        LoadFromCloud();
-    }
-}
-
-void CloudSave::OnSavedGameDataRead(Status status, const std::vector<std::uint8_t>& data) {
-    const bool done = Guarded(LoadPrefix, [&] {
-        if (status != Status::Success) {
-            CloudSaveData = StopWithError;
-            LoadFromCloud();
-            return;
-        }
-        // An empty saved game was never written (a save skips the settings and the totals
-        // without their local files): that record stays as it is.
-        if (!data.empty()) {
-            ReplaceRecordForEntry(CloudSaveData, BytesToString(data));
-        }
-        LoadFromCloud();
-    });
-    if (!done) {
-        CloudSaveData = StopWithError;
-        LoadFromCloud();
-    }
-}
-
-std::string CloudSave::JsonForEntry(std::int32_t entryPlusOne) {
-    if (entryPlusOne == 2) {
-        return CloudPayload::Write(ClsData::PlaySetting);
-    }
-    if (entryPlusOne == 3) {
-        return CloudPayload::Write(ClsData::GamePlayTotal);
-    }
-    if (entryPlusOne >= 4 && entryPlusOne <= 13) {
-        return CloudPayload::Write(ClsData::GameRankCurr.at(static_cast<std::size_t>(entryPlusOne - 4)));
-    }
-    return {};
-}
-
-void CloudSave::ReplaceRecordForEntry(std::int32_t entryPlusOne, const std::string& json) {
-    if (entryPlusOne == 2) {
-        ClsData::PlaySetting = CloudPayload::ReadPlaySetting(json);
-    } else if (entryPlusOne == 3) {
-        ClsData::GamePlayInfoS totals = CloudPayload::ReadGamePlayInfo(json);
-        LogCorrection(LoadPrefix, StoredRecordBounds::BoundTotals(totals));
-        ClsData::GamePlayTotal = std::move(totals);
-    } else if (entryPlusOne >= 4 && entryPlusOne <= 13) {
-        ClsData::GameRankInfo row = CloudPayload::ReadRankInfo(json);
-        LogCorrection(LoadPrefix, StoredRecordBounds::BoundRankRow(row));
-        ClsData::GameRankCurr.at(static_cast<std::size_t>(entryPlusOne - 4)) = row;
-    } else {
-        throw std::out_of_range("no record for cloud entry " + std::to_string(entryPlusOne - 1));
-    }
-}
-
-std::vector<std::uint8_t> CloudSave::StringToBytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-std::string CloudSave::BytesToString(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+bool CloudSave::CheckLogin() { return GameGoogleManager::Services().IsAuthenticated(); }
 
 void CloudSave::SetSprCloudSaveLoadingStart(bool flag) {
     Guarded("CloudSave::SetSprCloudSaveLoadingStart Error=", [&] { ShowObject(CloudLoading, flag); });

@@ -97,6 +97,19 @@ void GameGoogleManager::LoadLeaderBoardScore() {
     });
 }
 
+void GameGoogleManager::AppendToMsg(std::string_view text) {
+    std::string& msg = ClsData::G_msg;
+    msg += text;
+    if (msg.size() <= MsgKept) {
+        return;
+    }
+    std::size_t cut = msg.size() - MsgKept;
+    while (cut < msg.size() && (static_cast<unsigned char>(msg[cut]) & 0xC0u) == 0x80u) {
+        ++cut; // not inside a character
+    }
+    msg.erase(0, cut);
+}
+
 void GameGoogleManager::ReportLeaderBoardScore() {
     GameServicesClient& client = Services();
     if (ClsData::G_leaderboard_score >= ClsData::G_Top_score || !client.IsAuthenticated()) {
@@ -104,10 +117,10 @@ void GameGoogleManager::ReportLeaderBoardScore() {
     }
     client.ReportScore(ScoreToReport(ClsData::G_Top_score), LeaderboardId(), [](bool success) {
         if (success) {
-            ClsData::G_msg += " ReportScore Success";
+            AppendToMsg(" ReportScore Success");
             ClsData::G_leaderboard_score = ClsData::G_Top_score; // so the same score is not reported twice
         } else {
-            ClsData::G_msg += " ReportScore Fail";
+            AppendToMsg(" ReportScore Fail");
         }
     });
 }
@@ -116,11 +129,10 @@ void GameGoogleManager::ShowLeaderboardUI() {
     GameServicesClient& client = Services();
     // The leaderboard screen speaks the game's language, whatever the device's is.
     client.SetDisplayLanguage(ClsData::PlaySetting.LangSelect == 1 ? "ko" : "en");
-    ClsData::G_msg +=
-        ":: Score=" + GeneralNumber(ClsData::G_leaderboard_score) + "," + GeneralNumber(ClsData::G_Top_score);
-    ClsData::G_msg += std::string(", authenticated=") + (client.GetLocalPlayer().authenticated ? "True" : "False");
+    AppendToMsg(":: Score=" + GeneralNumber(ClsData::G_leaderboard_score) + "," + GeneralNumber(ClsData::G_Top_score));
+    AppendToMsg(std::string(", authenticated=") + (client.GetLocalPlayer().authenticated ? "True" : "False"));
     if (client.IsAuthenticated()) {
-        ClsData::G_msg += "Show Start";
+        AppendToMsg("Show Start");
         client.ShowLeaderboardUI();
         return;
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class Engine;
 struct OnlineSettings;
@@ -31,6 +32,11 @@ public:
     void LoadLeaderBoardScore();
     void ReportLeaderBoardScore();
     void ShowLeaderboardUI();
+
+    // How much of the services' trace G_msg keeps: its newest characters.
+    static constexpr std::size_t MsgKept = 300;
+    // Appends to G_msg, then drops its oldest part beyond MsgKept (at a character's start).
+    static void AppendToMsg(std::string_view text);
 
     // The installed client; when the app installed none, the local client of the online
     // settings is installed first.

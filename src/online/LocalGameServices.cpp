@@ -304,18 +304,50 @@ void LocalGameServices::ShowLeaderboardUI() {
     }
 }
 
+void LocalGameServices::RequirePlainFolders(const std::string& directory) const {
+    // Each folder from the cloud folder down to `directory`: the cloud folder itself may be a
+    // link (to a synced folder), nothing below it may, so that no save lands outside it.
+    const fs::path root(settings_.cloudDirectory);
+    const fs::path relative = fs::path(directory).lexically_relative(root);
+    fs::path at = root;
+    for (const fs::path& part : relative) {
+        at /= part;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(at, error);
+        if (status.type() == fs::file_type::not_found) {
+            return;
+        }
+        if (error) {
+            throw std::system_error(error, "cannot look at " + at.string());
+        }
+        if (fs::is_symlink(status) || !fs::is_directory(status)) {
+            throw std::runtime_error(at.string() + " is not a plain folder");
+        }
+    }
+}
+
 std::vector<LocalGameServices::Version> LocalGameServices::ReadVersions(const std::string& name) {
     std::vector<Version> versions;
     const std::string directory = SavesDirectory(name);
+    RequirePlainFolders(directory);
     std::error_code error;
-    if (!fs::exists(directory, error)) {
-        return versions;
+    if (fs::symlink_status(directory, error).type() == fs::file_type::not_found) {
+        return versions; // never saved
     }
     std::vector<std::string> files;
+    std::size_t unusable = 0;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         const fs::path& path = it->path();
-        if (path.extension() == ".json" && it->is_regular_file(error)) {
+        if (path.extension() != ".json") {
+            continue;
+        }
+        std::error_code kind;
+        if (it->symlink_status(kind).type() == fs::file_type::regular) {
             files.push_back(path.filename().string());
+        } else {
+            // A link, a folder, a pipe or a device: never read (a pipe would block, a device not end).
+            Log("LocalGameServices::ReadVersions Error=skipped " + path.string() + ": not a plain file");
+            ++unusable;
         }
     }
     if (error) {
@@ -333,11 +365,19 @@ std::vector<LocalGameServices::Version> LocalGameServices::ReadVersions(const st
             Version version;
             static_cast<CloudFolderFormat::SavedVersion&>(version) =
                 CloudFolderFormat::ReadVersion(ReadBounded(path, MaxVersionFileBytes));
+            if (version.data.empty()) {
+                throw std::runtime_error("it holds no data"); // a commit always sends some
+            }
             version.fileName = file;
             versions.push_back(std::move(version));
         } catch (const std::exception& e) {
             Log("LocalGameServices::ReadVersions Error=skipped " + path + ": " + e.what());
+            ++unusable;
         }
+    }
+    // Versions there but none readable: the saved game is damaged, not new.
+    if (versions.empty() && unusable > 0) {
+        throw std::runtime_error("no readable version of " + name + " (" + std::to_string(unusable) + " unusable)");
     }
     return versions;
 }
@@ -407,7 +447,6 @@ void LocalGameServices::OpenWithAutomaticConflictResolution(const std::string& n
     }
     const std::int64_t token = nextToken_++;
     SavedGame game{name, open.chosen.description, std::chrono::milliseconds(open.chosen.playedTimeMs), token};
-    Debug("opened " + name + " (" + std::to_string(versions.size()) + " versions)");
     openGames_.emplace(token, std::move(open));
     answer(SavedGameStatus::Success, std::move(game));
 }
@@ -448,6 +487,7 @@ void LocalGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate
     version.data = std::move(data);
     const std::string directory = SavesDirectory(open.name);
     try {
+        RequirePlainFolders(directory);
         Files::CreateDirectories(directory);
         WriteText(InDirectory(directory, version.fileName), CloudFolderFormat::WriteVersion(version));
     } catch (const std::exception& e) {
@@ -465,7 +505,6 @@ void LocalGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate
         }
     }
     open.resolvedFiles = {version.fileName};
-    Debug("committed " + open.name + " (" + std::to_string(version.data.size()) + " bytes)");
     SavedGame result{open.name, version.description, std::chrono::milliseconds(version.playedTimeMs), game.token};
     open.chosen = std::move(version);
     answer(SavedGameStatus::Success, std::move(result));

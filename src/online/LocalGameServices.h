@@ -12,7 +12,10 @@
 //
 // Opening a saved game with several versions (written on different machines) resolves the
 // conflict by the requested rule (the longest played time for the game); the next commit
-// replaces this machine's version and removes the versions that the open resolved.
+// replaces this machine's version and removes the versions that the open resolved. A saved game
+// whose versions are all unreadable (damaged, or a link, pipe or folder in place of a file) is
+// answered with an error, never as a new empty game; no save follows a link below the cloud
+// folder.
 // The leaderboard screen is drawn by the game over the current scene (LocalLeaderboardScreen).
 
 #include "online/CloudFolderFormat.h"
@@ -102,7 +105,12 @@ private:
     std::string PlayerDirectory() const;
     std::string SavesDirectory(const std::string& name) const;
     std::string LeaderboardFile(const std::string& leaderboardId) const;
+    // The readable versions of a saved game (none: never saved). Throws when the game's folder
+    // is not a plain folder, or when it holds versions and none of them can be read.
     std::vector<Version> ReadVersions(const std::string& name);
+    // Throws unless every folder below the cloud folder on the way to `directory` that exists is
+    // a plain folder, not a link.
+    void RequirePlainFolders(const std::string& directory) const;
     const OpenGame* FindOpen(const SavedGame& game) const;
 
     Settings settings_;

@@ -1,8 +1,10 @@
 # Sign-in, leaderboard, cloud save and the game-services clients.
 add_library(zoodrop_online STATIC
+  src/online/CloudEntries.cpp
   src/online/CloudPayload.cpp
   src/online/CloudFolderFormat.cpp
   src/online/CloudSave.cpp
+  src/online/CloudSync.cpp
   src/online/ClsRankLeaderBoardOpen.cpp
   src/online/GameGoogleManager.cpp
   src/online/LocalGameServices.cpp

@@ -84,25 +84,25 @@ void ClsMenuClick::BtnSaveSetting() {
 }
 
 void ClsMenuClick::SaveToCloudPopupShow() {
-    ClsData::G_CloudFlag = 1;
-    ClsData::G_CloudFlagSub = 1;
+    ClsData::G_CloudFlag = CloudOperation::Save;
+    ClsData::G_CloudFlagSub = CloudOutcome::Confirming;
     CloudSave::instance->SaveToCloudPopupShow();
 }
 
 void ClsMenuClick::LoadFromCloudPopupShow() {
-    ClsData::G_CloudFlag = 2;
-    ClsData::G_CloudFlagSub = 1;
+    ClsData::G_CloudFlag = CloudOperation::Load;
+    ClsData::G_CloudFlagSub = CloudOutcome::Confirming;
     CloudSave::instance->LoadFromCloudPopupShow();
 }
 
 void ClsMenuClick::CloudPopupHide() {
     // A finished cloud load reloads the menu so that every label shows the loaded data.
-    if (ClsData::G_CloudFlag == 2 && ClsData::G_CloudFlagSub == 3) {
+    if (ClsData::G_CloudFlag == CloudOperation::Load && ClsData::G_CloudFlagSub == CloudOutcome::Succeeded) {
         GetEngine().LoadScene(SceneNames::Menu);
     }
     ClsPlayMenu::instance->SetMenuTopScore();
-    ClsData::G_CloudFlag = 0;
-    ClsData::G_CloudFlagSub = 0;
+    ClsData::G_CloudFlag = CloudOperation::None;
+    ClsData::G_CloudFlagSub = CloudOutcome::Idle;
     CloudSave::instance->SaveToCloudPopupHide();
 }
 

@@ -15,14 +15,16 @@ void MenuCaptions::Update() {
     }
 }
 
-void MenuCaptions::Add(Label& label, TextId text) { captions.push_back({label.Self<Label>(), text}); }
+void MenuCaptions::Add(Label& label, TextId text, std::string suffix) {
+    captions.push_back({label.Self<Label>(), text, std::move(suffix)});
+}
 
 void MenuCaptions::Apply() {
     appliedLanguage_ = ClsData::PlaySetting.LangSelect;
     const TextLanguage language = TextTable::Of(appliedLanguage_);
     for (const Caption& caption : captions) {
         if (Label* label = caption.label.TryGet()) {
-            label->text = TextTable::Get(caption.text, language);
+            label->text = std::string(TextTable::Get(caption.text, language)) + caption.suffix;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/Label.h"
 #include "state/TextId.h"
 
+#include <string>
 #include <vector>
 
 class MenuCaptions : public Component {
@@ -19,12 +20,13 @@ public:
     struct Caption {
         Handle<Label> label;
         TextId text;
+        std::string suffix; // written after the text in either language (the about line's version)
     };
     std::vector<Caption> captions;
 
     void OnCreate() override;
     void Update() override;
-    void Add(Label& label, TextId text);
+    void Add(Label& label, TextId text, std::string suffix = {});
     // Writes every caption in the language of LangSelect (1 Korean, anything else English).
     void Apply();
 

@@ -220,6 +220,11 @@ SceneObject& BuildBottomLeft(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, 
             .Self<Label>();
     counters.msg =
         UiKit::AddLabel(block, "msg", {615, 80}, {670, 76}, "", 60, UiTheme::Text, Label::HAlign::Left).Self<Label>();
+    // The id, the score and the services' trace grow with what the services say: each stays
+    // inside the card, smaller or cut.
+    for (const Handle<Label>& label : {counters.txtLeaderBaordScore, counters.userid, counters.msg}) {
+        label->fitWidth = true;
+    }
     return block;
 }
 
@@ -322,6 +327,13 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
 
     AddCaptionButton(captions, card, "BtnSaveSetting", {0, -660}, {620, 170}, TextId::SaveSettings,
                      Call(click, &ClsMenuClick::BtnSaveSetting), UiTheme::Primary, UiTheme::HeadingSize);
+
+    // About: the game's version, for a player's report.
+    Engine* engine = Engine::CurrentOrNull();
+    const std::string version = engine != nullptr ? engine->Environment().AppVersion() : std::string();
+    Label& about = UiKit::AddLabel(card, "AboutText", {0, -800}, {1000, 60}, English(TextId::AboutVersion) + version,
+                                   UiTheme::SmallSize, UiTheme::TextMuted, Label::HAlign::Centre);
+    captions.Add(about, TextId::AboutVersion, version);
     menu.PopUPSetting = popup.Ref();
     return popup;
 }

@@ -5,6 +5,7 @@
 #include "board/CellAniMgr.h"
 #include "board/CellAniMove.h"
 #include "board/ClsPlay.h"
+#include "board/ScoreRise.h"
 #include "items/ClsItemPopupMgr.h"
 #include "items/ClsItemText.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +14,7 @@
 #include "screens/ClsPlayClick.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
+#include "screens/PlayKeys.h"
 #include "screens/PlayScene.h"
 #include "screens/PlayTexts.h"
 #include "screens/UiKit.h"
@@ -491,6 +493,7 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen) {
     ClsPlayClick& clickObj = root.AddChild("ClsPlayClick").AddComponent<ClsPlayClick>();
     const Handle<ClsPlayClick> click = clickObj.Self<ClsPlayClick>();
     root.AddChild("ClsEscPlay").AddComponent<ClsEscPlay>();
+    root.AddChild("PlayKeys").AddComponent<PlayKeys>();
 
     SceneObject& area = root.FindOrThrow("ImgPlay");
     area.SetLocalPosition(BoardAreaPosition(screen));
@@ -499,6 +502,7 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen) {
     AddUndoButton(area, root, click, screenObj);
     AddItemBar(area, root, click);
     AddFlightLayer(area, root);
+    UiKit::AddObject(area, ScoreRise::LayerName, {0, 0}); // the rising scores, over the flights
     AddTopBar(root, screen, click, screenObj);
 
     SceneObject& layer = UiKit::AddObject(root, "PanPopUP", {0, 0});

@@ -5,6 +5,7 @@ add_library(zoodrop_screens STATIC
   src/screens/ClsMenuClick.cpp
   src/screens/ClsMusicMgr.cpp
   src/screens/ClsPlayClick.cpp
+  src/screens/PlayKeys.cpp
   src/screens/ClsPlayHelp.cpp
   src/screens/ClsPlayMenu.cpp
   src/screens/ClsPlayObj.cpp

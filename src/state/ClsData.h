@@ -5,6 +5,7 @@
 // fields once, in stored order, in Fields() (see RecordField).
 
 #include "platform/time/DateTime.h"
+#include "state/CloudFlags.h"
 #include "state/RecordField.h"
 
 #include <atomic>
@@ -137,8 +138,8 @@ public:
     static double G_leaderboard_score;
     static std::string G_UserID;
     static std::string G_msg;
-    static std::int32_t G_CloudFlag;
-    static std::int32_t G_CloudFlagSub;
+    static CloudOperation G_CloudFlag;
+    static CloudOutcome G_CloudFlagSub;
     static std::atomic<bool> VerFlag;
     static std::atomic<std::int32_t> VerKind;
     static bool IsShowDebug;

@@ -47,6 +47,7 @@ enum class TextId : std::uint8_t {
     SaveToCloud,
     LoadFromCloud,
     SaveSettings,
+    AboutVersion,
     RankingTitle,
     OnlineBest,
     ItemRefillTitle,

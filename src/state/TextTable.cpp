@@ -69,6 +69,7 @@ constexpr std::array<Entry, TextIdCount> Entries = {{
     {TextId::SaveToCloud, "클라우드 저장", "Save to cloud"},
     {TextId::LoadFromCloud, "클라우드 불러오기", "Load from cloud"},
     {TextId::SaveSettings, "저장", "Save"},
+    {TextId::AboutVersion, "ZooDrop 버전 ", "ZooDrop version "},
     {TextId::RankingTitle, "랭킹", "Ranking"},
     {TextId::OnlineBest, "온라인 최고 기록", "Online best"},
     {TextId::ItemRefillTitle, "아이템 충전", "Item Refill"},

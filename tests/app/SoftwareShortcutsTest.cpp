@@ -30,12 +30,14 @@
 
 namespace {
 
-// One engine drawn on two offscreen canvases of the same size, with and without the shortcuts.
+// One engine drawn on two offscreen canvases of the same size, with and without the shortcuts;
+// `scale` draws both scaled as a window does (where the surface shortcuts are off, but the painter
+// still leaves out what is covered).
 class TwoWays {
 public:
-    explicit TwoWays(Vec2 screen)
-        : fast_(screen, ZOODROP_TEST_ASSET_DIR, {}, SdlOffscreen::Shortcuts::On),
-          plain_(screen, ZOODROP_TEST_ASSET_DIR, {}, SdlOffscreen::Shortcuts::Off) {}
+    explicit TwoWays(Vec2 screen, float scale = 1.0f)
+        : fast_(screen, ZOODROP_TEST_ASSET_DIR, {}, SdlOffscreen::Shortcuts::On, scale),
+          plain_(screen, ZOODROP_TEST_ASSET_DIR, {}, SdlOffscreen::Shortcuts::Off, scale) {}
 
     // The game's way (the painter's whole frame: covered drawings left out or cut, shortcuts on)
     // against every widget drawn through the renderer's own calls.
@@ -67,7 +69,7 @@ struct ShortcutsTest : ::testing::Test {
 };
 
 // Runs one tour step in English and compares each of its pictures.
-void CompareStep(const TourSteps::Step& step, int& compared) {
+void CompareStep(const TourSteps::Step& step, int& compared, float scale = 1.0f) {
     const Vec2 screen = step.screen.value_or(Vec2{1440, 2560});
     ClsData::ResetToInitialValues();
     ClsData::PlaySetting.LangSelect = 0;
@@ -77,7 +79,7 @@ void CompareStep(const TourSteps::Step& step, int& compared) {
     Engine& engine = harness.GetEngine();
     GameScenes::RegisterAll(engine);
     engine.StartScene(step.scene);
-    TwoWays canvases(screen);
+    TwoWays canvases(screen, step.windowScale.value_or(scale));
     for (const TourSteps::Action& action : step.actions) {
         switch (action.kind) {
         case TourSteps::Action::Kind::Wait:
@@ -104,6 +106,22 @@ TEST_F(ShortcutsTest, TheTourMenuAndPlayPicturesAreTheSameWithAndWithoutThem) {
     for (const TourSteps::Step& step : TourSteps::All()) {
         if (step.scene == GameScenes::Menu || step.scene == GameScenes::Play) {
             CompareStep(step, compared);
+        }
+    }
+    EXPECT_GE(compared, 60);
+}
+
+// The scales a window takes (0.25 up to 1, fitted to the monitor) and those of the browser at
+// device-pixel ratio 3 (a 360- or 390-wide phone shows the 1440-wide screen at 0.75 or 0.8125).
+// Each tour picture is compared at one of them in turn, so that every scale meets menus, popups
+// and the play screen.
+TEST_F(ShortcutsTest, TheTourPicturesAreTheSameWithAndWithoutThemInScaledWindows) {
+    constexpr float Scales[] = {0.25f, 0.43f, 0.6f, 0.75f, 0.8125f};
+    int compared = 0;
+    std::size_t next = 0;
+    for (const TourSteps::Step& step : TourSteps::All()) {
+        if (step.scene == GameScenes::Menu || step.scene == GameScenes::Play) {
+            CompareStep(step, compared, Scales[next++ % std::size(Scales)]);
         }
     }
     EXPECT_GE(compared, 60);

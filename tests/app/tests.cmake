@@ -1,6 +1,7 @@
 # The app around the engine: command line, scene trace, tour.
 zoodrop_add_test(NAME test_app LABEL app
   SOURCES
+    tests/app/DesktopTest.cpp
     tests/app/LaunchOptionsTest.cpp
     tests/app/FrameLoopTest.cpp
     tests/app/SoftwareShortcutsTest.cpp

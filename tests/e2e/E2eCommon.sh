@@ -43,14 +43,15 @@ click_canvas() {
   xdotool mousemove --window "$window" "$wx" "$wy" click 1
   sleep "${3:-0.4}"
 }
-# Starts a run of the game (English device) and brings it to the menu; the start panel opens
-# 2 s after the logo scene. Each run writes its trace anew; earlier ones go to trace.all.
-# Arguments are more VAR=value settings of the game's environment (LD_PRELOAD=..., say).
+# Starts a run of the game (English device, with the flags in the array game_args if set) and
+# brings it to the menu; the start panel opens 2 s after the logo scene. Each run writes its trace
+# anew; earlier ones go to trace.all. Arguments are more VAR=value settings of the game's
+# environment (LD_PRELOAD=..., say).
 start_to_menu() {
   [ -f "$work/trace" ] && cat "$work/trace" >>"$work/trace.all"
   rm -f "$work/trace"
   env "$@" LANG=en_US.UTF-8 LANGUAGE=en SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --trace "$work/trace" \
-    --window-scale 0.25 >>"$work/game.log" 2>&1 &
+    --window-scale 0.25 ${game_args[@]+"${game_args[@]}"} >>"$work/game.log" 2>&1 &
   pid=$!
   window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
   [ -n "$window" ] || fail "no window appeared"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end: the real game in a real window under Xvfb. A click on the start panel at about
-# 1 s does nothing; clicks after 2 s load the menu scene. The outcome is read from outside the
-# process through the scene trace (--trace FILE). Skips (exit 77) when xvfb-run or xdotool are
-# missing.
+# 1 s does nothing; clicks after 2 s load the menu scene; the window carries the desktop entry's
+# class, and the next start opens it where and as large as it was left. The outcome is read from
+# outside the process through the scene trace (--trace FILE) and xdotool. Skips (exit 77) when
+# xvfb-run or xdotool are missing.
 #
 # usage: LogoStartTest.sh ZOODROP_BINARY
 set -euo pipefail
@@ -54,6 +55,12 @@ if [ "${1:-}" = "--inside-display" ]; then
   done
   grep -qx "scene GameMenu" "$work/trace" || fail "the menu scene did not load after the start click"
 
+  # The desktop entry names the window's class; the window is moved and resized before the end.
+  xdotool search --class example.zoodrop.ZooDrop | grep -qx "$window" ||
+    fail "the window's class is not the desktop entry's StartupWMClass"
+  xdotool windowmove "$window" 37 53 windowsize "$window" 300 533
+  sleep 0.5
+
   kill -TERM "$pid"
   for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || break
@@ -66,6 +73,19 @@ if [ "${1:-}" = "--inside-display" ]; then
   wait "$pid" || status=$?
   trap - EXIT
   [ "$status" -eq 0 ] || { cat "$work/game.log" >&2; fail "the game exited with status $status"; }
+
+  # The next start (no --window-scale) opens the window where and as large as it was.
+  SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" >>"$work/game.log" 2>&1 &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || fail "no window appeared the second time"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$X,$Y,$WIDTH,$HEIGHT" = "37,53,300,533" ] || fail "the window came back at $X,$Y, $WIDTH x $HEIGHT"
+  kill -TERM "$pid"
+  wait "$pid" || true
+  trap - EXIT
   echo "PASS: trace: $(tr '\n' ' ' <"$work/trace")"
   exit 0
 fi

@@ -31,3 +31,7 @@ add_test(NAME e2e_stored_turns
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/StoredTurnsTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>
           $<TARGET_FILE:zoodrop_rename_fault_shim>)
 set_tests_properties(e2e_stored_turns PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL ON)
+
+add_test(NAME e2e_cloud_load
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/CloudLoadTest.sh $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save>)
+set_tests_properties(e2e_cloud_load PROPERTIES LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL ON)

@@ -14,7 +14,9 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -41,6 +43,17 @@ std::vector<ClsData::GameRankInfo> StoredRanking() {
         rows.emplace_back(10 - i, 10000 - 1000 * i, 12 - i, i == 0, MenuHarness::At(2026, 1, 1 + i, 8, 0, 0));
     }
     return rows;
+}
+
+// Every save file of a data folder and its bytes (not the error log).
+std::map<std::string, std::vector<std::uint8_t>> FolderBytes(const std::string& folder) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().filename().string().rfind("ErrorLog", 0) != 0) {
+            files[entry.path().filename().string()] = Files::ReadAll(entry.path().string(), 1u << 20);
+        }
+    }
+    return files;
 }
 
 struct CloudSaveTest : ::testing::Test {
@@ -100,7 +113,7 @@ TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRankin
     online.Settle();
 
     EXPECT_EQ(online.Opened().size(), 12u);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
     EXPECT_EQ(online.Title(), "Load Cloud OK");
     EXPECT_EQ(online.Message(), "Saved the cloud data.");
     EXPECT_FALSE(online.Shown("CloudLoading"));
@@ -119,11 +132,11 @@ TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRankin
     // OK after the outcome only hides the popup; Close resets the flags without a reload.
     ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
     EXPECT_FALSE(online.Shown("PopUpCloud"));
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
     online.Click().CloudPopupHide();
     online.Step(2);
-    EXPECT_EQ(ClsData::G_CloudFlag, 0);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 0);
+    EXPECT_EQ(ClsData::G_CloudFlag, CloudOperation::None);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Idle);
     EXPECT_TRUE(online.scenesLoaded.empty()) << "no reload after a save";
 
     // A new install: no local data, a new run of the app.
@@ -132,7 +145,7 @@ TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRankin
     online.Start();
     EXPECT_EQ(ClsData::GameRankCurr[0].Score, 0);
     Load();
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
     EXPECT_EQ(online.Title(), "Load Cloud OK");
     EXPECT_EQ(online.Message(), "Loaded the cloud's data.");
     ClsData::PlaySettingStru expectedSettings = StoredSettings();
@@ -161,7 +174,7 @@ TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRankin
     online.Step(2);
     EXPECT_EQ(online.scenesLoaded, std::vector<std::string>({"GameMenu"}));
     EXPECT_EQ(online.menu.Text("TopScore"), "10,000");
-    EXPECT_EQ(ClsData::G_CloudFlag, 0);
+    EXPECT_EQ(ClsData::G_CloudFlag, CloudOperation::None);
     EXPECT_TRUE(online.menu.LogLines().empty());
 }
 
@@ -233,7 +246,7 @@ TEST(CloudSaveEntries, SettingsAndTotalsTakePartOnlyWithTheirLocalFiles) {
         run.Settle();
         EXPECT_EQ(run.Opened().size(), c.opened);
         EXPECT_EQ(run.Opened().front(), c.first);
-        EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+        EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
     }
 }
 
@@ -250,7 +263,7 @@ TEST_F(CloudSaveTest, ASaveFirstWritesTheQueuedFiles) {
     FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline);
     EXPECT_EQ(online.Opened().size(), 12u);
     EXPECT_EQ(online.Opened().front(), CloudSave::EntryNames[0]);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
 }
 
 TEST_F(CloudSaveTest, ALoadThatSwitchesTheLanguageRecaptionsThePopupButtonsAtOnce) {
@@ -263,7 +276,7 @@ TEST_F(CloudSaveTest, ALoadThatSwitchesTheLanguageRecaptionsThePopupButtonsAtOnc
     EXPECT_EQ(Caption("BtnCloudClose"), "닫기");
     ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
     online.Settle();
-    ASSERT_EQ(ClsData::G_CloudFlagSub, 3);
+    ASSERT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
     EXPECT_EQ(online.Message(), "Loaded the cloud's data.");
     EXPECT_EQ(Caption("BtnCloudOK"), "OK");
     EXPECT_EQ(Caption("BtnCloudClose"), "Close");
@@ -283,7 +296,7 @@ TEST_F(CloudSaveTest, AFinishedLoadShowsTheBestScoreAndTheLoadedLanguageAtOnce) 
     ASSERT_EQ(rowText("txtScore"), "점수");
     FillCloud(); // English settings, a best score of 10,000
     Load();
-    ASSERT_EQ(ClsData::G_CloudFlagSub, 3);
+    ASSERT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
     ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
     online.Step();
     EXPECT_TRUE(online.scenesLoaded.empty());
@@ -316,7 +329,7 @@ TEST_F(CloudSaveTest, WithoutSignInOkStartsASignInAndTheSecondOkRuns) {
     ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
     online.Settle();
     EXPECT_EQ(online.Opened().size(), 12u);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
 }
 
 TEST_F(CloudSaveTest, FailedWriteAtEntryFiveKeepsEntriesOneToFourAndEndsWithTheError) {
@@ -329,7 +342,7 @@ TEST_F(CloudSaveTest, FailedWriteAtEntryFiveKeepsEntriesOneToFourAndEndsWithTheE
         EXPECT_TRUE(online.services->savedGames.count(CloudSave::EntryNames[i])) << i;
     }
     EXPECT_FALSE(online.services->savedGames.count(CloudSave::EntryNames[4]));
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 9);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Failed);
     EXPECT_EQ(online.Title(), "Load Cloud Error");
     EXPECT_EQ(online.Message(), "An error saving the Data in the cloud.");
     EXPECT_TRUE(online.menu.LogLines().empty()) << "a failed status is an outcome, not a failure";
@@ -341,7 +354,7 @@ TEST_F(CloudSaveTest, TheOutcomeMarkOfAnEarlierOperationIsGoneFromTheNextConfirm
     StartSignedIn();
     online.services->FailAt(Step::Commit, 2);
     Save();
-    ASSERT_EQ(ClsData::G_CloudFlagSub, 9);
+    ASSERT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Failed);
     EXPECT_TRUE(online.Shown("CloudLoadMsg"));
     online.Click().CloudPopupHide();
     online.Step(2);
@@ -364,26 +377,69 @@ TEST_F(CloudSaveTest, TheOutcomeMarkOfAnEarlierOperationIsGoneFromTheNextConfirm
     }
 }
 
-TEST_F(CloudSaveTest, FailedReadAtEntrySevenKeepsWhatWasReadAndWritesNoFile) {
-    StartSignedIn();
-    FillCloud();
-    online.services->FailAt(Step::Read, 7);
-    ClsData::PlaySetting.LangSelect = 1;
-    Load();
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 9);
-    EXPECT_EQ(online.Title(), "Load Cloud Error");
-    EXPECT_EQ(online.Message(), "An error loading data from the cloud.") << "in the language just loaded";
-    EXPECT_EQ(ClsData::PlaySetting, StoredSettings());
-    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 4321);
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(ClsData::GameRankCurr[i].Score, StoredRanking()[i].Score) << i;
+// A load checks every entry before it changes anything: whatever step of whichever entry fails,
+// the settings, totals and ranking stay as they were, in memory and in the files, the popup says
+// the load failed (in the language the player had), and Close does not reload the menu.
+TEST(CloudSaveLoads, AFailedLoadChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedGameServices&)> fault;
+        int logLines; // the failure's own line, if any
+    };
+    const Case cases[] = {
+        {"read answered with an error at entry 7", [](auto& s) { s.FailAt(Step::Read, 7); }, 0},
+        {"open answered with an error at entry 3", [](auto& s) { s.FailAt(Step::Open, 3); }, 0},
+        {"open request refused at entry 12", [](auto& s) { s.ThrowAt(Step::Open, 12); }, 0},
+        {"damaged fourth ranking row",
+         [](auto& s) { s.StoreText(CloudSave::EntryNames[5], R"({"RescueCnt":4,"Score":)"); }, 1},
+        {"last ranking row not an object", [](auto& s) { s.StoreText(CloudSave::EntryNames[11], "[]"); }, 1},
+        {"totals with a short rescue array",
+         [](auto& s) { s.StoreText(CloudSave::EntryNames[1], R"({"PlayRescueCount_":[1]})"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineMenu run;
+        ClsData::PlaySettingStru korean = StoredSettings();
+        korean.LangSelect = 1;
+        run.menu.Files().WritePlaySetting(korean);
+        ClsData::GamePlayInfoS localTotals = StoredTotals();
+        localTotals.Score_ = 55;
+        run.menu.Files().WriteGamePlayTotal(localTotals);
+        std::vector<ClsData::GameRankInfo> localRanking(
+            10, ClsData::GameRankInfo(3, 30, 2, false, MenuHarness::At(2026, 2, 1, 9, 0, 0)));
+        run.menu.Files().WriteRank(localRanking);
+        run.services->signedIn = true;
+        ClsData::PlaySetting = korean;
+        run.Start();
+        const auto settingsBefore = ClsData::PlaySetting;
+        const auto totalsBefore = ClsData::GamePlayTotal;
+        const auto rankingBefore = ClsData::GameRankCurr;
+        const auto filesBefore = FolderBytes(run.menu.DataPath());
+        // A whole cloud of another player's data, English, with one fault.
+        run.services->StoreText(CloudSave::EntryNames[0], CloudPayload::Write(StoredSettings()));
+        run.services->StoreText(CloudSave::EntryNames[1], CloudPayload::Write(StoredTotals()));
+        for (std::size_t i = 0; i < 10; ++i) {
+            run.services->StoreText(CloudSave::EntryNames[2 + i], CloudPayload::Write(StoredRanking()[i]));
+        }
+        c.fault(*run.services);
+        const std::size_t logBefore = run.menu.LogLines().size();
+
+        run.Click().LoadFromCloudPopupShow();
+        ASSERT_TRUE(run.menu.Tap("BtnCloudOK"));
+        run.Settle();
+        EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Failed);
+        EXPECT_EQ(run.Title(), "Load Cloud Error");
+        EXPECT_EQ(run.Message(), "클라우드의 자료를 로드하던중 오류가 발생했습니다.") << "the player's language";
+        EXPECT_EQ(ClsData::PlaySetting, settingsBefore);
+        EXPECT_EQ(ClsData::GamePlayTotal, totalsBefore);
+        EXPECT_EQ(ClsData::GameRankCurr, rankingBefore);
+        EXPECT_EQ(FolderBytes(run.menu.DataPath()), filesBefore) << "no file written";
+        EXPECT_EQ(run.menu.LogLines().size() - logBefore, static_cast<std::size_t>(c.logLines));
+        EXPECT_FALSE(run.Cloud().Cloudflag);
+        run.Click().CloudPopupHide();
+        run.Step(2);
+        EXPECT_TRUE(run.scenesLoaded.empty()) << "no reload after a failed load";
     }
-    EXPECT_EQ(ClsData::GameRankCurr[4].Score, 0) << "row 4 was not read";
-    EXPECT_FALSE(online.menu.Files().ReadPlaySetting().value.has_value());
-    EXPECT_FALSE(online.menu.Files().ReadRank().value.has_value());
-    online.Click().CloudPopupHide();
-    online.Step(2);
-    EXPECT_TRUE(online.scenesLoaded.empty()) << "no reload after a failed load";
 }
 
 TEST_F(CloudSaveTest, ARefusedOpenRequestEndsTheOperationWithoutALogLine) {
@@ -391,7 +447,7 @@ TEST_F(CloudSaveTest, ARefusedOpenRequestEndsTheOperationWithoutALogLine) {
     StartSignedIn();
     online.services->ThrowAt(Step::Open, 3);
     Save();
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 9);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Failed);
     EXPECT_EQ(online.Opened().size(), 3u);
     EXPECT_TRUE(online.menu.LogLines().empty());
     EXPECT_FALSE(online.Cloud().Cloudflag);
@@ -432,7 +488,7 @@ TEST(CloudSavePayloads, MalformedPayloadsEndInTheErrorOrAUsableRecordAndTheMenuC
         run.Click().LoadFromCloudPopupShow();
         ASSERT_TRUE(run.menu.Tap("BtnCloudOK"));
         run.Settle();
-        EXPECT_EQ(ClsData::G_CloudFlagSub, c.loads ? 3 : 9);
+        EXPECT_EQ(ClsData::G_CloudFlagSub, c.loads ? CloudOutcome::Succeeded : CloudOutcome::Failed);
         EXPECT_EQ(run.menu.LogCount("CloudSave::OnSavedGameDataRead Error="), c.loads ? 0 : 1);
         ASSERT_TRUE(ClsData::GamePlayTotal.PlayRescueCount_.has_value());
         EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_->size(), 23u);

@@ -12,10 +12,12 @@
 #include "screens/LocalLeaderboardScreen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -299,6 +301,66 @@ TEST_F(LocalGameServicesTest, DamagedVersionFilesAreSkippedWithALine) {
     logLines.clear();
     EXPECT_EQ(Read(client, Open(client, name)), "good");
     EXPECT_EQ(logLines.size(), 4u);
+}
+
+// A saved game that is there but cannot be read is answered with an error and one line per
+// unreadable version, never as a new, empty game (which a load would take as "never saved").
+TEST_F(LocalGameServicesTest, AnUnreadableSavedGameIsAnErrorNotAnEmptyOne) {
+    const std::string name = "RgSz5lPeRhu8Lkv3ouNx5S04.icfg";
+    const fs::path versions = cloud / "players" / "alice" / "saves" / name;
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", versions / "pc2.json"); }, 2},
+        {"link loop", [&] { fs::create_symlink(versions / "pc2.json", versions / "pc2.json"); }, 2},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo((versions / "pc2.json").c_str(), 0600), 0); }, 2},
+        {"folder", [&] { fs::create_directories(versions / "pc2.json"); }, 2},
+        {"empty data",
+         [&] { WriteText(versions / "pc2.json", R"({"description":"x","playedTimeMs":1,"savedAtMs":1,"data":""})"); },
+         2},
+        {"malformed JSON", [&] { WriteText(versions / "pc2.json", R"({"description":"x", "playedTimeMs")"); }, 2},
+        {"the game's folder is a file",
+         [&] {
+             fs::remove_all(versions);
+             WriteText(versions, "x");
+         },
+         1},
+        {"the game's folder is a link",
+         [&] {
+             fs::remove_all(versions);
+             fs::create_directories(cloud / "elsewhere");
+             fs::create_symlink(cloud / "elsewhere", versions);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(cloud);
+        fs::create_directories(versions);
+        auto client = SignedIn();
+        c.plant();
+        logLines.clear();
+        Open(client, name, Status::InternalError);
+        EXPECT_EQ(logLines.size(), c.lines);
+    }
+}
+
+// The save of a saved game goes only into the cloud folder's own folders: one whose folder was
+// replaced by a link to a folder elsewhere is refused, and nothing is written there.
+TEST_F(LocalGameServicesTest, ASaveDoesNotFollowALinkedFolder) {
+    const std::string name = "RgSz5lPeRhu8Lkv3ouNx5S01.icfg";
+    auto client = SignedIn();
+    SavedGame game = Open(client, name);
+    const fs::path outside = harness.DataDirectory() / "outside";
+    fs::create_directories(outside);
+    fs::create_symlink(outside, cloud / "players" / "alice" / "saves");
+    logLines.clear();
+    Commit(client, game, "x", 1, Status::InternalError);
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_EQ(logLines.size(), 1u);
 }
 
 TEST_F(LocalGameServicesTest, SavedGameRequestsThatCannotBeServed) {

@@ -54,7 +54,7 @@ TEST(OnlineRoundTrip, SignInReportSaveLoseTheDataAndLoadItBack) {
     EXPECT_EQ(menu.Text("userid"), "id=Mina");
     ASSERT_TRUE(menu.Tap("BtnCloudOK"));
     menu.Harness().StepFrames(60);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
     EXPECT_EQ(menu.Text("txtTitle"), "Load Cloud OK");
     Click(menu).CloudPopupHide();
     menu.Harness().StepFrames(2);
@@ -80,7 +80,7 @@ TEST(OnlineRoundTrip, SignInReportSaveLoseTheDataAndLoadItBack) {
     menu.Harness().StepFrames(3);
     ASSERT_TRUE(menu.Tap("BtnCloudOK"));
     menu.Harness().StepFrames(60);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, 3);
+    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
     ASSERT_TRUE(menu.Tap("BtnCloudClose"));
     menu.Harness().StepFrames(3);
     EXPECT_EQ(menu.Text("TopScore"), "15,230") << "the reloaded menu shows the loaded ranking";

@@ -134,6 +134,22 @@ TEST_F(SignInTest, LeaderboardButtonSignsInFirstAndShowsOnlyOnSuccess) {
     EXPECT_NE(ClsData::G_msg.find(", authenticated=TrueShow Start"), std::string::npos);
 }
 
+// Every visit to the leaderboard adds to the services' trace: it keeps its newest part only,
+// and the menu's trace line stays inside the user card.
+TEST_F(SignInTest, TheServicesTraceKeepsItsNewestPartOnly) {
+    online.services->signedIn = true;
+    online.Start();
+    ClsData::G_Top_score = 3402;
+    online.menu.Find("PopUPRanking").SetShown(true);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(online.menu.Tap("BtnLeaderBoard"));
+        online.Step(1);
+    }
+    EXPECT_LE(ClsData::G_msg.size(), GameGoogleManager::MsgKept);
+    EXPECT_GE(ClsData::G_msg.size(), GameGoogleManager::MsgKept - 60);
+    EXPECT_TRUE(ClsData::G_msg.ends_with(":: Score=0,3402, authenticated=TrueShow Start")) << ClsData::G_msg;
+}
+
 // The folder-as-cloud client draws its own leaderboard screen: in the game's language, not the
 // device's (the harness's device speaks English).
 TEST(LeaderboardLanguage, TheLeaderboardScreenSpeaksTheGamesLanguage) {

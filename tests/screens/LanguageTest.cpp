@@ -166,4 +166,18 @@ TEST(LanguageChoice, SaveButtonStoresTheChoice) {
     EXPECT_EQ(ClsData::G_Lang_S[0], "Score");
 }
 
+// The settings name the game's version in the chosen language, for a player's report.
+TEST(LanguageChoice, TheSettingsShowTheVersionInEitherLanguage) {
+    MenuHarness app;
+    StartApp(app);
+    ASSERT_TRUE(app.Tap("BtnSetting"));
+    app.Harness().StepFrames(1);
+    ASSERT_TRUE(app.Tap("ToggleLangE"));
+    app.Harness().StepFrames(1);
+    EXPECT_EQ(app.Text("AboutText"), "ZooDrop version 1.0.0");
+    ASSERT_TRUE(app.Tap("ToggleLangK"));
+    app.Harness().StepFrames(1);
+    EXPECT_EQ(app.Text("AboutText"), "ZooDrop 버전 1.0.0");
+}
+
 } // namespace

@@ -7,14 +7,17 @@
 #include "board/CellAniMgr.h"
 #include "board/ScoreRise.h"
 #include "items/PlayHarness.h"
+#include "platform/engine/Key.h"
 #include "platform/engine/Panel.h"
 #include "platform/engine/Widget.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
+#include "screens/PlayKeys.h"
 #include "screens/PlayTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 TEST(PlayScreenWidth, TheTablesAtTheirBounds) {
@@ -158,6 +161,39 @@ TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
     }
 }
 
+// A chain merges twice at one place, the second time a few frames after the first: both rises
+// read (the second below the first, not over it) and are drawn above the flying rescued animals.
+TEST(MergeFeedback, TheRisesOfAChainMergeStackAboveTheFlights) {
+    PlayHarness h;
+    h.StartPlay();
+    h.Drop(0, 2);
+    h.Drop(2, 3);
+    ClsData::GamePlayCurr.NextValue1_ = 2;
+    h.TapCell(1, 0);
+    std::vector<SceneObject*> rises;
+    for (int frame = 0; frame < 120 && rises.size() < 2; ++frame) {
+        h.Harness().StepFrames(1);
+        rises.clear();
+        h.GetEngine().SceneRoot().Visit([&](SceneObject& object) {
+            if (object.Name() == ScoreRise::ObjectName && object.IsAlive()) {
+                rises.push_back(&object);
+            }
+        });
+    }
+    ASSERT_EQ(rises.size(), 2u) << "one rise per step of the merge";
+    const Label& first = *rises[0]->GetComponent<Label>();
+    const float gap = std::abs(rises[0]->WorldPosition().y - rises[1]->WorldPosition().y);
+    EXPECT_GE(gap, first.fontSize * rises[0]->WorldScale())
+        << first.text << " and " << rises[1]->GetComponent<Label>()->text;
+    const SceneObject& layer = *rises[0]->Parent();
+    EXPECT_EQ(layer.Name(), ScoreRise::LayerName);
+    const auto& siblings = layer.Parent()->Children();
+    auto at = [&siblings](const std::string& name) {
+        return std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c->Name() == name; });
+    };
+    EXPECT_GT(at(ScoreRise::LayerName), at("CellAniMoveLayer")) << "drawn after the flights";
+}
+
 // The merge feedback: the score gained rises from the merge position and goes, the animal
 // pops and is back to its size, the glow goes; the turn and the next tap keep their timing.
 TEST(MergeFeedback, TheGainRisesThePiecePopsAndTheTurnKeepsItsTiming) {
@@ -196,6 +232,40 @@ TEST(MergeFeedback, TheGainRisesThePiecePopsAndTheTurnKeepsItsTiming) {
     EXPECT_TRUE(h.Play().IsPlayMoving) << "the tap started a drop";
     h.Harness().StepSeconds(ScoreRise::RiseSeconds);
     EXPECT_TRUE(rises(h).empty());
+}
+
+// The desktop keyboard plays as taps do: a number key drops into its column, the arrows choose a
+// column (marked) and Enter drops there, the undo key undoes; under a popup the keys do nothing.
+TEST(PlayKeys, NumbersArrowsEnterAndUndoPlayAsTapsDo) {
+    PlayHarness h;
+    h.StartPlay();
+    auto press = [&h](Key key) {
+        h.GetEngine().QueueKey(key);
+        h.Harness().StepFrames(2); // the key, then its tap
+        h.Settle();
+        h.Harness().StepSeconds(0.5);
+    };
+    ClsData::GamePlayCurr.NextValue1_ = 2;
+    press(Key::Number4);
+    EXPECT_EQ(h.ValueAt(3, 0), 2);
+    ClsData::GamePlayCurr.NextValue1_ = 5;
+    for (int i = 0; i < 5; ++i) {
+        press(Key::Left); // from column 4 past the left edge: column 1
+    }
+    EXPECT_TRUE(h.Shown(PlayKeys::MarkName));
+    press(Key::Enter);
+    EXPECT_EQ(h.ValueAt(0, 0), 5);
+    EXPECT_EQ(ClsData::G_UndoCount, 10);
+    press(Key::Undo);
+    EXPECT_EQ(ClsData::G_UndoCount, 9) << "the undo button was pressed";
+    EXPECT_EQ(h.Text("txtUndo"), "Undo-9");
+
+    const auto before = ClsData::GamePlayCurr;
+    ASSERT_TRUE(h.Tap("BtnHelp"));
+    ASSERT_TRUE(h.Shown("PanHelp"));
+    press(Key::Number2);
+    press(Key::Enter);
+    EXPECT_EQ(ClsData::GamePlayCurr, before) << "the help covers the board: no drop";
 }
 
 TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {

@@ -28,4 +28,8 @@ public:
     // Limits drawing to `rect` (whole canvas pixels) until called with nullptr; Clear is not limited.
     // Canvases that cannot clip ignore it (their users then draw whole frames only).
     virtual void SetClip(const Rect* /*rect*/) {}
+    // Whether a clip on whole canvas pixels limits drawing to exactly those pixels. A scaled
+    // target rounds each clip to its own pixels, so that two clips side by side may leave a line
+    // between them: drawing a fill in clipped pieces is then not the same as drawing it whole.
+    virtual bool ClipsExactly() const { return true; }
 };

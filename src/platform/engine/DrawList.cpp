@@ -166,7 +166,7 @@ void DrawList::DrawVisible(Canvas& target, const Command& c, const Visibility& v
     if (v.hidden) {
         return;
     }
-    if (!v.covered) {
+    if (!v.covered || !target.ClipsExactly()) {
         Draw(target, c);
         return;
     }

@@ -40,7 +40,7 @@ public:
 
     // Draws the recorded commands, in order, on `target`, leaving out those that a later opaque
     // fill covers whole (they could not be seen), and drawing a large fill that one covers in good
-    // part only around that part (clipped strips).
+    // part only around that part (clipped strips), on a target that clips exactly.
     void Replay(Canvas& target) const;
     // Draws, limited to `clip`, the commands that reach into it; Clear fills the clip.
     void ReplayInside(Canvas& target, const Rect& clip) const;

@@ -115,6 +115,7 @@ void Engine::RunFrame(double deltaSeconds) {
 }
 
 void Engine::ProcessInput() {
+    keysThisFrame_ = std::exchange(keys_, {});
     auto taps = std::exchange(taps_, {});
     for (Vec2 tap : taps) {
         if (Widget* widget = WidgetAt(tap)) {
@@ -244,7 +245,8 @@ void Engine::Draw(Canvas& canvas) {
 }
 
 double Engine::SecondsUntilNextFrame() {
-    if (!taps_.empty() || !pendingScene_.empty() || (pendingLoad_ && pendingLoad_->allowSceneActivation)) {
+    if (!taps_.empty() || !keys_.empty() || !pendingScene_.empty() ||
+        (pendingLoad_ && pendingLoad_->allowSceneActivation)) {
         return 0;
     }
     for (const auto& c : LiveComponents()) {

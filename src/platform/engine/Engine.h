@@ -10,6 +10,7 @@
 
 #include "platform/engine/AppEnvironment.h"
 #include "platform/engine/AudioOutput.h"
+#include "platform/engine/Key.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SequenceScheduler.h"
 #include "platform/engine/Vec2.h"
@@ -74,6 +75,9 @@ public:
 
     // Input
     void QueueTap(Vec2 canvasPoint) { taps_.push_back(canvasPoint); }
+    // A key pressed since the last frame; the next frame's updates see it in KeysThisFrame().
+    void QueueKey(Key key) { keys_.push_back(key); }
+    const std::vector<Key>& KeysThisFrame() const { return keysThisFrame_; }
     void SetBackKeyDown(bool down) { backKeyDown_ = down; }
     bool IsBackKeyDown() const { return backKeyDown_; }
     // The widget a tap at this point would reach, or nullptr.
@@ -117,6 +121,8 @@ private:
     std::shared_ptr<SceneObject> sceneRoot_;
     std::shared_ptr<SceneObject> survivorRoot_;
     std::vector<Vec2> taps_;
+    std::vector<Key> keys_;
+    std::vector<Key> keysThisFrame_;
     bool backKeyDown_ = false;
     bool removalPending_ = false;
     std::uint64_t frame_ = 0;

@@ -68,6 +68,29 @@ std::vector<SDL_FRect> RoundedBands(const PixelRect& r, float radius) {
     }
     return bands;
 }
+
+// The bands of a fill on a renderer that scales what it is given (a window's logical size): laid
+// out on the target's own pixels, where the renderer draws them, and handed over in its logical
+// units. Bands laid out on logical pixels would each be rounded on its own after the scaling, so
+// that neighbours overlap (a translucent fill comes out striped) or leave a line between them.
+// Each position and size is given a little more than its whole pixel, so that the renderer's
+// truncation (software) and its pixel-centre rule (GPU) both land on that pixel whatever the
+// error of the division.
+std::vector<SDL_FRect> BandsOnScaledTarget(const PixelRect& logical, float logicalRadius, Vec2 scale) {
+    const float left = std::round(logical.x * scale.x);
+    const float top = std::round(logical.y * scale.y);
+    const PixelRect onTarget{left, top, std::max(1.0f, std::round((logical.x + logical.w) * scale.x) - left),
+                             std::max(1.0f, std::round((logical.y + logical.h) * scale.y) - top)};
+    const float radius = std::min({logicalRadius * scale.x, onTarget.w / 2, onTarget.h / 2});
+    std::vector<SDL_FRect> bands = radius >= 1
+                                       ? RoundedBands(onTarget, radius)
+                                       : std::vector<SDL_FRect>{{onTarget.x, onTarget.y, onTarget.w, onTarget.h}};
+    for (SDL_FRect& band : bands) {
+        band = {(band.x + 0.25f) / scale.x, (band.y + 0.25f) / scale.y, (band.w + 0.1f) / scale.x,
+                (band.h + 0.1f) / scale.y};
+    }
+    return bands;
+}
 } // namespace
 
 namespace {
@@ -173,6 +196,14 @@ struct SdlCanvas::Resources {
                static_cast<int>(box.y) + static_cast<int>(box.h) >= surface->h;
     }
 
+    // How much the renderer itself scales what it is given (a window's logical size).
+    Vec2 RendererScale() const {
+        float x = 1;
+        float y = 1;
+        SDL_RenderGetScale(renderer, &x, &y);
+        return {x > 0 ? x : 1, y > 0 ? y : 1};
+    }
+
     void Report(std::string_view line) const {
         if (debug) {
             debug(line);
@@ -243,7 +274,10 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
     }
     const float radius = std::min({r_->transform.LengthToPixels(std::max(cornerRadius, 0.0f)), r.w / 2, r.h / 2});
     const SDL_FRect box{r.x, r.y, r.w, r.h};
-    const std::vector<SDL_FRect> bands = radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box};
+    const Vec2 scale = r_->RendererScale();
+    const std::vector<SDL_FRect> bands = scale.x == 1.0f && scale.y == 1.0f
+                                             ? (radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box})
+                                             : BandsOnScaledTarget(r, radius, scale);
     const int count = static_cast<int>(bands.size());
     if (r_->pendingClear && color.a == 255 && count == 1 && !r_->clip && r_->CoversSurface(box)) {
         r_->pendingClear.reset();
@@ -421,6 +455,12 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
     }
     const SDL_FRect dst{p.x, p.y, static_cast<float>(line->w), static_cast<float>(line->h)};
     SDL_RenderCopyF(r_->renderer, line->texture.get(), nullptr, &dst);
+}
+
+bool SdlCanvas::ClipsExactly() const {
+    const Vec2 renderer = r_->RendererScale();
+    const Vec2 transform = r_->transform.Scale();
+    return renderer.x == 1.0f && renderer.y == 1.0f && transform.x == 1.0f && transform.y == 1.0f;
 }
 
 void SdlCanvas::SetClip(const Rect* rect) {

@@ -1,9 +1,10 @@
 #pragma once
 // The Canvas on an SDL renderer, used by both the window and the offscreen back-end. Canvas
-// coordinates (centre origin, y up) become renderer pixels through a CanvasTransform. Rounded
-// blocks are drawn as pixel-row bands, pictures come from the atlas with linear filtering (tint
-// through the texture's colour and alpha modulation; positive rotation turns counter-clockwise,
-// since y is up), and text is drawn with the Nanum font. Each rendered line is kept as a
+// coordinates (centre origin, y up) become renderer pixels through a CanvasTransform. Fills
+// are drawn as bands of whole rows of the pixels the renderer draws (after its own scaling, when
+// it has one), so that neither seams nor doubled rows appear; pictures come from the atlas with
+// linear filtering (tint through the texture's colour and alpha modulation; positive rotation
+// turns counter-clockwise, since y is up), and text is drawn with the Nanum font. Each rendered line is kept as a
 // texture keyed by text, pixel size and colour, in a cache bounded by its bytes.
 //
 // The assets folder holds "fonts/NanumGothic.ttf", "atlas.png" and "atlas.txt". What is missing
@@ -52,6 +53,8 @@ public:
     float LineHeight(float fontSize) const override;
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
     void SetClip(const Rect* rect) override;
+    // Only at 1:1: a renderer that scales (a window's logical size) rounds clips to its pixels.
+    bool ClipsExactly() const override;
 
     // Draws what the canvas still holds back (a clear of the surface that a fill may yet make
     // needless); call before the surface is presented or read.

@@ -11,7 +11,7 @@
 SdlEnvironment::SdlEnvironment(std::string dataDirectory, std::string appVersion)
     : dataDirectory_(ResolveDataDirectory(std::move(dataDirectory))), appVersion_(std::move(appVersion)) {}
 
-std::string SdlEnvironment::ResolveDataDirectory(std::string requested) {
+std::string SdlEnvironment::DataDirectoryFor(std::string requested) {
     if (requested.empty()) {
         char* pref = SDL_GetPrefPath("ZooDrop", "ZooDrop");
         if (pref != nullptr) {
@@ -19,11 +19,19 @@ std::string SdlEnvironment::ResolveDataDirectory(std::string requested) {
             SDL_free(pref);
         } else {
             requested = (std::filesystem::temp_directory_path() / "ZooDrop").string();
-            DebugOutput("data directory: no per-user folder (" + std::string(SDL_GetError()) + "); using " + requested);
         }
     }
     while (requested.size() > 1 && (requested.back() == '/' || requested.back() == '\\')) {
         requested.pop_back();
+    }
+    return requested;
+}
+
+std::string SdlEnvironment::ResolveDataDirectory(std::string requested) {
+    const bool perUser = requested.empty();
+    requested = DataDirectoryFor(std::move(requested));
+    if (perUser && requested == (std::filesystem::temp_directory_path() / "ZooDrop").string()) {
+        DebugOutput("data directory: no per-user folder (" + std::string(SDL_GetError()) + "); using " + requested);
     }
     std::error_code error;
     std::filesystem::create_directories(requested, error);

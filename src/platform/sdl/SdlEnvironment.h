@@ -25,6 +25,8 @@ public:
     bool QuitRequested() const { return quitRequested_; }
     int TargetFrameRate() const { return targetFrameRate_; }
 
+    // The data directory that a requested one (empty: the per-user folder) resolves to.
+    static std::string DataDirectoryFor(std::string requested);
     // The language code of the first preferred locale ("ko" of "ko_KR"), lower case.
     static std::string LanguageOfLocale(std::string_view locale);
 

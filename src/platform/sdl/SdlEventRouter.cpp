@@ -4,8 +4,53 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <optional>
+
 SdlEventRouter::SdlEventRouter(Engine& engine, Vec2 screenSize, Hooks hooks)
     : engine_(engine), transform_(screenSize, screenSize), hooks_(std::move(hooks)) {}
+
+namespace {
+
+// The keys that play; Alt with Enter is the full screen's, and Ctrl+Z undoes as U and Backspace do.
+std::optional<Key> PlayKeyOf(SDL_Keycode key, std::uint16_t mod) {
+    if ((mod & KMOD_ALT) != 0) {
+        return std::nullopt;
+    }
+    switch (key) {
+    case SDLK_1:
+    case SDLK_KP_1:
+        return Key::Number1;
+    case SDLK_2:
+    case SDLK_KP_2:
+        return Key::Number2;
+    case SDLK_3:
+    case SDLK_KP_3:
+        return Key::Number3;
+    case SDLK_4:
+    case SDLK_KP_4:
+        return Key::Number4;
+    case SDLK_5:
+    case SDLK_KP_5:
+        return Key::Number5;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+        return Key::Enter;
+    case SDLK_u:
+    case SDLK_BACKSPACE:
+    case SDLK_z:
+        return key != SDLK_z || (mod & KMOD_CTRL) != 0 ? std::optional<Key>(Key::Undo) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 void SdlEventRouter::BeginFrame() { engine_.SetBackKeyDown(false); }
 
@@ -74,6 +119,8 @@ void SdlEventRouter::Handle(const SDL_Event& event) {
         } else if ((key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) &&
                    event.key.repeat == 0 && hooks_.toggleFullscreen) {
             hooks_.toggleFullscreen();
+        } else if (const auto playKey = PlayKeyOf(key, event.key.keysym.mod); playKey && event.key.repeat == 0) {
+            engine_.QueueKey(*playKey);
         }
         break;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL events into the engine's input and app notifications: mouse button presses and
 // finger touches become taps at virtual-screen points, Escape and the Android back key press
-// the back key, minimising or going to the background pauses, restoring resumes, and a quit
-// event tells every component before the loop ends. Separate from the window so that its rules
+// the back key, the number keys, arrows, Enter and the undo key (U, Backspace, Ctrl+Z) are
+// queued as the keys that play (Key), minimising or going to the background pauses, restoring
+// resumes, and a quit event tells every component before the loop ends. Separate from the window so that its rules
 // can be checked with made-up events.
 //
 // Mouse positions arrive already in virtual-screen pixels (the renderer's logical size maps

@@ -9,11 +9,15 @@
 #include <cmath>
 #include <stdexcept>
 
-SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug, Shortcuts shortcuts) {
+SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug, Shortcuts shortcuts,
+                           float targetScale) {
     auto atlas = std::make_unique<SdlPictureAtlas>(assetDirectory); // decodes while the renderer is made
-    const int w = static_cast<int>(std::lround(screenSize.x));
-    const int h = static_cast<int>(std::lround(screenSize.y));
-    if (w <= 0 || h <= 0) {
+    const int logicalW = static_cast<int>(std::lround(screenSize.x));
+    const int logicalH = static_cast<int>(std::lround(screenSize.y));
+    const bool scaled = targetScale != 1.0f;
+    const int w = scaled ? static_cast<int>(std::lround(screenSize.x * targetScale)) : logicalW;
+    const int h = scaled ? static_cast<int>(std::lround(screenSize.y * targetScale)) : logicalH;
+    if (w <= 0 || h <= 0 || logicalW <= 0 || logicalH <= 0) {
         throw std::runtime_error("cannot create an offscreen surface of " + std::to_string(w) + " x " +
                                  std::to_string(h));
     }
@@ -29,9 +33,12 @@ SdlOffscreen::SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, D
         SDL_FreeSurface(surface_);
         throw std::runtime_error(std::string("cannot create the software renderer: ") + SDL_GetError());
     }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, screenSize, Vec2{static_cast<float>(w), static_cast<float>(h)},
-                                          assetDirectory, std::move(atlas), std::move(debug),
-                                          shortcuts == Shortcuts::On ? surface_ : nullptr);
+    if (scaled) {
+        SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
+    }
+    const Vec2 logical{static_cast<float>(logicalW), static_cast<float>(logicalH)};
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, screenSize, logical, assetDirectory, std::move(atlas),
+                                          std::move(debug), shortcuts == Shortcuts::On && !scaled ? surface_ : nullptr);
 }
 
 SdlOffscreen::~SdlOffscreen() {

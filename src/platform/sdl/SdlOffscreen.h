@@ -23,8 +23,12 @@ public:
     enum class Shortcuts { On, Off };
 
     // Throws std::runtime_error when the surface or the renderer cannot be created.
+    // `targetScale` other than 1 draws the virtual screen into a surface that much larger or
+    // smaller, scaled by the renderer as a window scales it (its logical size), so that a scaled
+    // window's pictures can be made and checked without a display; the surface shortcuts are then
+    // off, as in such a window.
     SdlOffscreen(Vec2 screenSize, const std::string& assetDirectory, DebugSink debug,
-                 Shortcuts shortcuts = Shortcuts::On);
+                 Shortcuts shortcuts = Shortcuts::On, float targetScale = 1.0f);
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 // Room left around the window for the desktop's own bars and borders.
@@ -61,6 +62,22 @@ bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
 }
 } // namespace
 
+namespace {
+// Whether enough of a window at this place shows on one of the displays to be grabbed.
+bool OnADisplay(const SDL_Rect& window) {
+    constexpr int Visible = 64;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{};
+        SDL_Rect shown{};
+        if (SDL_GetDisplayUsableBounds(display, &bounds) == 0 && SDL_IntersectRect(&bounds, &window, &shown) &&
+            shown.w >= Visible && shown.h >= Visible) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
     if (screenSize.x <= 0 || screenSize.y <= 0 || usableW <= 0 || usableH <= 0) {
         return 0.25f;
@@ -70,6 +87,11 @@ float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
 
 SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(settings.screenSize), debug_(debug) {
     auto atlas = std::make_unique<SdlPictureAtlas>(settings.assetDirectory); // decodes while the window opens
+    if (!settings.windowClass.empty()) {
+        // Read by SDL's X11 and Wayland drivers when the window is made; the user's own wins.
+        ::setenv("SDL_VIDEO_X11_WMCLASS", settings.windowClass.c_str(), 0);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.windowClass.c_str(), 0);
+    }
     RequireDisplay();
     float scale = settings.windowScale;
     if (!(scale > 0)) {
@@ -79,11 +101,22 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(se
         }
         scale = FitScale(settings.screenSize, static_cast<float>(usable.w), static_cast<float>(usable.h));
     }
-    const int w = std::max(1, static_cast<int>(std::lround(settings.screenSize.x * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(settings.screenSize.y * scale)));
+    int w = std::max(1, static_cast<int>(std::lround(settings.screenSize.x * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(settings.screenSize.y * scale)));
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (settings.placement) {
+        if (!(settings.windowScale > 0)) {
+            w = settings.placement->width;
+            h = settings.placement->height;
+        }
+        if (OnADisplay({settings.placement->x, settings.placement->y, w, h})) {
+            x = settings.placement->x;
+            y = settings.placement->y;
+        }
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -143,7 +176,20 @@ bool SdlWindow::KeepsPixels() const {
     return scaleX == 1.0f && scaleY == 1.0f;
 }
 
+SdlWindow::Placement SdlWindow::CurrentPlacement() const {
+    if (fullscreen_) {
+        return windowed_;
+    }
+    Placement placement;
+    SDL_GetWindowPosition(window_, &placement.x, &placement.y);
+    SDL_GetWindowSize(window_, &placement.width, &placement.height);
+    return placement;
+}
+
 void SdlWindow::ToggleFullscreen() {
+    if (!fullscreen_) {
+        windowed_ = CurrentPlacement();
+    }
     fullscreen_ = !fullscreen_;
     if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         fullscreen_ = !fullscreen_;

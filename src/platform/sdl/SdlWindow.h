@@ -2,13 +2,14 @@
 // The desktop (and later phone) window: shows the virtual phone screen of W x H pixels scaled
 // to fit the monitor, or by a given factor, through the renderer's logical size, so that the
 // game always draws on the virtual screen and mouse positions come back in its pixels. The
-// window is high-DPI aware (it renders at the display's full resolution) and toggles full
-// screen on F11 or Alt+Enter.
+// window is high-DPI aware (it renders at the display's full resolution), toggles full screen
+// on F11 or Alt+Enter, and can open where it stood the last time (Placement).
 
 #include "platform/sdl/DebugSink.h"
 #include "platform/sdl/SdlCanvas.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -23,12 +24,28 @@ public:
         using std::runtime_error::runtime_error;
     };
 
+    // Where a window stands on the desktop and its size, in the desktop's units.
+    struct Placement {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+
     struct Settings {
         Vec2 screenSize{1440, 2560};
         float windowScale = 0; // 0: as large as fits the monitor's usable area
         std::string assetDirectory;
         std::string title = "ZooDrop";
         std::string iconPath; // optional PNG
+        // The window's class (X11's WM_CLASS, Wayland's app id), which the desktop entry's
+        // StartupWMClass names; empty leaves SDL's default. A class set in SDL's own environment
+        // variables wins.
+        std::string windowClass;
+        // Where the window stood when the game last ended: its position is used when it is still on
+        // a display, its size unless windowScale is given. None: centred, fitted.
+        std::optional<Placement> placement;
     };
 
     SdlWindow(const Settings& settings, DebugSink debug);
@@ -43,6 +60,8 @@ public:
     // redrawn in parts.
     bool KeepsPixels() const;
     void ToggleFullscreen();
+    // Where the window stands and its size out of full screen (in full screen: before it).
+    Placement CurrentPlacement() const;
     // A finger position in virtual-screen pixels, y down. The renderer has already turned the
     // finger's window fractions into fractions of its logical viewport (the letterboxed screen).
     Vec2 FingerToScreen(float x, float y) const;
@@ -56,5 +75,6 @@ private:
     std::unique_ptr<SdlCanvas> canvas_;
     Vec2 screenSize_;
     bool fullscreen_ = false;
+    Placement windowed_; // kept while in full screen
     DebugSink debug_;
 };

@@ -1,4 +1,4 @@
-// Tap routing, exclusive toggles, switch sliders, text wrapping and fill amounts.
+// Tap routing, exclusive toggles, switch sliders, text wrapping and fitting, and fill amounts.
 
 #include "platform/engine/Button.h"
 #include "platform/engine/HeadlessHarness.h"
@@ -201,6 +201,53 @@ TEST(ImageTest, FillAmountRevealsFromTheLeft) {
     ASSERT_EQ(canvas.rects.size(), 1u);
     EXPECT_FLOAT_EQ(canvas.rects[0].Left(), -200);
     EXPECT_FLOAT_EQ(canvas.rects[0].size.x, 100);
+}
+
+// A label that must stay inside its card: a line that fits is left as it is, a longer one is
+// drawn smaller, and one that would need type smaller than allowed is cut with dots. (The
+// measuring canvas gives every code point half the font size.)
+TEST(LabelTest, AFittedLineStaysInsideTheLabel) {
+    struct Recorder : MeasuringCanvas {
+        using MeasuringCanvas::MeasuringCanvas;
+        std::vector<std::pair<std::string, float>> drawn;
+        void DrawText(std::string_view utf8, Vec2, float size, Color) override { drawn.emplace_back(utf8, size); }
+    };
+    struct Case {
+        std::string text;
+        std::string line;
+        float size;
+    };
+    auto times = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) {
+            out += piece;
+        }
+        return out;
+    };
+    const Case cases[] = {
+        {"id=abc", "id=abc", 40},                                         // 120 wide: as it is
+        {times("x", 15), times("x", 15), 32},                             // 300 at 40: smaller type
+        {times("x", 40), times("x", 17) + "...", 24},                     // too long even at 24: cut
+        {"msg=" + times("가", 30), "msg=" + times("가", 13) + "...", 24}, // cut between characters
+    };
+    for (const Case& c : cases) {
+        HeadlessHarness harness;
+        Recorder canvas({1440, 2560});
+        harness.GetEngine().RegisterScene("S", [&c](SceneObject& root) {
+            Label& label = root.AddChild("L").AddComponent<Label>();
+            label.size = {240, 60};
+            label.fontSize = 40;
+            label.fitWidth = true;
+            label.text = c.text;
+        });
+        harness.GetEngine().StartScene("S");
+        harness.Draw(canvas);
+        ASSERT_EQ(canvas.drawn.size(), 1u) << c.text;
+        const auto& [line, size] = canvas.drawn[0];
+        EXPECT_LE(canvas.MeasureText(line, size), 240.0f) << c.text;
+        EXPECT_EQ(line, c.line);
+        EXPECT_FLOAT_EQ(size, c.size) << c.text;
+    }
 }
 
 } // namespace

@@ -122,6 +122,42 @@ TEST_F(RouterTest, F11AndAltEnterToggleFullScreen) {
     EXPECT_EQ(toggles, 2);
 }
 
+// The keys that play reach the next frame's updates once; Alt+Enter stays the full screen's,
+// a held key's repeats and other keys play nothing.
+TEST_F(RouterTest, TheKeysThatPlayReachTheNextFrameOnce) {
+    SdlEventRouter router = MakeRouter();
+    Engine& engine = harness.GetEngine();
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        std::vector<::Key> played;
+    };
+    const Case cases[] = {
+        {SDLK_1, KMOD_NONE, {::Key::Number1}},
+        {SDLK_KP_5, KMOD_NONE, {::Key::Number5}},
+        {SDLK_LEFT, KMOD_NONE, {::Key::Left}},
+        {SDLK_RIGHT, KMOD_NONE, {::Key::Right}},
+        {SDLK_RETURN, KMOD_NONE, {::Key::Enter}},
+        {SDLK_SPACE, KMOD_NONE, {::Key::Enter}},
+        {SDLK_u, KMOD_NONE, {::Key::Undo}},
+        {SDLK_BACKSPACE, KMOD_NONE, {::Key::Undo}},
+        {SDLK_z, KMOD_LCTRL, {::Key::Undo}},
+        {SDLK_z, KMOD_NONE, {}},
+        {SDLK_RETURN, KMOD_LALT, {}},
+        {SDLK_6, KMOD_NONE, {}},
+        {SDLK_ESCAPE, KMOD_NONE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        router.Handle(Key(c.key, c.mod));
+        router.Handle(Key(c.key, c.mod, 1)); // held: repeats play nothing more
+        harness.StepFrames(1);
+        EXPECT_EQ(engine.KeysThisFrame(), c.played);
+        harness.StepFrames(1);
+        EXPECT_TRUE(engine.KeysThisFrame().empty());
+    }
+}
+
 TEST_F(RouterTest, MinimisingAndTheBackgroundPauseOnceAndRestoringResumes) {
     SdlEventRouter router = MakeRouter();
     router.Handle(Window(SDL_WINDOWEVENT_MINIMIZED));

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,6 +102,40 @@ TEST_F(OffscreenTest, ATranslucentRoundedPanelBetweenPixelsBlendsOnceOnEveryRow)
         }
         for (int y = 155; y <= 245; ++y) { // below and above the corners, near the left edge
             EXPECT_EQ(offscreen.PixelAt(102, y).r, inside.r) << "row " << y << ", offset " << offset;
+        }
+    }
+}
+
+// A window scales the virtual screen (0.43 on a 1600x1200 monitor, 0.81 for a 390-wide phone at
+// device-pixel ratio 3). Cards drawn there must have no line of what lies below across them, and a
+// translucent one must blend once on every row and column of the target, not twice where two
+// logical rows meet in one pixel.
+TEST_F(OffscreenTest, OnAScaledTargetFillsHaveNoSeamAndBlendOnce) {
+    const Color card{250, 240, 200, 255};
+    const Color shade{255, 255, 255, 120};
+    for (const float scale : {0.25f, 0.3f, 0.43f, 0.5f, 0.62f, 0.75f, 0.8125f, 0.9f, 1.5f, 3.0f}) {
+        SdlOffscreen offscreen({400, 400}, ZOODROP_TEST_ASSET_DIR, Sink(), SdlOffscreen::Shortcuts::Off, scale);
+        SdlCanvas& canvas = offscreen.GetCanvas();
+        for (const float offset : {0.0f, 0.3f, 0.7f}) {
+            for (const bool translucent : {false, true}) {
+                canvas.Clear({0, 0, 0, 255});
+                // Canvas x and y about 100 to 300; corners of 25.7.
+                canvas.FillRect({{offset, offset}, {200.6f, 199.4f}}, translucent ? shade : card, 25.7f);
+                offscreen.Present();
+                const int centre = offscreen.Width() / 2;
+                const auto first = static_cast<int>(std::ceil((100.0f + 1) * scale));
+                const auto last = static_cast<int>(std::floor((300.0f - 1) * scale)) - 1;
+                const Color inside = offscreen.PixelAt(centre, centre);
+                ASSERT_GT(inside.r, 100) << "scale " << scale;
+                const std::string where = "scale " + std::to_string(scale) + ", offset " + std::to_string(offset) +
+                                          (translucent ? ", translucent" : ", opaque");
+                int seams = 0;
+                for (int i = first; i <= last; ++i) {
+                    seams += offscreen.PixelAt(centre, i).r != inside.r ? 1 : 0; // down the middle
+                    seams += offscreen.PixelAt(i, centre).r != inside.r ? 1 : 0; // across it
+                }
+                EXPECT_EQ(seams, 0) << where;
+            }
         }
     }
 }
