@@ -1,6 +1,7 @@
 #include "app/GameCore.h"
 
 #include "app/GameScenes.h"
+#include "app/OnlineWiring.h"
 #include "online/GameGoogleManager.h"
 #include "online/OnlineSettings.h"
 #include "platform/FileWriteQueue.h"
@@ -31,7 +32,8 @@ GameCore::GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
       trace(o.traceFile, [this](std::string_view line) { environment.DebugOutput(line); }) {
     engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });
     GameScenes::RegisterAll(engine);
-    GameServicesClient::Install(engine, GameGoogleManager::LocalServices(engine, OnlineSettings::Current()));
+    GameServicesClient::Install(engine, GameGoogleManager::ConfiguredServices(engine, OnlineSettings::Current()));
+    OnlineWiring::RunAccountOptions(o, GameServicesClient::Installed());
 #ifndef __EMSCRIPTEN__
     // The frame loop hands the save files to the writer thread from now on (the browser build
     // has no threads and writes them on the frame loop).

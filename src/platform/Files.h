@@ -34,6 +34,8 @@ public:
     // it, syncs it when `sync` is true (tests and benchmarks may skip the sync), and renames it over
     // `path`. On failure the temporary file is removed, the old file is kept, and it throws.
     static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync = true);
+    // The same for a file only its owner may read (mode 0600 from its creation on): secrets.
+    static void WritePrivateAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
     // Removes the temporary files that WriteAtomically left in `folder` when a process died
     // between writing and renaming (a crash, a power cut). Temporary files of processes that
@@ -58,4 +60,7 @@ public:
     // before the rename, with the temporary file's path; a throw from it aborts the replacement.
     using BeforeRenameHook = void (*)(const std::string& tempPath);
     static void SetBeforeRenameHookForTests(BeforeRenameHook hook);
+
+private:
+    static void ReplaceWith(const std::string& path, std::span<const std::uint8_t> bytes, bool sync, unsigned mode);
 };

@@ -14,6 +14,7 @@ add_library(zoodrop_platform STATIC
   src/platform/GameServicesClient.cpp
   src/platform/GameServicesPump.cpp
   src/platform/HeadlessHarness.cpp
+  src/platform/HttpClient.cpp
   src/platform/Image.cpp
   src/platform/Label.cpp
   src/platform/LocalDateTime.cpp
