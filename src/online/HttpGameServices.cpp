@@ -15,6 +15,8 @@ namespace {
 constexpr auto FirstRetry = std::chrono::seconds(30);
 constexpr auto LongestRetry = std::chrono::seconds(300);
 constexpr std::int64_t SessionMarginMs = 60'000; // a token this close to its end is renewed first
+constexpr std::int64_t ShortestSessionMs = 5 * 60'000;
+constexpr std::int64_t LongestSessionMs = 24 * 3600'000;
 constexpr std::size_t MaxLeaderboardIdLength = 64;
 constexpr std::size_t MaxSavedGameNameLength = 100;
 
@@ -186,7 +188,7 @@ void HttpGameServices::WithSession(std::function<void(bool ok, const std::string
         then(false, "this device has no account");
         return;
     }
-    if (session_ && session_->expiresAt - SessionMarginMs > NowMs()) {
+    if (session_ && std::chrono::steady_clock::now() < sessionRenewal_) {
         then(true, {});
         return;
     }
@@ -203,6 +205,10 @@ void HttpGameServices::WithSession(std::function<void(bool ok, const std::string
         if (response.Answered() && response.status == 200) {
             try {
                 session_ = ServicesApi::ReadSession(response.body);
+                const std::int64_t lifetime =
+                    std::clamp(session_->expiresAt - NowMs(), ShortestSessionMs, LongestSessionMs);
+                sessionRenewal_ =
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(lifetime - SessionMarginMs);
                 if (account_ && !session_->displayName.empty()) {
                     account_->displayName = session_->displayName;
                 }

@@ -133,6 +133,9 @@ private:
     HttpClient http_;
     std::optional<ServicesApi::Account> account_;
     std::optional<ServicesApi::Session> session_;
+    // When the session is renewed before use: its lifetime as the server gave it, counted on this
+    // device's clock from its arrival (the two clocks may differ; a refused token signs in again).
+    std::chrono::steady_clock::time_point sessionRenewal_{};
     bool signingIn_ = false;
     std::vector<std::function<void(bool, const std::string&)>> sessionWaiters_;
     bool authenticated_ = false;

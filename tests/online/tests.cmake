@@ -5,6 +5,8 @@ zoodrop_add_test(NAME test_online_platform LABEL online
     tests/online/LoopbackHttpServer.cpp
     tests/online/RealtimeDatabaseTest.cpp
     tests/online/LocalGameServicesTest.cpp
+    tests/online/FakeGameServer.cpp
+    tests/online/HttpGameServicesTest.cpp
   LIBS zoodrop_game)
 zoodrop_add_test(NAME test_online_game LABEL online
   SOURCES
