@@ -2,6 +2,9 @@
 
 #include "app/GameScenes.h"
 #include "app/OnlineWiring.h"
+#ifdef __EMSCRIPTEN__
+#include "app/ServicesPage.h"
+#endif
 #include "online/GameGoogleManager.h"
 #include "online/OnlineSettings.h"
 #include "platform/FileWriteQueue.h"
@@ -34,6 +37,9 @@ GameCore::GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
     GameScenes::RegisterAll(engine);
     GameServicesClient::Install(engine, GameGoogleManager::ConfiguredServices(engine, OnlineSettings::Current()));
     OnlineWiring::RunAccountOptions(o, GameServicesClient::Installed());
+#ifdef __EMSCRIPTEN__
+    ServicesPage::Connect();
+#endif
 #ifndef __EMSCRIPTEN__
     // The frame loop hands the save files to the writer thread from now on (the browser build
     // has no threads and writes them on the frame loop).
