@@ -30,6 +30,16 @@
     }
     const origin = location.origin;
     const use = () => { args.push('--services-url', origin); };
+    const useRemembered = () => {
+      let remembered = null;
+      try { remembered = localStorage.getItem(rememberKey); } catch (e) { /* private mode */ }
+      if (remembered === origin) use();
+    };
+    if (navigator.onLine === false) {
+      useRemembered(); // offline from the service worker: no request to fail
+      done();
+      return;
+    }
     const controller = new AbortController();
     const timer = setTimeout(() => controller.abort(), 3000);
     // zoodrop-server names itself in the Server header of every answer (a HEAD of the page
@@ -43,11 +53,7 @@
           try { localStorage.removeItem(rememberKey); } catch (e) { /* private mode */ }
         }
       })
-      .catch(() => {
-        let remembered = null;
-        try { remembered = localStorage.getItem(rememberKey); } catch (e) { /* private mode */ }
-        if (remembered === origin) use();
-      })
+      .catch(useRemembered)
       .finally(() => { clearTimeout(timer); done(); });
   }
 

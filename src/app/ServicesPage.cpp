@@ -35,7 +35,9 @@ HttpGameServices* Services() {
     return dynamic_cast<HttpGameServices*>(&GameServicesClient::Installed());
 }
 
-void Answer(const char* kind, bool ok, const std::string& text) { zoodrop_js_services_answer(kind, ok ? 1 : 0, text.c_str()); }
+void Answer(const char* kind, bool ok, const std::string& text) {
+    zoodrop_js_services_answer(kind, ok ? 1 : 0, text.c_str());
+}
 
 // The user card shows the new name (it reads the signed-in name).
 void ShowSignedIn() {

@@ -49,7 +49,7 @@ std::shared_ptr<GameServicesClient> GameGoogleManager::LocalServices(Engine& eng
 }
 
 std::shared_ptr<GameServicesClient> GameGoogleManager::ConfiguredServices(Engine& engine,
-                                                                         const OnlineSettings& options) {
+                                                                          const OnlineSettings& options) {
     if (options.servicesUrl.empty()) {
         return LocalServices(engine, options);
     }

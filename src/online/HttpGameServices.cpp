@@ -15,8 +15,8 @@ namespace {
 constexpr auto FirstRetry = std::chrono::seconds(30);
 constexpr auto LongestRetry = std::chrono::seconds(300);
 constexpr std::int64_t SessionMarginMs = 60'000; // a token this close to its end is renewed first
-constexpr std::int64_t ShortestSessionMs = 5 * 60'000;
-constexpr std::int64_t LongestSessionMs = 24 * 3600'000;
+constexpr std::int64_t ShortestSessionMs = std::int64_t{5} * 60'000;
+constexpr std::int64_t LongestSessionMs = std::int64_t{24} * 3600'000;
 constexpr std::size_t MaxLeaderboardIdLength = 64;
 constexpr std::size_t MaxSavedGameNameLength = 100;
 
@@ -47,8 +47,7 @@ HttpClient::Response Unanswered(std::string error) {
 
 HttpGameServices::HttpGameServices(Settings settings)
     : settings_(std::move(settings)), server_(ServicesApi::BaseUrl(settings_.serverUrl)),
-      store_(settings_.dataDirectory, server_, [this](const std::string& line) { Log(line); }),
-      http_(settings_.http) {
+      store_(settings_.dataDirectory, server_, [this](const std::string& line) { Log(line); }), http_(settings_.http) {
     if (server_.empty() || settings_.dataDirectory.empty()) {
         throw std::invalid_argument("HttpGameServices needs a server address and a data folder");
     }
@@ -593,11 +592,11 @@ void HttpGameServices::LoadScores(const std::string& leaderboardId, ScoresCallba
 }
 
 void HttpGameServices::LoadLeaderboardView(const std::string& leaderboardId,
-                                           std::function<void(const LeaderboardView&)> done) {
+                                           const std::function<void(const LeaderboardView&)>& done) {
     auto view = std::make_shared<LeaderboardView>();
     view->playerId = account_ ? account_->accountId : std::string();
-    for (const auto period : {LeaderboardView::Period::AllTime, LeaderboardView::Period::Week,
-                              LeaderboardView::Period::Day}) {
+    for (const auto period :
+         {LeaderboardView::Period::AllTime, LeaderboardView::Period::Week, LeaderboardView::Period::Day}) {
         LeaderboardView::Board board;
         board.period = period;
         view->boards.push_back(board);
@@ -611,31 +610,33 @@ void HttpGameServices::LoadLeaderboardView(const std::string& leaderboardId,
     const std::string base = "/v1/leaderboards/" + leaderboardId;
     for (std::size_t i = 0; i < view->boards.size(); ++i) {
         const std::string period = PeriodName(view->boards[i].period);
-        Send(Call{"GET", base + "?period=" + period + "&offset=0&limit=" + std::to_string(ShownRows), {}, false},
-             [this, view, i, finishOne](const HttpClient::Response& response) {
-                 LeaderboardView::Board& board = view->boards[i];
-                 try {
-                     if (!response.Answered() || response.status != 200) {
-                         throw std::runtime_error(Problem(response));
-                     }
-                     board.top = ServicesApi::ReadPage(response.body).entries;
-                 } catch (const std::exception& e) {
-                     Log(std::string("HttpGameServices::ShowLeaderboardUI Error=") + e.what());
-                     board.failed = true;
-                 }
-                 finishOne();
-             });
-        Send(Call{"GET", base + "/me?period=" + period, {}, true},
-             [view, i, finishOne](const HttpClient::Response& response) {
-                 if (response.Answered() && response.status == 200) {
-                     try {
-                         view->boards[i].mine = ServicesApi::ReadPage(response.body).me;
-                     } catch (const std::exception&) {
-                         // the top is still shown
-                     }
-                 }
-                 finishOne();
-             });
+        std::string top = base;
+        top.append("?period=").append(period).append("&offset=0&limit=").append(std::to_string(ShownRows));
+        std::string mine = base;
+        mine.append("/me?period=").append(period);
+        Send(Call{"GET", top, {}, false}, [this, view, i, finishOne](const HttpClient::Response& response) {
+            LeaderboardView::Board& board = view->boards[i];
+            try {
+                if (!response.Answered() || response.status != 200) {
+                    throw std::runtime_error(Problem(response));
+                }
+                board.top = ServicesApi::ReadPage(response.body).entries;
+            } catch (const std::exception& e) {
+                Log(std::string("HttpGameServices::ShowLeaderboardUI Error=") + e.what());
+                board.failed = true;
+            }
+            finishOne();
+        });
+        Send(Call{"GET", mine, {}, true}, [view, i, finishOne](const HttpClient::Response& response) {
+            if (response.Answered() && response.status == 200) {
+                try {
+                    view->boards[i].mine = ServicesApi::ReadPage(response.body).me;
+                } catch (const std::exception&) {
+                    // the top is still shown
+                }
+            }
+            finishOne();
+        });
     }
 }
 
@@ -734,8 +735,7 @@ void HttpGameServices::CommitUpdate(const SavedGame& game, const MetadataUpdate&
         return;
     }
     const OpenGame& open = found->second;
-    const std::string description =
-        update.description.value_or(open.chosen ? open.chosen->description : std::string());
+    const std::string description = update.description.value_or(open.chosen ? open.chosen->description : std::string());
     const std::int64_t playedMs =
         update.playedTime ? update.playedTime->count() : (open.chosen ? open.chosen->playedTimeMs : 0);
     const std::string body = ServicesApi::CommitBody(description, playedMs, data, open.resolved);

@@ -29,11 +29,11 @@
 class HttpGameServices : public GameServicesClient {
 public:
     struct Settings {
-        std::string serverUrl;     // https://host[:port], or http to this machine
-        std::string dataDirectory; // where ServicesStore keeps the account and the outbox
-        std::string displayName;   // not empty: the name the account is given (at its next sign-in)
-        std::string deviceName;    // empty: the host name
-        std::string leaderboardId; // what the leaderboard screen shows; empty: the last one used
+        std::string serverUrl;                       // https://host[:port], or http to this machine
+        std::string dataDirectory;                   // where ServicesStore keeps the account and the outbox
+        std::string displayName;                     // not empty: the name the account is given (at its next sign-in)
+        std::string deviceName;                      // empty: the host name
+        std::string leaderboardId;                   // what the leaderboard screen shows; empty: the last one used
         std::function<void(const std::string&)> log; // empty: the game's error log
         LeaderboardPresenter showLeaderboard;        // empty: no screen is shown
         HttpClient::Options http;
@@ -80,7 +80,7 @@ public:
     void RedeemTransferCode(const std::string& code, AccountCallback callback);
 
     // All three boards of the leaderboard, as the screen shows them.
-    void LoadLeaderboardView(const std::string& leaderboardId, std::function<void(const LeaderboardView&)> done);
+    void LoadLeaderboardView(const std::string& leaderboardId, const std::function<void(const LeaderboardView&)>& done);
 
     std::size_t PendingScores() const { return outbox_.size(); }
     const std::string& ServerUrl() const { return server_; }

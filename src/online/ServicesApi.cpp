@@ -44,11 +44,11 @@ std::string Id(const json& object, const char* name) {
         throw std::runtime_error(std::string("\"") + name + "\" is not a text");
     }
     const auto& text = value.get_ref<const std::string&>();
-    const bool plain = !text.empty() && text.size() <= ServicesApi::MaxIdBytes &&
-                       std::all_of(text.begin(), text.end(), [](char c) {
-                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                  c == '-' || c == '_' || c == '.' || c == '~';
-                       });
+    const bool plain =
+        !text.empty() && text.size() <= ServicesApi::MaxIdBytes && std::all_of(text.begin(), text.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' ||
+                   c == '.' || c == '~';
+        });
     if (!plain) {
         throw std::runtime_error(std::string("\"") + name + "\" is not an id");
     }

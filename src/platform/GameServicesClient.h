@@ -6,7 +6,8 @@
 // be made (for instance saved games while they were not configured) throws at once instead.
 //
 // Implementations: LocalGameServices (a folder is the player's cloud), HttpGameServices (the
-// game's own server) and ScriptedGameServices (tests and the tour). The app installs one with Install(); game code reaches it with Installed().
+// game's own server) and ScriptedGameServices (tests and the tour). The app installs one with Install(); game code
+// reaches it with Installed().
 
 #include "platform/CallbackQueue.h"
 

@@ -10,5 +10,6 @@ void GameServicesPump::Update() {
     }
 }
 
-bool GameServicesPump::NeedsNextFrame() const { return client_ && (client_->HasPendingCallbacks() || client_->IsWaitingForAnswers());
+bool GameServicesPump::NeedsNextFrame() const {
+    return client_ && (client_->HasPendingCallbacks() || client_->IsWaitingForAnswers());
 }

@@ -53,11 +53,11 @@ struct HttpClient::Shared {
     Options options;
     std::mutex lock;
     std::condition_variable wake;
-    std::deque<Queued> queue;                                    // under `lock`
-    std::vector<std::pair<std::uint64_t, Response>> finished;    // under `lock`
-    bool stopping = false;                                       // under `lock`
-    const CurlLibrary* opened = nullptr;                         // under `lock`, with `multi`
-    CURLM* multi = nullptr;                                      // under `lock`
+    std::deque<Queued> queue;                                 // under `lock`
+    std::vector<std::pair<std::uint64_t, Response>> finished; // under `lock`
+    bool stopping = false;                                    // under `lock`
+    const CurlLibrary* opened = nullptr;                      // under `lock`, with `multi`
+    CURLM* multi = nullptr;                                   // under `lock`
     std::thread worker;
     // Frame-loop side only.
     std::map<std::uint64_t, Completion> completions;
@@ -71,9 +71,7 @@ struct HttpClient::Shared {
     }
 };
 
-HttpClient::HttpClient(Options options) : shared_(std::make_shared<Shared>()) {
-    shared_->options = std::move(options);
-}
+HttpClient::HttpClient(Options options) : shared_(std::make_shared<Shared>()) { shared_->options = std::move(options); }
 
 HttpClient::~HttpClient() {
     {
@@ -262,7 +260,9 @@ HttpClient::Response HttpClient::Shared::Perform(const CurlLibrary& curl, CURLM*
         if (!IsHeaderSafe(name) || !IsHeaderSafe(value)) {
             throw std::invalid_argument("a header holds a line break");
         }
-        transfer.headers = curl.slistAppend(transfer.headers, (name + ": " + value).c_str());
+        std::string line = name;
+        line.append(": ").append(value);
+        transfer.headers = curl.slistAppend(transfer.headers, line.c_str());
     }
     CURL* easy = transfer.easy;
     curl.easySetopt(easy, CURLOPT_URL, request.url.c_str());

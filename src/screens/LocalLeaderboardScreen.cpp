@@ -28,9 +28,9 @@ struct Captions {
     const char* failed;
 };
 
-constexpr Captions English{"Leaderboard", "#",         "Player", "Score",     "No scores yet",
+constexpr Captions English{"Leaderboard", "#",        "Player",    "Score", "No scores yet",
                            "Close",       "All time", "This week", "Today", "The leaderboard could not be loaded"};
-constexpr Captions Korean{"리더보드", "순위",    "플레이어", "점수", "아직 점수가 없습니다",
+constexpr Captions Korean{"리더보드", "순위", "플레이어", "점수", "아직 점수가 없습니다",
                           "닫기",     "전체", "이번 주",  "오늘", "리더보드를 불러오지 못했습니다"};
 
 // Where the rows go: the folder client's single board as it always was, and a tighter one below

@@ -29,8 +29,7 @@ std::vector<std::string> Split(const std::string& path) {
 } // namespace
 
 FakeGameServer::FakeGameServer()
-    : clock_(std::chrono::duration_cast<std::chrono::milliseconds>(
-                 std::chrono::system_clock::now().time_since_epoch())
+    : clock_(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
                  .count()) {
     http_.SetHandler([this](const LoopbackHttpServer::Request& request) {
         const std::lock_guard<std::mutex> guard(lock_);
@@ -83,8 +82,8 @@ std::int64_t FakeGameServer::BestOf(const std::string& board, const std::string&
 
 std::size_t FakeGameServer::AccountCount() const {
     const std::lock_guard<std::mutex> guard(lock_);
-    return static_cast<std::size_t>(std::count_if(accounts_.begin(), accounts_.end(),
-                                                  [](const auto& a) { return !a.second.devices.empty(); }));
+    return static_cast<std::size_t>(
+        std::count_if(accounts_.begin(), accounts_.end(), [](const auto& a) { return !a.second.devices.empty(); }));
 }
 
 std::size_t FakeGameServer::VersionCount(const std::string& accountId, const std::string& name) const {
@@ -153,9 +152,8 @@ json FakeGameServer::BoardPage(const std::string& board, std::size_t limit) cons
             entries.push_back(EntryOf(board, order[i].second));
         }
     }
-    return {{"leaderboardId", board},
-            {"total", found == boards_.end() ? 0 : found->second.size()},
-            {"entries", entries}};
+    return {
+        {"leaderboardId", board}, {"total", found == boards_.end() ? 0 : found->second.size()}, {"entries", entries}};
 }
 
 Reply FakeGameServer::Route(const LoopbackHttpServer::Request& request) {
@@ -252,7 +250,8 @@ Reply FakeGameServer::Route(const LoopbackHttpServer::Request& request) {
                 chosen = &version;
             }
         }
-        return Json(200, {{"name", parts[2]}, {"version", chosen ? chosen->value : json(nullptr)}, {"resolved", resolved}});
+        return Json(200,
+                    {{"name", parts[2]}, {"version", chosen ? chosen->value : json(nullptr)}, {"resolved", resolved}});
     }
     if (parts.size() == 3 && parts[1] == "saves" && method == "PUT") {
         if (failCommits_) {

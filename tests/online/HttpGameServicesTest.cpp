@@ -102,12 +102,12 @@ struct HttpGameServicesTest : ::testing::Test {
     }
     SavedGame Open(const std::shared_ptr<HttpGameServices>& client, const std::string& name) {
         std::optional<SavedGame> game;
-        client->OpenWithAutomaticConflictResolution(
-            name, GameServicesClient::DataSource::ReadNetworkOnly, Resolution::UseLongestPlaytime,
-            [&](Status status, const SavedGame& g) {
-                EXPECT_EQ(status, Status::Success);
-                game = g;
-            });
+        client->OpenWithAutomaticConflictResolution(name, GameServicesClient::DataSource::ReadNetworkOnly,
+                                                    Resolution::UseLongestPlaytime,
+                                                    [&](Status status, const SavedGame& g) {
+                                                        EXPECT_EQ(status, Status::Success);
+                                                        game = g;
+                                                    });
         EXPECT_TRUE(Until([&] { return game.has_value(); }));
         return game.value_or(SavedGame{});
     }
@@ -362,12 +362,18 @@ TEST_F(HttpGameServicesTest, AFailedCommitAnswersWithItsErrorAndRequestsNeedASig
 
 TEST(HttpClientAddresses, HttpsAnywhereAndPlainHttpOnlyToThisMachine) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://games.example/v1", true},  {"https://games.example:8443", true},
-        {"http://127.0.0.1:8080/v1", true},  {"http://localhost:8080", true},
-        {"http://[::1]:8080", true},         {"http://games.example", false},
-        {"http://127.0.0.1.evil.example", false}, {"http://127.0.0.1@evil.example", false},
-        {"https://", false},                 {"https://user@games.example", false},
-        {"ftp://127.0.0.1", false},          {"https://games.example/a b", false},
+        {"https://games.example/v1", true},
+        {"https://games.example:8443", true},
+        {"http://127.0.0.1:8080/v1", true},
+        {"http://localhost:8080", true},
+        {"http://[::1]:8080", true},
+        {"http://games.example", false},
+        {"http://127.0.0.1.evil.example", false},
+        {"http://127.0.0.1@evil.example", false},
+        {"https://", false},
+        {"https://user@games.example", false},
+        {"ftp://127.0.0.1", false},
+        {"https://games.example/a b", false},
     };
     for (const auto& [url, allowed] : cases) {
         EXPECT_EQ(HttpClient::IsAllowedUrl(url), allowed) << url;

@@ -149,8 +149,8 @@ TEST_F(SignInTest, TheLeaderboardWaitsForTheReportThatIsOnItsWay) {
     online.Step(12);
     EXPECT_EQ(online.services->leaderboardShown, 1);
     EXPECT_EQ(ClsData::G_leaderboard_score, 1200);
-    const auto report = std::find(online.services->calls.begin(), online.services->calls.end(),
-                                  "report 1200 zoodrop_top_score");
+    const auto report =
+        std::find(online.services->calls.begin(), online.services->calls.end(), "report 1200 zoodrop_top_score");
     const auto show = std::find(online.services->calls.begin(), online.services->calls.end(), "show leaderboard");
     EXPECT_LT(report, show);
 }

@@ -6,7 +6,6 @@
 #include "platform/HttpClient.h"
 
 #include <emscripten.h>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -134,9 +133,7 @@ void HttpClient::Shared::StartNext(const std::shared_ptr<Shared>& self) {
                           next.request.body.c_str(), Clamped(options.timeout), maxBytes);
 }
 
-HttpClient::HttpClient(Options options) : shared_(std::make_shared<Shared>()) {
-    shared_->options = std::move(options);
-}
+HttpClient::HttpClient(Options options) : shared_(std::make_shared<Shared>()) { shared_->options = std::move(options); }
 
 HttpClient::~HttpClient() { shared_->gone = true; }
 
