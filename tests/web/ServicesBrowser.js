@@ -106,7 +106,7 @@ async function linkedPhone(browser) {
       if (best !== 3000) await sleep(500);
     }
     check(best === 3000, `the desktop's cloud save did not load on the phone (best score ${best})`);
-    await tap(page, 0, -880, 800); // close the settings if still open
+    await tap(page, 250, -360, 800); // the cloud popup's Close
     await openLeaderboard(page, 'phone-leaderboard');
     console.log('phone: linked to Desk by the transfer code, loaded the desktop\'s cloud save');
   } finally {

@@ -122,7 +122,7 @@ if [ "${1:-}" = "--inside-display" ]; then
 
   round sqlite
   if [ -x "$pg_bin/initdb" ] && [ -x "$pg_bin/postgres" ]; then
-    pg="$work/pg"
+    pg=$(mktemp -d /tmp/zoodrop-pg.XXXXXX) # outside $work, which only its owner may enter
     mkdir -p "$pg/socket"
     as=()
     if [ "$(id -u)" -eq 0 ]; then
@@ -135,7 +135,7 @@ if [ "${1:-}" = "--inside-display" ]; then
     "${as[@]}" "$pg_bin/postgres" -D "$pg/data" -k "$pg/socket" -p "$pg_port" -c listen_addresses= -c fsync=off \
       >"$work/postgres.log" 2>&1 &
     pg_pid=$!
-    trap 'kill -INT $pg_pid 2>/dev/null || true' EXIT
+    trap 'kill -INT $pg_pid 2>/dev/null || true; sleep 1; rm -rf "$pg"' EXIT
     for _ in $(seq 1 100); do
       [ -S "$pg/socket/.s.PGSQL.$pg_port" ] && break
       sleep 0.1
@@ -144,6 +144,7 @@ if [ "${1:-}" = "--inside-display" ]; then
     round postgresql --database "postgresql://zoodrop@/postgres?host=$pg/socket&port=$pg_port"
     kill -INT "$pg_pid" 2>/dev/null || true
     wait "$pg_pid" 2>/dev/null || true
+    rm -rf "$pg"
   else
     echo "round postgresql skipped: no PostgreSQL server binaries in $pg_bin"
   fi
