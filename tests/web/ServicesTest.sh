@@ -135,16 +135,23 @@ if [ "${1:-}" = "--inside-display" ]; then
     "${as[@]}" "$pg_bin/postgres" -D "$pg/data" -k "$pg/socket" -p "$pg_port" -c listen_addresses= -c fsync=off \
       >"$work/postgres.log" 2>&1 &
     pg_pid=$!
-    trap 'kill -INT $pg_pid 2>/dev/null || true; sleep 1; rm -rf "$pg"' EXIT
+    # A fast shutdown goes to the postmaster itself: runuser does not pass signals on.
+    stop_postgres() {
+      local postmaster
+      postmaster=$(head -n 1 "$pg/data/postmaster.pid" 2>/dev/null || true)
+      [ -n "$postmaster" ] && kill -INT "$postmaster" 2>/dev/null || true
+      wait "$pg_pid" 2>/dev/null || true
+      rm -rf "$pg"
+    }
+    trap stop_postgres EXIT
     for _ in $(seq 1 100); do
       [ -S "$pg/socket/.s.PGSQL.$pg_port" ] && break
       sleep 0.1
     done
     sleep 0.5
     round postgresql --database "postgresql://zoodrop@/postgres?host=$pg/socket&port=$pg_port"
-    kill -INT "$pg_pid" 2>/dev/null || true
-    wait "$pg_pid" 2>/dev/null || true
-    rm -rf "$pg"
+    stop_postgres
+    trap - EXIT
   else
     echo "round postgresql skipped: no PostgreSQL server binaries in $pg_bin"
   fi
