@@ -80,8 +80,15 @@ async function ann(browser) {
     await startToMenu(page);
     await page.waitForFunction(() => window.zoodropServicesPage && window.zoodropServicesPage.on(), { timeout: 10000 });
 
-    const named = await page.evaluate(() => window.zoodropServicesPage.setName('Ann'));
-    check(named.ok && named.text === 'Ann', 'Ann could not name herself: ' + named.text);
+    // The name through the page's menu, as a player types it.
+    await page.click('#more');
+    await page.type('#services-name', 'Ann');
+    await page.click('#services-save-name');
+    await page.waitForFunction(() => document.getElementById('services-note').textContent === 'Name saved.',
+      { timeout: 15000 });
+    await page.screenshot({ path: path.join(artefacts, 'ann-page-menu.png') });
+    await page.click('#close');
+    check(await page.evaluate(() => window.zoodropServicesPage.name()) === 'Ann', 'the page does not show the name');
     await openLeaderboard(page, 'ann-leaderboard');
     console.log('Ann: named through the page, reported 2,000');
   } finally {
