@@ -100,6 +100,11 @@
     });
     const note = element('div', { id: 'services-note' });
     note.style.cssText = 'font-size:14px;color:#2f5e37;min-height:1em;user-select:text;-webkit-user-select:text';
+    // The game takes the page's keys (and keeps their default from happening): typing in the
+    // fields stays in the fields.
+    for (const input of [name, code]) {
+      for (const type of ['keydown', 'keypress', 'keyup']) input.addEventListener(type, (e) => e.stopPropagation());
+    }
     box.append(name, saveName, makeCode, code, link, note);
     sheet.insertBefore(box, document.getElementById('close'));
   }
