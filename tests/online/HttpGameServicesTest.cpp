@@ -205,7 +205,7 @@ TEST_F(HttpGameServicesTest, AScoreReportedWhileTheServerIsAwayIsKeptAndSentOnce
     EXPECT_EQ(server.CountRequests("POST /v1/leaderboards/") - postsBefore, 1) << "never sent again";
 }
 
-TEST_F(HttpGameServicesTest, AnUnreachableServerAnswersAtOnceAndKeepsTheScore) {
+TEST_F(HttpGameServicesTest, WithoutTheServerTheFirstSignInFailsWithItsReason) {
     std::string address;
     {
         LoopbackHttpServer closed;
