@@ -7,7 +7,7 @@
 #endif
 #include "online/GameGoogleManager.h"
 #include "online/OnlineSettings.h"
-#include "platform/FileWriteQueue.h"
+#include "platform/io/FileWriteQueue.h"
 #include "platform/sdl/AssetLocator.h"
 
 Vec2 GameCore::ScreenOf(const LaunchOptions& o) {

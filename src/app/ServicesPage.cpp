@@ -2,7 +2,7 @@
 
 #include "items/ClsItemText.h"
 #include "online/HttpGameServices.h"
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 #include "state/ClsData.h"
 
 #include <emscripten.h>

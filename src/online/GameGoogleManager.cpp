@@ -4,8 +4,8 @@
 #include "online/HttpGameServices.h"
 #include "online/LocalGameServices.h"
 #include "online/OnlineSettings.h"
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "state/ClsData.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 // the scene) survives scene changes; copies in later scenes destroy themselves. The game keeps
 // no signed-in flag of its own: it asks the client each time.
 
-#include "platform/Component.h"
-#include "platform/GameServicesClient.h"
-#include "platform/Handle.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <cstdint>
 #include <memory>

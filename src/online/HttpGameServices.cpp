@@ -1,6 +1,6 @@
 #include "online/HttpGameServices.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "state/LogMgr.h"
 
 #include <unistd.h>

@@ -14,8 +14,8 @@
 #include "online/LeaderboardView.h"
 #include "online/ServicesApi.h"
 #include "online/ServicesStore.h"
-#include "platform/GameServicesClient.h"
-#include "platform/HttpClient.h"
+#include "platform/engine/HttpClient.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <chrono>
 #include <cstdint>

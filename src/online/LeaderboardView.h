@@ -3,7 +3,7 @@
 // board only; the game server has all-time, weekly and daily ones), each with its top entries and
 // the player's own entry, so that a player outside the top still sees their place.
 
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "online/LocalGameServices.h"
 
-#include "platform/Engine.h"
-#include "platform/Files.h"
+#include "platform/engine/Engine.h"
+#include "platform/io/Files.h"
 #include "state/LogMgr.h"
 
 #include <nlohmann/json.hpp>

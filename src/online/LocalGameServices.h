@@ -17,7 +17,7 @@
 
 #include "online/CloudFolderFormat.h"
 #include "online/LeaderboardView.h"
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 // most MaxJsonDepth deep, and bounds every text it keeps. Kept apart from the transfers so the
 // fuzzer can drive it alone.
 
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "online/ServicesStore.h"
 
 #include "online/LocalGameServices.h"
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 #include <nlohmann/json.hpp>
 

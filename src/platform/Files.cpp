@@ -1,4 +1,4 @@
-#include "platform/Files.h"
+#include "platform/io/Files.h"
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserStorage.h"

@@ -9,7 +9,7 @@
 // game's own server) and ScriptedGameServices (tests and the tour). The app installs one with Install(); game code
 // reaches it with Installed().
 
-#include "platform/CallbackQueue.h"
+#include "platform/net/CallbackQueue.h"
 
 #include <chrono>
 #include <cstdint>

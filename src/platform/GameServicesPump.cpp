@@ -1,7 +1,7 @@
-#include "platform/GameServicesPump.h"
+#include "platform/net/GameServicesPump.h"
 
-#include "platform/Engine.h"
-#include "platform/GameServicesClient.h"
+#include "platform/engine/Engine.h"
+#include "platform/net/GameServicesClient.h"
 
 void GameServicesPump::Update() {
     if (client_) {

@@ -1,7 +1,7 @@
-#include "platform/HttpClient.h"
+#include "platform/engine/HttpClient.h"
 
 #ifndef __EMSCRIPTEN__
-#include "platform/CurlLibrary.h"
+#include "platform/net/CurlLibrary.h"
 #endif
 
 #include <algorithm>

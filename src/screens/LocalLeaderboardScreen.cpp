@@ -1,7 +1,7 @@
 #include "screens/LocalLeaderboardScreen.h"
 
-#include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "screens/UiKit.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // client has them, and a close button. It belongs to the scene it is shown in and goes with it.
 
 #include "online/LeaderboardView.h"
-#include "platform/GameServicesClient.h"
+#include "platform/net/GameServicesClient.h"
 
 #include <memory>
 #include <string>

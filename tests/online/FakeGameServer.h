@@ -5,7 +5,7 @@
 // every request line, the scores posted, and the bearer tokens seen. Switches make it answer 503
 // to everything, fail commits, or forget every session.
 
-#include "online/LoopbackHttpServer.h"
+#include "platform/net/LoopbackHttpServer.h"
 
 #include <nlohmann/json.hpp>
 

@@ -7,10 +7,10 @@
 
 #include "app/OnlineWiring.h"
 #include "online/FakeGameServer.h"
-#include "platform/Files.h"
-#include "platform/HeadlessHarness.h"
-#include "platform/HttpClient.h"
-#include "platform/Label.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/HttpClient.h"
+#include "platform/engine/Label.h"
+#include "platform/io/Files.h"
 #include "screens/LocalLeaderboardScreen.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "online/LoopbackHttpServer.h"
+#include "platform/net/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

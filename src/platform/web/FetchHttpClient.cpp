@@ -3,7 +3,7 @@
 // and body limit. Answers come back from the fetch's callback on the frame loop's thread and
 // wait there for DeliverFinished(), as on the desktop.
 
-#include "platform/HttpClient.h"
+#include "platform/engine/HttpClient.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
