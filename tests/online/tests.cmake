@@ -1,6 +1,5 @@
 # Online services: the folder-as-cloud client and its leaderboard screen, the game server's client
-# (against a fake of its API), and the game's sign-in,
-# leaderboard and cloud save.
+# (against a fake of its API), and the game's sign-in, leaderboard and cloud save.
 zoodrop_add_test(NAME test_online_services LABEL online
   SOURCES
     tests/platform/net/LoopbackHttpServer.cpp
