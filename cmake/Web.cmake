@@ -16,10 +16,13 @@ set(ZOODROP_WEB_LINK_OPTIONS
   # SDL's audio calls these from its JavaScript; the toolchain links them only when asked (the
   # names start with "$", so they come from a file rather than through the shell).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
-  --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js)
+  # Two scripts in front of the game (CMake would fold two bare "--pre-js" into one).
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/storage.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/services.js")
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(zoodrop PRIVATE ${ZOODROP_WEB_LINK_OPTIONS})
-set_property(TARGET zoodrop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js)
+set_property(TARGET zoodrop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js
+                                                      ${CMAKE_SOURCE_DIR}/web/services.js)
 
 # The library parts the browser build supplies itself, checked under node in this build tree
 # (ctest --test-dir build/wasm).

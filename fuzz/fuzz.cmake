@@ -44,3 +44,9 @@ zoodrop_add_fuzzer(version_reply fuzz/fuzz_version_reply.cpp src/platform/net/Re
   src/platform/net/CurlLibrary.cpp src/startup/ClsLogoVersion.cpp)
 target_include_directories(fuzz_version_reply PRIVATE ${CMAKE_SOURCE_DIR}/src ${CURL_INCLUDE_DIRS})
 target_link_libraries(fuzz_version_reply PRIVATE zoodrop_game)
+
+# The game server's answers as the client reads them (accounts, sessions, boards, saved games).
+zoodrop_add_fuzzer(services_answer fuzz/fuzz_services_answer.cpp src/online/ServicesApi.cpp
+  src/online/CloudFolderFormat.cpp)
+target_include_directories(fuzz_services_answer PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(fuzz_services_answer PRIVATE nlohmann_json::nlohmann_json)

@@ -1,6 +1,10 @@
 #include "app/GameCore.h"
 
 #include "app/GameScenes.h"
+#include "app/OnlineWiring.h"
+#ifdef __EMSCRIPTEN__
+#include "app/ServicesPage.h"
+#endif
 #include "online/GameGoogleManager.h"
 #include "online/OnlineSettings.h"
 #include "platform/io/FileWriteQueue.h"
@@ -32,7 +36,11 @@ GameCore::GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
       trace(o.traceFile, [this](std::string_view line) { environment.DebugOutput(line); }) {
     engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });
     GameScenes::RegisterAll(engine);
-    GameServicesClient::Install(engine, GameGoogleManager::LocalServices(engine, OnlineSettings::Current()));
+    GameServicesClient::Install(engine, GameGoogleManager::ConfiguredServices(engine, OnlineSettings::Current()));
+    OnlineWiring::RunAccountOptions(o, GameServicesClient::Installed());
+#ifdef __EMSCRIPTEN__
+    ServicesPage::Connect();
+#endif
 #ifndef __EMSCRIPTEN__
     // The frame loop hands the save files to the writer thread from now on (the browser build
     // has no threads and writes them on the frame loop).

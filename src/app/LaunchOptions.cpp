@@ -78,6 +78,9 @@ const std::map<std::string, ValueSetter, std::less<>>& ValueFlags() {
         {"--database-url", Text(&LaunchOptions::databaseUrl)},
         {"--store-url", Text(&LaunchOptions::storeUrl)},
         {"--leaderboard-id", Text(&LaunchOptions::leaderboardId)},
+        {"--services-url", Text(&LaunchOptions::servicesUrl)},
+        {"--player-name", Text(&LaunchOptions::displayName)},
+        {"--link-code", Text(&LaunchOptions::linkCode)},
         {"--trace", Text(&LaunchOptions::traceFile)},
         {"--tour", Text(&LaunchOptions::tourDir)},
     };
@@ -99,13 +102,17 @@ bool* SwitchOf(LaunchOptions& options, const std::string& flag) {
     if (flag == "--announce-first-frame") {
         return &options.announceFirstFrame;
     }
+    if (flag == "--transfer-code") {
+        return &options.showTransferCode;
+    }
     return nullptr;
 }
 
 } // namespace
 
 LaunchOptions::LaunchOptions()
-    : databaseUrl(ZOODROP_DATABASE_URL), storeUrl(ZOODROP_STORE_URL), leaderboardId(ZOODROP_LEADERBOARD_ID) {}
+    : databaseUrl(ZOODROP_DATABASE_URL), storeUrl(ZOODROP_STORE_URL), leaderboardId(ZOODROP_LEADERBOARD_ID),
+      servicesUrl(ZOODROP_SERVICES_URL) {}
 
 bool LaunchOptions::Parse(std::span<const std::string> args, LaunchOptions& out, std::string& error) {
     LaunchOptions options;
@@ -164,6 +171,10 @@ std::string LaunchOptions::Usage(std::string_view program) {
              "  --database-url URL    remote database of the version check (empty: no check)\n"
              "  --store-url URL       the app's store page\n"
              "  --leaderboard-id ID   leaderboard identifier\n"
+             "  --services-url URL    the game server (empty: the cloud folder is the player's cloud)\n"
+             "  --player-name NAME    the player's name on the game server\n"
+             "  --transfer-code       print a code that links another device to this account\n"
+             "  --link-code CODE      link this device to the account of a transfer code\n"
              "  --trace FILE          write one line per scene change to FILE\n"
              "  --tour DIR            render every screen offscreen into DIR as PNG files, then quit\n"
              "  --offscreen           run without a window (no display needed)\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the game, parsed once in main() and readable everywhere afterwards
 // through LaunchOptions::Current(): the virtual screen size, the window scale, the folders
-// (data, assets, cloud), the online settings (player, database, store, leaderboard) and the
+// (data, assets, cloud), the online settings (player, database, store, leaderboard, game server) and the
 // developer switches (trace file, tour, offscreen). The online settings start from the build
 // settings, so game code reads them here and never from the build macros directly.
 
@@ -21,8 +21,12 @@ public:
     std::string databaseUrl;
     std::string storeUrl;
     std::string leaderboardId;
-    std::string traceFile; // empty: no trace
-    std::string tourDir;   // not empty: render the tour into this folder and quit
+    std::string servicesUrl;       // the game server; empty: the cloud folder client
+    std::string displayName;       // the player's name on the game server
+    std::string linkCode;          // a transfer code to link this device with at start
+    bool showTransferCode = false; // print a new transfer code once signed in
+    std::string traceFile;         // empty: no trace
+    std::string tourDir;           // not empty: render the tour into this folder and quit
     bool offscreen = false;
     int frames = 0;                  // offscreen only: quit after this many presented frames (0: run until quit)
     bool announceFirstFrame = false; // print a line once the first frame is on screen (start-up timing)

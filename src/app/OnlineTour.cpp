@@ -10,6 +10,7 @@
 #include "platform/io/Files.h"
 #include "platform/net/GameServicesClient.h"
 #include "screens/ClsMenuClick.h"
+#include "screens/LocalLeaderboardScreen.h"
 #include "startup/ClsLogo.h"
 #include "state/ClsData.h"
 
@@ -125,6 +126,42 @@ TourSteps::Step LeaderboardStep(const std::string& picture = "leaderboard") {
     return step;
 }
 
+// The game server's leaderboard: all-time, weekly and daily boards, the player 14th and so
+// below the top ten, and the daily board after its tab.
+TourSteps::Step ServerLeaderboardStep() {
+    TourSteps::Step step;
+    step.scene = GameScenes::Menu;
+    step.actions = {
+        A::Run([](Engine& engine) {
+            LeaderboardView view;
+            view.playerId = "you";
+            view.korean = ClsData::PlaySetting.LangSelect == 1;
+            const char* names[] = {"Mina", "Joon", "Hana", "Leo", "Sora", "Max", "Yuna", "Theo", "Ari", "Noah"};
+            for (const auto period :
+                 {LeaderboardView::Period::AllTime, LeaderboardView::Period::Week, LeaderboardView::Period::Day}) {
+                LeaderboardView::Board board;
+                board.period = period;
+                const int days = period == LeaderboardView::Period::Day ? 4 : 1;
+                for (int i = 0; i < 10 / days; ++i) {
+                    const std::int64_t score = (48210 - 3150 * i) / days;
+                    board.top.push_back({names[i], names[i], score, std::to_string(score), i + 1});
+                }
+                if (period != LeaderboardView::Period::Day) {
+                    board.mine = GameServicesClient::ScoreEntry{"you", "You", 9120, "9120", 14};
+                }
+                view.boards.push_back(board);
+            }
+            LocalLeaderboardScreen::Show(engine, view);
+        }),
+        A::Wait(0.2),
+        A::Picture("leaderboard-server"),
+        A::Tap("TabDay"),
+        A::Wait(0.2),
+        A::Picture("leaderboard-server-day"),
+    };
+    return step;
+}
+
 TourSteps::Step VersionStep() {
     TourSteps::Step step;
     step.scene = GameScenes::Logo;
@@ -151,5 +188,5 @@ std::vector<TourSteps::Step> OnlineTour::Steps() {
     TourSteps::Step korean = LeaderboardStep("leaderboard-english-device");
     korean.languages = {"ko"};
     korean.deviceLanguage = "en";
-    return {CloudStep(true), CloudStep(false), LeaderboardStep(), korean, VersionStep()};
+    return {CloudStep(true), CloudStep(false), LeaderboardStep(), korean, ServerLeaderboardStep(), VersionStep()};
 }

@@ -9,5 +9,9 @@
 class OnlineWiring {
 public:
     static OnlineSettings SettingsFrom(const LaunchOptions& options);
-    static LocalGameServices::LeaderboardPresenter LeaderboardScreen();
+    static LeaderboardPresenter LeaderboardScreen();
+    // The desktop's account options for the game server's client: --link-code links this device
+    // to another account, --transfer-code prints a code for another device (standard output).
+    // Nothing for another client.
+    static void RunAccountOptions(const LaunchOptions& options, GameServicesClient& client);
 };

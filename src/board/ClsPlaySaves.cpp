@@ -134,6 +134,9 @@ void ClsPlay::FileTurnSave() {
             .Queued(FileWriteQueue::Game(), logBoth)
             .WriteTurn(BeadCellData_, ClsData::GamePlayCurr, ClsData::G_UndoCount);
     });
+    // The log follows the turn it describes; one left a turn behind by a kill carries an older
+    // score, so the next start sees that it is stale and goes on from a fresh seed.
+    FileGameLogSave();
 }
 
 void ClsPlay::FileGamePlayCurrLoad() {

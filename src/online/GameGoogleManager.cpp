@@ -1,6 +1,7 @@
 #include "online/GameGoogleManager.h"
 
 #include "items/ClsItemText.h"
+#include "online/HttpGameServices.h"
 #include "online/LocalGameServices.h"
 #include "online/OnlineSettings.h"
 #include "platform/engine/Engine.h"
@@ -31,7 +32,7 @@ GameServicesClient& GameGoogleManager::Services() {
     } else {
         // A run the app did not wire (scene tests, tools): the local client of the settings.
         Engine& engine = Engine::Current();
-        GameServicesClient::Install(engine, LocalServices(engine, OnlineSettings::Current()));
+        GameServicesClient::Install(engine, ConfiguredServices(engine, OnlineSettings::Current()));
     }
     return GameServicesClient::Installed();
 }
@@ -45,6 +46,20 @@ std::shared_ptr<GameServicesClient> GameGoogleManager::LocalServices(Engine& eng
     settings.leaderboardId = options.leaderboardId;
     settings.showLeaderboard = options.showLeaderboard;
     return std::make_shared<LocalGameServices>(settings);
+}
+
+std::shared_ptr<GameServicesClient> GameGoogleManager::ConfiguredServices(Engine& engine,
+                                                                          const OnlineSettings& options) {
+    if (options.servicesUrl.empty()) {
+        return LocalServices(engine, options);
+    }
+    HttpGameServices::Settings settings;
+    settings.serverUrl = options.servicesUrl;
+    settings.dataDirectory = engine.Environment().DataDirectory();
+    settings.displayName = options.displayName;
+    settings.leaderboardId = options.leaderboardId;
+    settings.showLeaderboard = options.showLeaderboard;
+    return std::make_shared<HttpGameServices>(settings);
 }
 
 std::string GameGoogleManager::LeaderboardId() { return OnlineSettings::Current().leaderboardId; }
@@ -115,14 +130,31 @@ void GameGoogleManager::ReportLeaderBoardScore() {
     if (ClsData::G_leaderboard_score >= ClsData::G_Top_score || !client.IsAuthenticated()) {
         return;
     }
-    client.ReportScore(ScoreToReport(ClsData::G_Top_score), LeaderboardId(), [](bool success) {
+    ++reportsWaiting_;
+    Handle<GameGoogleManager> self = Self<GameGoogleManager>();
+    client.ReportScore(ScoreToReport(ClsData::G_Top_score), LeaderboardId(), [self](bool success) {
         if (success) {
             AppendToMsg(" ReportScore Success");
             ClsData::G_leaderboard_score = ClsData::G_Top_score; // so the same score is not reported twice
         } else {
             AppendToMsg(" ReportScore Fail");
         }
+        if (GameGoogleManager* manager = self.TryGet()) {
+            manager->reportsWaiting_ = std::max(0, manager->reportsWaiting_ - 1);
+            if (manager->reportsWaiting_ == 0 && manager->showWaiting_) {
+                manager->showWaiting_ = false;
+                Services().ShowLeaderboardUI();
+            }
+        }
     });
+}
+
+void GameGoogleManager::ShowWhenReported() {
+    if (reportsWaiting_ > 0) {
+        showWaiting_ = true;
+        return;
+    }
+    Services().ShowLeaderboardUI();
 }
 
 void GameGoogleManager::ShowLeaderboardUI() {
@@ -133,11 +165,16 @@ void GameGoogleManager::ShowLeaderboardUI() {
     AppendToMsg(std::string(", authenticated=") + (client.GetLocalPlayer().authenticated ? "True" : "False"));
     if (client.IsAuthenticated()) {
         AppendToMsg("Show Start");
-        client.ShowLeaderboardUI();
+        ShowWhenReported();
         return;
     }
-    client.AuthenticateSimple([](bool success) {
-        if (success) {
+    // Signed in only now: the best score was not reported yet, so it goes first.
+    Handle<GameGoogleManager> self = Self<GameGoogleManager>();
+    client.AuthenticateSimple([self](bool success) {
+        if (GameGoogleManager* manager = self.TryGet(); success && manager != nullptr) {
+            manager->ReportLeaderBoardScore();
+            manager->ShowWhenReported();
+        } else if (success) {
             Services().ShowLeaderboardUI();
         }
     });

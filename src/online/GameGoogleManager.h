@@ -42,8 +42,11 @@ public:
     // settings is installed first.
     static GameServicesClient& Services();
     // The local client of these settings: the cloud folder (default inside the data directory),
-    // the player, the leaderboard and its screen. The app installs it at start-up.
+    // the player, the leaderboard and its screen.
     static std::shared_ptr<GameServicesClient> LocalServices(Engine& engine, const OnlineSettings& options);
+    // The client of these settings: the game server's when one is set, else the local one. The
+    // app installs it at start-up.
+    static std::shared_ptr<GameServicesClient> ConfiguredServices(Engine& engine, const OnlineSettings& options);
     // The leaderboard identifier of this run (a build setting, --leaderboard-id).
     static std::string LeaderboardId();
 
@@ -57,4 +60,12 @@ public:
     // A leaderboard's formatted value read as a number (group separators allowed); throws
     // std::invalid_argument for anything else.
     static double ParseScore(const std::string& formatted);
+
+private:
+    // Shows the leaderboard screen once no report is waiting for its answer, so that a score
+    // reported just before is on it.
+    void ShowWhenReported();
+
+    int reportsWaiting_ = 0;
+    bool showWaiting_ = false;
 };

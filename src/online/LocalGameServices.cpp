@@ -300,7 +300,19 @@ void LocalGameServices::ShowLeaderboardUI() {
     if (settings_.showLeaderboard) {
         const std::string& language =
             DisplayLanguage().empty() ? engine->Environment().PreferredLanguage() : DisplayLanguage();
-        settings_.showLeaderboard(*engine, entries, playerId_, language == "ko");
+        LeaderboardView view;
+        view.playerId = playerId_;
+        view.korean = language == "ko";
+        LeaderboardView::Board board;
+        for (const ScoreEntry& entry : entries) {
+            if (entry.userId == playerId_) {
+                board.mine = entry;
+                break;
+            }
+        }
+        board.top = std::move(entries);
+        view.boards.push_back(std::move(board));
+        settings_.showLeaderboard(*engine, view);
     }
 }
 

@@ -19,6 +19,7 @@
 // The leaderboard screen is drawn by the game over the current scene (LocalLeaderboardScreen).
 
 #include "online/CloudFolderFormat.h"
+#include "online/LeaderboardView.h"
 #include "platform/net/GameServicesClient.h"
 
 #include <cstdint>
@@ -29,10 +30,9 @@
 
 class LocalGameServices : public GameServicesClient {
 public:
-    // Draws the leaderboard screen: the entries best first, the signed-in player's id, and whether
+    // Draws the leaderboard screen: the one all-time board, the signed-in player's id, and whether
     // in Korean (the display language, else the device's).
-    using LeaderboardPresenter =
-        std::function<void(Engine&, const std::vector<ScoreEntry>& entries, const std::string& playerId, bool korean)>;
+    using LeaderboardPresenter = ::LeaderboardPresenter;
 
     struct Settings {
         std::string cloudDirectory; // the player's cloud folder

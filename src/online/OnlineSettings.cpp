@@ -8,7 +8,8 @@ OnlineSettings& Installed() {
 } // namespace
 
 OnlineSettings::OnlineSettings()
-    : databaseUrl(ZOODROP_DATABASE_URL), storeUrl(ZOODROP_STORE_URL), leaderboardId(ZOODROP_LEADERBOARD_ID) {}
+    : databaseUrl(ZOODROP_DATABASE_URL), storeUrl(ZOODROP_STORE_URL), leaderboardId(ZOODROP_LEADERBOARD_ID),
+      servicesUrl(ZOODROP_SERVICES_URL) {}
 
 const OnlineSettings& OnlineSettings::Current() { return Installed(); }
 

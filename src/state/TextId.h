@@ -62,6 +62,10 @@ enum class TextId : std::uint8_t {
     LeaderboardRank,
     LeaderboardPlayer,
     NoScoresYet,
+    LeaderboardAllTime,
+    LeaderboardWeek,
+    LeaderboardDay,
+    LeaderboardFailed,
     // The play screen's own captions.
     GameOver,
     NewBest,

@@ -85,6 +85,10 @@ constexpr std::array<Entry, TextIdCount> Entries = {{
     {TextId::LeaderboardRank, "순위", "#"},
     {TextId::LeaderboardPlayer, "플레이어", "Player"},
     {TextId::NoScoresYet, "아직 점수가 없습니다", "No scores yet"},
+    {TextId::LeaderboardAllTime, "전체", "All time"},
+    {TextId::LeaderboardWeek, "이번 주", "This week"},
+    {TextId::LeaderboardDay, "오늘", "Today"},
+    {TextId::LeaderboardFailed, "리더보드를 불러오지 못했습니다", "The leaderboard could not be loaded"},
     // The play screen.
     {TextId::GameOver, "게임 오버", "Game Over"},
     {TextId::NewBest, "최고 기록!", "New best!"},

@@ -46,6 +46,12 @@ TEST(LaunchOptions, EveryFlagIsRead) {
                        "",
                        "--leaderboard-id",
                        "lb",
+                       "--services-url",
+                       "http://127.0.0.1:8080",
+                       "--player-name=Mina",
+                       "--link-code",
+                       "K7QM-P3XD",
+                       "--transfer-code",
                        "--trace",
                        "/tmp/t",
                        "--offscreen",
@@ -64,6 +70,10 @@ TEST(LaunchOptions, EveryFlagIsRead) {
     EXPECT_EQ(o.databaseUrl, "http://127.0.0.1:9/db");
     EXPECT_EQ(o.storeUrl, ""); // an empty address is allowed: no store page
     EXPECT_EQ(o.leaderboardId, "lb");
+    EXPECT_EQ(o.servicesUrl, "http://127.0.0.1:8080");
+    EXPECT_EQ(o.displayName, "Mina");
+    EXPECT_EQ(o.linkCode, "K7QM-P3XD");
+    EXPECT_TRUE(o.showTransferCode);
     EXPECT_EQ(o.traceFile, "/tmp/t");
     EXPECT_TRUE(o.offscreen);
     EXPECT_EQ(o.frames, 3);
@@ -121,9 +131,10 @@ TEST(LaunchOptions, TheCurrentOptionsAreWhatMainSet) {
 
 TEST(LaunchOptions, UsageListsEveryFlag) {
     const std::string usage = LaunchOptions::Usage("zoodrop");
-    for (const char* flag : {"--screen", "--window-scale", "--data-dir", "--assets", "--cloud-dir", "--player",
-                             "--database-url", "--store-url", "--leaderboard-id", "--trace", "--tour", "--offscreen",
-                             "--frames", "--announce-first-frame", "--help"}) {
+    for (const char* flag :
+         {"--screen", "--window-scale", "--data-dir", "--assets", "--cloud-dir", "--player", "--database-url",
+          "--store-url", "--leaderboard-id", "--trace", "--tour", "--offscreen", "--frames", "--announce-first-frame",
+          "--services-url", "--player-name", "--transfer-code", "--link-code", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -148,6 +149,49 @@ TEST_F(SignInTest, TheServicesTraceKeepsItsNewestPartOnly) {
     EXPECT_LE(ClsData::G_msg.size(), GameGoogleManager::MsgKept);
     EXPECT_GE(ClsData::G_msg.size(), GameGoogleManager::MsgKept - 60);
     EXPECT_TRUE(ClsData::G_msg.ends_with(":: Score=0,3402, authenticated=TrueShow Start")) << ClsData::G_msg;
+}
+
+// Right after a game the leaderboard must hold its score: the board is shown only once the
+// report sent by the ranking popup (or by the leaderboard button's own sign-in) has its answer.
+TEST_F(SignInTest, TheLeaderboardWaitsForTheReportThatIsOnItsWay) {
+    online.services->signedIn = true;
+    online.services->delayFrames = 4;
+    online.Start();
+    ClsData::G_Top_score = 1200;
+    online.Click().BtnRankingClick();
+    online.menu.Find("PopUPRanking").SetShown(true);
+    ASSERT_TRUE(online.menu.Tap("BtnLeaderBoard"));
+    EXPECT_EQ(online.services->leaderboardShown, 0) << "the report is not answered yet";
+    online.Step(12);
+    EXPECT_EQ(online.services->leaderboardShown, 1);
+    EXPECT_EQ(ClsData::G_leaderboard_score, 1200);
+    const auto report =
+        std::find(online.services->calls.begin(), online.services->calls.end(), "report 1200 zoodrop_top_score");
+    const auto show = std::find(online.services->calls.begin(), online.services->calls.end(), "show leaderboard");
+    EXPECT_LT(report, show);
+}
+
+TEST(LeaderboardAfterAGame, ASignInByTheLeaderboardButtonReportsFirstSoTheScoreIsOnTheBoard) {
+    MenuHarness menu;
+    LocalGameServices::Settings settings;
+    settings.cloudDirectory = menu.Harness().DataDirectory().string() + "/Cloud";
+    settings.playerName = "You";
+    settings.deviceName = "test";
+    settings.leaderboardId = "zoodrop_top_score";
+    settings.showLeaderboard = OnlineWiring::LeaderboardScreen();
+    GameServicesClient::Install(menu.GetEngine(), std::make_shared<LocalGameServices>(settings));
+    menu.StartMenu();
+    menu.Harness().StepFrames(3);
+    ClsData::G_Top_score = 1296;
+    ClsData::G_leaderboard_score = 0;
+    menu.Find("ClsPlayMenu").GetComponent<ClsMenuClick>()->BtnRankingClick(); // signed out: no report
+    menu.Harness().StepFrames(3);
+    ASSERT_TRUE(menu.Tap("BtnLeaderBoard"));
+    menu.Harness().StepFrames(6);
+    SceneObject& screen = menu.Find(LocalLeaderboardScreen::ObjectName);
+    EXPECT_EQ(screen.Find("Empty"), nullptr) << "not \"No scores yet\" after a game";
+    EXPECT_EQ(screen.FindOrThrow("Row1").FindOrThrow("Score").GetComponent<Label>()->text, "1,296");
+    GameServicesClient::Uninstall();
 }
 
 // The folder-as-cloud client draws its own leaderboard screen: in the game's language, not the

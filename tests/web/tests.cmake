@@ -8,3 +8,14 @@ if(NOT ZOODROP_SANITIZE)
             $<TARGET_FILE:zoodrop-save> ${CMAKE_BINARY_DIR}/web-artefacts)
   set_tests_properties(web_browser PROPERTIES LABELS "web;e2e" SKIP_RETURN_CODE 77 TIMEOUT 400 RUN_SERIAL ON)
 endif()
+# The game server with two browser profiles and a desktop game (SQLite, then PostgreSQL): scores
+# on one board, a cloud save loaded on a phone linked by transfer code. It needs zoodrop-server in
+# the same build tree and skips, saying so, without it.
+if(NOT ZOODROP_SANITIZE)
+  add_test(NAME web_services
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/ServicesTest.sh
+            "$<$<TARGET_EXISTS:zoodrop-server>:$<TARGET_FILE_DIR:zoodrop>/zoodrop-server>"
+            $<TARGET_FILE:zoodrop> $<TARGET_FILE:zoodrop-save> ${CMAKE_SOURCE_DIR}/build/web
+            ${CMAKE_BINARY_DIR}/web-artefacts/services)
+  set_tests_properties(web_services PROPERTIES LABELS "web;e2e" SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL ON)
+endif()

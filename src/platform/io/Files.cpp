@@ -56,10 +56,10 @@ private:
     int fd_;
 };
 
-int OpenOrThrow(const std::string& path, int flags, const char* what) {
+int OpenOrThrow(const std::string& path, int flags, const char* what, mode_t mode = 0644) {
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         ThrowErrno(errno, what, path);
@@ -148,8 +148,8 @@ pid_t WriterOf(const std::string& fileName) {
 
 bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
-void WriteTempFile(const std::string& tempPath, std::span<const std::uint8_t> bytes, bool sync) {
-    Descriptor file(OpenOrThrow(tempPath, O_WRONLY | O_CREAT | O_EXCL, "cannot create"));
+void WriteTempFile(const std::string& tempPath, std::span<const std::uint8_t> bytes, bool sync, mode_t mode) {
+    Descriptor file(OpenOrThrow(tempPath, O_WRONLY | O_CREAT | O_EXCL, "cannot create", mode));
     WriteFully(file.get(), bytes, tempPath);
     if (sync) {
         SyncOrThrow(file.get(), tempPath);
@@ -207,9 +207,17 @@ std::vector<std::uint8_t> Files::ReadAll(const std::string& path, std::size_t ma
 }
 
 void Files::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync) {
+    ReplaceWith(path, bytes, sync, 0644);
+}
+
+void Files::WritePrivateAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    ReplaceWith(path, bytes, true, 0600);
+}
+
+void Files::ReplaceWith(const std::string& path, std::span<const std::uint8_t> bytes, bool sync, unsigned mode) {
     const std::string tempPath = TempNameFor(path);
     try {
-        WriteTempFile(tempPath, bytes, sync);
+        WriteTempFile(tempPath, bytes, sync, static_cast<mode_t>(mode));
         if (const auto hook = beforeRenameHook.load()) {
             hook(tempPath);
         }
@@ -228,7 +236,7 @@ void Files::WriteAtomically(const std::string& path, std::span<const std::uint8_
 
 void Files::WriteNew(const std::string& path, std::span<const std::uint8_t> bytes, bool sync) {
     try {
-        WriteTempFile(path, bytes, sync);
+        WriteTempFile(path, bytes, sync, 0644);
     } catch (const std::system_error& e) {
         if (e.code() != std::errc::file_exists) {
             ::unlink(path.c_str());

@@ -34,6 +34,8 @@ public:
     // it, syncs it when `sync` is true (tests and benchmarks may skip the sync), and renames it over
     // `path`. On failure the temporary file is removed, the old file is kept, and it throws.
     static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync = true);
+    // The same for a file only its owner may read (mode 0600 from its creation on): secrets.
+    static void WritePrivateAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
     // Creates `path`, which must not exist yet, with `bytes`, synced when `sync` is true; for a file
     // that becomes visible to readers only through a later rename of its folder (FileSet). On
@@ -76,4 +78,7 @@ public:
     using BeforeRenameHook = void (*)(const std::string& tempPath);
     static void SetBeforeRenameHookForTests(BeforeRenameHook hook);
     static void RunBeforeRenameHook(const std::string& path);
+
+private:
+    static void ReplaceWith(const std::string& path, std::span<const std::uint8_t> bytes, bool sync, unsigned mode);
 };

@@ -5,8 +5,9 @@
 // after the request (the installed GameServicesPump delivers them). A request that cannot even
 // be made (for instance saved games while they were not configured) throws at once instead.
 //
-// Implementations: LocalGameServices (a folder is the player's cloud) and ScriptedGameServices
-// (tests and the tour). The app installs one with Install(); game code reaches it with Installed().
+// Implementations: LocalGameServices (a folder is the player's cloud), HttpGameServices (the
+// game's own server) and ScriptedGameServices (tests and the tour). The app installs one with Install(); game code
+// reaches it with Installed().
 
 #include "platform/net/CallbackQueue.h"
 
@@ -102,6 +103,11 @@ public:
     // Runs the callbacks due in `frame`; the pump calls it once per frame.
     void DeliverDueCallbacks(std::uint64_t frame);
     bool HasPendingCallbacks() const { return !callbacks_.Empty(); }
+    // A client that waits for outside answers takes them in here, on the frame loop; the pump
+    // calls it once per frame before DeliverDueCallbacks.
+    virtual void Poll() {}
+    // Whether answers are still to come (the frame loop then keeps running frames to take them).
+    virtual bool IsWaitingForAnswers() const { return false; }
 
     // The client of this run. Install puts a GameServicesPump on the engine's surviving layer so
     // that callbacks reach the frame loop whatever scene is shown; installing again replaces it.

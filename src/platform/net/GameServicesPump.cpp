@@ -5,8 +5,11 @@
 
 void GameServicesPump::Update() {
     if (client_) {
+        client_->Poll();
         client_->DeliverDueCallbacks(GetEngine().FrameCount());
     }
 }
 
-bool GameServicesPump::NeedsNextFrame() const { return client_ && client_->HasPendingCallbacks(); }
+bool GameServicesPump::NeedsNextFrame() const {
+    return client_ && (client_->HasPendingCallbacks() || client_->IsWaitingForAnswers());
+}

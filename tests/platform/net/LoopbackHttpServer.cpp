@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,6 +16,14 @@ const char* ReasonFor(int status) {
     switch (status) {
     case 200:
         return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
     case 404:
         return "Not Found";
     case 500:
@@ -91,6 +100,12 @@ void LoopbackHttpServer::SetLargeBody(std::size_t bytes) {
     largeBytes_ = bytes;
 }
 
+void LoopbackHttpServer::SetHandler(Handler handler) {
+    std::lock_guard lock(mutex_);
+    mode_ = Mode::Handler;
+    handler_ = std::move(handler);
+}
+
 void LoopbackHttpServer::SetNeverAnswer() {
     std::lock_guard lock(mutex_);
     mode_ = Mode::NeverAnswer;
@@ -114,6 +129,47 @@ void LoopbackHttpServer::Serve() {
     }
 }
 
+LoopbackHttpServer::Request LoopbackHttpServer::Parse(int fd, const std::string& head) {
+    Request request;
+    const std::size_t end = head.find("\r\n\r\n");
+    const std::string firstLine = head.substr(0, head.find("\r\n"));
+    const std::size_t space = firstLine.find(' ');
+    request.method = firstLine.substr(0, space);
+    request.target = firstLine.substr(space + 1, firstLine.rfind(' ') - space - 1);
+    std::size_t at = head.find("\r\n") + 2;
+    while (at < end) {
+        const std::size_t lineEnd = head.find("\r\n", at);
+        const std::string line = head.substr(at, lineEnd - at);
+        const std::size_t colon = line.find(':');
+        if (colon != std::string::npos) {
+            std::string name = line.substr(0, colon);
+            for (char& c : name) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            std::string value = line.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(' '));
+            request.headers[name] = value;
+        }
+        at = lineEnd + 2;
+    }
+    request.body = end == std::string::npos ? std::string() : head.substr(end + 4);
+    const auto length = request.headers.find("content-length");
+    const std::size_t wanted = length == request.headers.end() ? 0 : std::stoul(length->second);
+    char buffer[4096];
+    while (request.body.size() < wanted && !stopping_) {
+        pollfd fds[1] = {{fd, POLLIN, 0}};
+        if (::poll(fds, 1, 1000) <= 0) {
+            continue;
+        }
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            break;
+        }
+        request.body.append(buffer, static_cast<std::size_t>(got));
+    }
+    return request;
+}
+
 void LoopbackHttpServer::Handle(int fd) {
     std::string request;
     char buffer[4096];
@@ -132,6 +188,7 @@ void LoopbackHttpServer::Handle(int fd) {
     int status;
     std::string body;
     std::size_t largeBytes;
+    Handler handler;
     {
         std::lock_guard lock(mutex_);
         requestLines_.push_back(request.substr(0, request.find("\r\n")));
@@ -139,6 +196,17 @@ void LoopbackHttpServer::Handle(int fd) {
         status = status_;
         body = body_;
         largeBytes = largeBytes_;
+        handler = handler_;
+    }
+    std::string extraHeaders;
+    if (mode == Mode::Handler) {
+        Request parsed = Parse(fd, request);
+        Reply reply = handler(parsed);
+        status = reply.status;
+        body = std::move(reply.body);
+        for (const std::string& line : reply.headers) {
+            extraHeaders += line + "\r\n";
+        }
     }
     if (mode == Mode::NeverAnswer) {
         heldFds_.push_back(fd); // open until the server stops
@@ -147,7 +215,7 @@ void LoopbackHttpServer::Handle(int fd) {
     const std::size_t length = mode == Mode::LargeBody ? largeBytes : body.size();
     const std::string header = "HTTP/1.1 " + std::to_string(status) + " " + ReasonFor(status) +
                                "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(length) +
-                               "\r\nConnection: close\r\n\r\n";
+                               "\r\n" + extraHeaders + "Connection: close\r\n\r\n";
     bool ok = SendAll(fd, header.data(), header.size());
     if (mode == Mode::LargeBody) {
         // A JSON string, so that only its size makes it unusable.
