@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <atomic>
 #include <iostream>
 #include <map>
@@ -123,7 +124,9 @@ protected:
         busy_ = false;
         parser_.emplace();
         parser_->header_limit(HeaderLimit);
-        parser_->body_limit(GameApi::MaxOtherBody);
+        // The route's own bound is set once the header is read; the header may not even name a
+        // length above the largest.
+        parser_->body_limit(GameApi::MaxCommitBody);
         beast::get_lowest_layer(Self().Stream()).expires_after(IdleTimeout);
         http::async_read_header(Self().Stream(), buffer_, *parser_,
                                 beast::bind_front_handler(&Session::OnHeader, Self().shared_from_this()));
@@ -137,6 +140,9 @@ private:
             if (error == http::error::header_limit) {
                 StartRequest();
                 SendError(431, "the request's header is too large");
+            } else if (error == http::error::body_limit) {
+                StartRequest();
+                SendError(413, "the body is larger than this route allows");
             } else {
                 Self().Close();
             }
@@ -147,6 +153,8 @@ private:
         const auto& header = parser_->get();
         const std::string target(header.target());
         const std::string method(header.method_string());
+        method_ = method;
+        target_ = target;
         const std::size_t limit = GameApi::Serves(target) ? GameApi::BodyLimit(method, target) : GameApi::MaxOtherBody;
         if (const auto length = parser_->content_length(); length && *length > limit) {
             SendError(413, "the body is larger than this route allows");
@@ -389,14 +397,31 @@ public:
         : Session(std::move(core), std::move(peer)), stream_(std::move(socket)) {}
     beast::tcp_stream& Stream() { return stream_; }
     void Start() { ReadRequest(); }
+    // Half-closes and reads what the client still sends for a moment before closing: closing
+    // with unread bytes would reset the connection and could destroy the answer just sent.
     void Close() {
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream_.socket().close(ignored);
+        drain_ = std::make_unique<std::array<char, 2048>>();
+        Drain(0);
     }
 
 private:
+    void Drain(std::size_t total) {
+        stream_.expires_after(std::chrono::seconds(1));
+        stream_.async_read_some(asio::buffer(*drain_), [self = shared_from_this(), total](beast::error_code error,
+                                                                                           std::size_t bytes) {
+            if (error || total + bytes > 4 * 1024 * 1024) {
+                beast::error_code ignored;
+                self->stream_.socket().close(ignored);
+                return;
+            }
+            self->Drain(total + bytes);
+        });
+    }
+
     beast::tcp_stream stream_;
+    std::unique_ptr<std::array<char, 2048>> drain_;
 };
 
 class TlsSession : public Session<TlsSession>, public std::enable_shared_from_this<TlsSession> {

@@ -21,3 +21,10 @@ zoodrop_add_test(NAME test_server_base LABEL server
   SOURCES tests/server/BaseTest.cpp
   LIBS zoodrop_server_base)
 target_include_directories(test_server_base PRIVATE ${CMAKE_SOURCE_DIR}/server)
+zoodrop_add_test(NAME test_server_http LABEL server
+  SOURCES
+    tests/server/HttpServerTest.cpp
+    tests/server/PostgresServer.cpp
+    tests/server/StoreEngines.cpp
+  LIBS zoodrop_server_net)
+target_include_directories(test_server_http PRIVATE ${CMAKE_SOURCE_DIR}/server)
