@@ -32,8 +32,8 @@ bool IsPlainName(const std::string& name, std::size_t maxLength, bool allowLeadi
 }
 
 bool IsId(const std::string& text) {
-    return text.size() == 32 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 32 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string PercentDecode(std::string_view text) {
@@ -70,7 +70,7 @@ json EntryJson(const ScoreRecord& entry) {
 }
 
 json VersionJson(const SaveVersionRecord& version) {
-    json answer{{"versionId", version.versionId},   {"deviceId", version.deviceId},
+    json answer{{"versionId", version.versionId},     {"deviceId", version.deviceId},
                 {"description", version.description}, {"playedTimeMs", version.playedTimeMs},
                 {"savedAt", version.savedAt},         {"bytes", version.bytes}};
     if (version.data) {
@@ -263,9 +263,8 @@ std::size_t GameApi::BodyLimit(const std::string& method, const std::string& tar
 }
 
 void GameApi::AddCors(const ApiRequest& request, ApiResponse& response) const {
-    if (request.origin.empty() ||
-        std::find(settings_.allowedOrigins.begin(), settings_.allowedOrigins.end(), request.origin) ==
-            settings_.allowedOrigins.end()) {
+    if (request.origin.empty() || std::find(settings_.allowedOrigins.begin(), settings_.allowedOrigins.end(),
+                                            request.origin) == settings_.allowedOrigins.end()) {
         return;
     }
     response.headers.emplace_back("Access-Control-Allow-Origin", request.origin);
@@ -316,8 +315,9 @@ ApiResponse GameApi::Handle(const ApiRequest& request, Store& store) const {
         context.response.note = error.what();
     } catch (const StoreError& error) {
         const bool unavailable = error.Unavailable();
-        context.Answer(unavailable ? 503 : 500, ErrorBody(unavailable ? "unavailable" : "internal",
-                                                          unavailable ? "the database is unavailable" : "server error"));
+        context.Answer(unavailable ? 503 : 500,
+                       ErrorBody(unavailable ? "unavailable" : "internal",
+                                 unavailable ? "the database is unavailable" : "server error"));
         context.response.note = error.what();
     } catch (const std::exception& error) {
         context.Answer(500, ErrorBody("internal", "server error"));
@@ -732,8 +732,7 @@ void GameApi::MyRank(Context& context, const std::string& board) const {
                 {"percentile", nullptr}};
     if (me && total > 0) {
         answer["me"] = EntryJson(*me);
-        const double percentile =
-            static_cast<double>(total - me->rank + 1) / static_cast<double>(total) * 100.0;
+        const double percentile = static_cast<double>(total - me->rank + 1) / static_cast<double>(total) * 100.0;
         answer["percentile"] = static_cast<double>(static_cast<std::int64_t>(percentile * 10.0 + 0.5)) / 10.0;
     }
     context.Answer(200, answer);

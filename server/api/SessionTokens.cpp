@@ -33,7 +33,8 @@ std::string SessionTokens::Sign(std::string_view payload) const {
 }
 
 std::string SessionTokens::Issue(const Claims& claims) const {
-    const std::string payload = claims.accountId + "." + claims.deviceId + "." + std::to_string(claims.expiresAtMs / 1000);
+    const std::string payload =
+        claims.accountId + "." + claims.deviceId + "." + std::to_string(claims.expiresAtMs / 1000);
     return payload + "." + Sign(payload);
 }
 

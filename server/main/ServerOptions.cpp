@@ -54,13 +54,27 @@ std::string Trim(std::string text) {
 
 const std::map<std::string, bool>& Known() {
     // name -> takes a value
-    static const std::map<std::string, bool> names = {
-        {"bind", true},          {"port", true},          {"cert", true},           {"key", true},
-        {"behind-proxy", false}, {"web-root", true},      {"latest-version", true}, {"io-threads", true},
-        {"workers", true},       {"max-connections", true}, {"metrics-public", false}, {"quiet", false},
-        {"database", true},      {"data-dir", true},      {"token-key", true},      {"allow-origin", true},
-        {"rate-limit-scale", true}, {"flood-rate", true}, {"ready-file", true},     {"config", true},
-        {"help", false}};
+    static const std::map<std::string, bool> names = {{"bind", true},
+                                                      {"port", true},
+                                                      {"cert", true},
+                                                      {"key", true},
+                                                      {"behind-proxy", false},
+                                                      {"web-root", true},
+                                                      {"latest-version", true},
+                                                      {"io-threads", true},
+                                                      {"workers", true},
+                                                      {"max-connections", true},
+                                                      {"metrics-public", false},
+                                                      {"quiet", false},
+                                                      {"database", true},
+                                                      {"data-dir", true},
+                                                      {"token-key", true},
+                                                      {"allow-origin", true},
+                                                      {"rate-limit-scale", true},
+                                                      {"flood-rate", true},
+                                                      {"ready-file", true},
+                                                      {"config", true},
+                                                      {"help", false}};
     return names;
 }
 
@@ -203,7 +217,7 @@ void ServerOptions::Complete(const std::string& executablePath) {
         const std::vector<fs::path> candidates = {
             executable.parent_path().parent_path() / "share/zoodrop/web", // installed beside bin/
             fs::path(ZOODROP_SERVER_SHARE_DIR) / "web",
-            executable.parent_path().parent_path() / "web",               // build/release -> build/web
+            executable.parent_path().parent_path() / "web", // build/release -> build/web
             fs::path("build/web"),
         };
         http.webRoot = candidates.back();

@@ -1,5 +1,9 @@
 #include "net/HttpServer.h"
 
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -9,11 +13,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
-
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <atomic>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -100,7 +99,8 @@ namespace {
 
 template <class Derived> class Session : public Connection {
 public:
-    Session(std::shared_ptr<HttpServer::Core> core, std::string peer) : core_(std::move(core)), peer_(std::move(peer)) {}
+    Session(std::shared_ptr<HttpServer::Core> core, std::string peer)
+        : core_(std::move(core)), peer_(std::move(peer)) {}
     ~Session() override { core_->Unregister(id_); }
 
     void Registered(std::uint64_t id) { id_ = id; }
@@ -289,9 +289,10 @@ private:
         response.set(http::field::server, "zoodrop-server");
         response.set(http::field::content_type, "application/json");
         response.keep_alive(false);
-        const char* code = status == 413 ? "payload_too_large" : status == 405 ? "method_not_allowed"
-                                                           : status == 404   ? "not_found"
-                                                                             : "bad_request";
+        const char* code = status == 413   ? "payload_too_large"
+                           : status == 405 ? "method_not_allowed"
+                           : status == 404 ? "not_found"
+                                           : "bad_request";
         response.body() = nlohmann::json{{"error", code}, {"message", message}}.dump();
         response.prepare_payload();
         note_ = message;
@@ -409,15 +410,15 @@ public:
 private:
     void Drain(std::size_t total) {
         stream_.expires_after(std::chrono::seconds(1));
-        stream_.async_read_some(asio::buffer(*drain_), [self = shared_from_this(), total](beast::error_code error,
-                                                                                           std::size_t bytes) {
-            if (error || total + bytes > 4 * 1024 * 1024) {
-                beast::error_code ignored;
-                self->stream_.socket().close(ignored);
-                return;
-            }
-            self->Drain(total + bytes);
-        });
+        stream_.async_read_some(asio::buffer(*drain_),
+                                [self = shared_from_this(), total](beast::error_code error, std::size_t bytes) {
+                                    if (error || total + bytes > 4 * 1024 * 1024) {
+                                        beast::error_code ignored;
+                                        self->stream_.socket().close(ignored);
+                                        return;
+                                    }
+                                    self->Drain(total + bytes);
+                                });
     }
 
     beast::tcp_stream stream_;
@@ -431,14 +432,13 @@ public:
     beast::ssl_stream<beast::tcp_stream>& Stream() { return stream_; }
     void Start() {
         beast::get_lowest_layer(stream_).expires_after(RequestTimeout);
-        stream_.async_handshake(asio::ssl::stream_base::server,
-                                [self = shared_from_this()](beast::error_code error) {
-                                    if (error) {
-                                        self->CloseSocket();
-                                        return;
-                                    }
-                                    self->ReadRequest();
-                                });
+        stream_.async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](beast::error_code error) {
+            if (error) {
+                self->CloseSocket();
+                return;
+            }
+            self->ReadRequest();
+        });
     }
     void Close() {
         beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
@@ -465,27 +465,27 @@ template <class S> void StartSession(const std::shared_ptr<HttpServer::Core>& co
 } // namespace
 
 void HttpServer::Core::Accept() {
-    acceptor.async_accept(asio::make_strand(io), [self = shared_from_this()](beast::error_code error,
-                                                                              tcp::socket socket) {
-        if (error) {
-            if (error == asio::error::operation_aborted || self->draining) {
+    acceptor.async_accept(
+        asio::make_strand(io), [self = shared_from_this()](beast::error_code error, tcp::socket socket) {
+            if (error) {
+                if (error == asio::error::operation_aborted || self->draining) {
+                    return;
+                }
+                // Out of descriptors and the like: wait a little rather than spin.
+                auto timer = std::make_shared<asio::steady_timer>(self->io, std::chrono::milliseconds(50));
+                timer->async_wait([self, timer](beast::error_code) { self->Accept(); });
                 return;
             }
-            // Out of descriptors and the like: wait a little rather than spin.
-            auto timer = std::make_shared<asio::steady_timer>(self->io, std::chrono::milliseconds(50));
-            timer->async_wait([self, timer](beast::error_code) { self->Accept(); });
-            return;
-        }
-        if (self->ConnectionCount() >= self->options.maxConnections) {
-            beast::error_code ignored;
-            socket.close(ignored);
-        } else if (self->tls) {
-            StartSession<TlsSession>(self, std::move(socket));
-        } else {
-            StartSession<PlainSession>(self, std::move(socket));
-        }
-        self->Accept();
-    });
+            if (self->ConnectionCount() >= self->options.maxConnections) {
+                beast::error_code ignored;
+                socket.close(ignored);
+            } else if (self->tls) {
+                StartSession<TlsSession>(self, std::move(socket));
+            } else {
+                StartSession<PlainSession>(self, std::move(socket));
+            }
+            self->Accept();
+        });
 }
 
 void HttpServer::Core::BeginShutdown() {

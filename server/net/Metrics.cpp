@@ -33,11 +33,11 @@ std::string Metrics::Render() const {
         std::uint64_t cumulative = 0;
         for (std::size_t i = 0; i < Bounds.size(); ++i) {
             cumulative += histogram.counts[i];
-            out << "zoodrop_http_request_duration_seconds_bucket{route=\"" << route << "\",le=\"" << Bounds[i]
-                << "\"} " << cumulative << '\n';
+            out << "zoodrop_http_request_duration_seconds_bucket{route=\"" << route << "\",le=\"" << Bounds[i] << "\"} "
+                << cumulative << '\n';
         }
-        out << "zoodrop_http_request_duration_seconds_bucket{route=\"" << route << "\",le=\"+Inf\"} "
-            << histogram.total << '\n'
+        out << "zoodrop_http_request_duration_seconds_bucket{route=\"" << route << "\",le=\"+Inf\"} " << histogram.total
+            << '\n'
             << "zoodrop_http_request_duration_seconds_sum{route=\"" << route << "\"} " << histogram.sum << '\n'
             << "zoodrop_http_request_duration_seconds_count{route=\"" << route << "\"} " << histogram.total << '\n';
     }
@@ -47,8 +47,7 @@ std::string Metrics::Render() const {
     std::uint64_t cumulative = 0;
     for (std::size_t i = 0; i < SqlTiming::Bounds.size(); ++i) {
         cumulative += database.counts[i];
-        out << "zoodrop_database_duration_seconds_bucket{le=\"" << SqlTiming::Bounds[i] << "\"} " << cumulative
-            << '\n';
+        out << "zoodrop_database_duration_seconds_bucket{le=\"" << SqlTiming::Bounds[i] << "\"} " << cumulative << '\n';
     }
     cumulative += database.counts.back();
     out << "zoodrop_database_duration_seconds_bucket{le=\"+Inf\"} " << cumulative << '\n'

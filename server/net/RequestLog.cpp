@@ -32,9 +32,9 @@ std::string RequestLog::Format(const Line& line, long long unixMs) {
     char duration[32];
     std::snprintf(duration, sizeof duration, "%.2f", line.milliseconds);
     const std::string path = line.target.substr(0, line.target.find('?'));
-    std::string text = std::string(stamp) + millis + " " + Printable(line.peer, 64) + " " +
-                       Printable(line.method, 16) + " " + Printable(path, 200) + " " + std::to_string(line.status) +
-                       " " + std::to_string(line.bytes) + " " + duration + "ms " + Printable(line.route, 64);
+    std::string text = std::string(stamp) + millis + " " + Printable(line.peer, 64) + " " + Printable(line.method, 16) +
+                       " " + Printable(path, 200) + " " + std::to_string(line.status) + " " +
+                       std::to_string(line.bytes) + " " + duration + "ms " + Printable(line.route, 64);
     if (!line.note.empty()) {
         std::string note;
         for (const char c : line.note.substr(0, 200)) {
@@ -49,9 +49,9 @@ void RequestLog::Write(const Line& line) {
     if (!enabled_) {
         return;
     }
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const std::string text = Format(line, now) + "\n";
     const std::lock_guard lock(mutex_);
     std::fwrite(text.data(), 1, text.size(), stderr);

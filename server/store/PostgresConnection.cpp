@@ -76,7 +76,9 @@ std::vector<SqlRow> PostgresConnection::Query(std::string_view sql, std::span<co
     const auto started = std::chrono::steady_clock::now();
     struct Timed {
         std::chrono::steady_clock::time_point started;
-        ~Timed() { SqlTiming::Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()); }
+        ~Timed() {
+            SqlTiming::Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
     } timed{started};
     EnsureConnected();
     const std::string& name = Prepare(sql);

@@ -110,10 +110,10 @@ void SqlStore::CreateAccount(const AccountRecord& account, const DeviceRecord& d
     InTransaction([&] {
         connection_->Query("INSERT INTO accounts (id, display_name, created_at) VALUES ($1, $2, $3)",
                            {account.id, account.displayName, account.createdAt});
-        connection_->Query("INSERT INTO devices (id, account_id, name, secret_hash, created_at, last_seen_at) "
-                           "VALUES ($1, $2, $3, $4, $5, $6)",
-                           {device.id, account.id, device.name, device.secretHash, device.createdAt,
-                            device.lastSeenAt});
+        connection_->Query(
+            "INSERT INTO devices (id, account_id, name, secret_hash, created_at, last_seen_at) "
+            "VALUES ($1, $2, $3, $4, $5, $6)",
+            {device.id, account.id, device.name, device.secretHash, device.createdAt, device.lastSeenAt});
     });
 }
 
@@ -186,10 +186,10 @@ RedeemOutcome SqlStore::RedeemTransferCode(const std::string& codeHash, std::int
             return known.empty() ? RedeemOutcome::NotFound : RedeemOutcome::Expired;
         }
         device.accountId = Text(used[0][0]);
-        connection_->Query("INSERT INTO devices (id, account_id, name, secret_hash, created_at, last_seen_at) "
-                           "VALUES ($1, $2, $3, $4, $5, $6)",
-                           {device.id, device.accountId, device.name, device.secretHash, device.createdAt,
-                            device.lastSeenAt});
+        connection_->Query(
+            "INSERT INTO devices (id, account_id, name, secret_hash, created_at, last_seen_at) "
+            "VALUES ($1, $2, $3, $4, $5, $6)",
+            {device.id, device.accountId, device.name, device.secretHash, device.createdAt, device.lastSeenAt});
         return RedeemOutcome::Linked;
     });
 }
@@ -207,8 +207,8 @@ void SqlStore::PruneRequestCounts(std::int64_t before) {
     connection_->Query("DELETE FROM rate_limits WHERE window_start < $1", {before});
 }
 
-ReportOutcome SqlStore::ReportScore(const std::string& leaderboardId, const std::string& accountId,
-                                    std::int64_t score, std::int64_t now, const std::string& replay) {
+ReportOutcome SqlStore::ReportScore(const std::string& leaderboardId, const std::string& accountId, std::int64_t score,
+                                    std::int64_t now, const std::string& replay) {
     return InTransaction([&] {
         ReportOutcome outcome;
         for (const Period period : {Period::All, Period::Week, Period::Day}) {
@@ -229,17 +229,18 @@ ReportOutcome SqlStore::ReportScore(const std::string& leaderboardId, const std:
             } else {
                 outcome.improved = true;
             }
-            (period == Period::All ? outcome.bestAll : period == Period::Week ? outcome.bestWeek : outcome.bestDay) =
-                best;
+            (period == Period::All    ? outcome.bestAll
+             : period == Period::Week ? outcome.bestWeek
+                                      : outcome.bestDay) = best;
         }
         return outcome;
     });
 }
 
 std::int64_t SqlStore::CountEntries(const BoardKey& board) {
-    const auto rows = connection_->Query(
-        "SELECT COUNT(*) FROM scores WHERE board = $1 AND period = $2 AND period_start = $3",
-        {board.leaderboardId, PeriodCode(board.period), board.periodStart});
+    const auto rows =
+        connection_->Query("SELECT COUNT(*) FROM scores WHERE board = $1 AND period = $2 AND period_start = $3",
+                           {board.leaderboardId, PeriodCode(board.period), board.periodStart});
     return rows.empty() ? 0 : Int(rows[0][0]);
 }
 

@@ -48,9 +48,9 @@ public:
                                                 bool withData) override;
     std::optional<SaveVersionRecord> ReadVersion(const std::string& accountId, const std::string& name,
                                                  const std::string& versionId) override;
-    CommitOutcome CommitVersion(const std::string& accountId, const std::string& name,
-                                const SaveVersionRecord& version, std::span<const std::string> replaces,
-                                std::int64_t maxNames, std::int64_t maxVersions) override;
+    CommitOutcome CommitVersion(const std::string& accountId, const std::string& name, const SaveVersionRecord& version,
+                                std::span<const std::string> replaces, std::int64_t maxNames,
+                                std::int64_t maxVersions) override;
 
     SqlConnection& Connection() { return *connection_; }
 

@@ -4,8 +4,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 
 SqliteConnection::SqliteConnection(const std::string& path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -66,7 +66,9 @@ std::vector<SqlRow> SqliteConnection::Query(std::string_view sql, std::span<cons
     const auto started = std::chrono::steady_clock::now();
     struct Timed {
         std::chrono::steady_clock::time_point started;
-        ~Timed() { SqlTiming::Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()); }
+        ~Timed() {
+            SqlTiming::Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
     } timed{started};
     sqlite3_stmt* statement = Prepare(sql);
     struct Reset {

@@ -57,8 +57,8 @@ public:
     virtual std::optional<ScoreRecord> FindEntry(const BoardKey& board, const std::string& accountId) = 0;
     // Up to `before` entries ranked just above `entry` and `after` just below it, in rank order,
     // `entry` included.
-    virtual std::vector<ScoreRecord> EntriesAround(const BoardKey& board, const ScoreRecord& entry,
-                                                   std::int64_t before, std::int64_t after) = 0;
+    virtual std::vector<ScoreRecord> EntriesAround(const BoardKey& board, const ScoreRecord& entry, std::int64_t before,
+                                                   std::int64_t after) = 0;
 
     virtual std::vector<SaveSummaryRecord> ListSaves(const std::string& accountId) = 0;
     // Newest first; with `withData` each carries its data.

@@ -41,8 +41,8 @@ protected:
     void SetUp() override {
         api_ = std::make_unique<ApiHarness>(StoreEngines::NewDatabase("sqlite"));
         owner_ = api_->NewPlayer("Owner");
-        const auto committed = api_->Call("PUT", "/v1/saves/game", {{"data", "c2VjcmV0"}, {"playedTimeMs", 9}},
-                                          owner_.token);
+        const auto committed =
+            api_->Call("PUT", "/v1/saves/game", {{"data", "c2VjcmV0"}, {"playedTimeMs", 9}}, owner_.token);
         ASSERT_EQ(committed.status, 200);
         version_ = committed.body["version"]["versionId"];
         ASSERT_EQ(api_->Call("POST", "/v1/leaderboards/board/scores", {{"score", 700}}, owner_.token).status, 200);
@@ -114,9 +114,9 @@ TEST_F(ApiAccessTest, ExpiredRevokedAndDeletedSessionsEnd) {
         EXPECT_EQ(api_->Call(route.method, route.target, route.body, fresh).status, 401)
             << route.method << " " << route.target << " with a revoked device's token";
     }
-    EXPECT_EQ(api_->Call("POST", "/v1/sessions", {{"deviceId", owner_.deviceId}, {"deviceSecret", owner_.secret}})
-                  .status,
-              401);
+    EXPECT_EQ(
+        api_->Call("POST", "/v1/sessions", {{"deviceId", owner_.deviceId}, {"deviceSecret", owner_.secret}}).status,
+        401);
 
     // Deleting the account ends the other device's session too.
     EXPECT_EQ(api_->Call("DELETE", "/v1/me", nullptr, second).status, 204);

@@ -9,12 +9,11 @@ ApiHarness::ApiHarness(const std::string& database, GameApi::Settings settings, 
     store->Migrate();
     settings.clock = [this] { return now; };
     api = std::make_unique<GameApi>(std::move(settings), GameApi::TokenKey(*store, key),
-                                     std::make_shared<AcceptingVerifier>());
+                                    std::make_shared<AcceptingVerifier>());
 }
 
-ApiHarness::Answer ApiHarness::CallRaw(const std::string& method, const std::string& target,
-                                       const std::string& rawBody, const std::string& contentType,
-                                       const std::string& token) {
+ApiHarness::Answer ApiHarness::CallRaw(const std::string& method, const std::string& target, const std::string& rawBody,
+                                       const std::string& contentType, const std::string& token) {
     ApiRequest request;
     request.method = method;
     request.target = target;

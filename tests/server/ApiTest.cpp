@@ -51,12 +51,14 @@ TEST_F(ApiTest, DisplayNamesAreNormalisedAndBounded) {
     const std::vector<Case> cases = {
         {"  Mina   Kim ", "Mina Kim"},
         {"Mi\tna\n", "Mi na"},
-        {"Jose\xcc\x81", "Jos\xc3\xa9"},                                   // e + combining acute
-        {"\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab", "\xed\x95\x9c"},           // Hangul jamo composed
-        {"Evil\xe2\x80\xae" "txt.exe", "Eviltxt.exe"},                      // right-to-left override
+        {"Jose\xcc\x81", "Jos\xc3\xa9"},                          // e + combining acute
+        {"\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab", "\xed\x95\x9c"}, // Hangul jamo composed
+        {"Evil\xe2\x80\xae"
+         "txt.exe",
+         "Eviltxt.exe"}, // right-to-left override
         {"zero\xe2\x80\x8bwidth", "zerowidth"},
         {"bell\x07", "bell"},
-        {"\xec\xa3\xbc\xeb\x94\x94", "\xec\xa3\xbc\xeb\x94\x94"},           // Hangul kept
+        {"\xec\xa3\xbc\xeb\x94\x94", "\xec\xa3\xbc\xeb\x94\x94"}, // Hangul kept
         {std::string(24, 'x'), std::string(24, 'x')},
         {std::string(25, 'x'), ""},
         {"   ", ""},
@@ -65,8 +67,13 @@ TEST_F(ApiTest, DisplayNamesAreNormalisedAndBounded) {
         {"\xc0\xaf", ""}, // overlong
     };
     for (const Case& c : cases) {
-        ApiRequest request{"PATCH", "/v1/me", "Bearer " + player.token, "application/json",
-                           "", R"({"displayName":")" + c.input + "\"}", "10.9.0.1"};
+        ApiRequest request{"PATCH",
+                           "/v1/me",
+                           "Bearer " + player.token,
+                           "application/json",
+                           "",
+                           R"({"displayName":")" + c.input + "\"}",
+                           "10.9.0.1"};
         // JSON escapes for the control characters in the inputs.
         json body{{"displayName", c.input}};
         request.body = body.dump(-1, ' ', false, json::error_handler_t::ignore);
@@ -174,9 +181,9 @@ TEST_F(ApiTest, LeaderboardPagesRanksAndPeriods) {
     std::vector<ApiHarness::Player> players;
     for (int i = 0; i < 30; ++i) {
         players.push_back(api.NewPlayer("P" + std::to_string(i)));
-        ASSERT_EQ(api.Call("POST", "/v1/leaderboards/b/scores", {{"score", 1000 - i * 10}}, players.back().token)
-                      .status,
-                  200);
+        ASSERT_EQ(
+            api.Call("POST", "/v1/leaderboards/b/scores", {{"score", 1000 - i * 10}}, players.back().token).status,
+            200);
     }
     const auto best = api.Call("POST", "/v1/leaderboards/b/scores", {{"score", 5}}, players[0].token);
     EXPECT_EQ(best.body["best"]["all"], 1000);
@@ -225,9 +232,10 @@ TEST_F(ApiTest, LeaderboardPagesRanksAndPeriods) {
 
 TEST_F(ApiTest, LeaderboardInputsAreChecked) {
     const auto player = api.NewPlayer();
-    for (const std::string& target : std::vector<std::string>{"/v1/leaderboards/b?period=month", "/v1/leaderboards/b?limit=0", "/v1/leaderboards/b?limit=101",
-          "/v1/leaderboards/b?offset=-1", "/v1/leaderboards/b?offset=1x", "/v1/leaderboards/b%20c",
-          "/v1/leaderboards/" + std::string(65, 'b')}) {
+    for (const std::string& target : std::vector<std::string>{
+             "/v1/leaderboards/b?period=month", "/v1/leaderboards/b?limit=0", "/v1/leaderboards/b?limit=101",
+             "/v1/leaderboards/b?offset=-1", "/v1/leaderboards/b?offset=1x", "/v1/leaderboards/b%20c",
+             "/v1/leaderboards/" + std::string(65, 'b')}) {
         EXPECT_EQ(api.Call("GET", target).status, 400) << target;
     }
     for (const json& body : {json{{"score", -1}}, json{{"score", 9007199254740992LL}}, json{{"score", 1.5}},
@@ -235,9 +243,8 @@ TEST_F(ApiTest, LeaderboardInputsAreChecked) {
                              json{{"score", 1}, {"replay", std::string(98'308, 'A')}}}) {
         EXPECT_EQ(api.Call("POST", "/v1/leaderboards/b/scores", body, player.token).status, 400) << body.dump();
     }
-    const auto withReplay =
-        api.Call("POST", "/v1/leaderboards/b/scores", {{"score", 9007199254740991LL}, {"replay", "AAEC"}},
-                 player.token);
+    const auto withReplay = api.Call("POST", "/v1/leaderboards/b/scores",
+                                     {{"score", 9007199254740991LL}, {"replay", "AAEC"}}, player.token);
     EXPECT_EQ(withReplay.status, 200);
 }
 
@@ -247,10 +254,10 @@ TEST_F(ApiTest, OpeningResolvesConflictsByThePolicy) {
     const auto linked = api.Call("POST", "/v1/transfer-codes/redeem", {{"code", code.body["code"]}});
     const std::string laptop = api.SignIn(linked.body["deviceId"], linked.body["deviceSecret"]);
     // The phone saved first with the longer play; the laptop saved later with less.
-    ASSERT_EQ(api.Call("PUT", "/v1/saves/g", {{"data", "cGhvbmU="}, {"playedTimeMs", 500}, {"description", "p"}},
-                       phone.token)
-                  .status,
-              200);
+    ASSERT_EQ(
+        api.Call("PUT", "/v1/saves/g", {{"data", "cGhvbmU="}, {"playedTimeMs", 500}, {"description", "p"}}, phone.token)
+            .status,
+        200);
     api.now += 1000;
     ASSERT_EQ(api.Call("PUT", "/v1/saves/g", {{"data", "bGFwdG9w"}, {"playedTimeMs", 100}}, laptop).status, 200);
 
@@ -259,8 +266,9 @@ TEST_F(ApiTest, OpeningResolvesConflictsByThePolicy) {
         const std::string* token;
         const char* data;
     };
-    for (const Case& c : {Case{"longest_played", &phone.token, "cGhvbmU="}, Case{"most_recent", &phone.token, "bGFwdG9w"},
-                          Case{"original", &phone.token, "cGhvbmU="}, Case{"original", &laptop, "bGFwdG9w"}}) {
+    for (const Case& c :
+         {Case{"longest_played", &phone.token, "cGhvbmU="}, Case{"most_recent", &phone.token, "bGFwdG9w"},
+          Case{"original", &phone.token, "cGhvbmU="}, Case{"original", &laptop, "bGFwdG9w"}}) {
         const auto opened = api.Call("POST", "/v1/saves/g/open", {{"policy", c.policy}}, *c.token);
         ASSERT_EQ(opened.status, 200);
         EXPECT_EQ(opened.body["version"]["data"], c.data) << c.policy;
@@ -270,10 +278,12 @@ TEST_F(ApiTest, OpeningResolvesConflictsByThePolicy) {
 
     // The laptop commits what it resolved: one version stays, the laptop's.
     const auto opened = api.Call("POST", "/v1/saves/g/open", {{"policy", "longest_played"}}, laptop);
-    const auto committed = api.Call(
-        "PUT", "/v1/saves/g",
-        {{"data", "bWVyZ2Vk"}, {"playedTimeMs", 600}, {"description", "Saved\x01 game"}, {"replaces", opened.body["resolved"]}},
-        laptop);
+    const auto committed = api.Call("PUT", "/v1/saves/g",
+                                    {{"data", "bWVyZ2Vk"},
+                                     {"playedTimeMs", 600},
+                                     {"description", "Saved\x01 game"},
+                                     {"replaces", opened.body["resolved"]}},
+                                    laptop);
     ASSERT_EQ(committed.status, 200);
     EXPECT_EQ(committed.body["version"]["description"], "Saved game");
     EXPECT_EQ(committed.body["version"]["bytes"], 6);
@@ -289,16 +299,16 @@ TEST_F(ApiTest, CommitsAreChecked) {
     const auto player = api.NewPlayer();
     const std::string largest((1024 * 1024 / 3 + 1) * 4, 'A'); // 1 MiB + 2: too large as well
     std::string exact(1024 * 1024 / 3 * 4, 'A');
-    exact += "AA==";                                       // exactly 1 MiB
+    exact += "AA=="; // exactly 1 MiB
     struct Case {
         json body;
         int status;
     };
-    for (const Case& c : {Case{{{"data", "!!!!"}}, 400}, Case{json::object(), 400}, Case{{{"data", 5}}, 400},
-                          Case{{{"data", "eA=="}, {"playedTimeMs", -5}}, 400},
-                          Case{{{"data", "eA=="}, {"replaces", {"x"}}}, 400},
-                          Case{{{"data", "eA=="}, {"description", 7}}, 400},
-                          Case{{{"data", largest}}, 413}, Case{{{"data", exact}}, 200}}) {
+    for (const Case& c :
+         {Case{{{"data", "!!!!"}}, 400}, Case{json::object(), 400}, Case{{{"data", 5}}, 400},
+          Case{{{"data", "eA=="}, {"playedTimeMs", -5}}, 400}, Case{{{"data", "eA=="}, {"replaces", {"x"}}}, 400},
+          Case{{{"data", "eA=="}, {"description", 7}}, 400}, Case{{{"data", largest}}, 413},
+          Case{{{"data", exact}}, 200}}) {
         const auto answer = api.Call("PUT", "/v1/saves/g", c.body, player.token);
         EXPECT_EQ(answer.status, c.status) << c.body.dump().substr(0, 80);
     }

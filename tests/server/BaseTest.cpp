@@ -19,8 +19,8 @@ TEST(Base64Test, RoundTripsAndRefusesWhatIsNotCanonical) {
     }
     EXPECT_EQ(Base64::Decode(Base64::Encode(all)), all);
     EXPECT_EQ(Base64::Encode("hello"), "aGVsbG8=");
-    for (const char* bad : {"a", "aGVsbG8", "aGVsbG8==", "aGV=bG8=", "aGVsbG9=", "aG-sbG8=", "====", "aGVsbA=x",
-                            "aGVsbG8=aGVs"}) {
+    for (const char* bad :
+         {"a", "aGVsbG8", "aGVsbG8==", "aGV=bG8=", "aGVsbG9=", "aG-sbG8=", "====", "aGVsbA=x", "aGVsbG8=aGVs"}) {
         EXPECT_FALSE(Base64::Decode(bad)) << bad;
     }
 }

@@ -2,11 +2,14 @@
 // game's files with their compressed copies and validators, paths that try to leave the web root,
 // TLS, the loopback-only rule for plain HTTP, and a shutdown that lets a request in flight finish.
 
+#include "net/HttpServer.h"
+
 #include "StoreEngines.h"
 #include "api/AcceptingVerifier.h"
-#include "net/HttpServer.h"
 #include "store/SqlStore.h"
 #include "store/SqliteConnection.h"
+
+#include <gtest/gtest.h>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -14,9 +17,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
-
-#include <gtest/gtest.h>
-
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -34,8 +34,7 @@ namespace {
 // A store whose health check waits until the test lets it go: a request held in flight.
 class GatedStore : public SqlStore {
 public:
-    GatedStore(const std::string& path, std::shared_ptr<std::promise<void>> entered,
-               std::shared_future<void> release)
+    GatedStore(const std::string& path, std::shared_ptr<std::promise<void>> entered, std::shared_future<void> release)
         : SqlStore(std::make_unique<SqliteConnection>(path)), entered_(std::move(entered)),
           release_(std::move(release)) {}
     void Ping() override {
@@ -233,12 +232,12 @@ TEST(HttpServerTest, ServesTheGameWithCompressedCopiesAndValidators) {
     const auto br = client.Get("/zoodrop.js", {{http::field::accept_encoding, "br"}});
     const auto plain = client.Get("/zoodrop.js");
     EXPECT_NE(br[http::field::etag], plain[http::field::etag]);
-    EXPECT_EQ(client.Get("/zoodrop.js", {{http::field::if_none_match, std::string(plain[http::field::etag])}})
-                  .result_int(),
-              304);
+    EXPECT_EQ(
+        client.Get("/zoodrop.js", {{http::field::if_none_match, std::string(plain[http::field::etag])}}).result_int(),
+        304);
 
-    for (const std::string& escape : {"/../secret.txt", "/%2e%2e/secret.txt", "/a/../../secret.txt",
-                                      "/link.txt", "/%00index.html", "/nothing.html", "/%zz"}) {
+    for (const std::string& escape : {"/../secret.txt", "/%2e%2e/secret.txt", "/a/../../secret.txt", "/link.txt",
+                                      "/%00index.html", "/nothing.html", "/%zz"}) {
         EXPECT_EQ(client.Get(escape).result_int(), 404) << escape;
     }
     http::request<http::string_body> post{http::verb::post, "/index.html", 11};
@@ -254,9 +253,8 @@ TEST(HttpServerTest, ShutdownLetsTheRequestInFlightFinish) {
     HttpServer::Options options;
     options.workerThreads = 1;
     RunningServer* running = nullptr;
-    RunningServer server(options, [&path, entered, released] {
-        return std::make_unique<GatedStore>(path, entered, released);
-    });
+    RunningServer server(options,
+                         [&path, entered, released] { return std::make_unique<GatedStore>(path, entered, released); });
     running = &server;
     path = running->Database();
     Client idle(server.Port());
@@ -282,7 +280,8 @@ TEST(HttpServerTest, ShutdownLetsTheRequestInFlightFinish) {
 }
 
 TEST(HttpServerTest, PlainHttpOnlyOnLoopbackOrBehindAProxy) {
-    auto api = std::make_shared<GameApi>(GameApi::Settings{}, std::string(32, 'k'), std::make_shared<AcceptingVerifier>());
+    auto api =
+        std::make_shared<GameApi>(GameApi::Settings{}, std::string(32, 'k'), std::make_shared<AcceptingVerifier>());
     HttpServer::Options open;
     open.bind = "0.0.0.0";
     open.port = 0;

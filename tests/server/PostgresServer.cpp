@@ -1,19 +1,19 @@
 #include "PostgresServer.h"
 
-#include <libpq-fe.h>
-
 #include <arpa/inet.h>
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <netinet/in.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -89,8 +89,8 @@ PostgresServer::PostgresServer() {
                      socketDir_.c_str(), "-p", port.c_str(), "-c", "listen_addresses=", "-c", "fsync=off", "-c",
                      "max_connections=200", nullptr);
         } else {
-            ::execl(program.c_str(), program.c_str(), "-D", data.c_str(), "-k", socketDir_.c_str(), "-p",
-                    port.c_str(), "-c", "listen_addresses=", "-c", "fsync=off", "-c", "max_connections=200", nullptr);
+            ::execl(program.c_str(), program.c_str(), "-D", data.c_str(), "-k", socketDir_.c_str(), "-p", port.c_str(),
+                    "-c", "listen_addresses=", "-c", "fsync=off", "-c", "max_connections=200", nullptr);
         }
         std::_Exit(127);
     }

@@ -3,8 +3,9 @@
 // postgres listening only on a unix socket in it (no TCP port is taken). Run as root, both run as
 // the unprivileged user "nobody" (PostgreSQL refuses root). Stopped and removed by the destructor.
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 class PostgresServer {
 public:

@@ -2,10 +2,11 @@
 
 #include "PostgresServer.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <mutex>
-#include <unistd.h>
 
 namespace {
 

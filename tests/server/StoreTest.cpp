@@ -269,8 +269,7 @@ TEST_P(StoreTest, SavedGameLimits) {
     EXPECT_EQ(store_->CommitVersion(a, "one", Version(devices_[a], 5, Noon, ""), {}, 2, 2), CommitOutcome::Written)
         << "rewriting an existing name is always allowed";
     ASSERT_EQ(store_->CommitVersion(a, "one", Version(Id(81), 0, Noon, ""), {}, 2, 2), CommitOutcome::Written);
-    EXPECT_EQ(store_->CommitVersion(a, "one", Version(Id(82), 0, Noon, ""), {}, 2, 2),
-              CommitOutcome::TooManyVersions);
+    EXPECT_EQ(store_->CommitVersion(a, "one", Version(Id(82), 0, Noon, ""), {}, 2, 2), CommitOutcome::TooManyVersions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, testing::Values("sqlite", "postgres"),
