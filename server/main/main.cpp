@@ -4,6 +4,7 @@
 #include "api/GameApi.h"
 #include "main/ServerOptions.h"
 #include "net/HttpServer.h"
+#include "net/StaticFiles.h"
 #include "store/SqlStore.h"
 
 #include <csignal>
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
         HttpServer server(options.http, api, [database] { return SqlStore::Open(database); });
         server.Listen();
         server.HandleSignals();
+        if (!StaticFiles(options.http.webRoot).HasGame()) {
+            std::cerr << "zoodrop-server: no browser build in " << options.http.webRoot.string()
+                      << " (scripts/web-build makes one); serving the services only\n";
+        }
         std::cerr << "zoodrop-server: database " << (postgres ? "PostgreSQL" : options.database) << " (schema "
                   << version << "), game files " << options.http.webRoot.string() << '\n';
         std::cout << "ZooDrop is served at " << server.Address() << std::endl;
