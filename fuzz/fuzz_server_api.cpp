@@ -55,8 +55,8 @@ struct Fixture {
         token = nlohmann::json::parse(Call("POST", "/v1/sessions", signIn.dump(), "").body)["token"];
     }
     ApiResponse Call(const char* method, const std::string& target, const std::string& body, const std::string& auth) {
-        ApiRequest request{method, target, auth.empty() ? "" : "Bearer " + auth, "application/json", "", body,
-                           "127.0.0.1"};
+        ApiRequest request{method, target,     auth.empty() ? "" : "Bearer " + auth, "application/json", "",
+                           body,   "127.0.0.1"};
         return api->Handle(request, *store);
     }
 };

@@ -7,7 +7,6 @@
 #include "net/StaticFiles.h"
 
 #include <boost/beast/http.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -41,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     if (const auto inside = files.Inside(target)) {
-        const auto [rootEnd, at] = std::mismatch(files.Root().begin(), files.Root().end(), inside->begin(),
-                                                 inside->end());
+        const auto [rootEnd, at] =
+            std::mismatch(files.Root().begin(), files.Root().end(), inside->begin(), inside->end());
         if (rootEnd != files.Root().end()) {
             std::abort(); // a path that left the root
         }

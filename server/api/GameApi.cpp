@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <map>
 
 using json = nlohmann::json;
@@ -733,7 +734,7 @@ void GameApi::MyRank(Context& context, const std::string& board) const {
     if (me && total > 0) {
         answer["me"] = EntryJson(*me);
         const double percentile = static_cast<double>(total - me->rank + 1) / static_cast<double>(total) * 100.0;
-        answer["percentile"] = static_cast<double>(static_cast<std::int64_t>(percentile * 10.0 + 0.5)) / 10.0;
+        answer["percentile"] = static_cast<double>(std::llround(percentile * 10.0)) / 10.0;
     }
     context.Answer(200, answer);
 }
@@ -804,7 +805,7 @@ void GameApi::CommitSave(Context& context, const std::string& name) const {
     version.versionId = NewId();
     version.deviceId = caller.deviceId;
     version.savedAt = context.now;
-    const auto description = context.OptionalString("description", 64 * 1024);
+    const auto description = context.OptionalString("description", std::size_t{64} * 1024);
     if (description) {
         const auto cleaned = PlayerText::CleanText(*description, MaxDescriptionBytes);
         if (!cleaned) {

@@ -135,6 +135,7 @@ void ReadConfig(ServerOptions& options, const std::string& path) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        const std::string where = path + ":" + std::to_string(number) + ": ";
         line = Trim(line.substr(0, line.find('#')));
         if (line.empty()) {
             continue;
@@ -144,16 +145,16 @@ void ReadConfig(ServerOptions& options, const std::string& path) {
         const std::string value = equals == std::string::npos ? std::string() : Trim(line.substr(equals + 1));
         const auto known = Known().find(name);
         if (known == Known().end() || name == "config") {
-            throw std::invalid_argument(path + ":" + std::to_string(number) + ": unknown setting " + name);
+            throw std::invalid_argument(where + ("unknown setting " + name));
         }
         if (known->second && equals == std::string::npos) {
-            throw std::invalid_argument(path + ":" + std::to_string(number) + ": " + name + " needs a value");
+            throw std::invalid_argument(where + name + " needs a value");
         }
         if (!known->second && !value.empty() && value != "true") {
             if (value == "false") {
                 continue;
             }
-            throw std::invalid_argument(path + ":" + std::to_string(number) + ": " + name + " is true or false");
+            throw std::invalid_argument(where + name + " is true or false");
         }
         Apply(options, name, value);
     }
@@ -171,7 +172,7 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& arguments) {
         }
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string argument = arguments[i];
+        const std::string& argument = arguments[i];
         if (argument.rfind("--", 0) != 0) {
             throw std::invalid_argument("unexpected argument " + argument);
         }

@@ -27,7 +27,7 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-constexpr std::size_t HeaderLimit = 8 * 1024;
+constexpr std::size_t HeaderLimit = std::size_t{8} * 1024;
 constexpr auto IdleTimeout = std::chrono::seconds(120);
 constexpr auto RequestTimeout = std::chrono::seconds(30);
 
@@ -412,7 +412,7 @@ private:
         stream_.expires_after(std::chrono::seconds(1));
         stream_.async_read_some(asio::buffer(*drain_),
                                 [self = shared_from_this(), total](beast::error_code error, std::size_t bytes) {
-                                    if (error || total + bytes > 4 * 1024 * 1024) {
+                                    if (error || total + bytes > std::size_t{4} * 1024 * 1024) {
                                         beast::error_code ignored;
                                         self->stream_.socket().close(ignored);
                                         return;
@@ -427,7 +427,7 @@ private:
 
 class TlsSession : public Session<TlsSession>, public std::enable_shared_from_this<TlsSession> {
 public:
-    TlsSession(std::shared_ptr<HttpServer::Core> core, tcp::socket socket, std::string peer)
+    TlsSession(const std::shared_ptr<HttpServer::Core>& core, tcp::socket socket, std::string peer)
         : Session(core, std::move(peer)), stream_(std::move(socket), *core->tls) {}
     beast::ssl_stream<beast::tcp_stream>& Stream() { return stream_; }
     void Start() {

@@ -297,8 +297,8 @@ TEST_F(ApiTest, OpeningResolvesConflictsByThePolicy) {
 
 TEST_F(ApiTest, CommitsAreChecked) {
     const auto player = api.NewPlayer();
-    const std::string largest((1024 * 1024 / 3 + 1) * 4, 'A'); // 1 MiB + 2: too large as well
-    std::string exact(1024 * 1024 / 3 * 4, 'A');
+    const std::string largest((std::size_t{1024} * 1024 / 3 + 1) * 4, 'A'); // 1 MiB + 2: too large as well
+    std::string exact(std::size_t{1024} * 1024 / 3 * 4, 'A');
     exact += "AA=="; // exactly 1 MiB
     struct Case {
         json body;

@@ -31,10 +31,10 @@ TEST(UtcPeriodsTest, WeeksStartOnMondayAndDaysAtMidnight) {
         std::int64_t day;
         std::int64_t week;
     };
-    const std::int64_t monday = 1'798'934'400'000 + 86'400'000; // Monday 2027-01-04 00:00 UTC
-    for (const Case& c : {Case{monday, monday, monday}, Case{monday - 1, monday - 86'400'000, monday - 7 * 86'400'000},
-                          Case{monday + 6 * 86'400'000 + 5, monday + 6 * 86'400'000, monday},
-                          Case{0, 0, -3 * 86'400'000}, Case{-1, -86'400'000, -3 * 86'400'000}}) {
+    constexpr std::int64_t D = 86'400'000;
+    const std::int64_t monday = 1'798'934'400'000 + D; // Monday 2027-01-04 00:00 UTC
+    for (const Case& c : {Case{monday, monday, monday}, Case{monday - 1, monday - D, monday - 7 * D},
+                          Case{monday + 6 * D + 5, monday + 6 * D, monday}, Case{0, 0, -3 * D}, Case{-1, -D, -3 * D}}) {
         EXPECT_EQ(UtcPeriods::Start(Period::Day, c.at), c.day) << c.at;
         EXPECT_EQ(UtcPeriods::Start(Period::Week, c.at), c.week) << c.at;
         EXPECT_EQ(UtcPeriods::Start(Period::All, c.at), 0);

@@ -168,7 +168,7 @@ TEST(HttpServerTest, RefusesBodiesAndHeadersPastTheirBounds) {
     {
         // A chunked body has no length up front: it is cut at the route's bound while read.
         Client client(server.Port());
-        const std::string chunk(10 * 1024, 'x');
+        const std::string chunk(std::size_t{10} * 1024, 'x');
         std::string raw = "POST /v1/me HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n";
         for (int i = 0; i < 3; ++i) {
             raw += "2800\r\n" + chunk + "\r\n";
@@ -190,14 +190,14 @@ TEST(HttpServerTest, RefusesBodiesAndHeadersPastTheirBounds) {
         Client client(server.Port());
         http::request<http::string_body> commit{http::verb::put, "/v1/saves/game", 11};
         commit.set(http::field::content_type, "application/json");
-        commit.body() = std::string(1024 * 1024, ' ');
+        commit.body() = std::string(std::size_t{1024} * 1024, ' ');
         EXPECT_EQ(client.Send(commit).result_int(), 401) << "read whole, then refused for its missing token";
     }
 }
 
 TEST(HttpServerTest, ServesTheGameWithCompressedCopiesAndValidators) {
     RunningServer server;
-    const fs::path root = server.WebRoot();
+    const fs::path& root = server.WebRoot();
     WriteFile(root / "index.html", "<html>game</html>");
     WriteFile(root / "zoodrop.js", "plain js");
     WriteFile(root / "zoodrop.js.br", "brotli js");

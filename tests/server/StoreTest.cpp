@@ -26,7 +26,7 @@ protected:
     }
 
     std::string Account(const std::string& name, const std::string& id = {}) {
-        const std::string accountId = id.empty() ? Id(++ids_) : id;
+        std::string accountId = id.empty() ? Id(++ids_) : id;
         AccountRecord account{accountId, name, Noon};
         DeviceRecord device{Id(++ids_), accountId, "device", "hash", Noon, Noon, false};
         store_->CreateAccount(account, device);
@@ -53,6 +53,7 @@ TEST_P(StoreTest, MigrationsApplyOnceAndConcurrently) {
     EXPECT_EQ(store_->Migrate(), latest);
     // Several processes starting at once over one database: each change is applied once.
     std::vector<std::thread> starters;
+    starters.reserve(4);
     std::atomic<int> failures{0};
     for (int i = 0; i < 4; ++i) {
         starters.emplace_back([&] {
@@ -135,6 +136,7 @@ TEST_P(StoreTest, ATransferCodeRedeemedAtOnceLinksOneDevice) {
     store_->AddTransferCode("race", a, Noon + 1000);
     std::atomic<int> linked{0};
     std::vector<std::thread> racers;
+    racers.reserve(6);
     for (int i = 0; i < 6; ++i) {
         racers.emplace_back([&, i] {
             auto store = SqlStore::Open(database_);
