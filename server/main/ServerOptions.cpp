@@ -145,7 +145,7 @@ void ReadConfig(ServerOptions& options, const std::string& path) {
         const std::string value = equals == std::string::npos ? std::string() : Trim(line.substr(equals + 1));
         const auto known = Known().find(name);
         if (known == Known().end() || name == "config") {
-            throw std::invalid_argument(where + ("unknown setting " + name));
+            throw std::invalid_argument(std::string(where).append("unknown setting ").append(name));
         }
         if (known->second && equals == std::string::npos) {
             throw std::invalid_argument(where + name + " needs a value");
