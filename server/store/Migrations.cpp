@@ -45,6 +45,13 @@ CREATE TABLE scores (
     PRIMARY KEY (board, period, period_start, account_id));
 CREATE INDEX scores_order ON scores(board, period, period_start, neg_score, achieved_at, account_id);
 CREATE INDEX scores_account ON scores(account_id);
+CREATE TABLE score_buckets (
+    board TEXT NOT NULL,
+    period INTEGER NOT NULL,
+    period_start BIGINT NOT NULL,
+    bucket BIGINT NOT NULL,
+    count BIGINT NOT NULL,
+    PRIMARY KEY (board, period, period_start, bucket));
 CREATE TABLE saves (
     version_id TEXT PRIMARY KEY,
     account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,

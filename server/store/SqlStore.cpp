@@ -2,6 +2,7 @@
 
 #include "store/Migrations.h"
 #include "store/PostgresConnection.h"
+#include "store/ScoreBuckets.h"
 #include "store/SqliteConnection.h"
 
 #include <algorithm>
@@ -160,9 +161,29 @@ bool SqlStore::RevokeDevice(const std::string& accountId, const std::string& dev
     return !rows.empty();
 }
 
+void SqlStore::LockAccount(const std::string& accountId) {
+    // SQLite's write transaction already excludes every other writer.
+    if (connection_->Dialect() == SqlDialect::Postgres) {
+        connection_->Query("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {accountId});
+    }
+}
+
+void SqlStore::CountInBucket(const std::string& board, std::int64_t period, std::int64_t start, std::int64_t score,
+                             std::int64_t change) {
+    connection_->Query("INSERT INTO score_buckets (board, period, period_start, bucket, count) VALUES ($1, $2, $3, "
+                       "$4, $5) ON CONFLICT (board, period, period_start, bucket) DO UPDATE SET count = "
+                       "score_buckets.count + excluded.count",
+                       {board, period, start, ScoreBuckets::Of(score), change});
+}
+
 void SqlStore::DeleteAccount(const std::string& accountId) {
     // The foreign keys cascade; the explicit deletes keep a database whose cascade was lost safe.
     InTransaction([&] {
+        LockAccount(accountId);
+        for (const auto& row : connection_->Query(
+                 "SELECT board, period, period_start, score FROM scores WHERE account_id = $1", {accountId})) {
+            CountInBucket(Text(row[0]), Int(row[1]), Int(row[2]), Int(row[3]), -1);
+        }
         connection_->Query("DELETE FROM scores WHERE account_id = $1", {accountId});
         connection_->Query("DELETE FROM saves WHERE account_id = $1", {accountId});
         connection_->Query("DELETE FROM transfer_codes WHERE account_id = $1", {accountId});
@@ -210,23 +231,30 @@ void SqlStore::PruneRequestCounts(std::int64_t before) {
 ReportOutcome SqlStore::ReportScore(const std::string& leaderboardId, const std::string& accountId, std::int64_t score,
                                     std::int64_t now, const std::string& replay) {
     return InTransaction([&] {
+        LockAccount(accountId); // the entry read below stays as read until the transaction ends
         ReportOutcome outcome;
         for (const Period period : {Period::All, Period::Week, Period::Day}) {
             const std::int64_t start = UtcPeriods::Start(period, now);
-            const SqlParam replayParam = replay.empty() ? SqlParam(nullptr) : SqlParam(SqlBlob{replay});
-            const auto written = connection_->Query(
-                "INSERT INTO scores (board, period, period_start, account_id, score, neg_score, achieved_at, replay) "
-                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (board, period, period_start, account_id) DO "
-                "UPDATE SET score = excluded.score, neg_score = excluded.neg_score, achieved_at = "
-                "excluded.achieved_at, replay = excluded.replay WHERE excluded.score > scores.score RETURNING score",
-                {leaderboardId, PeriodCode(period), start, accountId, score, -score, now, replayParam});
+            const auto kept = connection_->Query("SELECT score FROM scores WHERE board = $1 AND period = $2 AND "
+                                                 "period_start = $3 AND account_id = $4",
+                                                 {leaderboardId, PeriodCode(period), start, accountId});
+            const std::optional<std::int64_t> previous =
+                kept.empty() ? std::nullopt : std::optional<std::int64_t>(Int(kept[0][0]));
             std::int64_t best = score;
-            if (written.empty()) {
-                const auto kept = connection_->Query("SELECT score FROM scores WHERE board = $1 AND period = $2 AND "
-                                                     "period_start = $3 AND account_id = $4",
-                                                     {leaderboardId, PeriodCode(period), start, accountId});
-                best = kept.empty() ? score : Int(kept[0][0]);
+            if (previous && *previous >= score) {
+                best = *previous;
             } else {
+                const SqlParam replayParam = replay.empty() ? SqlParam(nullptr) : SqlParam(SqlBlob{replay});
+                connection_->Query(
+                    "INSERT INTO scores (board, period, period_start, account_id, score, neg_score, achieved_at, "
+                    "replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (board, period, period_start, "
+                    "account_id) DO UPDATE SET score = excluded.score, neg_score = excluded.neg_score, achieved_at = "
+                    "excluded.achieved_at, replay = excluded.replay",
+                    {leaderboardId, PeriodCode(period), start, accountId, score, -score, now, replayParam});
+                if (previous) {
+                    CountInBucket(leaderboardId, PeriodCode(period), start, *previous, -1);
+                }
+                CountInBucket(leaderboardId, PeriodCode(period), start, score, 1);
                 outcome.improved = true;
             }
             (period == Period::All    ? outcome.bestAll
@@ -238,9 +266,9 @@ ReportOutcome SqlStore::ReportScore(const std::string& leaderboardId, const std:
 }
 
 std::int64_t SqlStore::CountEntries(const BoardKey& board) {
-    const auto rows =
-        connection_->Query("SELECT COUNT(*) FROM scores WHERE board = $1 AND period = $2 AND period_start = $3",
-                           {board.leaderboardId, PeriodCode(board.period), board.periodStart});
+    const auto rows = connection_->Query(
+        "SELECT COALESCE(SUM(count), 0) FROM score_buckets WHERE board = $1 AND period = $2 AND period_start = $3",
+        {board.leaderboardId, PeriodCode(board.period), board.periodStart});
     return rows.empty() ? 0 : Int(rows[0][0]);
 }
 
@@ -260,11 +288,17 @@ std::vector<ScoreRecord> SqlStore::TopEntries(const BoardKey& board, std::int64_
 
 std::int64_t SqlStore::RankOf(const BoardKey& board, std::int64_t score, std::int64_t achievedAt,
                               const std::string& accountId) {
-    const auto rows = connection_->Query(
-        "SELECT COUNT(*) FROM scores WHERE board = $1 AND period = $2 AND period_start = $3 AND "
-        "(neg_score, achieved_at, account_id) < ($4, $5, $6)",
-        {board.leaderboardId, PeriodCode(board.period), board.periodStart, -score, achievedAt, accountId});
-    return (rows.empty() ? 0 : Int(rows[0][0])) + 1;
+    // The entries of higher ranges, counted, plus those ahead within the entry's own range.
+    const std::int64_t bucket = ScoreBuckets::Of(score);
+    const auto above = connection_->Query("SELECT COALESCE(SUM(count), 0) FROM score_buckets WHERE board = $1 AND "
+                                          "period = $2 AND period_start = $3 AND bucket > $4",
+                                          {board.leaderboardId, PeriodCode(board.period), board.periodStart, bucket});
+    const auto within = connection_->Query(
+        "SELECT COUNT(*) FROM scores WHERE board = $1 AND period = $2 AND period_start = $3 AND neg_score >= $4 AND "
+        "(neg_score, achieved_at, account_id) < ($5, $6, $7)",
+        {board.leaderboardId, PeriodCode(board.period), board.periodStart, -ScoreBuckets::Highest(bucket), -score,
+         achievedAt, accountId});
+    return (above.empty() ? 0 : Int(above[0][0])) + (within.empty() ? 0 : Int(within[0][0])) + 1;
 }
 
 std::optional<ScoreRecord> SqlStore::FindEntry(const BoardKey& board, const std::string& accountId) {

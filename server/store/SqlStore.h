@@ -2,7 +2,8 @@
 // The Store over a SQL connection: the same statements for SQLite and PostgreSQL (both take
 // ON CONFLICT upserts, RETURNING and row-value comparisons), every value a bound parameter.
 // A leaderboard entry's place is its order by (-score, achieved_at, account_id), which one index
-// serves for the top page, the rank and the page around a player.
+// serves for the top page and the page around a player; ranks and board sizes come from the
+// counts per score range (ScoreBuckets) kept in the same transactions as the entries.
 
 #include "store/SqlConnection.h"
 #include "store/Store.h"
@@ -56,6 +57,10 @@ public:
 
 private:
     template <class Work> auto InTransaction(Work&& work);
+    void LockAccount(const std::string& accountId);
+    // Adds `change` to the count of the range holding `score` on one period's board.
+    void CountInBucket(const std::string& board, std::int64_t period, std::int64_t start, std::int64_t score,
+                       std::int64_t change);
     std::int64_t RankOf(const BoardKey& board, std::int64_t score, std::int64_t achievedAt,
                         const std::string& accountId);
 

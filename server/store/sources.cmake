@@ -2,6 +2,7 @@
 add_library(zoodrop_server_store STATIC
   server/store/Migrations.cpp
   server/store/PostgresConnection.cpp
+  server/store/ScoreBuckets.cpp
   server/store/SqlStore.cpp
   server/store/SqliteConnection.cpp
   server/store/SqlTiming.cpp

@@ -224,6 +224,31 @@ TEST_P(StoreTest, RanksOrderByScoreThenWhoReachedItFirst) {
     EXPECT_EQ(atTop[0].rank, 1);
 }
 
+TEST_P(StoreTest, RanksAndTotalsStayExactAcrossScoreRanges) {
+    // Scores on both sides of range edges (255/256, 511/512, ...), ties, improvements that move
+    // an entry to another range, and a deleted account: every rank equals a plain count.
+    const std::vector<std::int64_t> scores = {
+        0,   1,  255, 256, 256, 257, 511, 512, 513, 1000, 1023, 1024, 65535, 65536, 70000, 70001, 9'007'199'254'740'991,
+        300, 300};
+    std::vector<std::string> players;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        players.push_back(Account("p" + std::to_string(i)));
+        store_->ReportScore("board", players.back(), scores[i], Noon + static_cast<std::int64_t>(i), "");
+    }
+    store_->ReportScore("board", players[0], 600, Noon + 100, "");  // 0 -> 600
+    store_->ReportScore("board", players[9], 1023, Noon + 101, ""); // 1000 -> a tie with 1023, later
+    store_->DeleteAccount(players[5]);
+    const BoardKey all{"board", Period::All, 0};
+    const auto top = store_->TopEntries(all, 0, 100);
+    ASSERT_EQ(static_cast<std::int64_t>(top.size()), store_->CountEntries(all));
+    EXPECT_EQ(store_->CountEntries(all), static_cast<std::int64_t>(scores.size()) - 1);
+    for (const ScoreRecord& entry : top) {
+        EXPECT_EQ(store_->FindEntry(all, entry.accountId)->rank, entry.rank) << "score " << entry.score;
+    }
+    const BoardKey day{"board", Period::Day, UtcPeriods::Start(Period::Day, Noon)};
+    EXPECT_EQ(store_->CountEntries(day), static_cast<std::int64_t>(scores.size()) - 1);
+}
+
 TEST_P(StoreTest, SavedGamesKeepOneVersionPerDeviceAndReplaceResolvedOnes) {
     const std::string a = Account("Mina");
     const std::string phone = devices_[a];
