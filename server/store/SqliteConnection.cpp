@@ -6,8 +6,31 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 
-SqliteConnection::SqliteConnection(const std::string& path) {
+namespace {
+
+std::shared_ptr<std::mutex> WritersOf(const std::string& path) {
+    static std::mutex guard;
+    static std::map<std::string, std::weak_ptr<std::mutex>> byFile;
+    std::error_code error;
+    const std::string key = path == ":memory:" ? path + std::to_string(reinterpret_cast<std::uintptr_t>(&error))
+                                               : std::filesystem::weakly_canonical(path, error).string();
+    const std::lock_guard lock(guard);
+    auto& weak = byFile[key];
+    auto mutex = weak.lock();
+    if (!mutex) {
+        mutex = std::make_shared<std::mutex>();
+        weak = mutex;
+    }
+    return mutex;
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const std::string& path)
+    : writers_(WritersOf(path)), writing_(*writers_, std::defer_lock) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
@@ -71,6 +94,11 @@ std::vector<SqlRow> SqliteConnection::Query(std::string_view sql, std::span<cons
         }
     } timed{started};
     sqlite3_stmt* statement = Prepare(sql);
+    // A write outside a transaction takes its turn as a transaction does.
+    std::unique_lock<std::mutex> single(*writers_, std::defer_lock);
+    if (!writing_.owns_lock() && sqlite3_stmt_readonly(statement) == 0) {
+        single.lock();
+    }
     struct Reset {
         sqlite3_stmt* s;
         ~Reset() {
@@ -133,10 +161,26 @@ void SqliteConnection::ExecuteScript(std::string_view sql) {
     }
 }
 
-void SqliteConnection::Begin() { ExecuteScript("BEGIN IMMEDIATE"); }
-void SqliteConnection::Commit() { ExecuteScript("COMMIT"); }
+void SqliteConnection::Begin() {
+    writing_.lock();
+    try {
+        ExecuteScript("BEGIN IMMEDIATE");
+    } catch (...) {
+        writing_.unlock();
+        throw;
+    }
+}
+
+void SqliteConnection::Commit() {
+    ExecuteScript("COMMIT"); // a failed commit leaves the transaction open for the rollback
+    writing_.unlock();
+}
+
 void SqliteConnection::Rollback() {
     if (sqlite3_get_autocommit(db_) == 0) {
         ExecuteScript("ROLLBACK");
+    }
+    if (writing_.owns_lock()) {
+        writing_.unlock();
     }
 }
