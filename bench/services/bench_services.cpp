@@ -18,14 +18,13 @@
 #include "store/SqlStore.h"
 #include "store/SqliteConnection.h"
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -328,10 +327,11 @@ int Seed(const std::string& database, long players) {
     const std::string n = std::to_string(players);
     if (postgres) {
         sql.ExecuteScript("INSERT INTO accounts SELECT 'b' || lpad(to_hex(i), 31, '0'), 'P' || i, 0 FROM "
-                          "generate_series(1, " + n + ") i");
+                          "generate_series(1, " +
+                          n + ") i");
         sql.ExecuteScript("INSERT INTO scores SELECT 'bench', 0, 0, 'b' || lpad(to_hex(i), 31, '0'), s, -s, i, NULL "
-                          "FROM (SELECT i, (hashint4(i) & 2147483647) % 100000 AS s FROM generate_series(1, " + n +
-                          ") i) t");
+                          "FROM (SELECT i, (hashint4(i) & 2147483647) % 100000 AS s FROM generate_series(1, " +
+                          n + ") i) t");
     } else {
         sql.ExecuteScript("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
                           ") INSERT INTO accounts SELECT printf('b%031x', i), 'P' || i, 0 FROM n");
@@ -351,11 +351,9 @@ int Seed(const std::string& database, long players) {
                   {bucket, count});
     }
     sql.Commit();
-    if (postgres) {
-        sql.ExecuteScript("ANALYZE");
-    } else {
-        sql.ExecuteScript("ANALYZE");
-    }
+    // What autovacuum would do to a board grown over time: statistics and the visibility map
+    // (index-only scans) of the new rows.
+    sql.ExecuteScript(postgres ? "VACUUM ANALYZE" : "ANALYZE");
     std::printf("seeded %ld players in %.1f s\n", players,
                 std::chrono::duration<double>(Clock::now() - started).count());
     return 0;
@@ -414,8 +412,8 @@ int SqliteLoop(const std::string& file, double seconds) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 4 && (args[0] == "players" || args[0] == "accounts" || args[0] == "signins" ||
-                                 args[0] == "reads")) {
+        if (args.size() == 4 &&
+            (args[0] == "players" || args[0] == "accounts" || args[0] == "signins" || args[0] == "reads")) {
             return Load(args[0], Ports(args[1]), std::stoi(args[2]), std::stod(args[3]));
         }
         if (args.size() == 4 && args[0] == "idle") {

@@ -288,14 +288,16 @@ std::vector<ScoreRecord> SqlStore::TopEntries(const BoardKey& board, std::int64_
 
 std::int64_t SqlStore::RankOf(const BoardKey& board, std::int64_t score, std::int64_t achievedAt,
                               const std::string& accountId) {
-    // The entries of higher ranges, counted, plus those ahead within the entry's own range.
+    // The entries of higher ranges, counted, plus those ahead within the entry's own range. The
+    // range's both ends are spelled out: PostgreSQL's planner cannot tell how few rows the row
+    // comparison alone leaves, and would scan the whole board.
     const std::int64_t bucket = ScoreBuckets::Of(score);
     const auto above = connection_->Query("SELECT COALESCE(SUM(count), 0) FROM score_buckets WHERE board = $1 AND "
                                           "period = $2 AND period_start = $3 AND bucket > $4",
                                           {board.leaderboardId, PeriodCode(board.period), board.periodStart, bucket});
     const auto within = connection_->Query(
         "SELECT COUNT(*) FROM scores WHERE board = $1 AND period = $2 AND period_start = $3 AND neg_score >= $4 AND "
-        "(neg_score, achieved_at, account_id) < ($5, $6, $7)",
+        "neg_score <= $5 AND (neg_score, achieved_at, account_id) < ($5, $6, $7)",
         {board.leaderboardId, PeriodCode(board.period), board.periodStart, -ScoreBuckets::Highest(bucket), -score,
          achievedAt, accountId});
     return (above.empty() ? 0 : Int(above[0][0])) + (within.empty() ? 0 : Int(within[0][0])) + 1;
