@@ -35,6 +35,6 @@ TEST_P(ApiSharedTest, TwoProcessesOverOneDatabaseActAsOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ApiSharedTest, testing::Values("sqlite", "postgres"),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& engine) { return engine.param; });
 
 } // namespace

@@ -236,7 +236,7 @@ TEST(HttpServerTest, ServesTheGameWithCompressedCopiesAndValidators) {
         client.Get("/zoodrop.js", {{http::field::if_none_match, std::string(plain[http::field::etag])}}).result_int(),
         304);
 
-    for (const std::string& escape : {"/../secret.txt", "/%2e%2e/secret.txt", "/a/../../secret.txt", "/link.txt",
+    for (const char* escape : {"/../secret.txt", "/%2e%2e/secret.txt", "/a/../../secret.txt", "/link.txt",
                                       "/%00index.html", "/nothing.html", "/%zz"}) {
         EXPECT_EQ(client.Get(escape).result_int(), 404) << escape;
     }

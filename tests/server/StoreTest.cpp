@@ -300,6 +300,6 @@ TEST_P(StoreTest, SavedGameLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, testing::Values("sqlite", "postgres"),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& engine) { return engine.param; });
 
 } // namespace
