@@ -56,9 +56,7 @@ void PostgresConnection::EnsureConnected() {
         }
         throw StoreError("cannot connect to PostgreSQL: " + message, true);
     }
-    // A generic plan of a prepared rank query cannot see how narrow its score range is and may
-    // scan a whole board: plan each execution with its values.
-    Result settings(PQexec(conn_, "SET client_min_messages TO warning; SET plan_cache_mode TO force_custom_plan"));
+    Result settings(PQexec(conn_, "SET client_min_messages TO warning"));
 }
 
 const std::string& PostgresConnection::Prepare(std::string_view sql) {
