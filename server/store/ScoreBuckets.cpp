@@ -6,7 +6,7 @@ std::int64_t ScoreBuckets::Of(std::int64_t score) {
     if (score < 256) {
         return score < 0 ? 0 : score;
     }
-    const int width = std::bit_width(static_cast<std::uint64_t>(score)); // 9 or more
+    const auto width = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(score))); // 9 or more
     const std::int64_t mantissa = (score >> (width - 9)) & 0xff;
     return std::int64_t{width} * 256 + mantissa;
 }

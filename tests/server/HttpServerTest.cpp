@@ -237,7 +237,7 @@ TEST(HttpServerTest, ServesTheGameWithCompressedCopiesAndValidators) {
         304);
 
     for (const char* escape : {"/../secret.txt", "/%2e%2e/secret.txt", "/a/../../secret.txt", "/link.txt",
-                                      "/%00index.html", "/nothing.html", "/%zz"}) {
+                               "/%00index.html", "/nothing.html", "/%zz"}) {
         EXPECT_EQ(client.Get(escape).result_int(), 404) << escape;
     }
     http::request<http::string_body> post{http::verb::post, "/index.html", 11};
