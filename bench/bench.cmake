@@ -48,3 +48,10 @@ if [ $# -eq 0 ]; then set -- \"$<TARGET_FILE:zoodrop>\"; fi
 exec bash \"${CMAKE_SOURCE_DIR}/bench/bench_idle.sh\" \"$<TARGET_FILE:bench_idle_bare>\" \"$@\"
 " FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 add_custom_target(bench_idle DEPENDS zoodrop bench_idle_bare)
+
+# The game-services server under simulated players (bench/services/run drives it): per-route
+# throughput and latency, seeding of a large board, idle keep-alive connections, and the bare
+# SQLite loop the server's writes are compared with.
+add_executable(bench_services bench/services/bench_services.cpp)
+target_link_libraries(bench_services PRIVATE zoodrop_server_store Boost::headers Threads::Threads)
+zoodrop_set_warnings(bench_services)

@@ -22,3 +22,14 @@ foreach(side 48 64 128 256)
   install(FILES ${ZOODROP_ASSET_DIR}/icons/zoodrop-${side}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps RENAME ${ZOODROP_APP_ID}.png)
 endforeach()
+
+# zoodrop-server: the program, its systemd unit, the sample configuration (a conffile of the
+# package) and the browser build it serves, when there is one (scripts/web-build makes it).
+set(ZOODROP_WEB_BUILD_DIR ${CMAKE_CURRENT_SOURCE_DIR}/build/web CACHE PATH "The browser build the server package carries")
+install(TARGETS zoodrop-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/server/packaging/zoodrop-server.service
+        DESTINATION lib/systemd/system)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/server/packaging/zoodrop-server.conf
+        DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/zoodrop-server)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/API.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zoodrop)
+install(DIRECTORY ${ZOODROP_WEB_BUILD_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zoodrop/web OPTIONAL)

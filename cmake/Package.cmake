@@ -1,5 +1,6 @@
 # The Debian package built by `scripts/package` (cpack in the build folder): everything the
-# install rules put under the prefix, installed under /usr. The game finds its assets beside its
+# install rules put under the prefix, installed under /usr: the game, and zoodrop-server with its
+# systemd unit, its sample configuration in /etc/zoodrop-server and the browser build it serves. The game finds its assets beside its
 # own folder (bin/../share/zoodrop/assets), and scripts/package configures the prefix /usr so
 # that its built-in asset folder is the package's too.
 set(CPACK_GENERATOR DEB)
@@ -21,5 +22,7 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz) # as Debian's own packages: a fifth smalle
 # libcurl is opened at run time (src/platform/net/CurlLibrary.h), so no tool can see it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
+# The server's configuration stays the operator's across upgrades.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/server/packaging/conffiles)
 
 include(CPack)

@@ -50,3 +50,17 @@ zoodrop_add_fuzzer(services_answer fuzz/fuzz_services_answer.cpp src/online/Serv
   src/online/CloudFolderFormat.cpp)
 target_include_directories(fuzz_services_answer PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(fuzz_services_answer PRIVATE nlohmann_json::nlohmann_json)
+
+# The server's request reading: the HTTP parser with the server's bounds, the routes' body bounds
+# and the mapping of request paths into the web root.
+set_source_files_properties(
+  server/api/GameApi.cpp server/api/SessionTokens.cpp server/base/Base64.cpp server/base/BoundedJson.cpp
+  server/base/PlayerText.cpp server/net/StaticFiles.cpp
+  TARGET_DIRECTORY zoodrop_server_api zoodrop_server_base zoodrop_server_net
+  PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+zoodrop_add_fuzzer(server_request fuzz/fuzz_server_request.cpp)
+target_link_libraries(fuzz_server_request PRIVATE zoodrop_server_net)
+
+# Every JSON handler of the API, signed in, over an in-memory store.
+zoodrop_add_fuzzer(server_api fuzz/fuzz_server_api.cpp)
+target_link_libraries(fuzz_server_api PRIVATE zoodrop_server_api)

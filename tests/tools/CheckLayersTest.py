@@ -13,9 +13,9 @@ def check(root):
     return subprocess.run([sys.executable, str(SCRIPT), str(root)], capture_output=True, text=True)
 
 
-def plant(root, files):
+def plant(root, files, tree="src"):
     for path, text in files.items():
-        target = pathlib.Path(root) / "src" / path
+        target = pathlib.Path(root) / tree / path
         target.parent.mkdir(parents=True, exist_ok=True)
         target.write_text(text, encoding="utf-8")
 
@@ -60,6 +60,23 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(result.returncode == 0, passes, result.stdout)
                 if not passes:
                     self.assertIn(f"{source}:1:", result.stdout)
+
+    def test_server_layers(self):
+        cases = [
+            # (tree, source, include, passes)
+            ("server", "api/GameApi.cpp", "store/Store.h", True),
+            ("server", "main/main.cpp", "net/HttpServer.h", True),
+            ("server", "store/SqlStore.cpp", "rules/Replay.h", True),
+            ("server", "store/SqlStore.cpp", "api/GameApi.h", False),
+            ("server", "base/Crypto.cpp", "store/Store.h", False),
+            ("server", "api/GameApi.cpp", "online/LocalGameServices.h", False),
+            ("src", "online/Client.cpp", "api/GameApi.h", False),
+        ]
+        for tree, source, include, passes in cases:
+            with self.subTest(source=source, include=include), tempfile.TemporaryDirectory() as root:
+                plant(root, {source: f'#include "{include}"\n'}, tree)
+                result = check(root)
+                self.assertEqual(result.returncode == 0, passes, result.stdout)
 
     def test_a_folder_without_a_layer_fails(self):
         for source in ("extras/Thing.cpp", "platform/Thing.cpp", "platform/extras/Thing.cpp"):
