@@ -171,6 +171,25 @@ var Module = (function () {
   }
   window.addEventListener('resize', fitPageBar);
 
+  // Errors of the page (uncaught, rejected, logged) and its own warnings ("zoodrop: ...", a save
+  // folder that could not be read or stored, no offline copy) kept for the tests, also of engines
+  // whose driver reports no console: window.zoodrop.problems().
+  const problems = [];
+  function recordProblems() {
+    const keep = (text) => { if (problems.length < 100) problems.push(String(text)); };
+    window.addEventListener('error', (e) => keep('uncaught: ' + (e.message || e.type)));
+    window.addEventListener('unhandledrejection', (e) => keep('unhandled rejection: ' + (e.reason && e.reason.message || e.reason)));
+    const error = console.error.bind(console);
+    console.error = (...parts) => { keep('console error: ' + parts.join(' ')); error(...parts); };
+    const warn = console.warn.bind(console);
+    console.warn = (...parts) => {
+      const text = parts.join(' ');
+      if (text.startsWith('zoodrop:')) keep('page warning: ' + text);
+      warn(...parts);
+    };
+  }
+  recordProblems();
+
   function askPersistentStorage() {
     if (navigator.storage && navigator.storage.persist) {
       navigator.storage.persisted().then((already) => already || navigator.storage.persist()).catch(() => {});
@@ -192,6 +211,7 @@ var Module = (function () {
     clearFrames: () => { state.frames.length = 0; state.drawn = 0; },
     firstFrameAt: () => state.firstFrameAt,
     running: () => running,
+    problems: () => problems.slice(),
     exportText: () => JSON.stringify({ format: 'zoodrop-saves', version: 1, files: saves() }),
   };
 

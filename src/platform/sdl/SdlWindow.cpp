@@ -38,6 +38,12 @@ void RequireDisplay() {
 // True when the renderer SDL calls accelerated draws with a graphics driver that rasterises on
 // the processor (Mesa's llvmpipe or softpipe, as under Xvfb): that costs far more processor time
 // than SDL's own software renderer, which then takes its place.
+// In the browser it never does: a page's canvas keeps the kind of context first taken from it,
+// so SDL's software renderer could get no 2D context where WebGL was opened (a browser may well
+// report llvmpipe there: Firefox on a machine without a graphics card does).
+#ifdef __EMSCRIPTEN__
+bool RasterisesOnTheProcessor(SDL_Renderer* /*renderer*/) { return false; }
+#else
 bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
@@ -59,6 +65,7 @@ bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
     }
     return false;
 }
+#endif
 } // namespace
 
 float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
