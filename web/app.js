@@ -1,8 +1,8 @@
 // The page around the game (loaded before the game's scripts, it sets up their Module):
 // loading screen, the back button as the phone's back key, the page's visibility as pause and
 // resume, sound started by the first tap, persistent storage, the service worker, and export
-// and import of the saved game as a file, and waking the game when it sleeps on a settled
-// screen. window.zoodrop is its interface for tests and benchmarks: the saves, the scene trace,
+// and import of the saved game as a file, waking the game when it sleeps on a settled screen,
+// and the cover asking to turn a phone held on its side upright. window.zoodrop is its interface for tests and benchmarks: the saves, the scene trace,
 // storage settling and the frame timings (every frame run, and how many of them were drawn).
 'use strict';
 
@@ -38,7 +38,7 @@ var Module = (function () {
 
   // Hidden page or another app in front: the game pauses, as on a phone.
   function reportVisibility(visible) {
-    if (!replacing) callGame('_zoodrop_page_visibility', visible ? 1 : 0);
+    if (!replacing) callGame('_zoodrop_page_visibility', visible && !sideways.matches ? 1 : 0);
   }
   document.addEventListener('visibilitychange', () => reportVisibility(!document.hidden));
   window.addEventListener('pagehide', () => reportVisibility(false));
@@ -160,10 +160,22 @@ var Module = (function () {
     $('again').addEventListener('click', () => location.reload());
   }
 
+  // A phone held sideways shows the page's "turn your phone" cover (index.html's media query)
+  // in the device's language, and the game pauses under it until the phone is upright again.
+  const sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px) and (pointer: coarse)');
+  const rotateTexts = { en: 'Turn your phone upright to play', ko: '휴대폰을 세로로 돌려서 플레이하세요' };
+  function watchOrientation() {
+    const language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
+    const code = /^ko\b/i.test(language) ? 'ko' : 'en';
+    $('rotate-text').textContent = rotateTexts[code];
+    $('rotate-text').lang = code;
+    sideways.addEventListener('change', () => reportVisibility(!document.hidden));
+  }
+
   // The page's button (top right) needs a letterbox bar above or beside the game: reserve a
   // strip at the top where neither is wide enough.
   function fitPageBar() {
-    const buttonRoom = 40;
+    const buttonRoom = 44;
     const above = (window.innerHeight - window.innerWidth * 2560 / 1440) / 2;
     const beside = (window.innerWidth - window.innerHeight * 1440 / 2560) / 2;
     const room = above >= buttonRoom || beside >= buttonRoom;
@@ -218,6 +230,7 @@ var Module = (function () {
   document.addEventListener('DOMContentLoaded', () => {
     fitPageBar();
     setUpSheet();
+    watchOrientation();
   });
   history.replaceState({ zoodrop: 'base' }, '');
   armBack();

@@ -9,7 +9,8 @@
 // through the page's button; the version check through fetch offering an upgrade; the back
 // button opening the quit popup, and quitting; the server stopped and the page reloaded from
 // the service worker. Any console error or uncaught exception fails it. Screenshots of the menu
-// and the play screen at 360 x 640, 390 x 844 and 412 x 915 go to the artefact folder.
+// and the play screen at 360 x 640, 390 x 844 and 412 x 915 go to the artefact folder; at 360
+// wide the hit areas measure a finger; on its side (844 x 390) the phone asks to be turned.
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
 
@@ -248,6 +249,22 @@ async function versionCheck(browser, url) {
   }
 }
 
+// On the narrowest phone every control's hit area (192 canvas units, at least) and the page's
+// own button measure at least 44 CSS px, and a tap beside the top bar's small home button, off
+// its art, still takes the player to the menu.
+async function fingerSizedTargets(page) {
+  const finger = await page.evaluate(() => {
+    const r = document.getElementById('more').getBoundingClientRect();
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return { more: Math.min(r.width, r.height), scale: Math.min(c.width / 1440, c.height / 2560) };
+  });
+  check(finger.more >= 44, `the page's button is ${finger.more} CSS px`);
+  check(192 * finger.scale >= 44, `a control's hit area is ${(192 * finger.scale).toFixed(1)} CSS px`);
+  await tap(page, -643, 1135 + 80); // 32 units above the 96-unit home button's art
+  await waitForScene(page, 'scene GameMenu', 2, 5);
+  console.log(`hit areas at 360 wide: page button ${finger.more} px, controls ${(192 * finger.scale).toFixed(1)} px`);
+}
+
 async function screenshotsAtSizes(browser, url) {
   for (const [w, h] of [[360, 640], [390, 844], [412, 915]]) {
     const page = await browser.newPage();
@@ -260,8 +277,36 @@ async function screenshotsAtSizes(browser, url) {
     await waitForScene(page, 'scene GamePlay', 1, 5);
     await sleep(1200);
     await screenshot(page, `play-${w}x${h}`);
+    if (w === 360) await fingerSizedTargets(page);
     await page.close();
   }
+}
+
+// A phone on its side gets the page's cover asking to turn it upright, in the device's language
+// (English, Korean); turned upright, the game shows again.
+async function landscapeAsksToTurn(browser, url) {
+  for (const [language, expected] of [['en-US', /Turn your phone upright/], ['ko-KR', /휴대폰을 세로로/]]) {
+    const page = await browser.newPage();
+    watch(page);
+    await page.evaluateOnNewDocument((l) => Object.defineProperty(navigator, 'languages', { get: () => [l] }), language);
+    await phone.emulatePhone(page, 844, 390, 3);
+    await page.goto(url, { waitUntil: 'load' });
+    await phone.waitForFirstFrame(page);
+    const cover = () => page.evaluate(() => {
+      const r = document.getElementById('rotate').getBoundingClientRect();
+      return { shown: getComputedStyle(document.getElementById('rotate')).display !== 'none' && r.width >= innerWidth,
+        text: document.getElementById('rotate-text').textContent };
+    });
+    const sideways = await cover();
+    check(sideways.shown, `no turn-your-phone cover at 844 x 390 (${language})`);
+    check(expected.test(sideways.text), `the cover reads "${sideways.text}" on a ${language} device`);
+    await screenshot(page, `landscape-${language}`);
+    await phone.emulatePhone(page, 390, 844, 3);
+    await sleep(300);
+    check(!(await cover()).shown, `the cover stayed up with the phone upright (${language})`);
+    await page.close();
+  }
+  console.log('landscape: the turn-your-phone cover in English and Korean');
 }
 
 const problems = [];
@@ -288,6 +333,7 @@ function watch(page) {
     await exportToAnotherDevice(browser, page, server.url);
     await versionCheck(browser, server.url);
     await screenshotsAtSizes(browser, server.url);
+    await landscapeAsksToTurn(browser, server.url);
     await backAndQuit(page);
     await offlineReload(page, server);
     check(problems.length === 0, problems.join('\n'));
