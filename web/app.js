@@ -16,7 +16,7 @@ var Module = (function () {
   let running = false;   // the game's frames run
   let replacing = false; // an import is replacing the saves: the game must not write them again
 
-  const state = { firstFrameAt: null, frames: [], maxFrames: 5000, drawn: 0, asleep: false, wakeTimer: null };
+  const state = { firstFrameAt: null, frames: [], maxFrames: 5000, drawn: 0, drawnArea: 0, asleep: false, wakeTimer: null };
 
   // Command line: ?arg=--screen&arg=1080x1920 ...; the scene trace always goes to tracePath, and
   // the local player is "Player" unless named (the browser has no user name to take).
@@ -172,6 +172,35 @@ var Module = (function () {
     sideways.addEventListener('change', () => reportVisibility(!document.hidden));
   }
 
+  // The game draws its screen at 1:1 on the canvas (1440 x 2560, or the --screen size) and the
+  // page scales the element to the largest size that fits the stage, centred: the bars around it
+  // are the page's. The WebGL context keeps its pixels between frames (preserveDrawingBuffer),
+  // so that a frame redraws only what changed; canvas.zoodropKeepsPixels tells the game so.
+  function screenShape() {
+    const at = args.indexOf('--screen');
+    const m = at >= 0 ? /^(\d+)x(\d+)$/.exec(args[at + 1] || '') : null;
+    return m ? { w: Number(m[1]), h: Number(m[2]) } : { w: 1440, h: 2560 };
+  }
+  function fitCanvas() {
+    const stage = $('stage').getBoundingClientRect();
+    const shape = screenShape();
+    const scale = Math.min(stage.width / shape.w, stage.height / shape.h);
+    const canvas = $('canvas');
+    canvas.style.width = (shape.w * scale) + 'px';
+    canvas.style.height = (shape.h * scale) + 'px';
+  }
+  function keepCanvasPixels(canvas) {
+    const getContext = canvas.getContext.bind(canvas);
+    canvas.getContext = (type, attributes) => {
+      if (!/webgl/.test(type)) return getContext(type, attributes);
+      const context = getContext(type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
+      const kept = context && context.getContextAttributes && context.getContextAttributes();
+      canvas.zoodropKeepsPixels = !!(kept && kept.preserveDrawingBuffer);
+      return context;
+    };
+  }
+  keepCanvasPixels($('canvas'));
+
   // The page's button (top right) needs a letterbox bar above or beside the game: reserve a
   // strip at the top where neither is wide enough.
   function fitPageBar() {
@@ -181,7 +210,7 @@ var Module = (function () {
     const room = above >= buttonRoom || beside >= buttonRoom;
     document.documentElement.style.setProperty('--page-bar', room ? '0px' : buttonRoom + 'px');
   }
-  window.addEventListener('resize', fitPageBar);
+  window.addEventListener('resize', () => { fitPageBar(); fitCanvas(); });
 
   // Errors of the page (uncaught, rejected, logged) and its own warnings ("zoodrop: ...", a save
   // folder that could not be read or stored, no offline copy) kept for the tests, also of engines
@@ -220,7 +249,9 @@ var Module = (function () {
     settled: () => Module.zoodropStorage ? Module.zoodropStorage.settled() : Promise.resolve(),
     frames: () => state.frames.slice(),
     framesDrawn: () => state.drawn,
-    clearFrames: () => { state.frames.length = 0; state.drawn = 0; },
+    // Screens' worth of pixels redrawn since clearFrames (a frame that redrew a tenth adds 0.1).
+    screensDrawn: () => state.drawnArea,
+    clearFrames: () => { state.frames.length = 0; state.drawn = 0; state.drawnArea = 0; },
     firstFrameAt: () => state.firstFrameAt,
     running: () => running,
     problems: () => problems.slice(),
@@ -229,6 +260,7 @@ var Module = (function () {
 
   document.addEventListener('DOMContentLoaded', () => {
     fitPageBar();
+    fitCanvas();
     setUpSheet();
     watchOrientation();
   });
@@ -257,9 +289,10 @@ var Module = (function () {
         performance.mark('zoodrop-first-frame');
         $('loading').hidden = true;
       },
-      frameTimed: (ms, drawn) => {
+      frameTimed: (ms, share) => {
         if (state.frames.length < state.maxFrames) state.frames.push(ms);
-        if (drawn) ++state.drawn;
+        if (share > 0) ++state.drawn;
+        state.drawnArea += share;
       },
       sleep: (ms) => {
         clearTimeout(state.wakeTimer);

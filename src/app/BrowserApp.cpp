@@ -3,6 +3,7 @@
 #include "app/GameCore.h"
 #include "app/GameScenes.h"
 #include "platform/FramePainter.h"
+#include "platform/Rect.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRuntime.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace {
 // A wake-up further away than this stops the animation frames until then; a nearer one is
@@ -35,10 +37,11 @@ public:
                   {[this](float x, float y) { return window_.FingerToScreen(x, y); },
                    [this] { window_.ToggleFullscreen(); }}),
           clock_(SdlRuntime::Seconds()),
-          // WebGL keeps no pixels between frames (a changed frame is drawn whole); SDL's software
+          // The page asks WebGL to keep the canvas's pixels between frames; SDL's software
           // renderer, where the page has no WebGL, draws on a surface that it copies whole to the
-          // canvas, which does. The page's bars around the game are its meadow green.
-          painter_(UiTheme::Background, window_.KeepsPixels()) {
+          // canvas, which keeps them too. Either way a changed frame redraws only its changed
+          // parts. The page's bars around the game are its meadow green.
+          painter_(UiTheme::Background, window_.KeepsPixels(BrowserPage::CanvasKeepsPixels())) {
         BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_.Resume() : router_.Pause(); });
         BrowserPage::SetWakeHandler([this] { Wake(); });
         core_.engine.StartScene(GameScenes::Logo);
@@ -91,13 +94,27 @@ private:
                 BrowserPage::FirstFramePresented();
             }
         }
-        BrowserPage::FrameTimed((SdlRuntime::Seconds() - frameStart) * 1000.0, drawn);
+        BrowserPage::FrameTimed((SdlRuntime::Seconds() - frameStart) * 1000.0, drawn ? DrawnShare() : 0.0);
         const double untilWake = core_.engine.SecondsUntilNextFrame();
         if (untilWake > LongestAwakeWaitSeconds) {
             // Capped, as the window's sleep is, so that what the page's callbacks set (the version
             // check's answer) is seen within that time.
             Sleep(std::min(untilWake, FrameClock::LongestSleepSeconds));
         }
+    }
+
+    // The share of the screen the last drawn frame redrew: its parts, or all of it.
+    double DrawnShare() const {
+        const std::vector<Rect>& parts = painter_.LastDamage();
+        if (parts.empty()) {
+            return 1.0;
+        }
+        const Vec2 screen = core_.engine.ScreenSize();
+        double area = 0;
+        for (const Rect& part : parts) {
+            area += static_cast<double>(part.size.x) * part.size.y;
+        }
+        return std::min(1.0, area / (static_cast<double>(screen.x) * screen.y));
     }
 
     // Stops the animation frames until the page wakes the game (after `seconds`, or on input;

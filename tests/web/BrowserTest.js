@@ -55,6 +55,55 @@ async function settledMenuDrawsNothing(page) {
   console.log(`settled menu, 2.5 s: ${menu.drawn} frames drawn, ${menu.run} run`);
 }
 
+// The canvas's pixels, as the page shows them (the WebGL context keeps them between frames).
+function canvasPixels() {
+  const source = document.getElementById('canvas');
+  const copy = document.createElement('canvas');
+  copy.width = source.width;
+  copy.height = source.height;
+  const context = copy.getContext('2d');
+  context.drawImage(source, 0, 0);
+  return Array.from(context.getImageData(0, 0, copy.width, copy.height).data);
+}
+
+// The play screen at rest redraws only what sways, a few hundredths of the screen a frame; what
+// those partial frames leave on the canvas equals the same moment drawn whole (the first frame
+// after the page shows again is drawn whole, and the game's clock has not moved).
+async function restRedrawsOnlyWhatMoves(page) {
+  const rest = await framesDuring(page, 2000);
+  const screens = await page.evaluate(() => window.zoodrop.screensDrawn());
+  check(rest.drawn > 0 && screens / rest.drawn < 0.1,
+    `at rest ${rest.drawn} frames redrew ${screens.toFixed(2)} screens in 2 s`);
+  await setHidden(page, true);
+  await sleep(300);
+  const parts = await page.evaluate(canvasPixels);
+  await page.evaluate((capture) => {
+    const timed = Module.zoodropPage.frameTimed;
+    window.zoodropTestWhole = new Promise((resolve) => {
+      Module.zoodropPage.frameTimed = (ms, share) => {
+        timed(ms, share);
+        if (share > 0) {
+          Module.zoodropPage.frameTimed = timed;
+          resolve({ share: share, pixels: (0, eval)(`(${capture})`)() });
+        }
+      };
+    });
+  }, canvasPixels.toString());
+  await setHidden(page, false);
+  const whole = await page.evaluate(() => window.zoodropTestWhole);
+  check(whole.share === 1, `the frame after showing again redrew ${whole.share} of the screen`);
+  let differ = 0;
+  let largest = 0;
+  for (let i = 0; i < parts.length; ++i) {
+    const d = Math.abs(parts[i] - whole.pixels[i]);
+    if (d > 0) ++differ;
+    largest = Math.max(largest, d);
+  }
+  check(parts.length === whole.pixels.length && differ === 0,
+    `the partly redrawn canvas differs from the whole frame in ${differ} channel values (largest ${largest})`);
+  console.log(`at rest: ${rest.drawn} frames in 2 s redrew ${screens.toFixed(2)} screens; parts equal the whole frame`);
+}
+
 async function playFlow(page, url) {
   await page.goto(url, { waitUntil: 'load' });
   await startToMenu(page);
@@ -77,6 +126,7 @@ async function playFlow(page, url) {
     `a drop drew ${falling.drawn} of ${falling.run} frames in 1 s (at rest ${resting.drawn} of ${resting.run})`);
   console.log(`1 s: a drop drew ${falling.drawn} of ${falling.run} frames, the screen at rest ${resting.drawn} of ${resting.run}`);
   await sleep(800);
+  await restRedrawsOnlyWhatMoves(page);
   for (const col of [1, 2, 3, 4, 0, 1, 2, 3, 4]) await drop(col);
   let saves = await readSaves(page);
   check(saves.json[Files.board], 'no board image stored after the drops');
@@ -173,19 +223,23 @@ async function exportToAnotherDevice(browser, page, url) {
   }
 }
 
-// The page hidden (another app in front) pauses the game: no frames run until it shows again.
-async function pauseAndResume(page) {
-  const setHidden = (hidden) => page.evaluate((h) => {
+// The page as hidden (another app in front) or shown again.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-  await setHidden(true);
+}
+
+// The page hidden (another app in front) pauses the game: no frames run until it shows again.
+async function pauseAndResume(page) {
+  await setHidden(page, true);
   await sleep(300);
   const hiddenAt = (await page.evaluate(() => window.zoodrop.frames())).length;
   await sleep(1000);
   check((await page.evaluate(() => window.zoodrop.frames())).length === hiddenAt, 'frames ran while the page was hidden');
-  await setHidden(false);
+  await setHidden(page, false);
   await sleep(1000);
   check((await page.evaluate(() => window.zoodrop.frames())).length > hiddenAt, 'the game did not resume when shown');
 }

@@ -3,7 +3,7 @@
 // Firefox (WebDriver BiDi on its remote agent, mouse taps: the desktop engine synthesises no
 // touch) and WebKit (WebKitWebDriver and its MiniBrowser, mouse taps). On each: the logo's first
 // frame and the start panel tapped through to the menu; a game started, its help closed and
-// animals dropped until a turn is stored; the page reloaded and the same board and game record
+// animals dropped until a turn is stored, the screen at rest redrawing only what sways; the page reloaded and the same board and game record
 // read back from the saves, and shown on the play screen; the service worker in control, the
 // server stopped and the page reloaded from it to the menu. Any console error, uncaught
 // exception or unhandled rejection fails it (the engine's own console where its driver reports
@@ -83,6 +83,11 @@ async function playATurn(page) {
   for (const col of [0, 2, 4]) await tap(page, -400 + 200 * col, -805, 1800);
   const saves = await saveFiles.settledSaves(page, saveTool);
   check(boardPieces(saves).length >= 2, `no turn stored after three drops (${boardPieces(saves).join(' ')})`);
+  // At rest only the swaying animals are redrawn: the canvas keeps its pixels in this engine too.
+  await page.evaluate(() => window.zoodrop.clearFrames());
+  await sleep(1500);
+  const rest = await page.evaluate(() => ({ drawn: window.zoodrop.framesDrawn(), screens: window.zoodrop.screensDrawn() }));
+  check(rest.drawn > 0 && rest.screens / rest.drawn < 0.1, `at rest ${rest.drawn} frames redrew ${rest.screens} screens`);
   await screenshot(page, 'play');
   return saves;
 }

@@ -86,11 +86,20 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(se
         }
         scale = FitScale(settings.screenSize, static_cast<float>(usable.w), static_cast<float>(usable.h));
     }
+#ifdef __EMSCRIPTEN__
+    // The page's canvas holds the screen at 1:1 (the page scales and letterboxes the element), so
+    // that a frame can redraw its changed parts alone, to the pixel.
+    const int w = static_cast<int>(std::lround(settings.screenSize.x));
+    const int h = static_cast<int>(std::lround(settings.screenSize.y));
+    constexpr Uint32 flags = 0;
+    (void)scale;
+#else
     const int w = std::max(1, static_cast<int>(std::lround(settings.screenSize.x * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(settings.screenSize.y * scale)));
+    constexpr Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ == nullptr) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -137,9 +146,9 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
 
-bool SdlWindow::KeepsPixels() const {
+bool SdlWindow::KeepsPixels(bool targetPreservesDrawing) const {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || ((info.flags & SDL_RENDERER_SOFTWARE) == 0 && !targetPreservesDrawing)) {
         return false;
     }
     // A scaled target rounds a clip rectangle's position and size down each on its own, which can

@@ -9,9 +9,10 @@
 // are JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_JS(void, zoodrop_js_first_frame, (), { Module.zoodropPage && Module.zoodropPage.firstFrame(); });
-EM_JS(void, zoodrop_js_frame_timed, (double ms, int drawn), {
-    Module.zoodropPage && Module.zoodropPage.frameTimed(ms, drawn != 0);
+EM_JS(void, zoodrop_js_frame_timed, (double ms, double share), {
+    Module.zoodropPage && Module.zoodropPage.frameTimed(ms, share);
 });
+EM_JS(int, zoodrop_js_canvas_keeps_pixels, (), { return Module.canvas && Module.canvas.zoodropKeepsPixels ? 1 : 0; });
 EM_JS(void, zoodrop_js_sleep, (double ms), { Module.zoodropPage && Module.zoodropPage.sleep(ms); });
 EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage && Module.zoodropPage.quit(); });
 // clang-format on
@@ -55,7 +56,9 @@ void BrowserPage::VisibilityChanged(bool nowVisible) {
 
 void BrowserPage::FirstFramePresented() { zoodrop_js_first_frame(); }
 
-void BrowserPage::FrameTimed(double milliseconds, bool drawn) { zoodrop_js_frame_timed(milliseconds, drawn ? 1 : 0); }
+void BrowserPage::FrameTimed(double milliseconds, double drawnShare) { zoodrop_js_frame_timed(milliseconds, drawnShare); }
+
+bool BrowserPage::CanvasKeepsPixels() { return zoodrop_js_canvas_keeps_pixels() != 0; }
 
 void BrowserPage::SleepFor(double seconds) {
     // Whole milliseconds rounded up, so that the wake-up is never early.

@@ -8,7 +8,7 @@
 //   - a tap, key, resize, back press or visibility change, or the timer the game set, wakes a
 //     game that sleeps (its frame loop stopped while nothing on the screen is due to change).
 // The game tells the page its first frame (the loading screen goes), each frame's duration and
-// whether it was drawn (the page's frame timing), when it sleeps, and that it has quit (the page
+// how much of it was drawn (the page's frame timing), when it sleeps, and that it has quit (the page
 // offers to start again).
 
 #include <functional>
@@ -26,8 +26,12 @@ public:
     static void SetWakeHandler(WakeHandler handler);
 
     static void FirstFramePresented();
-    // `drawn`: the frame was drawn and presented (an unchanged screen is not).
-    static void FrameTimed(double milliseconds, bool drawn);
+    // `drawnShare`: the share of the canvas the frame redrew and presented (0: an unchanged
+    // screen, not presented; 1: the whole frame).
+    static void FrameTimed(double milliseconds, double drawnShare);
+    // Whether the page made the canvas's WebGL context keep its pixels between frames
+    // (preserveDrawingBuffer), so that a frame may redraw only its changed parts.
+    static bool CanvasKeepsPixels();
     // The page wakes the game after `seconds` (never earlier), or at the next input, resize, back
     // press or visibility change if that comes first; a negative time waits for those only.
     static void SleepFor(double seconds);
