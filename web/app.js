@@ -53,6 +53,36 @@ var Module = (function () {
     window.addEventListener(type, startSound, { capture: true, passive: true });
   }
 
+  // The music is not part of the first download (it cannot play before the first tap anyway):
+  // the first tap fetches it into the game's sounds folder and tells the game, which starts the
+  // music it was asked for meanwhile. Offline before it was ever fetched, the game plays on
+  // without it and the next tap tries again.
+  const laterSounds = [['music/Bgm.wav', '/assets/sounds/Bgm.wav']];
+  let soundsAsked = false;
+  function fetchLaterSounds() {
+    if (soundsAsked) return;
+    soundsAsked = true;
+    const fetchOne = ([url, path]) => fetch(url).then((response) => {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      return response.arrayBuffer();
+    }).then((body) => [path, new Uint8Array(body)]);
+    Promise.all(laterSounds.map(fetchOne)).then((files) => whenRunning(() => {
+      for (const [path, bytes] of files) Module.FS.writeFile(path, bytes);
+      callGame('_zoodrop_page_sounds_arrived');
+    })).catch((e) => {
+      soundsAsked = false;
+      console.log('zoodrop: the music is not here yet: ' + e);
+    });
+  }
+  for (const type of ['touchend', 'mousedown', 'keydown']) {
+    window.addEventListener(type, fetchLaterSounds, { capture: true, passive: true });
+  }
+  const onRunning = [];
+  function whenRunning(action) {
+    if (running) action();
+    else onRunning.push(action);
+  }
+
   // The game sleeps while nothing on its screen is due to change: its timer, or anything that
   // can change what it shows (a touch, a key, a resize, a back press, the page's visibility),
   // wakes it. The events reach the game's own handlers as well; this only restarts its frames.
@@ -280,6 +310,7 @@ var Module = (function () {
     },
     onRuntimeInitialized: () => {
       running = true;
+      onRunning.splice(0).forEach((action) => action());
       performance.mark('zoodrop-runtime');
       askPersistentStorage();
     },

@@ -44,6 +44,7 @@ public:
           painter_(UiTheme::Background, window_.KeepsPixels(BrowserPage::CanvasKeepsPixels())) {
         BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_.Resume() : router_.Pause(); });
         BrowserPage::SetWakeHandler([this] { Wake(); });
+        BrowserPage::SetSoundsArrivedHandler([this] { core_.audio.ClipsArrived(); });
         core_.engine.StartScene(GameScenes::Logo);
     }
 
@@ -141,6 +142,7 @@ private:
         emscripten_cancel_main_loop();
         BrowserPage::SetVisibilityHandler(nullptr);
         BrowserPage::SetWakeHandler(nullptr);
+        BrowserPage::SetSoundsArrivedHandler(nullptr);
         BrowserPage::Quit();
     }
 

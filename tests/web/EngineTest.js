@@ -2,7 +2,7 @@
 // The browser build's core path, one scenario for every engine: Chromium (headless, touch),
 // Firefox (WebDriver BiDi on its remote agent, mouse taps: the desktop engine synthesises no
 // touch) and WebKit (WebKitWebDriver and its MiniBrowser, mouse taps). On each: the logo's first
-// frame and the start panel tapped through to the menu; a game started, its help closed and
+// frame and the start panel tapped through to the menu, the music fetched after that tap; a game started, its help closed and
 // animals dropped until a turn is stored, the screen at rest redrawing only what sways; the page reloaded and the same board and game record
 // read back from the saves, and shown on the play screen; the service worker in control, the
 // server stopped and the page reloaded from it to the menu. Any console error, uncaught
@@ -129,6 +129,9 @@ async function offlineReload(page, server) {
     const page = opened.page;
     await page.goto(server.url, { waitUntil: 'load' });
     await startToMenu(page);
+    // The music comes after the first tap, into the game's sounds folder.
+    await page.waitForFunction(() => { try { return Module.FS.stat('/assets/sounds/Bgm.wav').size > 100000; } catch (e) { return false; } },
+      { timeout: 20000, polling: 200 });
     const played = await playATurn(page);
     await collectPageProblems(page, problems);
     await readBackOverReload(page, played);

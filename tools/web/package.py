@@ -4,6 +4,7 @@
   index.html app.js sw.js manifest.webmanifest icons/   the page (from web/)
   zoodrop.js zoodrop.wasm                              the game (from the WebAssembly build)
   zoodrop-data.js zoodrop.data                          the data package: atlas, sounds, fonts
+  music/                                                the music, fetched by the page at the first tap
   *.br *.gz                                             compressed copies for web-serve
 
 The text fonts are cut down to the glyphs the game's texts use (every character of the sources'
@@ -34,7 +35,12 @@ except ImportError:  # gzip alone still serves compressed
 WEB_SAMPLE_RATE = 22050
 FONTS = ["NanumGothic.ttf", "NanumGothicBold.ttf"]
 ICON_SIDES = [48, 192, 512]
-COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".data", ".webmanifest", ".json", ".txt", ".md"}
+COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".data", ".webmanifest", ".json", ".txt", ".md", ".wav"}
+# Sounds left out of the data package: the page fetches them at the first tap (music cannot play
+# before one), so the first visit neither downloads nor waits for them. The service worker keeps
+# them once fetched.
+LATER_SOUNDS = ["Bgm.wav"]
+LATER_FOLDER = "music"
 
 
 def text_characters(sources: pathlib.Path) -> str:
@@ -131,9 +137,11 @@ def write_service_worker(page: pathlib.Path, out: pathlib.Path) -> None:
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (out / name).read_bytes())
+    later = [name for name in files if name.startswith(LATER_FOLDER + "/")]
+    first = [name for name in files if name not in later]
     template = (page / "sw.js").read_text(encoding="utf-8")
     worker = template.replace("__ZOODROP_VERSION__", digest.hexdigest()[:16]).replace(
-        "__ZOODROP_FILES__", json.dumps(["./"] + files))
+        "__ZOODROP_FILES__", json.dumps(["./"] + first)).replace("__ZOODROP_LATER_FILES__", json.dumps(later))
     (out / "sw.js").write_text(worker, encoding="utf-8")
 
 
@@ -148,6 +156,9 @@ def main() -> int:
     out.mkdir(parents=True)
     stage = out.parent / (out.name + "-stage") / "assets"
     stage_assets(args.assets, args.sources, stage)
+    (out / LATER_FOLDER).mkdir()
+    for name in LATER_SOUNDS:
+        shutil.move(stage / "sounds" / name, out / LATER_FOLDER / name)
     package_data(stage, out)
     for name in ["zoodrop.js", "zoodrop.wasm"]:
         shutil.copy2(args.game / name, out / name)

@@ -20,6 +20,7 @@ EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage && Module.zoodropPage.quit
 namespace {
 BrowserPage::VisibilityHandler visibilityHandler;
 BrowserPage::WakeHandler wakeHandler;
+std::function<void()> soundsArrivedHandler;
 int pendingBackPresses = 0;
 bool visible = true;
 } // namespace
@@ -39,6 +40,14 @@ void BrowserPage::SetWakeHandler(WakeHandler handler) { wakeHandler = std::move(
 void BrowserPage::Woken() {
     if (wakeHandler) {
         wakeHandler();
+    }
+}
+
+void BrowserPage::SetSoundsArrivedHandler(std::function<void()> handler) { soundsArrivedHandler = std::move(handler); }
+
+void BrowserPage::SoundsArrived() {
+    if (soundsArrivedHandler) {
+        soundsArrivedHandler();
     }
 }
 
@@ -71,4 +80,5 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zoodrop_page_back() { BrowserPage::BackPressed(); }
 EMSCRIPTEN_KEEPALIVE void zoodrop_page_visibility(int nowVisible) { BrowserPage::VisibilityChanged(nowVisible != 0); }
 EMSCRIPTEN_KEEPALIVE void zoodrop_page_wake() { BrowserPage::Woken(); }
+EMSCRIPTEN_KEEPALIVE void zoodrop_page_sounds_arrived() { BrowserPage::SoundsArrived(); }
 }
