@@ -127,15 +127,15 @@ TEST(HitAreaTest, SmallControlsTakeTapsAroundTheirArtWithoutStealingANeighboursA
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{1440, 2560}, {0, 0}, "Dot"},          // its art
-        {{1440, 2560}, {0, 90}, "Dot"},         // above the 60 x 60 art, inside 192 x 192
-        {{1440, 2560}, {-90, -90}, "Dot"},      // the grown area's corner
-        {{1440, 2560}, {0, 100}, "Veil"},       // beyond it: the backdrop
-        {{1440, 2560}, {56, 0}, "Dot"},         // between the two dots, nearer the first
-        {{1440, 2560}, {66, 0}, "Next"},        // nearer the second
-        {{1440, 2560}, {0, -160}, "Wide"},      // the wide button's art, inside Dot's grown area too
-        {{1440, 2560}, {0, -300}, "Wide"},      // the wide button is only 100 tall: grown to 192
-        {{720, 1280}, {0, 45}, "Dot"},          // a screen half as wide: a 96 x 96 area
+        {{1440, 2560}, {0, 0}, "Dot"},     // its art
+        {{1440, 2560}, {0, 90}, "Dot"},    // above the 60 x 60 art, inside 192 x 192
+        {{1440, 2560}, {-90, 90}, "Dot"},  // the grown area's corner
+        {{1440, 2560}, {0, 100}, "Veil"},  // beyond it: the backdrop
+        {{1440, 2560}, {56, 0}, "Dot"},    // between the two dots, nearer the first
+        {{1440, 2560}, {66, 0}, "Next"},   // nearer the second
+        {{1440, 2560}, {0, -93}, "Wide"},  // the wide button's art, inside Dot's grown area too
+        {{1440, 2560}, {0, -230}, "Wide"}, // the wide button is only 100 tall: grown to 192
+        {{1440, 2560}, {0, -240}, "Veil"}, {{720, 1280}, {0, 45}, "Dot"}, // a screen half as wide: a 96 x 96 area
         {{720, 1280}, {0, 50}, "Veil"},
     };
     for (const Case& c : cases) {
@@ -154,7 +154,7 @@ TEST(HitAreaTest, SmallControlsTakeTapsAroundTheirArtWithoutStealingANeighboursA
             Panel& panel = veil.AddComponent<Panel>();
             panel.size = {1440, 2560};
             panel.blocksTaps = true;
-            add("Wide", {0, -250}, {600, 100});
+            add("Wide", {0, -140}, {600, 100}); // art from y -190 to -90, Dot's grown area from -96
             add("Dot", {0, 0}, {60, 60});
             add("Next", {120, 0}, {60, 60});
         });

@@ -148,7 +148,8 @@ void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
 
 bool SdlWindow::KeepsPixels(bool targetPreservesDrawing) const {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || ((info.flags & SDL_RENDERER_SOFTWARE) == 0 && !targetPreservesDrawing)) {
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 ||
+        ((info.flags & SDL_RENDERER_SOFTWARE) == 0 && !targetPreservesDrawing)) {
         return false;
     }
     // A scaled target rounds a clip rectangle's position and size down each on its own, which can

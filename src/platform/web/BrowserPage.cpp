@@ -65,7 +65,9 @@ void BrowserPage::VisibilityChanged(bool nowVisible) {
 
 void BrowserPage::FirstFramePresented() { zoodrop_js_first_frame(); }
 
-void BrowserPage::FrameTimed(double milliseconds, double drawnShare) { zoodrop_js_frame_timed(milliseconds, drawnShare); }
+void BrowserPage::FrameTimed(double milliseconds, double drawnShare) {
+    zoodrop_js_frame_timed(milliseconds, drawnShare);
+}
 
 bool BrowserPage::CanvasKeepsPixels() { return zoodrop_js_canvas_keeps_pixels() != 0; }
 

@@ -158,8 +158,8 @@ TEST_F(AudioTest, MusicAskedForBeforeItsClipArrivedStartsWhenItDoes) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     for (const bool stoppedMeanwhile : {false, true}) {
         SCOPED_TRACE(stoppedMeanwhile ? "stopped meanwhile" : "still wanted");
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                             ("zoodrop-late-music-" + std::to_string(getpid()));
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("zoodrop-late-music-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         reports.clear();
