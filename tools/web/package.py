@@ -43,6 +43,13 @@ LATER_SOUNDS = ["Bgm.wav"]
 LATER_FOLDER = "music"
 
 
+# Files the service worker keeps once they are fetched rather than at its install: the music,
+# and the large icon, which only installing the page to the home screen asks for.
+def fetched_later(name: str) -> bool:
+    return name.startswith(LATER_FOLDER + "/") or name == "icons/icon-512.png"
+
+
+
 def text_characters(sources: pathlib.Path) -> str:
     """Printable ASCII and every other character written in the game's sources (its texts)."""
     chars = {chr(c) for c in range(0x20, 0x7F)}
@@ -137,7 +144,7 @@ def write_service_worker(page: pathlib.Path, out: pathlib.Path) -> None:
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (out / name).read_bytes())
-    later = [name for name in files if name.startswith(LATER_FOLDER + "/")]
+    later = [name for name in files if fetched_later(name)]
     first = [name for name in files if name not in later]
     template = (page / "sw.js").read_text(encoding="utf-8")
     worker = template.replace("__ZOODROP_VERSION__", digest.hexdigest()[:16]).replace(
