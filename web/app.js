@@ -202,23 +202,19 @@ var Module = (function () {
     sideways.addEventListener('change', () => reportVisibility(!document.hidden));
   }
 
-  // The game draws its screen at 1:1 on the canvas (1440 x 2560, or the --screen size) and the
-  // page scales the element to the largest size that fits the stage, centred: the bars around it
-  // are the page's. The WebGL context keeps its pixels between frames (preserveDrawingBuffer),
-  // so that a frame redraws only what changed; canvas.zoodropKeepsPixels tells the game so.
-  function screenShape() {
+  // The game draws its screen at 1:1 on the canvas (1440 x 2560, or the --screen size), and the
+  // page's style shows the element at the largest size that fits the stage, centred: the bars
+  // around it are the page's. The WebGL context keeps its pixels between frames
+  // (preserveDrawingBuffer), so that a frame redraws only what changed; canvas.zoodropKeepsPixels
+  // tells the game so.
+  function fitCanvasShape() {
     const at = args.indexOf('--screen');
     const m = at >= 0 ? /^(\d+)x(\d+)$/.exec(args[at + 1] || '') : null;
-    return m ? { w: Number(m[1]), h: Number(m[2]) } : { w: 1440, h: 2560 };
+    if (!m) return;
+    $('stage').style.setProperty('--screen-w', m[1]);
+    $('stage').style.setProperty('--screen-h', m[2]);
   }
-  function fitCanvas() {
-    const stage = $('stage').getBoundingClientRect();
-    const shape = screenShape();
-    const scale = Math.min(stage.width / shape.w, stage.height / shape.h);
-    const canvas = $('canvas');
-    canvas.style.width = (shape.w * scale) + 'px';
-    canvas.style.height = (shape.h * scale) + 'px';
-  }
+  fitCanvasShape();
   function keepCanvasPixels(canvas) {
     const getContext = canvas.getContext.bind(canvas);
     canvas.getContext = (type, attributes) => {
@@ -240,7 +236,8 @@ var Module = (function () {
     const room = above >= buttonRoom || beside >= buttonRoom;
     document.documentElement.style.setProperty('--page-bar', room ? '0px' : buttonRoom + 'px');
   }
-  window.addEventListener('resize', () => { fitPageBar(); fitCanvas(); });
+  window.addEventListener('resize', fitPageBar);
+  fitPageBar(); // before the first layout, so that nothing moves once the page shows
 
   // Errors of the page (uncaught, rejected, logged) and its own warnings ("zoodrop: ...", a save
   // folder that could not be read or stored, no offline copy) kept for the tests, also of engines
@@ -290,7 +287,6 @@ var Module = (function () {
 
   document.addEventListener('DOMContentLoaded', () => {
     fitPageBar();
-    fitCanvas();
     setUpSheet();
     watchOrientation();
   });
