@@ -53,11 +53,11 @@ var Module = (function () {
     window.addEventListener(type, startSound, { capture: true, passive: true });
   }
 
-  // The music is not part of the first download (it cannot play before the first tap anyway):
-  // the first tap fetches it into the game's sounds folder and tells the game, which starts the
-  // music it was asked for meanwhile. Offline before it was ever fetched, the game plays on
-  // without it and the next tap tries again.
-  const laterSounds = [['music/Bgm.wav', '/assets/sounds/Bgm.wav']];
+  // The sounds are not part of the first download (nothing can sound before the first tap): the
+  // first tap fetches them into the game's sounds folder and tells the game, which starts the
+  // music it was asked for meanwhile. Offline before they were ever fetched, the game plays on
+  // silently and the next tap tries again. The packager fills in the names.
+  const laterSounds = __ZOODROP_LATER_SOUNDS__.map((name) => ['sounds/' + name, '/assets/sounds/' + name]);
   let soundsAsked = false;
   function fetchLaterSounds() {
     if (soundsAsked) return;
@@ -67,11 +67,12 @@ var Module = (function () {
       return response.arrayBuffer();
     }).then((body) => [path, new Uint8Array(body)]);
     Promise.all(laterSounds.map(fetchOne)).then((files) => whenRunning(() => {
+      try { Module.FS.mkdirTree('/assets/sounds'); } catch (e) { /* exists */ }
       for (const [path, bytes] of files) Module.FS.writeFile(path, bytes);
       callGame('_zoodrop_page_sounds_arrived');
     })).catch((e) => {
       soundsAsked = false;
-      console.log('zoodrop: the music is not here yet: ' + e);
+      console.log('zoodrop: the sounds are not here yet: ' + e);
     });
   }
   for (const type of ['touchend', 'mousedown', 'keydown']) {
