@@ -24,5 +24,7 @@ for tool in node npm "${needed[@]}"; do
   fi
 done
 bash "$here/InstallDriver.sh"
-# Xvfb's notes on the display numbers it tried are not the test's.
-exec node "$here/EngineTest.js" "$engine" "$web" "$save_tool" "$artefacts" 2> >(grep -v '^_XSERVTrans' >&2)
+# Xvfb's notes on the display numbers it tried, and WebKit's on the session bus a test machine
+# lacks, are not the test's.
+exec node "$here/EngineTest.js" "$engine" "$web" "$save_tool" "$artefacts" \
+  2> >(grep -v -e '^_XSERVTrans' -e 'Unable to get session D-Bus' -e '^$' >&2)
