@@ -2,8 +2,8 @@
 
 #include "app/GameCore.h"
 #include "app/GameScenes.h"
-#include "platform/FramePainter.h"
-#include "platform/Rect.h"
+#include "platform/engine/FramePainter.h"
+#include "platform/engine/Rect.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRuntime.h"

@@ -3,8 +3,8 @@
 // also darkens the button for a moment (drawn over the looks before it on its object, under
 // its children's icon or caption): the pressed state, which never delays the handler.
 
-#include "platform/Color.h"
-#include "platform/Widget.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Widget.h"
 
 #include <functional>
 #include <optional>

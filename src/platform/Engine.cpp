@@ -1,8 +1,8 @@
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
-#include "platform/Canvas.h"
-#include "platform/FileWriteQueue.h"
-#include "platform/Widget.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Widget.h"
+#include "platform/io/FileWriteQueue.h"
 
 #include <algorithm>
 #include <exception>

@@ -2,7 +2,7 @@
 // A value between a minimum and a maximum with a change notification. A 0..1 whole-number
 // slider is a switch: a tap flips it; otherwise a tap sets the value under the finger.
 
-#include "platform/Widget.h"
+#include "platform/engine/Widget.h"
 
 #include <functional>
 

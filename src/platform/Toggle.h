@@ -2,8 +2,8 @@
 // An on/off widget with a change notification; in a ToggleGroup a tap on the one that is on
 // keeps it on. Its `checkmark` object is shown while it is on.
 
-#include "platform/Handle.h"
-#include "platform/Widget.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Widget.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "platform/Widget.h"
+#include "platform/engine/Widget.h"
 
-#include "platform/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,8 +2,8 @@
 // Base of everything drawn on the canvas or tapped. A widget is centred on its object's world
 // position and sized `size` times the object's world scale.
 
-#include "platform/Component.h"
-#include "platform/Rect.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Rect.h"
 
 class Canvas;
 

@@ -1,15 +1,15 @@
 // Tap routing, exclusive toggles, switch sliders, text wrapping and fill amounts.
 
-#include "platform/Button.h"
-#include "platform/HeadlessHarness.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/MeasuringCanvas.h"
-#include "platform/Panel.h"
-#include "platform/Slider.h"
-#include "platform/TextLayout.h"
-#include "platform/Toggle.h"
-#include "platform/ToggleGroup.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/MeasuringCanvas.h"
+#include "platform/engine/Panel.h"
+#include "platform/engine/Slider.h"
+#include "platform/engine/TextLayout.h"
+#include "platform/engine/Toggle.h"
+#include "platform/engine/ToggleGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // The device opens at once, or, for runs that may never make a sound (offscreen), on the first
 // clip played.
 
-#include "platform/AudioOutput.h"
+#include "platform/engine/AudioOutput.h"
 #include "platform/sdl/AudioMixer.h"
 #include "platform/sdl/DebugSink.h"
 
