@@ -1,8 +1,8 @@
 // The page around the game (loaded before the game's scripts, it sets up their Module):
 // loading screen, the back button as the phone's back key, the page's visibility as pause and
 // resume, sound started by the first tap, persistent storage, the service worker, and export
-// and import of the saved game as a file, and waking the game when it sleeps on a settled
-// screen. window.zoodrop is its interface for tests and benchmarks: the saves, the scene trace,
+// and import of the saved game as a file, waking the game when it sleeps on a settled screen,
+// and the cover asking to turn a phone held on its side upright. window.zoodrop is its interface for tests and benchmarks: the saves, the scene trace,
 // storage settling and the frame timings (every frame run, and how many of them were drawn).
 'use strict';
 
@@ -16,8 +16,8 @@ var Module = (function () {
   let running = false;   // the game's frames run
   let replacing = false; // an import is replacing the saves: the game must not write them again
 
-  const state = { firstFrameAt: null, frames: [], maxFrames: 5000, drawn: 0, asleep: false, wakeTimer: null,
-    openElsewhere: false };
+  const state = { firstFrameAt: null, frames: [], maxFrames: 5000, drawn: 0, drawnArea: 0, asleep: false,
+    wakeTimer: null, openElsewhere: false };
 
   // Command line: ?arg=--screen&arg=1080x1920 ...; the scene trace always goes to tracePath, and
   // the local player is "Player" unless named (the browser has no user name to take).
@@ -39,7 +39,7 @@ var Module = (function () {
 
   // Hidden page or another app in front: the game pauses, as on a phone.
   function reportVisibility(visible) {
-    if (!replacing) callGame('_zoodrop_page_visibility', visible ? 1 : 0);
+    if (!replacing) callGame('_zoodrop_page_visibility', visible && !sideways.matches ? 1 : 0);
   }
   document.addEventListener('visibilitychange', () => reportVisibility(!document.hidden));
   window.addEventListener('pagehide', () => reportVisibility(false));
@@ -52,6 +52,37 @@ var Module = (function () {
   }
   for (const type of ['touchend', 'mousedown', 'keydown']) {
     window.addEventListener(type, startSound, { capture: true, passive: true });
+  }
+
+  // The sounds are not part of the first download (nothing can sound before the first tap): the
+  // first tap fetches them into the game's sounds folder and tells the game, which starts the
+  // music it was asked for meanwhile. Offline before they were ever fetched, the game plays on
+  // silently and the next tap tries again. The packager fills in the names.
+  const laterSounds = __ZOODROP_LATER_SOUNDS__.map((name) => ['sounds/' + name, '/assets/sounds/' + name]);
+  let soundsAsked = false;
+  function fetchLaterSounds() {
+    if (soundsAsked) return;
+    soundsAsked = true;
+    const fetchOne = ([url, path]) => fetch(url).then((response) => {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      return response.arrayBuffer();
+    }).then((body) => [path, new Uint8Array(body)]);
+    Promise.all(laterSounds.map(fetchOne)).then((files) => whenRunning(() => {
+      try { Module.FS.mkdirTree('/assets/sounds'); } catch (e) { /* exists */ }
+      for (const [path, bytes] of files) Module.FS.writeFile(path, bytes);
+      callGame('_zoodrop_page_sounds_arrived');
+    })).catch((e) => {
+      soundsAsked = false;
+      console.log('zoodrop: the sounds are not here yet: ' + e);
+    });
+  }
+  for (const type of ['touchend', 'mousedown', 'keydown']) {
+    window.addEventListener(type, fetchLaterSounds, { capture: true, passive: true });
+  }
+  const onRunning = [];
+  function whenRunning(action) {
+    if (running) action();
+    else onRunning.push(action);
   }
 
   // The game sleeps while nothing on its screen is due to change: its timer, or anything that
@@ -228,16 +259,73 @@ var Module = (function () {
     $('again').addEventListener('click', () => location.reload());
   }
 
+  // A phone held sideways shows the page's "turn your phone" cover (index.html's media query)
+  // in the device's language, and the game pauses under it until the phone is upright again.
+  const sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px) and (pointer: coarse)');
+  const rotateTexts = { en: 'Turn your phone upright to play', ko: '휴대폰을 세로로 돌려서 플레이하세요' };
+  function watchOrientation() {
+    const language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
+    const code = /^ko\b/i.test(language) ? 'ko' : 'en';
+    $('rotate-text').textContent = rotateTexts[code];
+    $('rotate-text').lang = code;
+    sideways.addEventListener('change', () => reportVisibility(!document.hidden));
+  }
+
+  // The game draws its screen at 1:1 on the canvas (1440 x 2560, or the --screen size), and the
+  // page's style shows the element at the largest size that fits the stage, centred: the bars
+  // around it are the page's. The WebGL context keeps its pixels between frames
+  // (preserveDrawingBuffer), so that a frame redraws only what changed; canvas.zoodropKeepsPixels
+  // tells the game so.
+  function fitCanvasShape() {
+    const at = args.indexOf('--screen');
+    const m = at >= 0 ? /^(\d+)x(\d+)$/.exec(args[at + 1] || '') : null;
+    if (!m) return;
+    $('stage').style.setProperty('--screen-w', m[1]);
+    $('stage').style.setProperty('--screen-h', m[2]);
+  }
+  fitCanvasShape();
+  function keepCanvasPixels(canvas) {
+    const getContext = canvas.getContext.bind(canvas);
+    canvas.getContext = (type, attributes) => {
+      if (!/webgl/.test(type)) return getContext(type, attributes);
+      const context = getContext(type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
+      const kept = context && context.getContextAttributes && context.getContextAttributes();
+      canvas.zoodropKeepsPixels = !!(kept && kept.preserveDrawingBuffer);
+      return context;
+    };
+  }
+  keepCanvasPixels($('canvas'));
+
   // The page's button (top right) needs a letterbox bar above or beside the game: reserve a
   // strip at the top where neither is wide enough.
   function fitPageBar() {
-    const buttonRoom = 40;
+    const buttonRoom = 44;
     const above = (window.innerHeight - window.innerWidth * 2560 / 1440) / 2;
     const beside = (window.innerWidth - window.innerHeight * 1440 / 2560) / 2;
     const room = above >= buttonRoom || beside >= buttonRoom;
     document.documentElement.style.setProperty('--page-bar', room ? '0px' : buttonRoom + 'px');
   }
   window.addEventListener('resize', fitPageBar);
+  fitPageBar(); // before the first layout, so that nothing moves once the page shows
+
+  // Errors of the page (uncaught, rejected, logged) and its own warnings ("zoodrop: ...", a save
+  // folder that could not be read or stored, no offline copy) kept for the tests, also of engines
+  // whose driver reports no console: window.zoodrop.problems().
+  const problems = [];
+  function recordProblems() {
+    const keep = (text) => { if (problems.length < 100) problems.push(String(text)); };
+    window.addEventListener('error', (e) => keep('uncaught: ' + (e.message || e.type)));
+    window.addEventListener('unhandledrejection', (e) => keep('unhandled rejection: ' + (e.reason && e.reason.message || e.reason)));
+    const error = console.error.bind(console);
+    console.error = (...parts) => { keep('console error: ' + parts.join(' ')); error(...parts); };
+    const warn = console.warn.bind(console);
+    console.warn = (...parts) => {
+      const text = parts.join(' ');
+      if (text.startsWith('zoodrop:')) keep('page warning: ' + text);
+      warn(...parts);
+    };
+  }
+  recordProblems();
 
   function askPersistentStorage() {
     if (navigator.storage && navigator.storage.persist) {
@@ -257,9 +345,12 @@ var Module = (function () {
     settled: () => Module.zoodropStorage ? Module.zoodropStorage.settled() : Promise.resolve(),
     frames: () => state.frames.slice(),
     framesDrawn: () => state.drawn,
-    clearFrames: () => { state.frames.length = 0; state.drawn = 0; },
+    // Screens' worth of pixels redrawn since clearFrames (a frame that redrew a tenth adds 0.1).
+    screensDrawn: () => state.drawnArea,
+    clearFrames: () => { state.frames.length = 0; state.drawn = 0; state.drawnArea = 0; },
     firstFrameAt: () => state.firstFrameAt,
     running: () => running,
+    problems: () => problems.slice(),
     exportText: () => JSON.stringify({ format: 'zoodrop-saves', version: 1, files: saves() }),
     openElsewhere: () => state.openElsewhere,
   };
@@ -267,6 +358,7 @@ var Module = (function () {
   document.addEventListener('DOMContentLoaded', () => {
     fitPageBar();
     setUpSheet();
+    watchOrientation();
   });
   history.replaceState({ zoodrop: 'base' }, '');
   armBack();
@@ -284,6 +376,7 @@ var Module = (function () {
     },
     onRuntimeInitialized: () => {
       running = true;
+      onRunning.splice(0).forEach((action) => action());
       performance.mark('zoodrop-runtime');
       askPersistentStorage();
     },
@@ -293,9 +386,10 @@ var Module = (function () {
         performance.mark('zoodrop-first-frame');
         $('loading').hidden = true;
       },
-      frameTimed: (ms, drawn) => {
+      frameTimed: (ms, share) => {
         if (state.frames.length < state.maxFrames) state.frames.push(ms);
-        if (drawn) ++state.drawn;
+        if (share > 0) ++state.drawn;
+        state.drawnArea += share;
       },
       sleep: (ms) => {
         clearTimeout(state.wakeTimer);

@@ -46,7 +46,9 @@
     // itself: it exists wherever the page is served, so no other server logs a miss).
     fetch(location.href, { method: 'HEAD', cache: 'no-store', credentials: 'omit', signal: controller.signal })
       .then((response) => {
-        if (/^zoodrop-server\b/.test(response.headers.get('Server') || '')) {
+        if (response.headers.get('X-ZooDrop-Offline')) {
+          useRemembered(); // the service worker answered for a network that is not there
+        } else if (/^zoodrop-server\b/.test(response.headers.get('Server') || '')) {
           try { localStorage.setItem(rememberKey, origin); } catch (e) { /* private mode */ }
           use();
         } else {

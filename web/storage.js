@@ -1,7 +1,6 @@
 // Linked in front of the game (--pre-js): the save folder lives in the browser's IndexedDB.
 // SDL's per-user folder (/libsdl, which holds the game's Data and Cloud folders) is mounted on
-// Emscripten's IndexedDB file system and read in before main() runs (from preInit, so that the
-// read overlaps the compilation of the game's code); Module.zoodropStorage
+// Emscripten's IndexedDB file system and read in before main() runs; Module.zoodropStorage
 // writes it back when the game asks (after every atomic write, removal and log line) and tells
 // the page when everything written is stored.
 // A rename over an existing file or folder leaves the replaced node in the file system's name
@@ -30,17 +29,17 @@ function dropReplacedNodesOnRename() {
 // and reads the stored files only once it holds it. A page that finds the lock taken says so in
 // both languages (Module.zoodropPage.openElsewhere) and waits, reading and writing nothing,
 // until the other page closes.
+//
+// The database opens from preInit, while the game's code compiles; the files are read in from
+// preRun, once the game's memory exists: the file system copies them through it, and a read that
+// finished first (the usual case in Firefox and Safari) left every file empty.
 Module.preInit = [function () {
   dropReplacedNodesOnRename();
   const root = '/libsdl';
   FS.mkdir(root);
   FS.mount(IDBFS, {}, root);
-  addRunDependency('zoodrop-storage');
-  holdTheSaves(function () {
-    FS.syncfs(true, function (error) {
-      if (error) console.warn('zoodrop: the stored files could not be read: ' + error);
-      removeRunDependency('zoodrop-storage');
-    });
+  IDBFS.getDB(root, function (error) {
+    if (error) console.warn('zoodrop: the stored files could not be opened: ' + error);
   });
 
   let running = false;
@@ -140,3 +139,13 @@ function holdTheSaves(then) {
   };
   ask();
 }
+
+Module.preRun = [function () {
+  addRunDependency('zoodrop-storage');
+  holdTheSaves(function () {
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('zoodrop: the stored files could not be read: ' + error);
+      removeRunDependency('zoodrop-storage');
+    });
+  });
+}].concat(Module.preRun || []);

@@ -5,6 +5,8 @@
 'use strict';
 const VERSION = '__ZOODROP_VERSION__';
 const FILES = __ZOODROP_FILES__;
+// Fetched by the page later (the music, at the first tap): kept once fetched, not at install.
+const LATER = __ZOODROP_LATER_FILES__;
 const CACHE = 'zoodrop-' + VERSION;
 
 self.addEventListener('install', (event) => {
@@ -21,12 +23,22 @@ self.addEventListener('activate', (event) => {
 });
 
 // The build's own files from the cache (a page address with any query is the page), anything
-// else from the network as the page asked for it.
+// else from the network as the page asked for it; the later files are kept as they come.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  if (new URL(request.url).origin !== self.location.origin) return;
+  // The page asks its own address with HEAD to learn whether a game server serves it: with no
+  // network the answer says so (X-ZooDrop-Offline), where a failed request would only be an error.
+  if (request.method === 'HEAD') {
+    event.respondWith(fetch(request).catch(() => new Response(null, { status: 504, headers: { 'X-ZooDrop-Offline': '1' } })));
+    return;
+  }
+  if (request.method !== 'GET') return;
   const navigation = request.mode === 'navigate';
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(navigation ? './' : request, { ignoreSearch: navigation }))
-    .then((hit) => hit || fetch(request)));
+  const later = LATER.some((file) => new URL(file, self.location).href === request.url);
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(navigation ? './' : request, { ignoreSearch: navigation })
+    .then((hit) => hit || fetch(request).then((response) => {
+      if (later && response.ok) cache.put(request, response.clone());
+      return response;
+    }))));
 });

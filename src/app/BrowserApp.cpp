@@ -4,6 +4,7 @@
 #include "app/GameCore.h"
 #include "app/GameScenes.h"
 #include "platform/engine/FramePainter.h"
+#include "platform/engine/Rect.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRuntime.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace {
 // A wake-up further away than this stops the animation frames until then; a nearer one is
@@ -35,11 +37,12 @@ public:
           router_(core_.engine, GameCore::ScreenOf(options),
                   {[this](float x, float y) { return window_.FingerToScreen(x, y); },
                    [this] { window_.ToggleFullscreen(); }}),
-          // WebGL keeps no pixels between frames (a changed frame is drawn whole); SDL's software
+          // The page asks WebGL to keep the canvas's pixels between frames; SDL's software
           // renderer, where the page has no WebGL, draws on a surface that it copies whole to the
-          // canvas, which does. The page's bars around the game are its meadow green.
+          // canvas, which keeps them too. Either way a changed frame redraws only its changed
+          // parts. The page's bars around the game are its meadow green.
           step_(core_.engine, router_,
-                {[this]() -> Canvas& { return window_.GetCanvas(); }, [this] { return window_.KeepsPixels(); },
+                {[this]() -> Canvas& { return window_.GetCanvas(); }, [this] { return window_.KeepsPixels(BrowserPage::CanvasKeepsPixels()); },
                  [this] { Presented(); }},
                 {SdlRuntime::PumpEvents,
                  [this] {
@@ -51,6 +54,7 @@ public:
                 UiTheme::Background, SdlRuntime::Seconds()) {
         BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_.Resume() : router_.Pause(); });
         BrowserPage::SetWakeHandler([this] { Wake(); });
+        BrowserPage::SetSoundsArrivedHandler([this] { core_.audio.ClipsArrived(); });
         core_.engine.StartScene(GameScenes::Logo);
     }
 
@@ -80,13 +84,27 @@ private:
             return;
         }
         BrowserPage::FrameTimed((SdlRuntime::Seconds() - frameStart) * 1000.0,
-                                outcome == FrameStep::Outcome::Presented);
+                                outcome == FrameStep::Outcome::Presented ? DrawnShare() : 0.0);
         const double untilWake = core_.engine.SecondsUntilNextFrame();
         if (untilWake > LongestAwakeWaitSeconds) {
             // Capped, as the window's sleep is, so that what the page's callbacks set (the version
             // check's answer) is seen within that time.
             Sleep(std::min(untilWake, FrameClock::LongestSleepSeconds));
         }
+    }
+
+    // The share of the screen the last drawn frame redrew: its parts, or all of it.
+    double DrawnShare() const {
+        const std::vector<Rect>& parts = step_.Painter().LastDamage();
+        if (parts.empty()) {
+            return 1.0;
+        }
+        const Vec2 screen = core_.engine.ScreenSize();
+        double area = 0;
+        for (const Rect& part : parts) {
+            area += static_cast<double>(part.size.x) * part.size.y;
+        }
+        return std::min(1.0, area / (static_cast<double>(screen.x) * screen.y));
     }
 
     void Presented() {
@@ -121,6 +139,7 @@ private:
         emscripten_cancel_main_loop();
         BrowserPage::SetVisibilityHandler(nullptr);
         BrowserPage::SetWakeHandler(nullptr);
+        BrowserPage::SetSoundsArrivedHandler(nullptr);
         BrowserPage::Quit();
     }
 

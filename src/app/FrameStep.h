@@ -46,6 +46,8 @@ public:
     // Runs the frame that begins at `frameStart`; `slept` is how long the loop chose to sleep since
     // the last one (it counts in full in the frame's time).
     Outcome Run(double frameStart, double slept);
+    // What the last drawn frame redrew (the browser page reports its share of the screen).
+    const FramePainter& Painter() const { return painter_; }
 
 private:
     Engine& engine_;

@@ -15,16 +15,17 @@
 // a second page of the same profile waiting, without starting or writing, until the first one
 // closes, then continuing its game. Any console error, uncaught exception or failed write-back of
 // the storage fails it. Screenshots of the menu and the play screen at 360 x 640, 390 x 844 and
-// 412 x 915 go to the artefact folder.
+// 412 x 915 go to the artefact folder; at 360 wide the hit areas measure a finger; on its side
+// (844 x 390) the phone asks to be turned.
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
 
-const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
 const phone = require('./PhoneBrowser');
+const saveFiles = require('./Saves');
 const { tap, sleep, waitForScene, startToMenu } = phone;
 
 const [root, saveTool, artefacts] = process.argv.slice(2);
@@ -34,41 +35,9 @@ if (!root || !saveTool || !artefacts) {
 }
 fs.mkdirSync(artefacts, { recursive: true });
 
-const Files = { play: 'LcP5GkPse7db8mSgKct7h.icfg', totals: 'Iop4RswS7XcBzq8Bmkd9Mgf.icfg',
-  board: 'Ger4BuGh6moWX8bRwcqlzwP.icfg', record: 'PcF9dfrWsE3zOPdvT7UixNI.icfg', undo: 'Uxz4NfrWdE3zOPdok8UixNI.icfg',
-  timers: 'ApRwi6MdsqT9xZj2OpeAs.icfg', ranking: 'RgSz5lPeRhu8Lkv3ouNx5S.icfg' };
-
-function check(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-// Every save file as the inspector's JSON, after the page's storage has settled.
-async function readSaves(page) {
-  await page.evaluate(() => window.zoodrop.settled());
-  const files = await page.evaluate(() => window.zoodrop.saves());
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-saves-'));
-  const dumps = {};
-  for (const [name, base64] of Object.entries(files)) {
-    fs.writeFileSync(path.join(folder, name), Buffer.from(base64, 'base64'));
-    dumps[name] = JSON.parse(childProcess.execFileSync(saveTool, ['dump', path.join(folder, name)], { encoding: 'utf8' }));
-  }
-  fs.rmSync(folder, { recursive: true, force: true });
-  return { raw: files, json: dumps };
-}
-
-// The saves once the turn has settled: the same files in two reads a second apart (on a slow
-// machine the flights and merges after the last tap take longer than the test's pauses).
-async function settledSaves(page) {
-  let last = JSON.stringify(await page.evaluate(() => window.zoodrop.saves()));
-  for (let i = 0; i < 30; ++i) {
-    await sleep(1000);
-    await page.evaluate(() => window.zoodrop.settled());
-    const now = JSON.stringify(await page.evaluate(() => window.zoodrop.saves()));
-    if (now === last) return readSaves(page);
-    last = now;
-  }
-  throw new Error('the saves kept changing for 30 s');
-}
+const { Files, check, boardPieces } = saveFiles;
+const readSaves = (page) => saveFiles.readSaves(page, saveTool);
+const settledSaves = (page) => saveFiles.settledSaves(page, saveTool);
 
 // Records, before the page's scripts run, which keys each IndexedDB transaction stores.
 async function recordStorageWrites(page) {
@@ -101,14 +70,6 @@ async function turnsStoredWhole(page) {
   console.log(`storage: ${boards.length} write-backs stored a turn, each board with its record and undo count`);
 }
 
-// The board's occupied positions as "col,row:value", sorted.
-function boardPieces(saves) {
-  const board = saves.json[Files.board];
-  check(board, 'no board image stored');
-  return board.elements.filter((e) => e && e.members.Aidx_ >= 0)
-    .map((e) => `${e.members.col_},${e.members.row_}:${e.members.Value_}`).sort();
-}
-
 async function screenshot(page, name) {
   await page.screenshot({ path: path.join(artefacts, name + '.png') });
 }
@@ -129,6 +90,55 @@ async function settledMenuDrawsNothing(page) {
   check(menu.drawn <= 2, `the settled menu drew ${menu.drawn} frames in 2.5 s`);
   check(menu.run <= 15, `the settled menu ran ${menu.run} frames in 2.5 s`);
   console.log(`settled menu, 2.5 s: ${menu.drawn} frames drawn, ${menu.run} run`);
+}
+
+// The canvas's pixels, as the page shows them (the WebGL context keeps them between frames).
+function canvasPixels() {
+  const source = document.getElementById('canvas');
+  const copy = document.createElement('canvas');
+  copy.width = source.width;
+  copy.height = source.height;
+  const context = copy.getContext('2d');
+  context.drawImage(source, 0, 0);
+  return Array.from(context.getImageData(0, 0, copy.width, copy.height).data);
+}
+
+// The play screen at rest redraws only what sways, a few hundredths of the screen a frame; what
+// those partial frames leave on the canvas equals the same moment drawn whole (the first frame
+// after the page shows again is drawn whole, and the game's clock has not moved).
+async function restRedrawsOnlyWhatMoves(page) {
+  const rest = await framesDuring(page, 2000);
+  const screens = await page.evaluate(() => window.zoodrop.screensDrawn());
+  check(rest.drawn > 0 && screens / rest.drawn < 0.1,
+    `at rest ${rest.drawn} frames redrew ${screens.toFixed(2)} screens in 2 s`);
+  await setHidden(page, true);
+  await sleep(300);
+  const parts = await page.evaluate(canvasPixels);
+  await page.evaluate((capture) => {
+    const timed = Module.zoodropPage.frameTimed;
+    window.zoodropTestWhole = new Promise((resolve) => {
+      Module.zoodropPage.frameTimed = (ms, share) => {
+        timed(ms, share);
+        if (share > 0) {
+          Module.zoodropPage.frameTimed = timed;
+          resolve({ share: share, pixels: (0, eval)(`(${capture})`)() });
+        }
+      };
+    });
+  }, canvasPixels.toString());
+  await setHidden(page, false);
+  const whole = await page.evaluate(() => window.zoodropTestWhole);
+  check(whole.share === 1, `the frame after showing again redrew ${whole.share} of the screen`);
+  let differ = 0;
+  let largest = 0;
+  for (let i = 0; i < parts.length; ++i) {
+    const d = Math.abs(parts[i] - whole.pixels[i]);
+    if (d > 0) ++differ;
+    largest = Math.max(largest, d);
+  }
+  check(parts.length === whole.pixels.length && differ === 0,
+    `the partly redrawn canvas differs from the whole frame in ${differ} channel values (largest ${largest})`);
+  console.log(`at rest: ${rest.drawn} frames in 2 s redrew ${screens.toFixed(2)} screens; parts equal the whole frame`);
 }
 
 async function playFlow(page, url) {
@@ -153,6 +163,7 @@ async function playFlow(page, url) {
     `a drop drew ${falling.drawn} of ${falling.run} frames in 1 s (at rest ${resting.drawn} of ${resting.run})`);
   console.log(`1 s: a drop drew ${falling.drawn} of ${falling.run} frames, the screen at rest ${resting.drawn} of ${resting.run}`);
   await sleep(800);
+  await restRedrawsOnlyWhatMoves(page);
   for (const col of [1, 2, 3, 4, 0, 1, 2, 3, 4]) await drop(col);
   let saves = await readSaves(page);
   check(saves.json[Files.board], 'no board image stored after the drops');
@@ -409,19 +420,23 @@ async function secondTab(browser, page, url) {
   return second;
 }
 
-// The page hidden (another app in front) pauses the game: no frames run until it shows again.
-async function pauseAndResume(page) {
-  const setHidden = (hidden) => page.evaluate((h) => {
+// The page as hidden (another app in front) or shown again.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-  await setHidden(true);
+}
+
+// The page hidden (another app in front) pauses the game: no frames run until it shows again.
+async function pauseAndResume(page) {
+  await setHidden(page, true);
   await sleep(300);
   const hiddenAt = (await page.evaluate(() => window.zoodrop.frames())).length;
   await sleep(1000);
   check((await page.evaluate(() => window.zoodrop.frames())).length === hiddenAt, 'frames ran while the page was hidden');
-  await setHidden(false);
+  await setHidden(page, false);
   await sleep(1000);
   check((await page.evaluate(() => window.zoodrop.frames())).length > hiddenAt, 'the game did not resume when shown');
 }
@@ -485,6 +500,22 @@ async function versionCheck(browser, url) {
   }
 }
 
+// On the narrowest phone every control's hit area (192 canvas units, at least) and the page's
+// own button measure at least 44 CSS px, and a tap beside the top bar's small home button, off
+// its art, still takes the player to the menu.
+async function fingerSizedTargets(page) {
+  const finger = await page.evaluate(() => {
+    const r = document.getElementById('more').getBoundingClientRect();
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return { more: Math.min(r.width, r.height), scale: Math.min(c.width / 1440, c.height / 2560) };
+  });
+  check(finger.more >= 44, `the page's button is ${finger.more} CSS px`);
+  check(192 * finger.scale >= 44, `a control's hit area is ${(192 * finger.scale).toFixed(1)} CSS px`);
+  await tap(page, -643, 1135 + 80); // 32 units above the 96-unit home button's art
+  await waitForScene(page, 'scene GameMenu', 2, 5);
+  console.log(`hit areas at 360 wide: page button ${finger.more} px, controls ${(192 * finger.scale).toFixed(1)} px`);
+}
+
 // In a profile of their own: a second page of the same profile waits for the first (secondTab).
 async function screenshotsAtSizes(browser, url) {
   for (const [w, h] of [[360, 640], [390, 844], [412, 915]]) {
@@ -499,8 +530,38 @@ async function screenshotsAtSizes(browser, url) {
     await waitForScene(page, 'scene GamePlay', 1, 5);
     await sleep(1200);
     await screenshot(page, `play-${w}x${h}`);
+    if (w === 360) await fingerSizedTargets(page);
     await context.close();
   }
+}
+
+// A phone on its side gets the page's cover asking to turn it upright, in the device's language
+// (English, Korean); turned upright, the game shows again.
+async function landscapeAsksToTurn(browser, url) {
+  for (const [language, expected] of [['en-US', /Turn your phone upright/], ['ko-KR', /휴대폰을 세로로/]]) {
+    // In a profile of its own: a second page of the same profile waits for the first (secondTab).
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    watch(page);
+    await page.evaluateOnNewDocument((l) => Object.defineProperty(navigator, 'languages', { get: () => [l] }), language);
+    await phone.emulatePhone(page, 844, 390, 3);
+    await page.goto(url, { waitUntil: 'load' });
+    await phone.waitForFirstFrame(page);
+    const cover = () => page.evaluate(() => {
+      const r = document.getElementById('rotate').getBoundingClientRect();
+      return { shown: getComputedStyle(document.getElementById('rotate')).display !== 'none' && r.width >= innerWidth,
+        text: document.getElementById('rotate-text').textContent };
+    });
+    const sideways = await cover();
+    check(sideways.shown, `no turn-your-phone cover at 844 x 390 (${language})`);
+    check(expected.test(sideways.text), `the cover reads "${sideways.text}" on a ${language} device`);
+    await screenshot(page, `landscape-${language}`);
+    await phone.emulatePhone(page, 390, 844, 3);
+    await sleep(300);
+    check(!(await cover()).shown, `the cover stayed up with the phone upright (${language})`);
+    await context.close();
+  }
+  console.log('landscape: the turn-your-phone cover in English and Korean');
 }
 
 const problems = [];
@@ -532,6 +593,7 @@ function watch(page) {
     await exportToAnotherDevice(browser, page, server.url);
     await versionCheck(browser, server.url);
     await screenshotsAtSizes(browser, server.url);
+    await landscapeAsksToTurn(browser, server.url);
     await backAndQuit(page);
     await offlineReload(page, server);
     await secondTab(browser, page, server.url);

@@ -1,6 +1,6 @@
 'use strict';
 // What the browser test and the browser benchmark share: the build served on 127.0.0.1 by
-// tools/web/serve.py, headless Chromium from Debian driven through puppeteer-core, emulating a
+// tools/web/serve.py, Debian's Chromium (headless) or Firefox driven through puppeteer-core, emulating a
 // phone (touch, portrait viewport, device pixel ratio), and taps placed by the game's canvas
 // coordinates (origin at the centre of the 1440 x 2560 virtual screen, y up) through the same
 // letterbox the game draws with.
@@ -49,6 +49,16 @@ function launch() {
     args: args, env: Object.assign({}, process.env, { LANGUAGE: 'en' }) });
 }
 
+// Debian's Firefox through WebDriver BiDi on its remote agent, shown on `display` (an X server:
+// headless Firefox has no WebGL).
+function launchFirefox(display) {
+  const env = Object.assign({}, process.env, { DISPLAY: display, LANGUAGE: 'en' });
+  delete env.MOZ_HEADLESS;
+  return puppeteer.launch({ browser: 'firefox', executablePath: process.env.ZOODROP_FIREFOX || '/usr/bin/firefox-esr',
+    headless: false, extraPrefsFirefox: { 'intl.accept_languages': 'en-US', 'media.autoplay.default': 1 },
+    env: env });
+}
+
 async function emulatePhone(page, width, height, ratio) {
   await page.emulate({ viewport: { width: width, height: height, deviceScaleFactor: ratio, isMobile: true,
     hasTouch: true }, userAgent: MobileAgent });
@@ -68,9 +78,12 @@ async function pagePoint(page, x, y) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// A touch tap, or a mouse click on a page marked `tapsBy = 'mouse'` (a desktop engine that
+// synthesises no touch).
 async function tap(page, x, y, pauseMs = 400) {
   const point = await pagePoint(page, x, y);
-  await page.touchscreen.tap(point.x, point.y);
+  if (page.tapsBy === 'mouse') await page.mouse.click(point.x, point.y);
+  else await page.touchscreen.tap(point.x, point.y);
   await sleep(pauseMs);
 }
 
@@ -100,4 +113,4 @@ async function startToMenu(page) {
   await sleep(600);
 }
 
-module.exports = { serve, launch, emulatePhone, pagePoint, tap, sleep, waitForScene, waitForFirstFrame, startToMenu };
+module.exports = { serve, launch, launchFirefox, emulatePhone, pagePoint, tap, sleep, waitForScene, waitForFirstFrame, startToMenu };

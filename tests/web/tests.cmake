@@ -19,3 +19,15 @@ if(NOT ZOODROP_SANITIZE)
             ${CMAKE_BINARY_DIR}/web-artefacts/services)
   set_tests_properties(web_services PROPERTIES LABELS "web;e2e" SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL ON)
 endif()
+
+# The same build's core path (start, taps, a turn stored and read back over a reload, the
+# service worker's offline reload, no console error) in Firefox and in WebKit, the engine of
+# the phones' Safari, both shown on an Xvfb display of their own.
+if(NOT ZOODROP_SANITIZE)
+  foreach(engine firefox webkit)
+    add_test(NAME web_${engine}
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/EngineTest.sh ${engine} ${CMAKE_SOURCE_DIR}/build/web
+              $<TARGET_FILE:zoodrop-save> ${CMAKE_BINARY_DIR}/web-artefacts)
+    set_tests_properties(web_${engine} PROPERTIES LABELS "web;e2e" SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL ON)
+  endforeach()
+endif()

@@ -3,7 +3,8 @@
 
   index.html app.js sw.js manifest.webmanifest icons/   the page (from web/)
   zoodrop.js zoodrop.wasm                              the game (from the WebAssembly build)
-  zoodrop-data.js zoodrop.data                          the data package: atlas, sounds, fonts
+  zoodrop-data.js zoodrop.data                          the data package: atlas, fonts
+  sounds/                                               the sounds, fetched by the page at the first tap
   *.br *.gz                                             compressed copies for web-serve
 
 The text fonts are cut down to the glyphs the game's texts use (every character of the sources'
@@ -34,7 +35,18 @@ except ImportError:  # gzip alone still serves compressed
 WEB_SAMPLE_RATE = 22050
 FONTS = ["NanumGothic.ttf", "NanumGothicBold.ttf"]
 ICON_SIDES = [48, 192, 512]
-COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".data", ".webmanifest", ".json", ".txt", ".md"}
+COMPRESSED_SUFFIXES = {".html", ".js", ".wasm", ".data", ".webmanifest", ".json", ".txt", ".md", ".wav"}
+# The sounds are left out of the data package: the page fetches them at the first tap (nothing
+# can sound before one), so the first visit neither downloads nor waits for them. The service
+# worker keeps them once fetched. app.js gets their names.
+LATER_FOLDER = "sounds"
+
+
+# Files the service worker keeps once they are fetched rather than at its install: the sounds,
+# and the large icon, which only installing the page to the home screen asks for.
+def fetched_later(name: str) -> bool:
+    return name.startswith(LATER_FOLDER + "/") or name == "icons/icon-512.png"
+
 
 
 def text_characters(sources: pathlib.Path) -> str:
@@ -131,9 +143,11 @@ def write_service_worker(page: pathlib.Path, out: pathlib.Path) -> None:
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (out / name).read_bytes())
+    later = [name for name in files if fetched_later(name)]
+    first = [name for name in files if name not in later]
     template = (page / "sw.js").read_text(encoding="utf-8")
     worker = template.replace("__ZOODROP_VERSION__", digest.hexdigest()[:16]).replace(
-        "__ZOODROP_FILES__", json.dumps(["./"] + files))
+        "__ZOODROP_FILES__", json.dumps(["./"] + first)).replace("__ZOODROP_LATER_FILES__", json.dumps(later))
     (out / "sw.js").write_text(worker, encoding="utf-8")
 
 
@@ -148,11 +162,15 @@ def main() -> int:
     out.mkdir(parents=True)
     stage = out.parent / (out.name + "-stage") / "assets"
     stage_assets(args.assets, args.sources, stage)
+    shutil.move(stage / "sounds", out / LATER_FOLDER)
     package_data(stage, out)
     for name in ["zoodrop.js", "zoodrop.wasm"]:
         shutil.copy2(args.game / name, out / name)
-    for name in ["index.html", "app.js", "manifest.webmanifest"]:
+    for name in ["index.html", "manifest.webmanifest"]:
         shutil.copy2(args.page / name, out / name)
+    sounds = sorted(p.name for p in (out / LATER_FOLDER).glob("*.wav"))
+    page_script = (args.page / "app.js").read_text(encoding="utf-8")
+    (out / "app.js").write_text(page_script.replace("__ZOODROP_LATER_SOUNDS__", json.dumps(sounds)), encoding="utf-8")
     make_icons(args.assets / "icons" / "zoodrop-256.png", out / "icons")
     write_service_worker(args.page, out)
     compress(out)

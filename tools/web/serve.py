@@ -25,6 +25,10 @@ TYPES = {
     ".webmanifest": "application/manifest+json",
     ".json": "application/json",
     ".png": "image/png",
+    ".css": "text/css; charset=utf-8",
+    ".ico": "image/x-icon",
+    ".svg": "image/svg+xml",
+    ".webp": "image/webp",
     ".txt": "text/plain; charset=utf-8",
     ".md": "text/plain; charset=utf-8",
 }

@@ -20,6 +20,8 @@ public:
     float pressedCornerRadius = -1;
 
     bool TakesTaps() const override { return interactable; }
+
+    bool IsControl() const override { return true; }
     void OnTap(Vec2 canvasPoint) override;
     void Draw(Canvas& canvas) const override;
     // What a tap does, for code and tests that press the button directly.

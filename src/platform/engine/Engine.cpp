@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -129,12 +130,30 @@ Widget* Engine::WidgetAt(Vec2 canvasPoint) {
     std::vector<Widget*> widgets;
     CollectWidgets(*sceneRoot_, widgets);
     CollectWidgets(*survivorRoot_, widgets);
+    // Topmost first. A control whose art is under the finger takes the tap; a tap beside small
+    // art goes to the nearest control whose grown hit area holds it, ahead of any backdrop
+    // under them (a popup's buttons over its veil), never ahead of another control's art.
+    Widget* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::infinity();
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        if ((*it)->TakesTaps() && (*it)->WorldRect().Contains(canvasPoint)) {
-            return *it;
+        Widget* widget = *it;
+        if (!widget->TakesTaps()) {
+            continue;
+        }
+        const Rect art = widget->WorldRect();
+        if (art.Contains(canvasPoint)) {
+            return widget->IsControl() || nearest == nullptr ? widget : nearest;
+        }
+        if (widget->IsControl() && widget->HitRect(screenSize_.x).Contains(canvasPoint)) {
+            const Vec2 offset = art.centre - canvasPoint;
+            const float distance = offset.x * offset.x + offset.y * offset.y;
+            if (distance < nearestDistance) {
+                nearest = widget;
+                nearestDistance = distance;
+            }
         }
     }
-    return nullptr;
+    return nearest;
 }
 
 void Engine::CollectWidgets(SceneObject& object, std::vector<Widget*>& out) {

@@ -18,6 +18,8 @@ public:
     void SetValueWithoutNotify(float value);
 
     bool TakesTaps() const override { return true; }
+
+    bool IsControl() const override { return true; }
     void OnTap(Vec2 canvasPoint) override;
 
 private:

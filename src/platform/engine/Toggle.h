@@ -23,6 +23,8 @@ public:
     void SetGroup(std::shared_ptr<ToggleGroup> group);
 
     bool TakesTaps() const override { return true; }
+
+    bool IsControl() const override { return true; }
     void OnTap(Vec2 canvasPoint) override;
 
 private:

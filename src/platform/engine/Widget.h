@@ -12,10 +12,19 @@ public:
     Vec2 size{100, 100};
 
     virtual void Draw(Canvas& canvas) const;
+    // Controls (buttons, toggles, sliders) take taps on at least this share of the screen's width
+    // on each side around their centre, however small their art: 44 CSS px on a 360-wide phone.
+    static constexpr float MinimumHitShare = 192.0F / 1440.0F;
+
     virtual bool TakesTaps() const { return false; }
+    // Whether the widget is a control a finger aims at (its hit area grows to the minimum), not a
+    // backdrop that takes taps only on its own rectangle.
+    virtual bool IsControl() const { return false; }
     virtual void OnTap(Vec2 canvasPoint);
     // Seconds of frame clock until the widget looks different by itself (an animation's next
     // frame); infinity for widgets that change only when their fields do.
     virtual double SecondsUntilChange(double now) const;
     Rect WorldRect() const;
+    // WorldRect, grown to the minimum hit area of a control on a screen `screenWidth` wide.
+    Rect HitRect(float screenWidth) const;
 };

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <optional>
 #include <span>
+#include <utility>
 
 // Keeps the audio callback out while the mixer changes; nothing to lock without a device.
 class SdlAudio::DeviceLock {
@@ -158,11 +160,23 @@ void SdlAudio::PlayEffect(std::string_view clip, float volume) {
 void SdlAudio::PlayMusic(std::string_view clip, bool loop) {
     Open();
     AudioMixer::Clip samples = Clip(clip);
+    missingMusic_.reset();
+    if (!samples) {
+        missingMusic_ = MusicRequest{std::string(clip), loop};
+    }
     DeviceLock lock(device_);
     mixer_.PlayMusic(std::move(samples), loop);
 }
 
+void SdlAudio::ClipsArrived() {
+    missingClips_.clear();
+    if (const std::optional<MusicRequest> request = std::exchange(missingMusic_, std::nullopt)) {
+        PlayMusic(request->clip, request->loop);
+    }
+}
+
 void SdlAudio::StopMusic() {
+    missingMusic_.reset();
     DeviceLock lock(device_);
     mixer_.StopMusic();
 }

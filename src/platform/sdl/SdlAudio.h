@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -39,6 +40,10 @@ public:
     // The driver in use ("pulseaudio", "dummy", "disk", ...); empty when no device is open.
     const std::string& DriverName() const { return driver_; }
     bool HasDevice() const { return device_ != 0; }
+    // Clips that were missing are looked for again from now on, and music asked for while its
+    // clip was missing (and not stopped since) starts: the browser fetches the music after the
+    // first tap, so that the first visit does not wait for it.
+    void ClipsArrived();
 
 private:
     bool OpenDevice();
@@ -59,4 +64,9 @@ private:
     AudioMixer mixer_{Channels};
     std::map<std::string, AudioMixer::Clip, std::less<>> clips_;
     std::set<std::string, std::less<>> missingClips_;
+    struct MusicRequest {
+        std::string clip;
+        bool loop = false;
+    };
+    std::optional<MusicRequest> missingMusic_;
 };

@@ -39,6 +39,12 @@ void RequireDisplay() {
 // True when the renderer SDL calls accelerated draws with a graphics driver that rasterises on
 // the processor (Mesa's llvmpipe or softpipe, as under Xvfb): that costs far more processor time
 // than SDL's own software renderer, which then takes its place.
+// In the browser it never does: a page's canvas keeps the kind of context first taken from it,
+// so SDL's software renderer could get no 2D context where WebGL was opened (a browser may well
+// report llvmpipe there: Firefox on a machine without a graphics card does).
+#ifdef __EMSCRIPTEN__
+bool RasterisesOnTheProcessor(SDL_Renderer* /*renderer*/) { return false; }
+#else
 bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
@@ -60,8 +66,10 @@ bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
     }
     return false;
 }
+#endif
 } // namespace
 
+#ifndef __EMSCRIPTEN__
 namespace {
 // Whether enough of a window at this place shows on one of the displays to be grabbed.
 bool OnADisplay(const SDL_Rect& window) {
@@ -77,6 +85,7 @@ bool OnADisplay(const SDL_Rect& window) {
     return false;
 }
 } // namespace
+#endif
 
 float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
     if (screenSize.x <= 0 || screenSize.y <= 0 || usableW <= 0 || usableH <= 0) {
@@ -101,8 +110,19 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(se
         }
         scale = FitScale(settings.screenSize, static_cast<float>(usable.w), static_cast<float>(usable.h));
     }
+#ifdef __EMSCRIPTEN__
+    // The page's canvas holds the screen at 1:1 (the page scales and letterboxes the element), so
+    // that a frame can redraw its changed parts alone, to the pixel.
+    const int w = static_cast<int>(std::lround(settings.screenSize.x));
+    const int h = static_cast<int>(std::lround(settings.screenSize.y));
+    constexpr Uint32 flags = 0;
+    (void)scale;
+    const int x = SDL_WINDOWPOS_CENTERED;
+    const int y = SDL_WINDOWPOS_CENTERED;
+#else
     int w = std::max(1, static_cast<int>(std::lround(settings.screenSize.x * scale)));
     int h = std::max(1, static_cast<int>(std::lround(settings.screenSize.y * scale)));
+    constexpr Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     int x = SDL_WINDOWPOS_CENTERED;
     int y = SDL_WINDOWPOS_CENTERED;
     if (settings.placement) {
@@ -115,8 +135,9 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(se
             y = settings.placement->y;
         }
     }
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(settings.title.c_str(), x, y, w, h, flags);
     if (window_ == nullptr) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -163,9 +184,10 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
 
-bool SdlWindow::KeepsPixels() const {
+bool SdlWindow::KeepsPixels(bool targetPreservesDrawing) const {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 ||
+        ((info.flags & SDL_RENDERER_SOFTWARE) == 0 && !targetPreservesDrawing)) {
         return false;
     }
     // A scaled target rounds a clip rectangle's position and size down each on its own, which can

@@ -56,9 +56,10 @@ public:
     SdlCanvas& GetCanvas() { return *canvas_; }
     void Present();
     // True when the window still shows the last frame drawn when the next one begins (SDL's
-    // software renderer draws on the window's own surface) at 1:1, so that a frame may be
+    // software renderer draws on the window's own surface; an accelerated one when its target
+    // preserves what was drawn, as the browser's canvas may) at 1:1, so that a frame may be
     // redrawn in parts.
-    bool KeepsPixels() const;
+    bool KeepsPixels(bool targetPreservesDrawing = false) const;
     void ToggleFullscreen();
     // Where the window stands and its size out of full screen (in full screen: before it).
     Placement CurrentPlacement() const;

@@ -9,9 +9,10 @@
 // are JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_JS(void, zoodrop_js_first_frame, (), { Module.zoodropPage && Module.zoodropPage.firstFrame(); });
-EM_JS(void, zoodrop_js_frame_timed, (double ms, int drawn), {
-    Module.zoodropPage && Module.zoodropPage.frameTimed(ms, drawn != 0);
+EM_JS(void, zoodrop_js_frame_timed, (double ms, double share), {
+    Module.zoodropPage && Module.zoodropPage.frameTimed(ms, share);
 });
+EM_JS(int, zoodrop_js_canvas_keeps_pixels, (), { return Module.canvas && Module.canvas.zoodropKeepsPixels ? 1 : 0; });
 EM_JS(void, zoodrop_js_sleep, (double ms), { Module.zoodropPage && Module.zoodropPage.sleep(ms); });
 EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage && Module.zoodropPage.quit(); });
 // clang-format on
@@ -19,6 +20,7 @@ EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage && Module.zoodropPage.quit
 namespace {
 BrowserPage::VisibilityHandler visibilityHandler;
 BrowserPage::WakeHandler wakeHandler;
+std::function<void()> soundsArrivedHandler;
 int pendingBackPresses = 0;
 bool visible = true;
 } // namespace
@@ -41,6 +43,14 @@ void BrowserPage::Woken() {
     }
 }
 
+void BrowserPage::SetSoundsArrivedHandler(std::function<void()> handler) { soundsArrivedHandler = std::move(handler); }
+
+void BrowserPage::SoundsArrived() {
+    if (soundsArrivedHandler) {
+        soundsArrivedHandler();
+    }
+}
+
 void BrowserPage::BackPressed() { ++pendingBackPresses; }
 
 void BrowserPage::VisibilityChanged(bool nowVisible) {
@@ -55,7 +65,11 @@ void BrowserPage::VisibilityChanged(bool nowVisible) {
 
 void BrowserPage::FirstFramePresented() { zoodrop_js_first_frame(); }
 
-void BrowserPage::FrameTimed(double milliseconds, bool drawn) { zoodrop_js_frame_timed(milliseconds, drawn ? 1 : 0); }
+void BrowserPage::FrameTimed(double milliseconds, double drawnShare) {
+    zoodrop_js_frame_timed(milliseconds, drawnShare);
+}
+
+bool BrowserPage::CanvasKeepsPixels() { return zoodrop_js_canvas_keeps_pixels() != 0; }
 
 void BrowserPage::SleepFor(double seconds) {
     // Whole milliseconds rounded up, so that the wake-up is never early.
@@ -68,4 +82,5 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zoodrop_page_back() { BrowserPage::BackPressed(); }
 EMSCRIPTEN_KEEPALIVE void zoodrop_page_visibility(int nowVisible) { BrowserPage::VisibilityChanged(nowVisible != 0); }
 EMSCRIPTEN_KEEPALIVE void zoodrop_page_wake() { BrowserPage::Woken(); }
+EMSCRIPTEN_KEEPALIVE void zoodrop_page_sounds_arrived() { BrowserPage::SoundsArrived(); }
 }

@@ -6,9 +6,10 @@
 //   - the back button or gesture (a history entry the page restores each time) presses the back key;
 //   - the page hidden or shown pauses or resumes the game;
 //   - a tap, key, resize, back press or visibility change, or the timer the game set, wakes a
-//     game that sleeps (its frame loop stopped while nothing on the screen is due to change).
+//     game that sleeps (its frame loop stopped while nothing on the screen is due to change);
+//   - sounds fetched after the first download (the music) have arrived.
 // The game tells the page its first frame (the loading screen goes), each frame's duration and
-// whether it was drawn (the page's frame timing), when it sleeps, and that it has quit (the page
+// how much of it was drawn (the page's frame timing), when it sleeps, and that it has quit (the page
 // offers to start again).
 
 #include <functional>
@@ -24,10 +25,17 @@ public:
     static bool TakeBackPress();
     // Runs when the page wakes the game after SleepFor.
     static void SetWakeHandler(WakeHandler handler);
+    // Runs when the page has written sounds it fetched later (the music, after the first tap)
+    // into the game's sounds folder.
+    static void SetSoundsArrivedHandler(std::function<void()> handler);
 
     static void FirstFramePresented();
-    // `drawn`: the frame was drawn and presented (an unchanged screen is not).
-    static void FrameTimed(double milliseconds, bool drawn);
+    // `drawnShare`: the share of the canvas the frame redrew and presented (0: an unchanged
+    // screen, not presented; 1: the whole frame).
+    static void FrameTimed(double milliseconds, double drawnShare);
+    // Whether the page made the canvas's WebGL context keep its pixels between frames
+    // (preserveDrawingBuffer), so that a frame may redraw only its changed parts.
+    static bool CanvasKeepsPixels();
     // The page wakes the game after `seconds` (never earlier), or at the next input, resize, back
     // press or visibility change if that comes first; a negative time waits for those only.
     static void SleepFor(double seconds);
@@ -37,4 +45,5 @@ public:
     static void BackPressed();
     static void VisibilityChanged(bool visible);
     static void Woken();
+    static void SoundsArrived();
 };

@@ -23,11 +23,11 @@ struct TapTest : ::testing::Test {
     HeadlessHarness harness;
     std::vector<std::string> clicks;
 
-    Button& AddButton(SceneObject& parent, const std::string& name, Vec2 at) {
+    Button& AddButton(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size = {200, 100}) {
         SceneObject& o = parent.AddChild(name);
         o.SetLocalPosition(at);
         Button& b = o.AddComponent<Button>();
-        b.size = {200, 100};
+        b.size = size;
         b.onClick = [this, name] { clicks.push_back(name); };
         return b;
     }
@@ -107,12 +107,67 @@ TEST_F(TapTest, ScaledParentsScaleTheTapArea) {
         SceneObject& layer = root.AddChild("Layer");
         layer.SetLocalPosition({100, 100});
         layer.SetScale(0.5f);
-        AddButton(layer, "Small", {200, 0}); // world centre (200, 100), 100 x 50
+        AddButton(layer, "Half", {200, 0}, {600, 400}); // world centre (200, 100), 300 x 200
     });
     harness.GetEngine().StartScene("S");
-    harness.TapPoint({245, 120});
-    harness.TapPoint({260, 100});
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Small"}));
+    harness.TapPoint({345, 190});
+    harness.TapPoint({360, 100});
+    harness.TapPoint({200, 210});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Half"}));
+}
+
+// Small art still takes a finger: a control's hit area is at least 192 x 192 on the 1440-wide
+// screen (44 CSS px on a 360-wide phone), ahead of the veil under it but never ahead of another
+// control's art; between two grown areas the nearer control wins. On a narrower screen the
+// area is the same share of its width.
+TEST(HitAreaTest, SmallControlsTakeTapsAroundTheirArtWithoutStealingANeighboursArt) {
+    struct Case {
+        Vec2 screen;
+        Vec2 tap;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{1440, 2560}, {0, 0}, "Dot"},     // its art
+        {{1440, 2560}, {0, 90}, "Dot"},    // above the 60 x 60 art, inside 192 x 192
+        {{1440, 2560}, {-90, 90}, "Dot"},  // the grown area's corner
+        {{1440, 2560}, {0, 100}, "Veil"},  // beyond it: the backdrop
+        {{1440, 2560}, {56, 0}, "Dot"},    // between the two dots, nearer the first
+        {{1440, 2560}, {66, 0}, "Next"},   // nearer the second
+        {{1440, 2560}, {0, -93}, "Wide"},  // the wide button's art, inside Dot's grown area too
+        {{1440, 2560}, {0, -230}, "Wide"}, // the wide button is only 100 tall: grown to 192
+        {{1440, 2560}, {0, -240}, "Veil"}, {{720, 1280}, {0, 45}, "Dot"}, // a screen half as wide: a 96 x 96 area
+        {{720, 1280}, {0, 50}, "Veil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + ": " + std::to_string(c.tap.x) + "," + std::to_string(c.tap.y));
+        HeadlessHarness harness(c.screen);
+        std::vector<std::string> clicks;
+        harness.GetEngine().RegisterScene("S", [&clicks](SceneObject& root) {
+            auto add = [&](const std::string& name, Vec2 at, Vec2 size) {
+                SceneObject& o = root.AddChild(name);
+                o.SetLocalPosition(at);
+                Button& b = o.AddComponent<Button>();
+                b.size = size;
+                b.onClick = [&clicks, name] { clicks.push_back(name); };
+            };
+            SceneObject& veil = root.AddChild("VeilObject");
+            Panel& panel = veil.AddComponent<Panel>();
+            panel.size = {1440, 2560};
+            panel.blocksTaps = true;
+            add("Wide", {0, -140}, {600, 100}); // art from y -190 to -90, Dot's grown area from -96
+            add("Dot", {0, 0}, {60, 60});
+            add("Next", {120, 0}, {60, 60});
+        });
+        harness.GetEngine().StartScene("S");
+        Widget* hit = harness.GetEngine().WidgetAt(c.tap);
+        ASSERT_NE(hit, nullptr);
+        const std::string name = hit->Owner().Name() == "VeilObject" ? "Veil" : hit->Owner().Name();
+        EXPECT_EQ(name, c.expected);
+        if (name != "Veil") {
+            harness.TapPoint(c.tap);
+            EXPECT_EQ(clicks, std::vector<std::string>{c.expected});
+        }
+    }
 }
 
 TEST(ToggleTest, AGroupKeepsExactlyOneOn) {

@@ -151,4 +151,35 @@ TEST_F(AudioTest, AMissingClipCostsOneLineAndPlaysNothing) {
     EXPECT_NE(reports[1].find("NoSuchMusic"), std::string::npos);
 }
 
+// The browser fetches the music after the first tap: music asked for before it arrived starts
+// once the clips are announced, unless it was stopped meanwhile; clips that stay missing cost
+// one more line each time they are looked for again.
+TEST_F(AudioTest, MusicAskedForBeforeItsClipArrivedStartsWhenItDoes) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    for (const bool stoppedMeanwhile : {false, true}) {
+        SCOPED_TRACE(stoppedMeanwhile ? "stopped meanwhile" : "still wanted");
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("zoodrop-late-music-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        reports.clear();
+        {
+            SdlAudio audio(folder.string(), Sink());
+            audio.PlayMusic("Bgm", true);
+            EXPECT_FALSE(audio.IsMusicPlaying());
+            if (stoppedMeanwhile) {
+                audio.StopMusic();
+            }
+            std::filesystem::copy_file(Sounds + "/Bgm.wav", folder / "Bgm.wav");
+            audio.ClipsArrived();
+            EXPECT_EQ(audio.IsMusicPlaying(), !stoppedMeanwhile);
+            audio.PlayEffect("NoSuchClip", 1);
+            audio.ClipsArrived();
+            audio.PlayEffect("NoSuchClip", 1);
+        }
+        EXPECT_EQ(reports.size(), 3u) << "the missing music, then the missing effect looked for twice";
+        std::filesystem::remove_all(folder);
+    }
+}
+
 } // namespace
