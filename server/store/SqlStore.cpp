@@ -238,11 +238,11 @@ ReportOutcome SqlStore::ReportScore(const std::string& leaderboardId, const std:
             const auto kept = connection_->Query("SELECT score FROM scores WHERE board = $1 AND period = $2 AND "
                                                  "period_start = $3 AND account_id = $4",
                                                  {leaderboardId, PeriodCode(period), start, accountId});
-            const std::optional<std::int64_t> previous =
-                kept.empty() ? std::nullopt : std::optional<std::int64_t>(Int(kept[0][0]));
+            const bool entered = !kept.empty();
+            const std::int64_t previous = entered ? Int(kept[0][0]) : 0;
             std::int64_t best = score;
-            if (previous && *previous >= score) {
-                best = *previous;
+            if (entered && previous >= score) {
+                best = previous;
             } else {
                 const SqlParam replayParam = replay.empty() ? SqlParam(nullptr) : SqlParam(SqlBlob{replay});
                 connection_->Query(
@@ -251,8 +251,8 @@ ReportOutcome SqlStore::ReportScore(const std::string& leaderboardId, const std:
                     "account_id) DO UPDATE SET score = excluded.score, neg_score = excluded.neg_score, achieved_at = "
                     "excluded.achieved_at, replay = excluded.replay",
                     {leaderboardId, PeriodCode(period), start, accountId, score, -score, now, replayParam});
-                if (previous) {
-                    CountInBucket(leaderboardId, PeriodCode(period), start, *previous, -1);
+                if (entered) {
+                    CountInBucket(leaderboardId, PeriodCode(period), start, previous, -1);
                 }
                 CountInBucket(leaderboardId, PeriodCode(period), start, score, 1);
                 outcome.improved = true;
