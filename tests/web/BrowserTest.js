@@ -20,6 +20,7 @@
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
 
+const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
