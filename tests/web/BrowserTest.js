@@ -265,6 +265,7 @@ async function plantEndingGame(page, template, score, rescued) {
 }
 
 function rankingRowsWith(saves, score) {
+  check(saves.json[Files.ranking], `no ranking stored (stored: ${Object.keys(saves.raw).join(', ')})`);
   return saves.json[Files.ranking].elements.filter((e) => e && e.members.Score === score);
 }
 
@@ -284,6 +285,7 @@ async function gameOverFlow(page) {
     const after = await settledSaves(page);
     check(!after.raw[Files.board] && !after.raw[Files.record], 'the finished game is still stored');
     check(rankingRowsWith(after, score).length === 1, `the game of ${score} is not in the ranking once`);
+    check(before.json[Files.totals] && after.json[Files.totals], 'no totals stored');
     const total = (s) => s.json[Files.totals].members.RescueTot_;
     check(total(after) === total(before) + rescued, `the totals went from ${total(before)} to ${total(after)}`);
     return after;

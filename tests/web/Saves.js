@@ -10,7 +10,7 @@ const { sleep } = require('./PhoneBrowser');
 
 const Files = { play: 'LcP5GkPse7db8mSgKct7h.icfg', totals: 'Iop4RswS7XcBzq8Bmkd9Mgf.icfg',
   board: 'Ger4BuGh6moWX8bRwcqlzwP.icfg', record: 'PcF9dfrWsE3zOPdvT7UixNI.icfg', undo: 'Uxz4NfrWdE3zOPdok8UixNI.icfg',
-  timers: 'ApRwi6MdsqT9xZj2OpeAs.icfg' };
+  timers: 'ApRwi6MdsqT9xZj2OpeAs.icfg', ranking: 'RgSz5lPeRhu8Lkv3ouNx5S.icfg' };
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
