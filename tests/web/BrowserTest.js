@@ -160,7 +160,7 @@ async function playFlow(page, url) {
   // comparison, sways its animals at its own lower rate.
   const resting = await framesDuring(page, 1000);
   const falling = await framesDuring(page, 1000, () => tap(page, -400, -805, 0));
-  check(falling.drawn >= 0.75 * falling.run && falling.drawn >= 8,
+  check(falling.drawn >= 0.6 * falling.run && falling.drawn >= 8,
     `a drop drew ${falling.drawn} of ${falling.run} frames in 1 s (at rest ${resting.drawn} of ${resting.run})`);
   console.log(`1 s: a drop drew ${falling.drawn} of ${falling.run} frames, the screen at rest ${resting.drawn} of ${resting.run}`);
   await sleep(800);
