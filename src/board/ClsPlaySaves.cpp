@@ -1,7 +1,6 @@
 // ClsPlay: the three files of a game in progress (board image, game record, undo count), read
 // when the play scene starts and written after every settled turn.
 
-#include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
 #include "rules/StoredGameEnd.h"
@@ -48,6 +47,45 @@ void ClsPlay::FileBaseCellDataLoad() {
         [] {} /* the image stays as built */);
 }
 
+// A position as the board builds it: free, level 0, score 0.
+ClsPlay::BeadCellData ClsPlay::BuiltEntry(std::int32_t index) const {
+    const std::int32_t col = index % Basecols;
+    const std::int32_t row = index / Basecols;
+    const Vec2 point = PointOf(col, row);
+    return {index, -1, 0, col, row, point.x, point.y, 0, CellState::EMPTY};
+}
+
+// An entry that cannot be laid out is found before the rules see the image, so that no
+// position ends up with a second piece or a piece that does not point back to it.
+void ClsPlay::CheckSavedEntry(std::int32_t index, const std::optional<BeadCellData>& entry,
+                              const std::vector<bool>& piecesPlaced) const {
+    const std::string where = "board image entry " + std::to_string(index);
+    if (!entry) {
+        throw std::runtime_error(where + " is empty");
+    }
+    if (entry->Aidx_ < 0) {
+        return;
+    }
+    if (index >= PositionCount()) {
+        throw std::out_of_range(where + " lies beyond the board");
+    }
+    if (static_cast<std::size_t>(entry->Aidx_) >= ActCellScript.size()) {
+        throw std::out_of_range(where + " names piece " + std::to_string(entry->Aidx_) + " beyond the pool");
+    }
+    if (piecesPlaced[static_cast<std::size_t>(entry->Aidx_)]) {
+        throw std::runtime_error(where + " names piece " + std::to_string(entry->Aidx_) + " a second time");
+    }
+    if (entry->BeadCellidx_ != index) {
+        throw std::runtime_error(where + " points to position " + std::to_string(entry->BeadCellidx_));
+    }
+    if (entry->state_ != CellState::ACT) {
+        throw std::runtime_error(where + " holds a piece but is not occupied");
+    }
+    if (entry->Value_ < 1 || entry->Value_ > TopLevel()) {
+        throw std::out_of_range(where + " has level " + std::to_string(entry->Value_));
+    }
+}
+
 // One entry that cannot be laid out (a piece beyond the pool or named twice, a wrong level or
 // position, a null) costs only its own position, which stays free as built; the entries after
 // it are laid out as stored. Returns what was left out, for the log line.
@@ -70,10 +108,8 @@ std::string ClsPlay::KeepSoundBoardEntries(BoardImage& stored) {
             dropped += (dropped.empty() ? "" : "; ") + std::string(e.what());
         }
         if (i < positions) {
-            const auto index = static_cast<std::int32_t>(i);
-            PositionAt(index % Basecols, index / Basecols).ClsPlayBeadCellDataSetData();
             stored.resize(std::max(stored.size(), positions));
-            stored[i] = BeadCellData_.at(i);
+            stored[i] = BuiltEntry(static_cast<std::int32_t>(i));
         }
     }
     stored.resize(positions);
@@ -100,24 +136,28 @@ void ClsPlay::FileGameLogSave() {
     });
 }
 
-// A log that does not belong to the stored record (a kill between the two writes) would draw
-// other animals than the game would have had; the game then goes on from a fresh seed.
-void ClsPlay::FileGameLogLoad() {
+// The draws and moves of the stored game from its game log. A log that does not belong to the
+// stored record (a kill between the two writes) would draw other animals than the game would
+// have had; the game then goes on from a fresh seed, as it does without a log.
+std::optional<GameRandom> ClsPlay::StoredDraws(std::vector<GameLog::Move>& moves) {
     static constexpr std::string_view Prefix = "ClsPlay::FileGameLogLoad=";
-    StartGameLog();
+    std::optional<GameRandom> random;
     GuardedLoad(
         Prefix, [] { return ClsGameCom::GameFiles().ReadGameLog(); },
-        [this](const GameLog& stored) {
+        [&](const GameLog& stored) {
             if (stored.score != ClsData::GamePlayCurr.Score_) {
                 LogCorrection(Prefix, "the game log belongs to another state of the game; a fresh seed");
                 return;
             }
-            Draws.Resume(stored.seed, stored.draws);
-            MoveLog = stored.moves;
+            random.emplace();
+            random->Resume(stored.seed, stored.draws);
+            moves = stored.moves;
         },
-        [] {} /* no log: the fresh seed stays */);
+        [] {} /* no log: a fresh seed */);
+    return random;
 }
 
+// The game log goes after the turn, as after every write of the game record.
 // A failed turn is a failure of both routines that used to store it: each logs its line.
 void ClsPlay::FileTurnSave() {
     static constexpr std::string_view BoardPrefix = "ClsPlay::FileGamePlayDataSave=";
@@ -134,11 +174,12 @@ void ClsPlay::FileTurnSave() {
             .Queued(FileWriteQueue::Game(), logBoth)
             .WriteTurn(BeadCellData_, ClsData::GamePlayCurr, ClsData::G_UndoCount);
     });
+    FileGameLogSave(); // the log follows every write of the game record
 }
 
 void ClsPlay::FileGamePlayCurrLoad() {
     static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoLoad=";
-    const auto loadRecord = [this] {
+    const auto loadRecord = [] {
         return GuardedLoad(
             Prefix, [] { return ClsGameCom::GameFiles().ReadGamePlayCurr(); },
             [](ClsData::GamePlayInfoS stored) {
@@ -146,7 +187,14 @@ void ClsPlay::FileGamePlayCurrLoad() {
                 EnsureRescueCounts(ClsData::GamePlayCurr);
                 LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(ClsData::GamePlayCurr));
             },
-            [this] { InitGamePlayCurr(); });
+            [] {
+                ClsData::GamePlayCurr = FreshGameRecord();
+                // A game allows each item at most 4 times and never more than the stock.
+                for (int item = 1; item <= ClsData::ItemKinds; ++item) {
+                    std::int32_t& uses = ClsData::ItemUse(ClsData::GamePlayCurr, item);
+                    uses = std::min(uses, ClsData::ItemUse(ClsData::GamePlayTotal, item));
+                }
+            });
     };
     // A stored undo count refreshes the undo text, an empty file's count of 10 too; a missing
     // file gives 10 without a refresh.

@@ -283,8 +283,8 @@ std::pair<std::int32_t, std::int32_t> BoardRules::NextValueRange(std::int32_t ma
     }
 }
 
-std::int32_t BoardRules::DrawNextValue() {
-    const auto [low, high] = NextValueRange(game_.MaxValue_);
+std::int32_t BoardRules::DrawNextValueFor(std::int32_t maxValue) {
+    const auto [low, high] = NextValueRange(maxValue);
     return random_.Range(low, high);
 }
 
@@ -453,6 +453,7 @@ BoardRules::Turn BoardRules::Drop(std::int32_t column) {
     Resolve(turn);
     EmitStore(turn, Store::Both);
     if (upgradeDue_) {
+        turn.upgradeStep = true;
         UpgradeTurn(turn);
     }
     if (!BoardHasRoom()) {
@@ -838,6 +839,7 @@ BoardRules::Turn BoardRules::UseStep(Item item, std::int32_t at, std::int32_t st
     Resolve(turn);
     EmitStore(turn, Store::Both);
     if (upgradeDue_) {
+        turn.upgradeStep = true;
         UpgradeTurn(turn);
     }
     return turn;
@@ -873,8 +875,9 @@ BoardRules::Turn BoardRules::UseExchange(std::int32_t at, std::int32_t with) {
     SetItemValue(turn, with, first);
     addNext_ = false;
     Resolve(turn);
-    EmitStore(turn, Store::Board);
+    EmitStore(turn, Store::Both);
     if (upgradeDue_) {
+        turn.upgradeStep = true;
         UpgradeTurn(turn);
     }
     Spend(turn, Item::Exchange);
@@ -884,21 +887,22 @@ BoardRules::Turn BoardRules::UseExchange(std::int32_t at, std::int32_t with) {
 
 // The top animal of a column chosen at random (each column that holds one equally likely), so
 // the changed next animal can always be dropped onto an equal one.
-BoardRules::Turn BoardRules::UseShake() {
-    Turn turn;
-    moves_.push_back({Move::Kind::Item, -1, -1, static_cast<std::int32_t>(Item::Shake)});
-    std::vector<std::int32_t> tops;
+std::int32_t BoardRules::DrawShakeValue() {
+    std::array<std::int32_t, Columns> tops{};
+    std::int32_t count = 0;
     for (std::int32_t col = 0; col < Columns; ++col) {
         const std::int32_t value = TopOfColumn(col);
         if (value >= 1) {
-            tops.push_back(value);
+            tops[static_cast<std::size_t>(count++)] = value;
         }
     }
-    std::int32_t first = 1;
-    if (!tops.empty()) {
-        first = tops[static_cast<std::size_t>(random_.Range(0, static_cast<std::int32_t>(tops.size()) - 1))];
-    }
-    game_.NextValue1_ = first;
+    return count == 0 ? 1 : tops[static_cast<std::size_t>(random_.Range(0, count - 1))];
+}
+
+BoardRules::Turn BoardRules::UseShake() {
+    Turn turn;
+    moves_.push_back({Move::Kind::Item, -1, -1, static_cast<std::int32_t>(Item::Shake)});
+    game_.NextValue1_ = DrawShakeValue();
     game_.NextValue2_ = DrawNextValue();
     Event set{Event::Kind::NextSet};
     set.value = game_.NextValue1_;

@@ -1,8 +1,7 @@
 #include "screens/ClsPlayObj.h"
 
-#include "board/ActCell.h"
-#include "board/ClsPlay.h"
 #include "items/ClsItemPopupMgr.h"
+#include "platform/engine/Engine.h"
 #include "items/ClsItemText.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayMenu.h"
@@ -156,11 +155,6 @@ void ClsPlayObj::GamePlayScoreWrite() {
 
 void ClsPlayObj::SetUndoText() {
     Write(txtUndo, "Undo-" + std::to_string(ClsData::G_UndoCount));
-    if (ClsData::G_UndoCount <= 0) {
-        if (auto* play = ClsPlay::instance.TryGet()) {
-            play->SetUndoBtn(false);
-        }
-    }
 }
 
 void ClsPlayObj::CurrAddTotal() {
@@ -182,14 +176,6 @@ void ClsPlayObj::ShowFinishedGame(double score, double rescued) {
     GamePlayScoreWrite();
     Write(txtScore, DisplayFormat::Grouped(score));
     Write(txtRescue, DisplayFormat::Grouped(rescued));
-    if (auto* play = ClsPlay::instance.TryGet()) {
-        play->SetUndoBtn(false);
-        for (const Handle<ActCell>* next : {&play->ActCellN1Script, &play->ActCellN2Script}) {
-            if (ActCell* piece = next->TryGet()) {
-                piece->Owner().SetShown(false);
-            }
-        }
-    }
 }
 
 void ClsPlayObj::ShowPanRestart() { Show(PanRestartPopUP, true); }
