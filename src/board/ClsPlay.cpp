@@ -229,8 +229,7 @@ void ClsPlay::StartRules() {
         image = BeadCellData_;
     }
     std::string failure;
-    const bool laidOut =
-        Rules.Start(image, ClsData::GamePlayCurr, ClsData::G_UndoCount, random, seed, &failure);
+    const bool laidOut = Rules.Start(image, ClsData::GamePlayCurr, ClsData::G_UndoCount, random, seed, &failure);
     if (!isNew) {
         Rules.ResumeMoves(std::move(moves));
     }

@@ -68,9 +68,9 @@ void ClsPlay::BonusExchClickSub1(std::int32_t Bidx_, std::int32_t Aidx, std::int
             if (position.BaseCellAidx_ < 0) {
                 continue;
             }
-            ExchCellDataSub_.at(slot) = ExchCellData(position.BaseCellBeadidx_, position.BaseCellAidx_,
-                                                     position.BaseCellcol_, position.BaseCellrow_,
-                                                     position.BaseCellvalue_);
+            ExchCellDataSub_.at(slot) =
+                ExchCellData(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellcol_,
+                             position.BaseCellrow_, position.BaseCellvalue_);
             PieceAt(position.BaseCellAidx_).SetExchSelectingCell();
         }
         BonusSubState_ = BonusSubState::Step1;

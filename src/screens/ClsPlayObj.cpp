@@ -1,8 +1,8 @@
 #include "screens/ClsPlayObj.h"
 
 #include "items/ClsItemPopupMgr.h"
-#include "platform/engine/Engine.h"
 #include "items/ClsItemText.h"
+#include "platform/engine/Engine.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/PlayTexts.h"
@@ -153,9 +153,7 @@ void ClsPlayObj::GamePlayScoreWrite() {
     Write(txtTotRescue, DisplayFormat::Grouped(ClsData::GamePlayTotal.RescueTot_));
 }
 
-void ClsPlayObj::SetUndoText() {
-    Write(txtUndo, "Undo-" + std::to_string(ClsData::G_UndoCount));
-}
+void ClsPlayObj::SetUndoText() { Write(txtUndo, "Undo-" + std::to_string(ClsData::G_UndoCount)); }
 
 void ClsPlayObj::CurrAddTotal() {
     Guarded("ClsPlayObj::CurrAddTotal error=", [] {
