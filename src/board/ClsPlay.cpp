@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -275,6 +276,27 @@ void ClsPlay::LayOutBoard() {
         piece.ActCellValue(entry->Value_);
         piece.SetPosition({entry->x_, entry->y_});
     }
+}
+
+void ClsPlay::CatchUpWithRules() {
+    Guarded("ClsPlay::CatchUpWithRules error=", [this] {
+        for (std::int32_t i = 0; i < PositionCount(); ++i) {
+            PositionAt(i).Reset();
+        }
+        ResetPieces();
+        spent_.reset();
+        restoring_ = false;
+        PublishRules();
+        LayOutBoard();
+        ShowNext(Rules.Record().NextValue1_, Rules.Record().NextValue2_);
+        if (auto* view = PlayView::Current()) {
+            view->ScoreChanged();
+            view->UndoCountChanged();
+        }
+        if (Rules.IsOver()) {
+            PlayState_ = PlayState::IsEnd; // the rules take no more moves in this game
+        }
+    });
 }
 
 // --- the undo button

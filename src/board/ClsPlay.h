@@ -226,6 +226,9 @@ private:
     // Every position and piece as the rules' board image has them, pieces straight to their points.
     void LayOutBoard();
     void ResetPieces();
+    // After a move whose showing failed: the board shows the rules' state at once (what the move
+    // would have stored is stored with the next one).
+    void CatchUpWithRules();
 
     // --- continuing a stored game
     void StartRules();

@@ -6,6 +6,8 @@
 #include "platform/engine/BusyFlag.h"
 #include "state/Guard.h"
 
+#include <exception>
+
 void ClsPlay::PositionTapped(BaseCell& position) {
     if (IsPlayMoving) {
         return;
@@ -61,19 +63,28 @@ void ClsPlay::NextCellDownClick(std::int32_t col_) {
 Sequence ClsPlay::IENextCellDownClick(std::shared_ptr<const Turn> turn) {
     const BusyFlag moving(IsPlayMoving);
     auto at = std::make_shared<Cursor>(Cursor{turn});
-    if (!at->AtEnd() && at->Peek().kind == Event::Kind::GameOver) {
-        ShowUpTo(*at, turn->events.size());
-        co_return;
-    }
-    if (!at->AtEnd()) {
-        co_await IEPlayStartTurn(at);
-        ShowUpTo(*at, at->next + 1); // the settled turn is stored
-        if (turn->upgradeStep) {
-            co_await IEAnimalUpGrade(at);
+    std::exception_ptr failure;
+    try {
+        if (!at->AtEnd() && at->Peek().kind == Event::Kind::GameOver) {
+            ShowUpTo(*at, turn->events.size());
+            co_return;
         }
+        if (!at->AtEnd()) {
+            co_await IEPlayStartTurn(at);
+            ShowUpTo(*at, at->next + 1); // the settled turn is stored
+            if (turn->upgradeStep) {
+                co_await IEAnimalUpGrade(at);
+            }
+        }
+        SetUndoBtn(ClsData::G_UndoCount > 0);
+        ShowUpTo(*at, turn->events.size()); // the board may be full now
+    } catch (...) {
+        failure = std::current_exception();
     }
-    SetUndoBtn(ClsData::G_UndoCount > 0);
-    ShowUpTo(*at, turn->events.size()); // the board may be full now
+    if (failure) {
+        CatchUpWithRules();
+        std::rethrow_exception(failure);
+    }
 }
 
 std::int32_t ClsPlay::GetNextValue() { return Rules.DrawNextValueFor(ClsData::GamePlayCurr.MaxValue_); }

@@ -10,6 +10,8 @@
 #include "platform/engine/BusyFlag.h"
 #include "state/Guard.h"
 
+#include <exception>
+
 // --- upgrade and downgrade
 
 void ClsPlay::BonusUpClick(std::int32_t Bidx_) {
@@ -36,15 +38,24 @@ void ClsPlay::UseStepItem(BoardRules::Item item, std::int32_t Bidx_) {
 // only below the game's highest animal, down only above level 1).
 Sequence ClsPlay::IEBonusStepClick(std::shared_ptr<Cursor> at) {
     const BusyFlag moving(IsPlayMoving);
-    ShowUntil(*at, BoardRules::Pause::Badge);
-    co_await WaitSeconds(BadgeSeconds);
-    if (at->AtEnd()) {
-        co_return;
+    std::exception_ptr failure;
+    try {
+        ShowUntil(*at, BoardRules::Pause::Badge);
+        co_await WaitSeconds(BadgeSeconds);
+        if (at->AtEnd()) {
+            co_return;
+        }
+        co_await IEPlayStartTurn(at);
+        ShowUpTo(*at, at->next + 1); // the settled turn is stored
+        if (at->turn->upgradeStep) {
+            co_await IEAnimalUpGrade(at);
+        }
+    } catch (...) {
+        failure = std::current_exception();
     }
-    co_await IEPlayStartTurn(at);
-    ShowUpTo(*at, at->next + 1); // the settled turn is stored
-    if (at->turn->upgradeStep) {
-        co_await IEAnimalUpGrade(at);
+    if (failure) {
+        CatchUpWithRules();
+        std::rethrow_exception(failure);
     }
 }
 
@@ -93,12 +104,21 @@ void ClsPlay::BonusExchClickSub2(std::int32_t Bidx_) {
 
 Sequence ClsPlay::IEBonusExchClickSub2(std::shared_ptr<Cursor> at) {
     const BusyFlag moving(IsPlayMoving);
-    co_await IEPlayStartTurn(at);
-    ShowUpTo(*at, at->next + 1); // the settled turn is stored
-    if (at->turn->upgradeStep) {
-        co_await IEAnimalUpGrade(at);
+    std::exception_ptr failure;
+    try {
+        co_await IEPlayStartTurn(at);
+        ShowUpTo(*at, at->next + 1); // the settled turn is stored
+        if (at->turn->upgradeStep) {
+            co_await IEAnimalUpGrade(at);
+        }
+        ShowUpTo(*at, at->turn->events.size()); // spent, and the record stored
+    } catch (...) {
+        failure = std::current_exception();
     }
-    ShowUpTo(*at, at->turn->events.size()); // spent, and the record stored
+    if (failure) {
+        CatchUpWithRules();
+        std::rethrow_exception(failure);
+    }
 }
 
 // --- next-animal change
