@@ -178,8 +178,7 @@ public:
     bool HasUndoSnapshot() const { return Rules.HasUndoSnapshot(); }
     // An exchange whose first animal is chosen (its marks are on the board).
     bool HasExchangeSelection() const { return BonusSubState_ != BonusSubState::Step0 || ExchCellData_.Aidx >= 0; }
-    // Closes the item popup through the play screen, or disarms the item the same way on a
-    // board without its screen.
+    // Disarms the armed item as the popup's close button does and has the screen hide the popup.
     void CloseItemPopup();
 
 private:

@@ -62,13 +62,15 @@ void ClsPlay::ShowRestored() {
     restoring_ = true; // the totals are stored after the restored turn
 }
 
+// The item is disarmed here, as the popup's close button disarms it; the screen only hides the popup.
 void ClsPlay::CloseItemPopup() {
-    if (auto* view = PlayView::Current(); view != nullptr && view->CloseItemPopup()) {
-        return;
-    }
-    // A board without its screen (the simulator): disarm the same way.
+    // An exchange selection left behind by opening another item is cancelled too: its marks
+    // would stay on the board and its first animal would go stale with the next drop.
     if (PlayState_ == PlayState::Bonus4 || HasExchangeSelection()) {
         ExchCellDataCancel();
     }
     PlayState_ = PlayState::IsPlay;
+    if (auto* view = PlayView::Current()) {
+        view->CloseItemPopup();
+    }
 }

@@ -72,7 +72,7 @@ bool ClsPlayObj::CloseItemPopup() {
     if (popup == nullptr) {
         return false;
     }
-    popup->BonusPopUpCloseClick();
+    popup->HidePopup();
     return true;
 }
 
