@@ -232,8 +232,6 @@ private:
     // --- continuing a stored game
     void StartRules();
     std::optional<GameRandom> StoredDraws(std::vector<GameLog::Move>& moves);
-    void CheckSavedEntry(std::int32_t index, const std::optional<BeadCellData>& entry,
-                         const std::vector<bool>& piecesPlaced) const;
     BeadCellData BuiltEntry(std::int32_t index) const;
     std::string KeepSoundBoardEntries(BoardImage& stored);
     std::string RecordFromRankingRow();

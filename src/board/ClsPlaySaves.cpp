@@ -55,37 +55,6 @@ ClsPlay::BeadCellData ClsPlay::BuiltEntry(std::int32_t index) const {
     return {index, -1, 0, col, row, point.x, point.y, 0, CellState::EMPTY};
 }
 
-// An entry that cannot be laid out is found before the rules see the image, so that no
-// position ends up with a second piece or a piece that does not point back to it.
-void ClsPlay::CheckSavedEntry(std::int32_t index, const std::optional<BeadCellData>& entry,
-                              const std::vector<bool>& piecesPlaced) const {
-    const std::string where = "board image entry " + std::to_string(index);
-    if (!entry) {
-        throw std::runtime_error(where + " is empty");
-    }
-    if (entry->Aidx_ < 0) {
-        return;
-    }
-    if (index >= PositionCount()) {
-        throw std::out_of_range(where + " lies beyond the board");
-    }
-    if (static_cast<std::size_t>(entry->Aidx_) >= ActCellScript.size()) {
-        throw std::out_of_range(where + " names piece " + std::to_string(entry->Aidx_) + " beyond the pool");
-    }
-    if (piecesPlaced[static_cast<std::size_t>(entry->Aidx_)]) {
-        throw std::runtime_error(where + " names piece " + std::to_string(entry->Aidx_) + " a second time");
-    }
-    if (entry->BeadCellidx_ != index) {
-        throw std::runtime_error(where + " points to position " + std::to_string(entry->BeadCellidx_));
-    }
-    if (entry->state_ != CellState::ACT) {
-        throw std::runtime_error(where + " holds a piece but is not occupied");
-    }
-    if (entry->Value_ < 1 || entry->Value_ > TopLevel()) {
-        throw std::out_of_range(where + " has level " + std::to_string(entry->Value_));
-    }
-}
-
 // One entry that cannot be laid out (a piece beyond the pool or named twice, a wrong level or
 // position, a null) costs only its own position, which stays free as built; the entries after
 // it are laid out as stored. Returns what was left out, for the log line.
@@ -99,7 +68,10 @@ std::string ClsPlay::KeepSoundBoardEntries(BoardImage& stored) {
             if (i >= stored.size()) {
                 throw std::out_of_range("the board image ends before entry " + std::to_string(i));
             }
-            CheckSavedEntry(static_cast<std::int32_t>(i), entry, piecesPlaced);
+            if (std::string fault = BoardRules::EntryFault(static_cast<std::int32_t>(i), entry, piecesPlaced);
+                !fault.empty()) {
+                throw std::runtime_error(fault);
+            }
             if (entry->Aidx_ >= 0) {
                 piecesPlaced[static_cast<std::size_t>(entry->Aidx_)] = true;
             }

@@ -364,34 +364,15 @@ bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record,
         return false;
     };
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::string where = "board image entry " + std::to_string(i);
         if (static_cast<std::size_t>(i) >= image_.size()) {
             return fail(i, "the board image ends at entry " + std::to_string(i));
         }
         const std::optional<BeadCellData>& entry = image_[static_cast<std::size_t>(i)];
-        if (!entry) {
-            return fail(i, where + " is empty");
+        if (std::string fault = EntryFault(i, entry, placed); !fault.empty()) {
+            return fail(i, fault);
         }
         if (entry->Aidx_ < 0) {
             continue;
-        }
-        if (i >= Positions) {
-            return fail(i, where + " lies beyond the board");
-        }
-        if (static_cast<std::size_t>(entry->Aidx_) >= pieces_.size()) {
-            return fail(i, where + " names piece " + std::to_string(entry->Aidx_) + " beyond the pool");
-        }
-        if (placed[static_cast<std::size_t>(entry->Aidx_)]) {
-            return fail(i, where + " names piece " + std::to_string(entry->Aidx_) + " a second time");
-        }
-        if (entry->BeadCellidx_ != i) {
-            return fail(i, where + " points to position " + std::to_string(entry->BeadCellidx_));
-        }
-        if (entry->state_ != CellState::ACT) {
-            return fail(i, where + " holds a piece but is not occupied");
-        }
-        if (entry->Value_ < 1 || entry->Value_ > TopLevel) {
-            return fail(i, where + " has level " + std::to_string(entry->Value_));
         }
         Position& position = positions_[static_cast<std::size_t>(i)];
         position.aidx = entry->Aidx_;
@@ -405,6 +386,36 @@ bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record,
     Turn ignored;
     AdvanceNext(ignored, false);
     return true;
+}
+
+std::string BoardRules::EntryFault(std::int32_t index, const std::optional<BeadCellData>& entry,
+                                   const std::vector<bool>& placed) {
+    const std::string where = "board image entry " + std::to_string(index);
+    if (!entry) {
+        return where + " is empty";
+    }
+    if (entry->Aidx_ < 0) {
+        return {};
+    }
+    if (index >= Positions) {
+        return where + " lies beyond the board";
+    }
+    if (static_cast<std::size_t>(entry->Aidx_) >= placed.size()) {
+        return where + " names piece " + std::to_string(entry->Aidx_) + " beyond the pool";
+    }
+    if (placed[static_cast<std::size_t>(entry->Aidx_)]) {
+        return where + " names piece " + std::to_string(entry->Aidx_) + " a second time";
+    }
+    if (entry->BeadCellidx_ != index) {
+        return where + " points to position " + std::to_string(entry->BeadCellidx_);
+    }
+    if (entry->state_ != CellState::ACT) {
+        return where + " holds a piece but is not occupied";
+    }
+    if (entry->Value_ < 1 || entry->Value_ > TopLevel) {
+        return where + " has level " + std::to_string(entry->Value_);
+    }
+    return {};
 }
 
 // --- the drop

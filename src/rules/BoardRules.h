@@ -136,6 +136,12 @@ public:
     bool Start(const std::optional<BoardImage>& image, const GameRecord& record, std::int32_t undoCount,
                std::optional<GameRandom> random, std::uint64_t freshSeed, std::string* failure = nullptr);
 
+    // Why stored image entry `index` cannot be laid out, "" when it can: an empty entry, or a
+    // piece beyond the board or the pool (`placed` has one flag per pool piece, set for those
+    // laid out before), named a second time, pointing elsewhere, not occupied or of no level.
+    static std::string EntryFault(std::int32_t index, const std::optional<BeadCellData>& entry,
+                                  const std::vector<bool>& placed);
+
     // --- moves
     Turn Drop(std::int32_t column);
     // Up and Down act on `at`; Exchange swaps `at` with its neighbour `with`; Shake takes neither.
