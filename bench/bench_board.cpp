@@ -43,7 +43,7 @@ template <class HasRoom> std::int32_t RandomColumnWithRoom(GameRandom& random, H
 }
 
 std::int32_t EngineColumn(GameRandom& random, ClsPlay& play) {
-    return RandomColumnWithRoom(random, [&play](std::int32_t c) { return play.FindEmptyBaseCellCol(c); });
+    return RandomColumnWithRoom(random, [&play](std::int32_t c) { return play.Rules.ColumnHasRoom(c); });
 }
 
 std::int32_t ModelColumn(GameRandom& random, const BoardRules& rules) {

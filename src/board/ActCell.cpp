@@ -2,13 +2,11 @@
 
 #include "board/CellAniMgr.h"
 #include "board/ClsPlay.h"
-#include "board/PlayView.h"
 #include "board/ScoreRise.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "rules/BoardRules.h"
-#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
 #include "state/Guard.h"
 
@@ -18,21 +16,9 @@ namespace {
 
 double FrameClock(const Component& component) { return component.GetEngine().Scheduler().Now(); }
 
-void RefreshGallerySlot(std::int32_t slot) {
-    if (auto* gallery = CellAniMgr::instance.TryGet()) {
-        gallery->CellAniResetResqueCnt(slot);
-    }
-}
-
 void FlyToGallery(std::int32_t bidx, std::int32_t slot) {
     if (auto* gallery = CellAniMgr::instance.TryGet()) {
         gallery->MergeCellAni(bidx, slot);
-    }
-}
-
-void RewriteScoreLabels() {
-    if (auto* view = PlayView::Current()) {
-        view->ScoreChanged();
     }
 }
 
@@ -144,51 +130,31 @@ Sequence ActCell::IEMoveCell(float x, float y) {
     }
 }
 
-// --- merging and the score rule
+// --- merging
 
-void ActCell::ActCellMergeM(std::int32_t MCnt_) {
+void ActCell::PlayMergeSound() { PlayEffect("AClipCellMerge"); }
+
+void ActCell::ShowMerge(std::int32_t level, std::int32_t count, double gain) {
     Guarded("ActCell::ActCellMergeM error=", [&] {
-        ClsPlay& play = *ClsPlay::instance;
-        const std::int32_t top = play.TopLevel();
-        const std::int32_t v = ActCellvalue_;
-        const double scoreBefore = ClsData::GamePlayCurr.Score_;
-        if (v + MCnt_ > top) { // the top is the number of looks, 23 in the game
-            // Past the top animal: rescued off the board as the top kind.
-            SetScore(top, 1);
-            ShowScoreGain(ClsData::GamePlayCurr.Score_ - scoreBefore, true);
-            FlyToGallery(ActCellBidx_, top - 1);
-            ClsData::GamePlayCurr.MaxValue_ = top;
-            ActCellMergeR();
-            return;
-        }
-        PlayEffect("AClipCellMerge");
-        SetScore(v, MCnt_);
-        ShowScoreGain(ClsData::GamePlayCurr.Score_ - scoreBefore, false);
+        ShowScoreGain(gain, false);
         StartMergePop();
-        for (std::int32_t k = 0; k < MCnt_; ++k) {
-            FlyToGallery(ActCellBidx_, v - 1 + k);
+        for (std::int32_t k = 0; k < count; ++k) {
+            FlyToGallery(ActCellBidx_, level - 1 + k);
         }
-        ActCellValue(v + MCnt_);
-        if (BoardRules::RaiseHighest(ClsData::GamePlayCurr, ActCellvalue_)) {
-            play.PlayAnimalUpGrade = true;
-        }
+        ActCellValue(level + count);
+    });
+}
+
+void ActCell::ShowTopRescue(double gain, std::int32_t topLevel) {
+    Guarded("ActCell::ActCellMergeM error=", [&] {
+        ShowScoreGain(gain, true);
+        FlyToGallery(ActCellBidx_, topLevel - 1);
     });
 }
 
 void ActCell::ActCellMergeR() {
     PlayEffect("AClipCellHide");
-    ClsPlay::instance->initBaseCellScript(ActCellBidx_);
     initActCellScript();
-}
-
-void ActCell::SetScore(std::int32_t v_, std::int32_t mcnt_) {
-    BoardRules::ScoreMerge(ClsData::GamePlayCurr, v_, mcnt_);
-    if (mcnt_ >= 1 && mcnt_ <= 4) {
-        for (std::int32_t k = 0; k < mcnt_; ++k) {
-            RefreshGallerySlot(v_ - 1 + k);
-        }
-    }
-    RewriteScoreLabels();
 }
 
 double ActCell::GetScore(std::int32_t mvalue_) { return BoardRules::ScoreOf(mvalue_); }

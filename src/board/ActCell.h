@@ -1,7 +1,7 @@
 #pragma once
 // One animal piece: a board piece of the pool, or one of the two next-animal displays. The
-// rules decide where it goes; the piece shows its animal (look, value, badge, exchange marks),
-// slides to its position, and carries the merge step with the game's score rule.
+// rules decide where it goes and what it is worth; the piece shows its animal (look, value,
+// badge, exchange marks), slides to its position and shows its merges.
 //
 // The view parts are set by the piece template. A piece built without them (the simulator's
 // lean pieces) keeps its model and skips the drawing.
@@ -70,9 +70,14 @@ public:
     void StartMove(float x, float y);
     Sequence IEMoveCell(float x, float y);
 
-    void ActCellMergeM(std::int32_t MCnt_);
+    // The merge as the rules resolved it: the sound as it starts; then the score rising, the pop,
+    // the animals flying to the gallery and the new level, `count` pieces of `level` absorbed.
+    void PlayMergeSound();
+    void ShowMerge(std::int32_t level, std::int32_t count, double gain);
+    // A merge past the top animal: the piece flies to the gallery's top slot (it leaves next).
+    void ShowTopRescue(double gain, std::int32_t topLevel);
+    // The piece leaves the board (absorbed or rescued): its sound, back to the pool.
     void ActCellMergeR();
-    void SetScore(std::int32_t v_, std::int32_t mcnt_);
     static double GetScore(std::int32_t mvalue_);
 
     void SetExchSelectedCell();

@@ -25,15 +25,11 @@ void BaseCell::SetBaseCellData(std::int32_t Bidx_, std::int32_t Aidx_, std::int3
     BaseCelly_ = y_;
     BaseCellscore_ = score_;
     BaseCellstate_ = state_;
-    Guarded("BaseCell::SetBaseCellData error=", [this] { ClsPlayBeadCellDataSetData(); });
 }
-
-void BaseCell::ClsPlayBeadCellDataSetData() { ClsPlay::instance->MirrorPosition(*this); }
 
 void BaseCell::Reset() {
     BaseCellAidx_ = -1;
     BaseCellvalue_ = -1;
     BaseCellscore_ = -1;
     BaseCellstate_ = CellState::EMPTY;
-    ClsPlayBeadCellDataSetData();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// One fixed board position of the play scene. Holds which piece stands there and has the board
-// (ClsPlay) mirror it into the board image after every change; its tap target calls OnClick,
-// which hands every tap on the board to ClsPlay::PositionTapped.
+// One fixed board position of the play scene: shows which piece the rules put there (ClsPlay sets
+// its fields as it shows a move); its tap target calls OnClick, which hands every tap on the board
+// to ClsPlay::PositionTapped.
 
 #include "platform/engine/Component.h"
 #include "state/BoardModel.h"
@@ -28,8 +28,6 @@ public:
     void OnClick();
     void SetBaseCellData(std::int32_t Bidx_, std::int32_t Aidx_, std::int32_t value_, std::int32_t col_,
                          std::int32_t row_, float x_, float y_, double score_, CellState state_);
-    // Has the board write this position into its board image entry.
-    void ClsPlayBeadCellDataSetData();
-    // Free: no piece, level -1, score -1, EMPTY; mirrored.
+    // Free: no piece, level -1, score -1, EMPTY.
     void Reset();
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -27,15 +28,6 @@ std::string TwoDigits(std::int32_t value) {
     return text;
 }
 
-ClsData::GamePlayInfoS FreshGameRecord() {
-    ClsData::GamePlayInfoS record;
-    record.NextValue1_ = -1;
-    record.NextValue2_ = -1;
-    ClsData::SetItemUses(record, 4);
-    record.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
-    return record;
-}
-
 std::size_t Size(std::int32_t count) {
     if (count < 0) {
         throw std::length_error("negative board size " + std::to_string(count));
@@ -45,7 +37,9 @@ std::size_t Size(std::int32_t count) {
 
 } // namespace
 
-ClsPlay::ClsPlay() : AniFaceCtl(AnimalLooks::All()) {}
+ClsPlay::ClsPlay()
+    : AniFaceCtl(AnimalLooks::All()), GamePlayTemp(Rules.SnapshotRecord()), BeadCellData_Temp(Rules.SnapshotImage()),
+      Draws(Rules.Random()), MoveLog(Rules.Moves()) {}
 
 void ClsPlay::OnCreate() {
     if (!ClaimInstance(instance)) {
@@ -59,17 +53,11 @@ void ClsPlay::OnCreate() {
 
 void ClsPlay::Start() {
     SetUndoBtn(false);
-    // The board is always 5 x 7 (the rules model's size).
-    Basecols = BoardRules::Columns;
-    Baserows = BoardRules::Rows;
     const std::size_t positions = Size(Basecols) * Size(Baserows);
     ActCellScript.assign(positions, {});
     BaseCellScript.assign(Size(Basecols), std::vector<Handle<BaseCell>>(Size(Baserows)));
-    BeadCellData_.assign(positions, std::nullopt);
-    BeadCellData_Temp.assign(positions, std::nullopt);
+    BeadCellData_ = Rules.Image();
     ClsData::GamePlayCurr = FreshGameRecord();
-    GamePlayTemp = FreshGameRecord();
-    BeadCellData_TempInit();
     StartPos.assign(Size(Basecols), {});
     ExchCellDataSub_.assign(4, ExchCellData{});
     CreateBaseCell();
@@ -116,12 +104,6 @@ void ClsPlay::initBaseCellScript(std::int32_t bidx_) {
         return; // not a position of this board
     }
     PositionAt(col, row).Reset();
-}
-
-void ClsPlay::BeadCellData_TempInit() {
-    for (std::size_t i = 0; i < BeadCellData_Temp.size(); ++i) {
-        BeadCellData_Temp[i] = BeadCellData(static_cast<std::int32_t>(i), -1, 0, -1, -1, -1, -1, 0, CellState::EMPTY);
-    }
 }
 
 // --- building the board
@@ -177,40 +159,38 @@ void ClsPlay::CreateBaseCell() {
 
 // --- new game
 
-void ClsPlay::InitGamePlayCurr() {
-    Guarded("ClsPlay::InitGamePlayCurr error=", [] {
-        ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-        const ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
-        game = FreshGameRecord();
-        // A game allows each item at most 4 times and never more than the stock.
-        for (int item = 1; item <= ClsData::ItemKinds; ++item) {
-            std::int32_t& uses = ClsData::ItemUse(game, item);
-            uses = std::min(uses, ClsData::ItemUse(stock, item));
-        }
-    });
+ClsData::GamePlayInfoS ClsPlay::FreshGameRecord() {
+    ClsData::GamePlayInfoS record;
+    record.NextValue1_ = -1;
+    record.NextValue2_ = -1;
+    ClsData::SetItemUses(record, 4);
+    record.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
+    return record;
 }
 
 void ClsPlay::InitPlayData() {
     Guarded("ClsPlay::InitPlayData error=", [this] {
-        MoveActCell.clear();
-        SameActCell.clear();
-        BeadCellData_.assign(Size(PositionCount()), std::nullopt);
-        InitGamePlayCurr();
         for (std::int32_t col = 0; col < Basecols; ++col) {
             for (std::int32_t row = 0; row < Baserows; ++row) {
                 PositionAt(col, row).Reset();
             }
         }
-        ClsData::G_UndoCount = 10;
         if (auto* view = PlayView::Current()) {
             view->UndoCountChanged();
         }
-        for (const Handle<ActCell>& piece : ActCellScript) {
-            piece->initActCellScript();
+        if (ClsData::G_UndoCount <= 0) {
+            SetUndoBtn(false);
         }
-        ActCellN2Script->initActCellScript2();
-        ActCellN1Script->initActCellScript1();
+        ResetPieces();
     });
+}
+
+void ClsPlay::ResetPieces() {
+    for (const Handle<ActCell>& piece : ActCellScript) {
+        piece->initActCellScript();
+    }
+    ActCellN2Script->initActCellScript2();
+    ActCellN1Script->initActCellScript1();
 }
 
 void ClsPlay::PlayGameStart() {
@@ -221,135 +201,105 @@ void ClsPlay::PlayGameStart() {
         ActCellN2Script->SetPosition(ActCell::Next2Point);
         ActCellN1Script->SetPosition(ActCell::Next1Point);
         PlayState_ = PlayState::IsPlay;
-        if (ClsData::GamePlayCurr.Score_ <= 2) {
-            StartGameLog();
-            InitPlayData();
-            if (auto* view = PlayView::Current()) {
-                view->ScoreChanged();
-            }
-            AddActCellNew(true);
-        } else {
-            FileGameLogLoad();
-            ContinueSavedGame();
-            if (auto* view = PlayView::Current()) {
-                view->ScoreChanged();
-            }
-            AddActCellNew(false);
+        StartRules();
+    });
+}
+
+std::uint64_t ClsPlay::NewSeed() {
+    if (NewGameSeed) {
+        return NewGameSeed();
+    }
+    std::random_device device;
+    return (std::uint64_t{device()} << 32U) | device();
+}
+
+// A new game when the stored score is 2 or less, otherwise the stored game goes on; the screen
+// then shows what the rules laid out. A stored board the rules cannot lay out is played on as
+// far as it was laid out, without its coming animals, and the failure is the start's log line.
+void ClsPlay::StartRules() {
+    HandOverEdits();
+    const bool isNew = ClsData::GamePlayCurr.Score_ <= 2;
+    std::vector<GameLog::Move> moves;
+    std::optional<GameRandom> random;
+    const std::uint64_t seed = NewSeed();
+    if (!isNew) {
+        random = StoredDraws(moves);
+    }
+    std::optional<BoardImage> image;
+    if (boardImageRead_) {
+        image = BeadCellData_;
+    }
+    std::string failure;
+    const bool laidOut = Rules.Start(image, ClsData::GamePlayCurr, ClsData::G_UndoCount, random, seed, &failure);
+    if (!isNew) {
+        Rules.ResumeMoves(std::move(moves));
+    }
+    if (isNew) {
+        PublishRules();
+        InitPlayData();
+    } else {
+        BeadCellData_ = Rules.Image();
+        LayOutBoard();
+        if (!laidOut) {
+            throw std::runtime_error(failure);
+        }
+        PublishRules();
+    }
+    if (auto* view = PlayView::Current()) {
+        view->ScoreChanged();
+    }
+    ShowNext(Rules.Record().NextValue1_, Rules.Record().NextValue2_);
+}
+
+// --- showing the rules' board at once
+
+void ClsPlay::PublishRules() {
+    ClsData::GamePlayCurr = Rules.Record();
+    ClsData::G_UndoCount = Rules.UndoCount();
+    BeadCellData_ = Rules.Image();
+}
+
+// Each piece goes straight to the point its image entry names: no slide, no sound.
+void ClsPlay::LayOutBoard() {
+    for (std::int32_t i = 0; i < PositionCount(); ++i) {
+        const std::optional<BeadCellData>& entry = Rules.Image().at(static_cast<std::size_t>(i));
+        if (!entry || entry->Aidx_ < 0) {
+            continue; // the position stays free as built
+        }
+        BaseCell& position = PositionAt(i);
+        position.BaseCellAidx_ = entry->Aidx_;
+        position.BaseCellstate_ = entry->state_;
+        position.BaseCellvalue_ = entry->Value_;
+        ActCell& piece = PieceAt(entry->Aidx_);
+        piece.ActCellBidx_ = entry->BeadCellidx_;
+        piece.ActCellstate_ = entry->state_;
+        piece.ActCellValue(entry->Value_);
+        piece.SetPosition({entry->x_, entry->y_});
+    }
+}
+
+void ClsPlay::CatchUpWithRules() {
+    Guarded("ClsPlay::CatchUpWithRules error=", [this] {
+        for (std::int32_t i = 0; i < PositionCount(); ++i) {
+            PositionAt(i).Reset();
+        }
+        ResetPieces();
+        spent_.reset();
+        restoring_ = false;
+        PublishRules();
+        LayOutBoard();
+        ShowNext(Rules.Record().NextValue1_, Rules.Record().NextValue2_);
+        if (auto* view = PlayView::Current()) {
+            view->ScoreChanged();
+            view->UndoCountChanged();
+        }
+        if (Rules.IsOver()) {
+            PlayState_ = PlayState::IsEnd; // the rules take no more moves in this game
         }
     });
 }
 
-void ClsPlay::StartGameLog() {
-    std::uint64_t seed = 0;
-    if (NewGameSeed) {
-        seed = NewGameSeed();
-    } else {
-        std::random_device device;
-        seed = (std::uint64_t{device()} << 32U) | device();
-    }
-    Draws.Reseed(seed);
-    MoveLog.clear();
-}
-
-// --- continuing a stored game
-
-void ClsPlay::ContinueSavedGame() {
-    if (!boardImageRead_) {
-        throw std::runtime_error("no stored board image to lay out");
-    }
-    std::vector<bool> piecesPlaced(ActCellScript.size(), false);
-    // An image shorter than the board fails where it ends, like an empty entry.
-    const auto count = std::max(static_cast<std::int32_t>(BeadCellData_.size()), PositionCount());
-    for (std::int32_t i = 0; i < count; ++i) {
-        try {
-            std::int32_t col = -1;
-            std::int32_t row = -1;
-            if (!BaseCellIdxGetColRow(i, col, row)) {
-                RescueGameOver();
-                return;
-            }
-            if (static_cast<std::size_t>(i) >= BeadCellData_.size()) {
-                throw std::out_of_range("the board image ends at entry " + std::to_string(i));
-            }
-            const std::optional<BeadCellData>& entry = BeadCellData_[static_cast<std::size_t>(i)];
-            CheckSavedEntry(i, entry, piecesPlaced);
-            if (entry->Aidx_ < 0) {
-                continue; // the position stays free as built
-            }
-            LayOutImageEntry(col, row, *entry);
-            piecesPlaced[static_cast<std::size_t>(entry->Aidx_)] = true;
-        } catch (...) {
-            // Play goes on from the board as far as it was laid out; the image must say so.
-            MendBoardImageFrom(i);
-            throw;
-        }
-    }
-    MendBoardImageFrom(count);
-}
-
-// An entry that cannot be laid out stops the layout before it changes anything, so that no
-// position ends up with a second piece or a piece that does not point back to it.
-void ClsPlay::CheckSavedEntry(std::int32_t index, const std::optional<BeadCellData>& entry,
-                              const std::vector<bool>& piecesPlaced) const {
-    const std::string where = "board image entry " + std::to_string(index);
-    if (!entry) {
-        throw std::runtime_error(where + " is empty");
-    }
-    if (entry->Aidx_ < 0) {
-        return;
-    }
-    if (index >= PositionCount()) {
-        throw std::out_of_range(where + " lies beyond the board");
-    }
-    if (static_cast<std::size_t>(entry->Aidx_) >= ActCellScript.size()) {
-        throw std::out_of_range(where + " names piece " + std::to_string(entry->Aidx_) + " beyond the pool");
-    }
-    if (piecesPlaced[static_cast<std::size_t>(entry->Aidx_)]) {
-        throw std::runtime_error(where + " names piece " + std::to_string(entry->Aidx_) + " a second time");
-    }
-    if (entry->BeadCellidx_ != index) {
-        throw std::runtime_error(where + " points to position " + std::to_string(entry->BeadCellidx_));
-    }
-    if (entry->state_ != CellState::ACT) {
-        throw std::runtime_error(where + " holds a piece but is not occupied");
-    }
-    if (entry->Value_ < 1 || entry->Value_ > TopLevel()) {
-        throw std::out_of_range(where + " has level " + std::to_string(entry->Value_));
-    }
-}
-
-// Puts the piece an image entry names on its position and at its saved point, without
-// mirroring the position again (the entry already says what it holds).
-void ClsPlay::LayOutImageEntry(std::int32_t col, std::int32_t row, const BeadCellData& data) {
-    BaseCell& position = PositionAt(col, row);
-    position.BaseCellAidx_ = data.Aidx_;
-    position.BaseCellstate_ = data.state_;
-    position.BaseCellvalue_ = data.Value_;
-    ActCell& piece = PieceAt(data.Aidx_);
-    piece.ActCellBidx_ = data.BeadCellidx_;
-    piece.ActCellstate_ = data.state_;
-    piece.ActCellValue(data.Value_);
-    piece.SetPosition({data.x_, data.y_});
-}
-
-void ClsPlay::MendBoardImageFrom(std::int32_t index) {
-    const std::int32_t positions = PositionCount();
-    BeadCellData_.resize(Size(positions));
-    for (std::int32_t i = std::max(index, 0); i < positions; ++i) {
-        PositionAt(i % Basecols, i / Basecols).ClsPlayBeadCellDataSetData();
-    }
-}
-
-// --- undo snapshot
-
-void ClsPlay::UndoPlayToTemp() {
-    // A value copy: the snapshot holds its own rescue counts, which later turns cannot change.
-    GamePlayTemp = ClsData::GamePlayCurr;
-    BeadCellData_Temp.resize(Size(PositionCount()));
-    for (std::size_t i = 0; i < BeadCellData_Temp.size(); ++i) {
-        BeadCellData_Temp[i] = BeadCellData_.at(i).value();
-    }
-}
+// --- the undo button
 
 void ClsPlay::SetUndoBtn(bool flag_) {
     if (auto* button = BtnUndo.TryGet()) {

@@ -1,13 +1,14 @@
 #pragma once
-// The play scene's board controller: builds the positions (BaseCell) and the piece pool
-// (ActCell), starts or continues a game, and owns every board rule: the drop, the fall and
-// merge loops of a turn, the upgrade above level 12, rescue, game over, the ranking update and
-// the save files of a game in progress. One per play scene, reached through `instance`.
+// The play scene's board: builds the positions (BaseCell) and the piece pool (ActCell), holds
+// the game as a BoardRules value, hands it each move (a drop, an item, an undo) and animates the
+// events the move returns with the game's waits and sounds, and stores the game at the moments
+// the events name. One per play scene, reached through `instance`.
 //
-// The rules keep all game state in these model fields; the pieces only mirror them on screen.
-// Views the rules report to (the play screen through PlayView, CellAniMgr, the sound player) are
-// called when their scene carries them and skipped otherwise, so the simulator and the rule tests run
-// the same code on a board without its screen.
+// The rules are the one source of truth: the positions, pieces, board image and the game record
+// in ClsData are the rules' state as the screen has shown it so far. What tests and the
+// simulator set by hand between moves (the coming animals, the undos left, the item stock) is
+// handed to the rules at the next move. The play screen is told through PlayView only; without
+// a screen (the simulator, board tests) nobody is told.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Look.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/Vec2.h"
+#include "rules/BoardRules.h"
 #include "rules/GameRandom.h"
 #include "state/BoardModel.h"
 #include "state/ClsData.h"
@@ -35,46 +37,46 @@ public:
     // The board image: entry i mirrors position i; a slot may be empty (never filled).
     using BoardImage = std::vector<std::optional<BeadCellData>>;
     using Template = Engine::Template;
+    using Turn = BoardRules::Turn;
+    using Event = BoardRules::Event;
 
     static inline Handle<ClsPlay> instance;
 
-    static constexpr std::int32_t AnimalUpLevel = 12;
-    // Passes of the fall loop and of the merge loop within one turn.
-    static constexpr std::int32_t TurnLoopBound = 50;
     static constexpr double SlideSeconds = 0.3;
+    static constexpr double PassSeconds = 0.1;
+    static constexpr double BadgeSeconds = 0.5;
 
     // Board size and geometry (board panel coordinates, y up).
-    std::int32_t Basecols = 5;
-    std::int32_t Baserows = 7;
+    std::int32_t Basecols = BoardRules::Columns;
+    std::int32_t Baserows = BoardRules::Rows;
     std::int32_t x_width = 200;
     std::int32_t y_height = 200;
     std::int32_t x_base = -400;
     std::int32_t y_base = -705;
 
+    // The game itself.
+    BoardRules Rules;
+
     std::vector<std::vector<Handle<BaseCell>>> BaseCellScript; // [col][row]
     std::vector<Handle<ActCell>> ActCellScript;                // the pool, by piece index
     Handle<ActCell> ActCellN1Script;                           // shows NextValue1_
     Handle<ActCell> ActCellN2Script;                           // shows NextValue2_
+    // The rules' board image as last stored or settled.
     BoardImage BeadCellData_;
-    std::vector<MoveActCellData> MoveActCell;
-    std::vector<SameActCellData> SameActCell;
     std::vector<Vec2> StartPos;
 
+    // The screen's input state: play, a turn under way, an armed item, the game's end.
     PlayState PlayState_ = PlayState::IsEnd;
     bool IsPlayMoving = false;
-    bool PlayAnimalUpGrade = false;
-    bool IsAddCellFlag = false;
-    std::int32_t PlayStartTurnSubcnt = 0;
-    std::int32_t PlayStartTurnSub2cnt = 0;
 
     // One look per animal level, entry k for level k + 1; its length is the top level.
     std::vector<std::shared_ptr<const Look>> AniFaceCtl;
 
-    // The undo snapshot.
-    ClsData::GamePlayInfoS GamePlayTemp;
-    BoardImage BeadCellData_Temp;
+    // The rules' undo snapshot, read-only.
+    const ClsData::GamePlayInfoS& GamePlayTemp;
+    const BoardImage& BeadCellData_Temp;
 
-    // The exchange item's selection.
+    // The exchange item's selection: the first animal and the neighbours it may change with.
     BonusSubState BonusSubState_ = BonusSubState::Step0;
     ExchCellData ExchCellData_;
     std::vector<ExchCellData> ExchCellDataSub_;
@@ -86,10 +88,10 @@ public:
     Template ActCellSPosTemplate; // a piece: ActCell and its view parts
     Handle<SceneObject> TransParent;
 
-    // The game's own random source, seeded when the game starts and stored with its moves in
-    // the game log beside the game record; a continued game draws on where it stopped.
-    GameRandom Draws;
-    std::vector<GameLog::Move> MoveLog;
+    // The game's own random source and move log (the rules'), stored in the game log beside
+    // the game record; a continued game draws on where it stopped.
+    GameRandom& Draws;
+    const std::vector<GameLog::Move>& MoveLog;
     // The seed of each new game; empty: a seed from the system's random device. The simulator
     // and tests set it so that a game can be played again.
     static inline std::function<std::uint64_t()> NewGameSeed;
@@ -103,63 +105,48 @@ public:
     void OnCreate() override;
     void Start() override;
 
-    // --- board model and new game
+    // --- building the board and starting a game
     void CreateBaseCell();
+    // The views of a fresh game: every position free, the pool parked, undo count and labels.
     void InitPlayData();
-    void InitGamePlayCurr();
     void PlayGameStart();
     bool BaseCellIdxGetColRow(std::int32_t idx_, std::int32_t& col_, std::int32_t& row_);
     void initBaseCellScript(std::int32_t bidx_);
-    void BeadCellData_TempInit();
     std::int32_t TopLevel() const { return static_cast<std::int32_t>(AniFaceCtl.size()); }
     std::int32_t PositionCount() const { return Basecols * Baserows; }
     BaseCell& PositionAt(std::int32_t col_, std::int32_t row_) const;
+    BaseCell& PositionAt(std::int32_t index) const { return PositionAt(index % Basecols, index / Basecols); }
     ActCell& PieceAt(std::int32_t idx_) const;
     Vec2 PointOf(std::int32_t col_, std::int32_t row_) const;
-
-    // Appends a move to the game's move log (stored with the next game record).
-    void LogMove(const GameLog::Move& move) { MoveLog.push_back(move); }
-    // A new game's random source and an empty move log.
-    void StartGameLog();
+    // The seed of a new game (NewGameSeed or the system's random device).
+    static std::uint64_t NewSeed();
 
     // What a tap on a position does in the board's state: a drop in normal play, the target
     // of an armed item, nothing while a turn resolves or after the game's end.
     void PositionTapped(BaseCell& position);
-    // Writes a position into its board image entry (every change of a position ends here).
-    void MirrorPosition(const BaseCell& position);
 
-    // --- dropping the next animal
+    // --- moves
     void NextCellDownClick(std::int32_t col_);
-    Sequence IENextCellDownClick(std::int32_t col_);
-    bool FindEmptyBaseCellAll();
-    bool FindEmptyBaseCellCol(std::int32_t col_);
-    std::int32_t FindEmptyActCell();
+    void BonusUpClick(std::int32_t Bidx_);
+    void BonusDownClick(std::int32_t Bidx_);
+    void BonusExchClickSub1(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t col, std::int32_t row,
+                            std::int32_t Value_);
+    void BonusExchClickSub2(std::int32_t Bidx_);
+    // The next-animal change from its popup's confirm button, counted and stored.
+    void BonusShakeOKClick();
+    // The undo press after its guard: one step back, one undo less, the caption.
+    void TakeBackOneStep();
+    void ExchCellDataInit();
+    void ExchCellDataCancel();
+    // A draw of the game's source at the shown highest level.
     std::int32_t GetNextValue();
-    bool AddActCellNew(bool isNew_);
-    bool AddActCell1(bool isNew_);
-    bool AddActCell2(bool isNew);
+    // A draw of the next-animal change's pick on the rules' board.
+    std::int32_t GetBonusShakeValue() { return Rules.DrawShakeValue(); }
 
-    // --- turn resolution
-    Sequence IEPlayStartTurn();
-    Sequence IEMoveCellDown();
-    Sequence IEPlayStartTurnSub();
-    Sequence IEPlayStartTurnSub2();
-    bool FindEmptyBaseCellDown(std::int32_t col_, std::int32_t row_, std::int32_t DownCellIdx_,
-                               std::int32_t MoveActCellidx_);
-    void FindMoveCell();
-    void FindSameCellS();
-    void FindSameCell(std::int32_t MoveActCellidx_);
-    bool GetFindSameActCell(std::int32_t ACellidx_);
-    bool SameMergeCell();
-    // Removes the listed neighbours of one merge; `removed` counts them.
-    bool SameMergeCellSub(const SameActCellData& Sc_, std::int32_t& removed);
-    std::int32_t FindActBaseCellCol(std::int32_t col_);
-
-    // --- upgrade, rescue, game over
+    // --- upgrade, looks, game over
     std::shared_ptr<const Look> CellAniCtrl(std::int32_t idx_);
     std::int32_t GetAnimalUPValue();
-    void FindUgradeAnimal();
-    Sequence IEAnimalUpGrade();
+    // The end of the game: the popup, the game's totals and ranking, the board for the next.
     void RescueGameOver();
 
     // --- ranking (global state only, so the menu button may call them without a board)
@@ -176,77 +163,86 @@ public:
     // A settled turn: the board image, the game record and the undo count, stored whole or not at all.
     void FileTurnSave();
     void FileGamePlayCurrLoad();
-    // The game log: written after the game record, read when a stored game is continued (a
-    // missing, unreadable or stale log gives the game a fresh seed).
+    // The game log: written after the game record.
     void FileGameLogSave();
-    void FileGameLogLoad();
     void FileGamePlayInfoDelete();
 
-    // --- undo snapshot (the undo itself comes with the play screen)
-    void UndoPlayToTemp();
+    // --- the undo button and the item buttons' guards (no screen needed)
     void SetUndoBtn(bool flag_);
-
-    // --- board items; filled in with the play screen
-    void BonusUpClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_);
-    void BonusDownClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_);
-    void BonusExchClickSub1(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t col, std::int32_t row,
-                            std::int32_t Value_);
-    void BonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t col, std::int32_t row,
-                            std::int32_t Value_);
-    void ExchCellDataInit();
-    void ExchCellDataCancel();
-
-    // --- the rule parts of the play screen's undo and item buttons (no screen needed)
     // Whether item 1 to 4 may be armed: its game counter and its stock are both above 0.
     static bool ItemAvailable(int item);
     // No turn or item is resolving (true without a board).
     static bool BoardIsStill();
     // Whether an undo press is taken: undos left and the board at rest.
     static bool UndoPressTaken();
-    // The press after its guard: the move logged, the restore, one undo less, the caption.
-    void TakeBackOneStep();
-    // The counting after the next-animal change: both counters, the game record, the counter
-    // label (which stores the totals) or, without a screen, the totals.
-    void CountShakeUse();
-
-    // --- undo and the items' effects (src/board/ClsPlayUndo.cpp, src/board/ClsPlayItems.cpp)
-    void UndoTempToPlay();
-    // Restores board and game from a valid snapshot; guarded, returns normally on a failure.
-    void UndoPlayData();
-    bool HasUndoSnapshot() const { return GamePlayTemp.Score_ >= 1.0; }
-    // Throws the snapshot away (Score_ -1) and hides the undo button.
-    void DiscardUndoSnapshot();
-    Sequence IEBonusUpClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_);
-    Sequence IEBonusDownClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_);
-    void ExchCellDataSubSet();
-    Sequence IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t col, std::int32_t row,
-                                  std::int32_t Value_);
-    void BonusShakeOKClick();
-    std::int32_t GetBonusShakeValue();
+    bool HasUndoSnapshot() const { return Rules.HasUndoSnapshot(); }
     // An exchange whose first animal is chosen (its marks are on the board).
     bool HasExchangeSelection() const { return BonusSubState_ != BonusSubState::Step0 || ExchCellData_.Aidx >= 0; }
-    // Closes the item popup through the play screen, or disarms the item the same way on a
-    // board without its screen.
+    // Disarms the armed item as the popup's close button does and has the screen hide the popup.
     void CloseItemPopup();
 
 private:
-    // Sets one animal's value on its position and piece, mirrors the position, and lists the
-    // piece as moved so that the turn looks for merges around it.
-    void SetItemValue(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t value);
-    // The upgrade (step +1) and the downgrade (step -1) after the badge's first half.
-    Sequence IEBonusStepClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_, std::int32_t step);
-    void RestoreSnapshotPieces();
-    // --- end of undo and items
+    // --- handing moves to the rules (ClsPlayTurn.cpp)
+    // What was set by hand since the last move goes into the rules.
+    void HandOverEdits();
+    // Where the animation of a move stands in its events.
+    struct Cursor {
+        std::shared_ptr<const Turn> turn;
+        std::size_t next = 0;
+        bool AtEnd() const { return next >= turn->events.size(); }
+        const Event& Peek() const { return turn->events[next]; }
+    };
+    // Shows the events up to the next pause of `pause` (consumed too); true when any was shown.
+    bool ShowUntil(Cursor& at, BoardRules::Pause pause, bool* fell = nullptr);
+    void ShowUpTo(Cursor& at, std::size_t end);
+    void ShowEvent(const Event& event);
+    // The steps of a turn, each a Sequence of its own as the screen has always run them.
+    Sequence IEPlayStartTurn(std::shared_ptr<Cursor> at);
+    Sequence IEMoveCellDown(std::shared_ptr<Cursor> at);
+    Sequence IEPlayStartTurnSub(std::shared_ptr<Cursor> at);
+    Sequence IEPlayStartTurnSub2(std::shared_ptr<Cursor> at);
+    Sequence IEAnimalUpGrade(std::shared_ptr<Cursor> at);
+    // A turn after its first events: the falls and merges, its store, the upgrade.
+    Sequence IETurnAndUpgrade(std::shared_ptr<Cursor> at);
+    Sequence IENextCellDownClick(std::shared_ptr<const Turn> turn);
+    Sequence IEBonusStepClick(std::shared_ptr<Cursor> at);
+    Sequence IEBonusExchClickSub2(std::shared_ptr<Cursor> at);
+    void StartMove(const char* prefix, Sequence sequence);
+    void UseStepItem(BoardRules::Item item, std::int32_t Bidx_);
 
-private:
-    void ContinueSavedGame();
-    void LayOutImageEntry(std::int32_t col, std::int32_t row, const BeadCellData& data);
-    void CheckSavedEntry(std::int32_t index, const std::optional<BeadCellData>& entry,
-                         const std::vector<bool>& piecesPlaced) const;
-    void MendBoardImageFrom(std::int32_t index);
+    // --- what the events change on screen
+    void ShowFall(const Event& event);
+    void ShowMerged(const Event& event);
+    void ShowRescued(const Event& event);
+    void ShowScored(const Event& event);
+    void ShowNext(std::int32_t next1, std::int32_t next2);
+    void ShowSpent(BoardRules::Item item);
+    void ShowStored(const Event& event);
+    void ShowRestored();
+    void ShowGameOver(const Event& event);
+    // The rules' record, undo count and board image as the screen's.
+    void PublishRules();
+    // Every position and piece as the rules' board image has them, pieces straight to their points.
+    void LayOutBoard();
+    void ResetPieces();
+    // After a move whose showing failed: the board shows the rules' state at once (what the move
+    // would have stored is stored with the next one).
+    void CatchUpWithRules();
+
+    // --- continuing a stored game
+    void StartRules();
+    std::optional<GameRandom> StoredDraws(std::vector<GameLog::Move>& moves);
+    BeadCellData BuiltEntry(std::int32_t index) const;
     std::string KeepSoundBoardEntries(BoardImage& stored);
     std::string RecordFromRankingRow();
     static void EnsureRescueCounts(ClsData::GamePlayInfoS& record);
+    static ClsData::GamePlayInfoS FreshGameRecord();
 
     bool boardImageRead_ = false; // FileBaseCellDataLoad found a stored image in this scene
+    // The merge being shown: its piece's level before and the pieces it absorbed.
+    std::int32_t mergeLevel_ = 0;
+    std::int32_t mergeCount_ = 0;
+    // An item spent in the move being shown, counted on screen when its record is stored.
+    std::optional<BoardRules::Item> spent_;
+    bool restoring_ = false;
 };

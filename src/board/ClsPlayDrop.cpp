@@ -1,14 +1,12 @@
-// ClsPlay: what a tap on a position does; a tap drops the next animal into its column; the rule
-// for the coming animals.
+// ClsPlay: what a tap on a position does; a tap drops the next animal into its column.
 
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
-#include "board/PlayView.h"
 #include "platform/engine/BusyFlag.h"
-#include "platform/engine/Random.h"
-#include "rules/BoardRules.h"
 #include "state/Guard.h"
+
+#include <exception>
 
 void ClsPlay::PositionTapped(BaseCell& position) {
     if (IsPlayMoving) {
@@ -17,7 +15,6 @@ void ClsPlay::PositionTapped(BaseCell& position) {
     switch (PlayState_) {
     case PlayState::IsPlay:
         PlayState_ = PlayState::IsMove;
-        LogMove({GameLog::Move::Kind::Drop, position.BaseCellcol_, -1, 0});
         NextCellDownClick(position.BaseCellcol_);
         // A drop that found the board full has ended the game already; it stays IsEnd.
         if (PlayState_ == PlayState::IsMove) {
@@ -25,26 +22,16 @@ void ClsPlay::PositionTapped(BaseCell& position) {
         }
         break;
     case PlayState::Bonus2:
-    case PlayState::Bonus3: {
+    case PlayState::Bonus3:
         if (position.BaseCellAidx_ < 0) {
             break;
         }
-        const int item = PlayState_ == PlayState::Bonus2 ? 2 : 3;
-        LogMove({GameLog::Move::Kind::Item, position.BaseCellBeadidx_, -1, item});
-        if (item == 2) {
-            BonusUpClick(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellvalue_);
+        if (PlayState_ == PlayState::Bonus2) {
+            BonusUpClick(position.BaseCellBeadidx_);
         } else {
-            BonusDownClick(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellvalue_);
-        }
-        PlayState_ = PlayState::IsPlay;
-        ClsData::SpendItemUse(item);
-        FileGamePlayCurrSave();
-        CloseItemPopup();
-        if (auto* view = PlayView::Current()) {
-            view->ItemCountsChanged(item);
+            BonusDownClick(position.BaseCellBeadidx_);
         }
         break;
-    }
     case PlayState::Bonus4:
         if (position.BaseCellAidx_ < 0) {
             break;
@@ -53,8 +40,7 @@ void ClsPlay::PositionTapped(BaseCell& position) {
             BonusExchClickSub1(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellcol_,
                                position.BaseCellrow_, position.BaseCellvalue_);
         } else if (BonusSubState_ == BonusSubState::Step1) {
-            BonusExchClickSub2(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellcol_,
-                               position.BaseCellrow_, position.BaseCellvalue_);
+            BonusExchClickSub2(position.BaseCellBeadidx_);
         }
         break;
     case PlayState::Bonus1: // the shake item is applied from its popup
@@ -65,108 +51,40 @@ void ClsPlay::PositionTapped(BaseCell& position) {
     }
 }
 
-void ClsPlay::MirrorPosition(const BaseCell& position) {
-    BeadCellData_.at(static_cast<std::size_t>(position.BaseCellBeadidx_)) =
-        BeadCellData(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellvalue_, position.BaseCellcol_,
-                     position.BaseCellrow_, position.BaseCellx_, position.BaseCelly_, position.BaseCellscore_,
-                     position.BaseCellstate_);
-}
-
 void ClsPlay::NextCellDownClick(std::int32_t col_) {
-    Guarded("ClsPlay::NextCellDownClick error=",
-            [&] { StartSequence(GuardedSequence("ClsPlay::IENextCellDownClick error=", IENextCellDownClick(col_))); });
+    Guarded("ClsPlay::NextCellDownClick error=", [&] {
+        HandOverEdits();
+        auto turn = std::make_shared<const Turn>(Rules.Drop(col_));
+        StartMove("ClsPlay::IENextCellDownClick error=", IENextCellDownClick(std::move(turn)));
+    });
 }
 
-Sequence ClsPlay::IENextCellDownClick(std::int32_t col_) {
+// A full board ends the game at the tap; a full column only retakes the undo snapshot.
+Sequence ClsPlay::IENextCellDownClick(std::shared_ptr<const Turn> turn) {
     const BusyFlag moving(IsPlayMoving);
-    PlayAnimalUpGrade = false;
-    UndoPlayToTemp();
-    if (!FindEmptyBaseCellAll()) {
-        RescueGameOver();
-        co_return;
-    }
-    if (FindEmptyBaseCellCol(col_)) {
-        const std::int32_t a = FindEmptyActCell();
-        if (a < 0) {
-            RescueGameOver();
+    auto at = std::make_shared<Cursor>(Cursor{turn});
+    std::exception_ptr failure;
+    try {
+        if (!at->AtEnd() && at->Peek().kind == Event::Kind::GameOver) {
+            ShowUpTo(*at, turn->events.size());
             co_return;
         }
-        MoveActCell.push_back({a, col_, Baserows});
-        ActCell& piece = PieceAt(a);
-        piece.ActCellValue(ClsData::GamePlayCurr.NextValue1_);
-        piece.SetPosition(StartPos.at(static_cast<std::size_t>(col_)));
-        IsAddCellFlag = true;
-        co_await IEPlayStartTurn();
-        FileTurnSave();
-        if (PlayAnimalUpGrade) {
-            co_await IEAnimalUpGrade();
+        if (!at->AtEnd()) {
+            co_await IEPlayStartTurn(at);
+            ShowUpTo(*at, at->next + 1); // the settled turn is stored
+            if (turn->upgradeStep) {
+                co_await IEAnimalUpGrade(at);
+            }
         }
+        SetUndoBtn(ClsData::G_UndoCount > 0);
+        ShowUpTo(*at, turn->events.size()); // the board may be full now
+    } catch (...) {
+        failure = std::current_exception();
     }
-    SetUndoBtn(ClsData::G_UndoCount > 0);
-    if (!FindEmptyBaseCellAll()) {
-        RescueGameOver();
+    if (failure) {
+        CatchUpWithRules();
+        std::rethrow_exception(failure);
     }
 }
 
-bool ClsPlay::FindEmptyBaseCellAll() {
-    for (std::int32_t col = 0; col < Basecols; ++col) {
-        if (FindEmptyBaseCellCol(col)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool ClsPlay::FindEmptyBaseCellCol(std::int32_t col_) {
-    for (std::int32_t row = 0; row < Baserows; ++row) {
-        if (PositionAt(col_, row).BaseCellstate_ == CellState::EMPTY) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::int32_t ClsPlay::FindEmptyActCell() {
-    for (std::size_t i = 0; i < ActCellScript.size(); ++i) {
-        ActCell& piece = *ActCellScript[i];
-        if (piece.ActCellstate_ == CellState::EMPTY) {
-            piece.ActCellstate_ = CellState::Next;
-            return static_cast<std::int32_t>(i);
-        }
-    }
-    return -1;
-}
-
-std::int32_t ClsPlay::GetNextValue() {
-    const auto [low, high] = BoardRules::NextValueRange(ClsData::GamePlayCurr.MaxValue_);
-    return Draws.Range(low, high);
-}
-
-bool ClsPlay::AddActCellNew(bool isNew_) {
-    bool called = false;
-    Guarded("ClsPlay::AddActCellNew error=", [&] {
-        AddActCell1(isNew_);
-        AddActCell2(isNew_);
-        called = true;
-    });
-    return called;
-}
-
-bool ClsPlay::AddActCell1(bool isNew_) {
-    return Guarded("ClsPlay::AddActCellNew error=", [&] {
-        ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-        const std::int32_t source = isNew_ ? game.NextValue2_ : game.NextValue1_;
-        const std::int32_t value = source > 0 ? source : GetNextValue();
-        ActCellN1Script->ActCellValue(value);
-        game.NextValue1_ = value;
-    });
-}
-
-bool ClsPlay::AddActCell2(bool isNew) {
-    return Guarded("ClsPlay::AddActCell2 error=", [&] {
-        ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-        const std::int32_t value = (isNew || game.NextValue2_ <= 0) ? GetNextValue() : game.NextValue2_;
-        ActCellN2Script->ActCellValue(value);
-        game.NextValue2_ = value;
-    });
-}
+std::int32_t ClsPlay::GetNextValue() { return Rules.DrawNextValueFor(ClsData::GamePlayCurr.MaxValue_); }

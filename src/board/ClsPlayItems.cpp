@@ -1,79 +1,62 @@
 // ClsPlay: the four board items. The item popup arms one (PlayState_ Bonus1 to Bonus4); the
-// board's tap handler passes the target taps here; the counting of items 2 and 3 happens in
-// the tap handler, that of item 4 at the end of its Sequence, that of item 1 in the confirm
-// handler of the play screen.
-//
-// The upgrade, downgrade and exchange Sequences store the game record together with the board
-// image when their turn has settled, so that a game quit right after an item's merge continues
-// with the merged board and its score.
+// board's tap handler passes the target taps here, the popup's confirm button the next-animal
+// change. The rules resolve the item; the screen shows it: the badge of the upgrade and the
+// downgrade and their turn after its first half, the exchange's marks and its turn, the counters
+// once the item's record is stored.
 
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
-#include "board/PlayView.h"
 #include "platform/engine/BusyFlag.h"
-#include "platform/engine/Random.h"
 #include "state/Guard.h"
 
-#include <vector>
+#include <exception>
 
 // --- upgrade and downgrade
 
-void ClsPlay::BonusUpClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_) {
-    Guarded("ClsPlay::BonusUpClick=", [&] {
-        DiscardUndoSnapshot();
-        PieceAt(Aidx).ActBonusUP();
-        StartSequence(GuardedSequence("ClsPlay::IEBonusUpClick=", IEBonusUpClick(Bidx_, Aidx, Value_)));
-    });
+void ClsPlay::BonusUpClick(std::int32_t Bidx_) {
+    Guarded("ClsPlay::BonusUpClick=", [&] { UseStepItem(BoardRules::Item::Up, Bidx_); });
 }
 
-void ClsPlay::BonusDownClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_) {
-    Guarded("ClsPlay::BonusDownClick=", [&] {
-        DiscardUndoSnapshot();
-        PieceAt(Aidx).ActBonusDown();
-        StartSequence(GuardedSequence("ClsPlay::IEBonusDownClick=", IEBonusDownClick(Bidx_, Aidx, Value_)));
-    });
+void ClsPlay::BonusDownClick(std::int32_t Bidx_) {
+    Guarded("ClsPlay::BonusDownClick=", [&] { UseStepItem(BoardRules::Item::Down, Bidx_); });
 }
 
-Sequence ClsPlay::IEBonusUpClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_) {
-    return IEBonusStepClick(Bidx_, Aidx, Value_, +1);
-}
-
-Sequence ClsPlay::IEBonusDownClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_) {
-    return IEBonusStepClick(Bidx_, Aidx, Value_, -1);
-}
-
-Sequence ClsPlay::IEBonusStepClick(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t Value_, std::int32_t step) {
-    const BusyFlag moving(IsPlayMoving);
-    PlayAnimalUpGrade = false;
-    co_await WaitSeconds(0.5);
-    MoveActCell.clear();
-    SameActCell.clear();
-    // Up only below the game's highest animal, down only above level 1.
-    const bool changes = step > 0 ? Value_ < ClsData::GamePlayCurr.MaxValue_ : Value_ > 1;
-    if (!changes) {
-        co_return;
-    }
-    SetItemValue(Bidx_, Aidx, Value_ + step);
-    IsAddCellFlag = false;
-    co_await IEPlayStartTurn();
-    FileTurnSave();
-    if (PlayAnimalUpGrade) {
-        co_await IEAnimalUpGrade();
-    }
-}
-
-void ClsPlay::SetItemValue(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t value) {
-    std::int32_t col = -1;
-    std::int32_t row = -1;
-    if (!BaseCellIdxGetColRow(Bidx_, col, row)) {
+void ClsPlay::UseStepItem(BoardRules::Item item, std::int32_t Bidx_) {
+    HandOverEdits();
+    auto turn = std::make_shared<const Turn>(Rules.UseItem(item, Bidx_));
+    if (!*turn) {
         return;
     }
-    BaseCell& position = PositionAt(col, row);
-    position.BaseCellvalue_ = value;
-    PieceAt(Aidx).ActCellValue(value);
-    position.ClsPlayBeadCellDataSetData();
-    MoveActCell.push_back({Aidx, col, row});
+    auto at = std::make_shared<Cursor>(Cursor{std::move(turn)});
+    StartMove(item == BoardRules::Item::Up ? "ClsPlay::IEBonusUpClick=" : "ClsPlay::IEBonusDownClick=",
+              IEBonusStepClick(at));
+    PlayState_ = PlayState::IsPlay;
+}
+
+// The item is spent and stored at the tap; its value changes after the badge's first half (up
+// only below the game's highest animal, down only above level 1).
+Sequence ClsPlay::IEBonusStepClick(std::shared_ptr<Cursor> at) {
+    const BusyFlag moving(IsPlayMoving);
+    std::exception_ptr failure;
+    try {
+        ShowUntil(*at, BoardRules::Pause::Badge);
+        co_await WaitSeconds(BadgeSeconds);
+        if (at->AtEnd()) {
+            co_return;
+        }
+        co_await IEPlayStartTurn(at);
+        ShowUpTo(*at, at->next + 1); // the settled turn is stored
+        if (at->turn->upgradeStep) {
+            co_await IEAnimalUpGrade(at);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        CatchUpWithRules();
+        std::rethrow_exception(failure);
+    }
 }
 
 // --- exchange
@@ -81,124 +64,74 @@ void ClsPlay::SetItemValue(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t v
 void ClsPlay::BonusExchClickSub1(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t col, std::int32_t row,
                                  std::int32_t Value_) {
     Guarded("ClsPlay::BonusExchClickSub1=", [&] {
-        MoveActCell.clear();
-        SameActCell.clear();
         ExchCellDataInit();
         ExchCellData_ = ExchCellData(Bidx_, Aidx, col, row, Value_);
         PieceAt(Aidx).SetExchSelectedCell();
-        ExchCellDataSubSet();
-        BonusSubState_ = BonusSubState::Step1;
-    });
-}
-
-void ClsPlay::ExchCellDataSubSet() {
-    Guarded("ClsPlay::ExchCellDataSubSet=", [this] {
-        const std::int32_t col = ExchCellData_.col;
-        const std::int32_t row = ExchCellData_.row;
-        struct Neighbour {
-            bool onBoard;
-            std::int32_t col;
-            std::int32_t row;
-        };
-        // Slot order: below, left, right, above.
-        const Neighbour neighbours[4] = {{row > 0, col, row - 1},
-                                         {col > 0, col - 1, row},
-                                         {col < Basecols - 1, col + 1, row},
-                                         {row < Baserows - 1, col, row + 1}};
+        // The neighbours that hold an animal blink, in the slots below, left, right, above.
+        const std::int32_t neighbours[4] = {row > 0 ? Bidx_ - Basecols : -1, col > 0 ? Bidx_ - 1 : -1,
+                                            col < Basecols - 1 ? Bidx_ + 1 : -1,
+                                            row < Baserows - 1 ? Bidx_ + Basecols : -1};
         for (std::size_t slot = 0; slot < 4; ++slot) {
-            const Neighbour& n = neighbours[slot];
-            if (!n.onBoard) {
+            if (neighbours[slot] < 0) {
                 continue;
             }
-            const BaseCell& position = PositionAt(n.col, n.row);
+            const BaseCell& position = PositionAt(neighbours[slot]);
             if (position.BaseCellAidx_ < 0) {
                 continue;
             }
             ExchCellDataSub_.at(slot) =
-                ExchCellData(position.BaseCellBeadidx_, position.BaseCellAidx_, n.col, n.row, position.BaseCellvalue_);
+                ExchCellData(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellcol_,
+                             position.BaseCellrow_, position.BaseCellvalue_);
             PieceAt(position.BaseCellAidx_).SetExchSelectingCell();
         }
+        BonusSubState_ = BonusSubState::Step1;
     });
 }
 
-void ClsPlay::BonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t col, std::int32_t row,
-                                 std::int32_t Value_) {
+// A second animal that is no neighbour of the first leaves the item armed and uncounted.
+void ClsPlay::BonusExchClickSub2(std::int32_t Bidx_) {
     Guarded("ClsPlay::BonusExchClickSub2=", [&] {
-        DiscardUndoSnapshot();
-        StartSequence(
-            GuardedSequence("ClsPlay::IEBonusExchClickSub2=", IEBonusExchClickSub2(Bidx_, Aidx, col, row, Value_)));
+        HandOverEdits();
+        auto turn = std::make_shared<const Turn>(Rules.UseItem(BoardRules::Item::Exchange, ExchCellData_.Bidx, Bidx_));
+        auto at = std::make_shared<Cursor>(Cursor{turn});
+        if (!*turn) {
+            ShowUpTo(*at, turn->events.size());
+            return;
+        }
+        StartMove("ClsPlay::IEBonusExchClickSub2=", IEBonusExchClickSub2(at));
     });
 }
 
-Sequence ClsPlay::IEBonusExchClickSub2(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t /*col*/,
-                                       std::int32_t /*row*/, std::int32_t Value_) {
+Sequence ClsPlay::IEBonusExchClickSub2(std::shared_ptr<Cursor> at) {
     const BusyFlag moving(IsPlayMoving);
-    PlayAnimalUpGrade = false;
-    MoveActCell.clear();
-    SameActCell.clear();
-    bool candidate = false;
-    for (const ExchCellData& slot : ExchCellDataSub_) {
-        if (slot.Bidx == Bidx_) {
-            candidate = true;
-            break;
+    std::exception_ptr failure;
+    try {
+        co_await IEPlayStartTurn(at);
+        ShowUpTo(*at, at->next + 1); // the settled turn is stored
+        if (at->turn->upgradeStep) {
+            co_await IEAnimalUpGrade(at);
         }
+        ShowUpTo(*at, at->turn->events.size()); // spent, and the record stored
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (!candidate) {
-        co_return; // stays armed with the first animal chosen; nothing is counted
+    if (failure) {
+        CatchUpWithRules();
+        std::rethrow_exception(failure);
     }
-    LogMove({GameLog::Move::Kind::Item, ExchCellData_.Bidx, Bidx_, 4});
-    const ExchCellData first = ExchCellData_;
-    // The values change places; the pieces stay where they are.
-    SetItemValue(first.Bidx, first.Aidx, Value_);
-    SetItemValue(Bidx_, Aidx, first.Value);
-    IsAddCellFlag = false;
-    co_await IEPlayStartTurn();
-    FileTurnSave();
-    if (PlayAnimalUpGrade) {
-        co_await IEAnimalUpGrade();
-    }
-    ClsData::SpendItemUse(4);
-    FileGamePlayCurrSave();
-    if (auto* view = PlayView::Current()) {
-        view->ItemCountsChanged(4);
-    }
-    CloseItemPopup();
 }
 
 // --- next-animal change
 
 void ClsPlay::BonusShakeOKClick() {
     Guarded("ClsPlay::BonusShakeOKClick=", [this] {
-        ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-        LogMove({GameLog::Move::Kind::Item, -1, -1, 1});
-        const std::int32_t first = GetBonusShakeValue();
-        ActCellN1Script->ActCellValue(first);
-        game.NextValue1_ = first;
-        const std::int32_t second = GetNextValue();
-        ActCellN2Script->ActCellValue(second);
-        game.NextValue2_ = second;
-        FileBaseCellDataSave();
-        DiscardUndoSnapshot();
+        HandOverEdits();
+        auto turn = std::make_shared<const Turn>(Rules.UseItem(BoardRules::Item::Shake));
+        auto at = std::make_shared<Cursor>(Cursor{turn});
         PlayState_ = PlayState::IsPlay;
-        CloseItemPopup();
-    });
-}
-
-// The top animal of a column chosen at random, each column that holds an animal equally likely,
-// so the changed next animal can always be dropped onto an equal one.
-std::int32_t ClsPlay::GetBonusShakeValue() {
-    std::int32_t result = 1;
-    const bool ok = Guarded("ClsPlay::GetBonusShakeValue=", [&] {
-        std::vector<std::int32_t> tops;
-        for (std::int32_t col = 0; col < Basecols; ++col) {
-            const std::int32_t value = FindActBaseCellCol(col);
-            if (value >= 1) {
-                tops.push_back(value);
-            }
-        }
-        if (!tops.empty()) {
-            result = tops.at(static_cast<std::size_t>(Draws.Range(0, static_cast<std::int32_t>(tops.size()) - 1)));
+        ShowUpTo(*at, turn->events.size());
+        if (!*turn) {
+            CloseItemPopup(); // nothing left to change with
         }
     });
-    return ok ? result : 1;
 }

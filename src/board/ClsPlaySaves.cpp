@@ -1,7 +1,6 @@
 // ClsPlay: the three files of a game in progress (board image, game record, undo count), read
 // when the play scene starts and written after every settled turn.
 
-#include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
 #include "rules/StoredGameEnd.h"
@@ -48,6 +47,14 @@ void ClsPlay::FileBaseCellDataLoad() {
         [] {} /* the image stays as built */);
 }
 
+// A position as the board builds it: free, level 0, score 0.
+ClsPlay::BeadCellData ClsPlay::BuiltEntry(std::int32_t index) const {
+    const std::int32_t col = index % Basecols;
+    const std::int32_t row = index / Basecols;
+    const Vec2 point = PointOf(col, row);
+    return {index, -1, 0, col, row, point.x, point.y, 0, CellState::EMPTY};
+}
+
 // One entry that cannot be laid out (a piece beyond the pool or named twice, a wrong level or
 // position, a null) costs only its own position, which stays free as built; the entries after
 // it are laid out as stored. Returns what was left out, for the log line.
@@ -61,7 +68,10 @@ std::string ClsPlay::KeepSoundBoardEntries(BoardImage& stored) {
             if (i >= stored.size()) {
                 throw std::out_of_range("the board image ends before entry " + std::to_string(i));
             }
-            CheckSavedEntry(static_cast<std::int32_t>(i), entry, piecesPlaced);
+            if (std::string fault = BoardRules::EntryFault(static_cast<std::int32_t>(i), entry, piecesPlaced);
+                !fault.empty()) {
+                throw std::runtime_error(fault);
+            }
             if (entry->Aidx_ >= 0) {
                 piecesPlaced[static_cast<std::size_t>(entry->Aidx_)] = true;
             }
@@ -70,10 +80,8 @@ std::string ClsPlay::KeepSoundBoardEntries(BoardImage& stored) {
             dropped += (dropped.empty() ? "" : "; ") + std::string(e.what());
         }
         if (i < positions) {
-            const auto index = static_cast<std::int32_t>(i);
-            PositionAt(index % Basecols, index / Basecols).ClsPlayBeadCellDataSetData();
             stored.resize(std::max(stored.size(), positions));
-            stored[i] = BeadCellData_.at(i);
+            stored[i] = BuiltEntry(static_cast<std::int32_t>(i));
         }
     }
     stored.resize(positions);
@@ -100,24 +108,28 @@ void ClsPlay::FileGameLogSave() {
     });
 }
 
-// A log that does not belong to the stored record (a kill between the two writes) would draw
-// other animals than the game would have had; the game then goes on from a fresh seed.
-void ClsPlay::FileGameLogLoad() {
+// The draws and moves of the stored game from its game log. A log that does not belong to the
+// stored record (a kill between the two writes) would draw other animals than the game would
+// have had; the game then goes on from a fresh seed, as it does without a log.
+std::optional<GameRandom> ClsPlay::StoredDraws(std::vector<GameLog::Move>& moves) {
     static constexpr std::string_view Prefix = "ClsPlay::FileGameLogLoad=";
-    StartGameLog();
+    std::optional<GameRandom> random;
     GuardedLoad(
         Prefix, [] { return ClsGameCom::GameFiles().ReadGameLog(); },
-        [this](const GameLog& stored) {
+        [&](const GameLog& stored) {
             if (stored.score != ClsData::GamePlayCurr.Score_) {
                 LogCorrection(Prefix, "the game log belongs to another state of the game; a fresh seed");
                 return;
             }
-            Draws.Resume(stored.seed, stored.draws);
-            MoveLog = stored.moves;
+            random.emplace();
+            random->Resume(stored.seed, stored.draws);
+            moves = stored.moves;
         },
-        [] {} /* no log: the fresh seed stays */);
+        [] {} /* no log: a fresh seed */);
+    return random;
 }
 
+// The game log goes after the turn, as after every write of the game record.
 // A failed turn is a failure of both routines that used to store it: each logs its line.
 void ClsPlay::FileTurnSave() {
     static constexpr std::string_view BoardPrefix = "ClsPlay::FileGamePlayDataSave=";
@@ -141,7 +153,7 @@ void ClsPlay::FileTurnSave() {
 
 void ClsPlay::FileGamePlayCurrLoad() {
     static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoLoad=";
-    const auto loadRecord = [this] {
+    const auto loadRecord = [] {
         return GuardedLoad(
             Prefix, [] { return ClsGameCom::GameFiles().ReadGamePlayCurr(); },
             [](ClsData::GamePlayInfoS stored) {
@@ -149,7 +161,14 @@ void ClsPlay::FileGamePlayCurrLoad() {
                 EnsureRescueCounts(ClsData::GamePlayCurr);
                 LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(ClsData::GamePlayCurr));
             },
-            [this] { InitGamePlayCurr(); });
+            [] {
+                ClsData::GamePlayCurr = FreshGameRecord();
+                // A game allows each item at most 4 times and never more than the stock.
+                for (int item = 1; item <= ClsData::ItemKinds; ++item) {
+                    std::int32_t& uses = ClsData::ItemUse(ClsData::GamePlayCurr, item);
+                    uses = std::min(uses, ClsData::ItemUse(ClsData::GamePlayTotal, item));
+                }
+            });
     };
     // A stored undo count refreshes the undo text, an empty file's count of 10 too; a missing
     // file gives 10 without a refresh.

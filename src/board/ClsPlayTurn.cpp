@@ -1,242 +1,291 @@
-// ClsPlay: one turn: the moved pieces fall, equal neighbours merge into them, grown pieces fall
-// again, until nothing merges or falls. Only moved pieces start merges.
+// ClsPlay: showing a move the rules have resolved. The events are shown in their order by the
+// steps the screen has always had (the fall, the slide, the merge passes, the fall passes, the
+// upgrade), each a Sequence of its own, so that every wait and every frame between two steps is
+// as it was; the pauses among the events say where each step waits.
 
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
+#include "board/CellAniMgr.h"
 #include "board/ClsPlay.h"
+#include "board/PlayView.h"
+#include "state/ClsGameCom.h"
 #include "state/Guard.h"
-#include "state/LogMgr.h"
 
-#include <stdexcept>
-#include <string>
-#include <utility>
-#include <vector>
+using Kind = BoardRules::Event::Kind;
+using Pause = BoardRules::Pause;
 
-Sequence ClsPlay::IEPlayStartTurn() {
-    co_await IEMoveCellDown();
-    co_await WaitSeconds(SlideSeconds);
-    if (IsAddCellFlag) {
-        // The new animal after next is drawn with the highest level from before this turn.
-        AddActCellNew(true);
-    }
-    PlayStartTurnSubcnt = 0;
-    co_await IEPlayStartTurnSub();
+void ClsPlay::HandOverEdits() {
+    const ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
+    Rules.SetStock({ClsData::ItemUse(stock, 1), ClsData::ItemUse(stock, 2), ClsData::ItemUse(stock, 3),
+                    ClsData::ItemUse(stock, 4)});
+    Rules.ForceNext(ClsData::GamePlayCurr.NextValue1_, ClsData::GamePlayCurr.NextValue2_);
+    Rules.ForceUndoCount(ClsData::G_UndoCount);
 }
 
-Sequence ClsPlay::IEMoveCellDown() {
-    for (std::size_t i = 0; i < MoveActCell.size(); ++i) {
-        const MoveActCellData moved = MoveActCell[i];
-        FindEmptyBaseCellDown(moved.col, moved.row, moved.idx, static_cast<std::int32_t>(i));
+void ClsPlay::StartMove(const char* prefix, Sequence sequence) {
+    StartSequence(GuardedSequence(prefix, std::move(sequence)));
+}
+
+// --- walking the events
+
+bool ClsPlay::ShowUntil(Cursor& at, Pause pause, bool* fell) {
+    bool any = false;
+    while (!at.AtEnd()) {
+        const Event& event = at.Peek();
+        ++at.next;
+        if (event.kind == Kind::Paused && event.pause == pause) {
+            break;
+        }
+        any = true;
+        if (fell != nullptr && event.kind == Kind::Fell) {
+            *fell = true;
+        }
+        ShowEvent(event);
     }
+    return any;
+}
+
+void ClsPlay::ShowUpTo(Cursor& at, std::size_t end) {
+    while (at.next < end && !at.AtEnd()) {
+        const Event& event = at.Peek();
+        ++at.next;
+        ShowEvent(event);
+    }
+}
+
+// --- the steps of a turn
+
+Sequence ClsPlay::IEPlayStartTurn(std::shared_ptr<Cursor> at) {
+    co_await IEMoveCellDown(at);
+    ShowUntil(*at, Pause::Slide);
+    co_await WaitSeconds(SlideSeconds);
+    if (!at->AtEnd() && at->Peek().kind == Kind::NextChanged) {
+        // The new animal after next, drawn with the highest level from before this turn.
+        ShowUpTo(*at, at->next + 1);
+    }
+    co_await IEPlayStartTurnSub(at);
+}
+
+Sequence ClsPlay::IEMoveCellDown(std::shared_ptr<Cursor> at) {
+    ShowUntil(*at, Pause::Frame);
     co_await WaitFrame();
 }
 
-Sequence ClsPlay::IEPlayStartTurnSub() {
-    PlayStartTurnSubcnt = 0;
-    bool goOn = true;
-    while (goOn) {
-        co_await IEPlayStartTurnSub2();
-        FindMoveCell();
-        PlayStartTurnSubcnt += 1;
-        if (PlayStartTurnSubcnt > TurnLoopBound) {
-            LogMgr::Write("ClsPlay::PlayStartTurn SameMergeCell acnt >50 ", true, 1);
-            goOn = false;
-        } else if (MoveActCell.empty()) {
-            goOn = false;
+// Fall passes, each after its merge passes, until nothing falls.
+Sequence ClsPlay::IEPlayStartTurnSub(std::shared_ptr<Cursor> at) {
+    std::int32_t passes = 0;
+    for (;;) {
+        co_await IEPlayStartTurnSub2(at);
+        bool fell = false;
+        ShowUntil(*at, Pause::Pass, &fell);
+        passes += 1;
+        const bool bound = passes > BoardRules::TurnLoopBound;
+        co_await WaitSeconds(PassSeconds);
+        if (bound || !fell) {
+            co_return;
         }
-        co_await WaitSeconds(0.1);
     }
 }
 
-Sequence ClsPlay::IEPlayStartTurnSub2() {
-    PlayStartTurnSub2cnt = 0;
-    bool goOn = true;
-    while (goOn) {
-        FindSameCellS();
-        if (SameActCell.empty()) {
-            goOn = false;
+// Merge passes until one finds nothing to merge.
+Sequence ClsPlay::IEPlayStartTurnSub2(std::shared_ptr<Cursor> at) {
+    std::int32_t passes = 0;
+    for (;;) {
+        const bool merged = ShowUntil(*at, Pause::Pass);
+        if (merged) {
+            passes += 1;
+        }
+        co_await WaitSeconds(PassSeconds);
+        if (!merged || passes > BoardRules::TurnLoopBound) {
+            co_return;
+        }
+    }
+}
+
+Sequence ClsPlay::IEAnimalUpGrade(std::shared_ptr<Cursor> at) {
+    bool raised = false;
+    while (!at->AtEnd() && at->Peek().kind == Kind::Upgraded) {
+        ShowUpTo(*at, at->next + 1);
+        raised = true;
+    }
+    if (!raised) {
+        co_return;
+    }
+    co_await IEPlayStartTurn(at);
+    if (!at->AtEnd() && at->Peek().kind == Kind::Stored) {
+        ShowUpTo(*at, at->next + 1);
+    }
+}
+
+// --- one event on screen
+
+void ClsPlay::ShowEvent(const Event& event) {
+    switch (event.kind) {
+    case Kind::Entered: {
+        ActCell& piece = PieceAt(event.piece);
+        piece.ActCellstate_ = CellState::Next;
+        piece.ActCellValue(event.value);
+        piece.SetPosition(StartPos.at(static_cast<std::size_t>(event.column)));
+        break;
+    }
+    case Kind::Fell:
+        ShowFall(event);
+        break;
+    case Kind::Paused:
+        break;
+    case Kind::NextChanged:
+    case Kind::NextSet:
+        ShowNext(event.value, event.value2);
+        break;
+    case Kind::Removed:
+        initBaseCellScript(event.position);
+        PieceAt(event.piece).ActCellMergeR();
+        break;
+    case Kind::Merged:
+        ShowMerged(event);
+        break;
+    case Kind::Scored:
+        ShowScored(event);
+        break;
+    case Kind::Rescued:
+        ShowRescued(event);
+        break;
+    case Kind::Unlocked:
+        break; // the gallery slot shows it from the counts
+    case Kind::Upgraded:
+    case Kind::ValueSet:
+        PositionAt(event.position).BaseCellvalue_ = event.value;
+        PieceAt(event.piece).ActCellValue(event.value);
+        break;
+    case Kind::Badge:
+        if (event.item == BoardRules::Item::Up) {
+            PieceAt(event.piece).ActBonusUP();
         } else {
-            if (!SameMergeCell()) {
-                PlayState_ = PlayState::IsEnd;
-                SameActCell.clear();
-                RescueGameOver();
-                goOn = false;
-            }
-            SameActCell.clear();
-            PlayStartTurnSub2cnt += 1;
-            if (PlayStartTurnSub2cnt > TurnLoopBound) {
-                goOn = false;
-            }
+            PieceAt(event.piece).ActBonusDown();
         }
-        co_await WaitSeconds(0.1);
+        break;
+    case Kind::ItemSpent:
+        ShowSpent(event.item);
+        break;
+    case Kind::SnapshotDiscarded:
+        SetUndoBtn(false);
+        break;
+    case Kind::Restored:
+        ShowRestored();
+        break;
+    case Kind::UndoSpent:
+        ClsData::G_UndoCount = Rules.UndoCount();
+        if (auto* view = PlayView::Current()) {
+            view->UndoCountChanged();
+        }
+        if (ClsData::G_UndoCount <= 0) {
+            SetUndoBtn(false);
+        }
+        break;
+    case Kind::Stored:
+        ShowStored(event);
+        break;
+    case Kind::GameOver:
+        ShowGameOver(event);
+        break;
     }
 }
 
-bool ClsPlay::FindEmptyBaseCellDown(std::int32_t col_, std::int32_t row_, std::int32_t DownCellIdx_,
-                                    std::int32_t MoveActCellidx_) {
-    bool moved = false;
-    const bool ok = Guarded("ClsPlay::FindEmptyBaseCellDown error=", [&] {
-        for (std::int32_t r = 0; r < row_; ++r) {
-            BaseCell& target = PositionAt(col_, r);
-            if (target.BaseCellstate_ != CellState::EMPTY) {
-                continue;
-            }
-            MoveActCell.at(static_cast<std::size_t>(MoveActCellidx_)).row = r;
-            ActCell& piece = PieceAt(DownCellIdx_);
-            piece.StartMove(target.BaseCellx_, target.BaseCelly_);
-            piece.ActCellBidx_ = target.BaseCellBeadidx_;
-            piece.ActCellstate_ = CellState::ACT;
-            target.BaseCellstate_ = CellState::ACT;
-            target.BaseCellAidx_ = DownCellIdx_;
-            target.BaseCellvalue_ = piece.ActCellvalue_;
-            target.ClsPlayBeadCellDataSetData();
-            if (row_ < Baserows) {
-                PositionAt(col_, row_).Reset(); // a dropped piece comes from above and leaves nothing
-            }
-            moved = true;
-            return;
-        }
-    });
-    if (!ok) {
-        PlayState_ = PlayState::IsEnd;
-        return false;
-    }
-    return moved;
-}
-
-void ClsPlay::FindMoveCell() {
-    Guarded("ClsPlay::FindMoveCell error=", [this] {
-        MoveActCell.clear();
-        if (Baserows < 2) {
-            return;
-        }
-        // Bottom-up: a lower piece has fallen before the one above it is looked at.
-        for (std::int32_t r = 1; r < Baserows; ++r) {
-            for (std::int32_t c = 0; c < Basecols; ++c) {
-                const BaseCell& position = PositionAt(c, r);
-                if (position.BaseCellstate_ == CellState::ACT &&
-                    PositionAt(c, r - 1).BaseCellstate_ == CellState::EMPTY) {
-                    const std::int32_t piece = position.BaseCellAidx_;
-                    MoveActCell.push_back({piece, c, r});
-                    FindEmptyBaseCellDown(c, r, piece, static_cast<std::int32_t>(MoveActCell.size()) - 1);
-                }
-            }
-        }
-    });
-}
-
-void ClsPlay::FindSameCellS() {
-    Guarded("ClsPlay::FindSameCellS error=", [this] {
-        SameActCell.clear();
-        for (std::size_t i = 0; i < MoveActCell.size(); ++i) {
-            if (PieceAt(MoveActCell[i].idx).ActCellvalue_ >= 1) {
-                FindSameCell(static_cast<std::int32_t>(i));
-            }
-        }
-    });
-}
-
-void ClsPlay::FindSameCell(std::int32_t MoveActCellidx_) {
-    const bool ok = Guarded("ClsPlay::FindSameCell error=", [&] {
-        const MoveActCellData moved = MoveActCell.at(static_cast<std::size_t>(MoveActCellidx_));
-        const std::int32_t v = PieceAt(moved.idx).ActCellvalue_;
-        if (v < 0) {
-            return;
-        }
-        const std::int32_t c = moved.col;
-        const std::int32_t r = moved.row;
-        std::vector<std::int32_t> list;
-        auto look = [&](std::int32_t col, std::int32_t row) {
-            if (col < 0 || col >= Basecols || row < 0 || row >= Baserows) {
-                return;
-            }
-            const BaseCell& neighbour = PositionAt(col, row);
-            if (neighbour.BaseCellvalue_ == v && GetFindSameActCell(neighbour.BaseCellAidx_)) {
-                list.push_back(neighbour.BaseCellAidx_);
-            }
-        };
-        look(c, r - 1); // below
-        look(c - 1, r); // left
-        look(c + 1, r); // right
-        look(c, r + 1); // above
-        if (!list.empty()) {
-            SameActCell.push_back({moved.idx, std::move(list)});
-        }
-    });
-    if (!ok) {
-        PlayState_ = PlayState::IsEnd;
+// The piece slides onto its new position; the one it left is free.
+void ClsPlay::ShowFall(const Event& event) {
+    ActCell& piece = PieceAt(event.piece);
+    BaseCell& target = PositionAt(event.position);
+    const std::int32_t left = piece.ActCellBidx_;
+    piece.StartMove(target.BaseCellx_, target.BaseCelly_);
+    piece.ActCellBidx_ = event.position;
+    piece.ActCellstate_ = CellState::ACT;
+    target.BaseCellstate_ = CellState::ACT;
+    target.BaseCellAidx_ = event.piece;
+    target.BaseCellvalue_ = piece.ActCellvalue_;
+    if (left >= 0 && left != event.position) {
+        initBaseCellScript(left);
     }
 }
 
-bool ClsPlay::GetFindSameActCell(std::int32_t ACellidx_) { return ACellidx_ >= 0; }
-
-bool ClsPlay::SameMergeCell() {
-    bool applied = false;
-    Guarded("ClsPlay::SameMergeCell error=", [&] {
-        for (std::size_t e = 0; e < SameActCell.size(); ++e) {
-            const SameActCellData merge = SameActCell[e];
-            const std::int32_t b = merge.BaseActCell;
-            if (b < 0 || static_cast<std::size_t>(b) >= ActCellScript.size() || merge.SameCell.empty()) {
-                continue;
-            }
-            ActCell& base = PieceAt(b);
-            if (base.ActCellBidx_ == -1) {
-                continue; // absorbed by an earlier merge of this pass
-            }
-            std::int32_t n = 0;
-            if (!SameMergeCellSub(merge, n)) {
-                return; // failed: the game ends
-            }
-            if (n == 0) {
-                continue;
-            }
-            std::int32_t col = -1;
-            std::int32_t row = -1;
-            if (!BaseCellIdxGetColRow(base.ActCellBidx_, col, row)) {
-                return;
-            }
-            BaseCell& position = PositionAt(col, row);
-            position.BaseCellvalue_ += n;
-            position.ClsPlayBeadCellDataSetData();
-            base.ActCellMergeM(n);
-            // The grown piece drops into a gap its merge may have opened below it.
-            std::int32_t entry = -1;
-            for (std::size_t m = 0; m < MoveActCell.size(); ++m) {
-                if (MoveActCell[m].idx == b) {
-                    entry = static_cast<std::int32_t>(m);
-                    break;
-                }
-            }
-            if (base.ActCellstate_ != CellState::EMPTY && BaseCellIdxGetColRow(base.ActCellBidx_, col, row)) {
-                FindEmptyBaseCellDown(col, row, b, entry);
-            }
-        }
-        applied = true;
-    });
-    return applied;
+void ClsPlay::ShowMerged(const Event& event) {
+    mergeLevel_ = PieceAt(event.piece).ActCellvalue_;
+    mergeCount_ = static_cast<std::int32_t>(event.with.size());
+    PositionAt(event.position).BaseCellvalue_ += mergeCount_;
+    if (!BoardRules::PassesTop(mergeLevel_, mergeCount_)) {
+        PieceAt(event.piece).PlayMergeSound();
+    }
 }
 
-bool ClsPlay::SameMergeCellSub(const SameActCellData& Sc_, std::int32_t& removed) {
-    removed = 0;
-    return Guarded("ClsPlay::SameMergeCellSub error=", [&] {
-        for (const std::int32_t index : Sc_.SameCell) {
-            ActCell& piece = PieceAt(index);
-            if (piece.ActCellBidx_ == -1) {
-                continue; // absorbed earlier in this pass
-            }
-            initBaseCellScript(piece.ActCellBidx_);
-            piece.ActCellMergeR();
-            removed += 1;
-        }
-    });
+void ClsPlay::ShowRescued(const Event& event) {
+    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    std::vector<double>& counts =
+        game.PlayRescueCount_ ? *game.PlayRescueCount_ : game.PlayRescueCount_.emplace(BoardRules::TopLevel, 0.0);
+    counts.at(static_cast<std::size_t>(event.value - 1)) += 1;
+    game.RescueTot_ += 1;
+    if (auto* gallery = CellAniMgr::instance.TryGet()) {
+        gallery->CellAniResetResqueCnt(event.value - 1);
+    }
 }
 
-std::int32_t ClsPlay::FindActBaseCellCol(std::int32_t col_) {
-    for (std::int32_t row = Baserows - 1; row >= 0; --row) {
-        const BaseCell& position = PositionAt(col_, row);
-        if (position.BaseCellstate_ == CellState::ACT) {
-            return position.BaseCellvalue_;
+void ClsPlay::ShowScored(const Event& event) {
+    ClsData::GamePlayCurr.Score_ += event.score;
+    if (auto* view = PlayView::Current()) {
+        view->ScoreChanged();
+    }
+    ActCell& piece = PieceAt(event.piece);
+    if (event.rescued) {
+        piece.ShowTopRescue(event.score, TopLevel());
+    } else {
+        piece.ShowMerge(mergeLevel_, mergeCount_, event.score);
+    }
+}
+
+void ClsPlay::ShowNext(std::int32_t next1, std::int32_t next2) {
+    ActCellN1Script->ActCellValue(next1);
+    ActCellN2Script->ActCellValue(next2);
+    ClsData::GamePlayCurr.NextValue1_ = next1;
+    ClsData::GamePlayCurr.NextValue2_ = next2;
+}
+
+void ClsPlay::ShowSpent(BoardRules::Item item) {
+    ClsData::SpendItemUse(static_cast<int>(item));
+    spent_ = item;
+}
+
+// The game is stored as the rules have it at this event; an item spent before is counted on
+// screen once its record is stored.
+void ClsPlay::ShowStored(const Event& event) {
+    const BoardRules::StoredGame& saved = *event.saved;
+    if (event.store != BoardRules::Store::Record) {
+        BeadCellData_ = saved.image;
+    }
+    if (event.store != BoardRules::Store::Board) {
+        ClsData::GamePlayCurr = saved.record;
+        ClsData::G_UndoCount = saved.undoCount;
+    }
+    switch (event.store) {
+    case BoardRules::Store::Board:
+        FileBaseCellDataSave();
+        break;
+    case BoardRules::Store::Record:
+        FileGamePlayCurrSave();
+        break;
+    case BoardRules::Store::Both:
+        FileTurnSave();
+        break;
+    }
+    if (restoring_) {
+        restoring_ = false;
+        ClsGameCom::FileGamePlayTotalSave();
+    }
+    if (event.store == BoardRules::Store::Record && spent_) {
+        const auto item = static_cast<int>(*spent_);
+        spent_.reset();
+        CloseItemPopup();
+        if (auto* view = PlayView::Current()) {
+            view->ItemCountsChanged(item);
+        } else if (item == 1) {
+            ClsGameCom::FileGamePlayTotalSave();
         }
     }
-    return -1;
 }

@@ -1,8 +1,6 @@
-// ClsPlay: the looks by level, the upgrade of the small animals once the game's record has
-// passed level 12, and the end of a game.
+// ClsPlay: the looks by level, the upgrade threshold, and the end of a game.
 
 #include "board/ActCell.h"
-#include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
 #include "rules/BoardRules.h"
@@ -25,39 +23,12 @@ std::shared_ptr<const Look> ClsPlay::CellAniCtrl(std::int32_t idx_) {
 
 std::int32_t ClsPlay::GetAnimalUPValue() { return BoardRules::AnimalUpValueFor(ClsData::GamePlayCurr.MaxValue_); }
 
-void ClsPlay::FindUgradeAnimal() {
-    const std::int32_t a = GetAnimalUPValue();
-    for (std::int32_t row = 0; row < Baserows; ++row) {
-        for (std::int32_t col = 0; col < Basecols; ++col) {
-            BaseCell& position = PositionAt(col, row);
-            if (position.BaseCellvalue_ > a) {
-                continue;
-            }
-            if (position.BaseCellstate_ == CellState::EMPTY) {
-                position.BaseCellvalue_ = 0; // free positions stay below every animal
-                position.ClsPlayBeadCellDataSetData();
-                continue;
-            }
-            MoveActCell.push_back({position.BaseCellAidx_, col, row});
-            position.BaseCellvalue_ = a + 1;
-            position.ClsPlayBeadCellDataSetData();
-            PieceAt(position.BaseCellAidx_).ActCellValue(a + 1);
-        }
-    }
-}
-
-Sequence ClsPlay::IEAnimalUpGrade() {
-    MoveActCell.clear();
-    SameActCell.clear();
-    if (ClsData::GamePlayCurr.MaxValue_ > AnimalUpLevel) {
-        FindUgradeAnimal();
-    }
-    if (MoveActCell.empty()) {
-        co_return;
-    }
-    IsAddCellFlag = false; // the coming animals stay
-    co_await IEPlayStartTurn();
-    FileTurnSave();
+// The end of a game: the popup over the finished game, its totals and ranking row stored and its
+// files removed, then the board and the displays readied for the next game.
+void ClsPlay::ShowGameOver(const Event& event) {
+    ClsData::GamePlayCurr = event.saved->record;
+    ClsData::G_UndoCount = event.saved->undoCount;
+    RescueGameOver();
 }
 
 void ClsPlay::RescueGameOver() {
@@ -68,9 +39,16 @@ void ClsPlay::RescueGameOver() {
         view->ShowGameOver(score, rescued);
     }
     FileGamePlayInfoDelete();
+    PublishRules();
     InitPlayData();
-    // The reset readied the next game's displays; behind the popup the finished game stays.
+    // Behind the popup the finished game stays; the undo button and the coming animals go.
     if (auto* view = PlayView::Current()) {
         view->ShowFinishedGame(score, rescued);
+    }
+    SetUndoBtn(false);
+    for (const Handle<ActCell>* next : {&ActCellN1Script, &ActCellN2Script}) {
+        if (ActCell* piece = next->TryGet()) {
+            piece->Owner().SetShown(false);
+        }
     }
 }

@@ -15,7 +15,7 @@ public:
     virtual void UndoCountChanged() = 0;
     // The counter of item 1 to 4 follows the stock; 0 refreshes all four.
     virtual void ItemCountsChanged(int item) = 0;
-    // Closes the item popup the way its close button does; false when the screen has none.
+    // Hides the item popup once the board has disarmed its item; false when the screen has none.
     virtual bool CloseItemPopup() = 0;
     virtual void ShowGameOver(double score, double rescued) = 0;
     // After the reset for the next game: what stays behind the game-over popup.

@@ -61,6 +61,12 @@ void ClsItemPopupMgr::BonusOpenShakeOKClick() {
     Guarded("ClsItemPopupMgr::BonusOpenShakeOKClick Error=", [] { ClsPlay::instance->BonusShakeOKClick(); });
 }
 
+void ClsItemPopupMgr::HidePopup() {
+    if (auto* popup = PanBonusPopUP.TryGet()) {
+        popup->SetShown(false);
+    }
+}
+
 void ClsItemPopupMgr::BonusPopUpCloseClick() {
     Guarded("ClsItemPopupMgr::BonusPopUpCloseClick Error=", [this] {
         ClsPlay& play = *ClsPlay::instance;

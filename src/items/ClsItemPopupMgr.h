@@ -38,6 +38,8 @@ public:
     void BonusOpenShakeOKClick();
     // Disarms the item (cancelling an exchange selection) and hides the popup.
     void BonusPopUpCloseClick();
+    // Hides the popup only: the board has disarmed its item itself.
+    void HidePopup();
 
 private:
     struct Opening {

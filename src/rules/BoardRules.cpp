@@ -283,8 +283,8 @@ std::pair<std::int32_t, std::int32_t> BoardRules::NextValueRange(std::int32_t ma
     }
 }
 
-std::int32_t BoardRules::DrawNextValue() {
-    const auto [low, high] = NextValueRange(game_.MaxValue_);
+std::int32_t BoardRules::DrawNextValueFor(std::int32_t maxValue) {
+    const auto [low, high] = NextValueRange(maxValue);
     return random_.Range(low, high);
 }
 
@@ -364,34 +364,15 @@ bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record,
         return false;
     };
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::string where = "board image entry " + std::to_string(i);
         if (static_cast<std::size_t>(i) >= image_.size()) {
             return fail(i, "the board image ends at entry " + std::to_string(i));
         }
         const std::optional<BeadCellData>& entry = image_[static_cast<std::size_t>(i)];
-        if (!entry) {
-            return fail(i, where + " is empty");
+        if (std::string fault = EntryFault(i, entry, placed); !fault.empty()) {
+            return fail(i, fault);
         }
         if (entry->Aidx_ < 0) {
             continue;
-        }
-        if (i >= Positions) {
-            return fail(i, where + " lies beyond the board");
-        }
-        if (static_cast<std::size_t>(entry->Aidx_) >= pieces_.size()) {
-            return fail(i, where + " names piece " + std::to_string(entry->Aidx_) + " beyond the pool");
-        }
-        if (placed[static_cast<std::size_t>(entry->Aidx_)]) {
-            return fail(i, where + " names piece " + std::to_string(entry->Aidx_) + " a second time");
-        }
-        if (entry->BeadCellidx_ != i) {
-            return fail(i, where + " points to position " + std::to_string(entry->BeadCellidx_));
-        }
-        if (entry->state_ != CellState::ACT) {
-            return fail(i, where + " holds a piece but is not occupied");
-        }
-        if (entry->Value_ < 1 || entry->Value_ > TopLevel) {
-            return fail(i, where + " has level " + std::to_string(entry->Value_));
         }
         Position& position = positions_[static_cast<std::size_t>(i)];
         position.aidx = entry->Aidx_;
@@ -405,6 +386,36 @@ bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record,
     Turn ignored;
     AdvanceNext(ignored, false);
     return true;
+}
+
+std::string BoardRules::EntryFault(std::int32_t index, const std::optional<BeadCellData>& entry,
+                                   const std::vector<bool>& placed) {
+    const std::string where = "board image entry " + std::to_string(index);
+    if (!entry) {
+        return where + " is empty";
+    }
+    if (entry->Aidx_ < 0) {
+        return {};
+    }
+    if (index >= Positions) {
+        return where + " lies beyond the board";
+    }
+    if (static_cast<std::size_t>(entry->Aidx_) >= placed.size()) {
+        return where + " names piece " + std::to_string(entry->Aidx_) + " beyond the pool";
+    }
+    if (placed[static_cast<std::size_t>(entry->Aidx_)]) {
+        return where + " names piece " + std::to_string(entry->Aidx_) + " a second time";
+    }
+    if (entry->BeadCellidx_ != index) {
+        return where + " points to position " + std::to_string(entry->BeadCellidx_);
+    }
+    if (entry->state_ != CellState::ACT) {
+        return where + " holds a piece but is not occupied";
+    }
+    if (entry->Value_ < 1 || entry->Value_ > TopLevel) {
+        return where + " has level " + std::to_string(entry->Value_);
+    }
+    return {};
 }
 
 // --- the drop
@@ -453,6 +464,7 @@ BoardRules::Turn BoardRules::Drop(std::int32_t column) {
     Resolve(turn);
     EmitStore(turn, Store::Both);
     if (upgradeDue_) {
+        turn.upgradeStep = true;
         UpgradeTurn(turn);
     }
     if (!BoardHasRoom()) {
@@ -838,6 +850,7 @@ BoardRules::Turn BoardRules::UseStep(Item item, std::int32_t at, std::int32_t st
     Resolve(turn);
     EmitStore(turn, Store::Both);
     if (upgradeDue_) {
+        turn.upgradeStep = true;
         UpgradeTurn(turn);
     }
     return turn;
@@ -873,8 +886,9 @@ BoardRules::Turn BoardRules::UseExchange(std::int32_t at, std::int32_t with) {
     SetItemValue(turn, with, first);
     addNext_ = false;
     Resolve(turn);
-    EmitStore(turn, Store::Board);
+    EmitStore(turn, Store::Both);
     if (upgradeDue_) {
+        turn.upgradeStep = true;
         UpgradeTurn(turn);
     }
     Spend(turn, Item::Exchange);
@@ -884,21 +898,22 @@ BoardRules::Turn BoardRules::UseExchange(std::int32_t at, std::int32_t with) {
 
 // The top animal of a column chosen at random (each column that holds one equally likely), so
 // the changed next animal can always be dropped onto an equal one.
-BoardRules::Turn BoardRules::UseShake() {
-    Turn turn;
-    moves_.push_back({Move::Kind::Item, -1, -1, static_cast<std::int32_t>(Item::Shake)});
-    std::vector<std::int32_t> tops;
+std::int32_t BoardRules::DrawShakeValue() {
+    std::array<std::int32_t, Columns> tops{};
+    std::int32_t count = 0;
     for (std::int32_t col = 0; col < Columns; ++col) {
         const std::int32_t value = TopOfColumn(col);
         if (value >= 1) {
-            tops.push_back(value);
+            tops[static_cast<std::size_t>(count++)] = value;
         }
     }
-    std::int32_t first = 1;
-    if (!tops.empty()) {
-        first = tops[static_cast<std::size_t>(random_.Range(0, static_cast<std::int32_t>(tops.size()) - 1))];
-    }
-    game_.NextValue1_ = first;
+    return count == 0 ? 1 : tops[static_cast<std::size_t>(random_.Range(0, count - 1))];
+}
+
+BoardRules::Turn BoardRules::UseShake() {
+    Turn turn;
+    moves_.push_back({Move::Kind::Item, -1, -1, static_cast<std::int32_t>(Item::Shake)});
+    game_.NextValue1_ = DrawShakeValue();
     game_.NextValue2_ = DrawNextValue();
     Event set{Event::Kind::NextSet};
     set.value = game_.NextValue1_;

@@ -107,6 +107,9 @@ public:
     struct Turn {
         Refusal refused = Refusal::None;
         std::vector<Event> events;
+        // The move ran the upgrade above level 12 after its turn (even one that found no animal
+        // to raise): the screen spends that step's frame too.
+        bool upgradeStep = false;
         explicit operator bool() const { return refused == Refusal::None; }
     };
 
@@ -133,6 +136,12 @@ public:
     bool Start(const std::optional<BoardImage>& image, const GameRecord& record, std::int32_t undoCount,
                std::optional<GameRandom> random, std::uint64_t freshSeed, std::string* failure = nullptr);
 
+    // Why stored image entry `index` cannot be laid out, "" when it can: an empty entry, or a
+    // piece beyond the board or the pool (`placed` has one flag per pool piece, set for those
+    // laid out before), named a second time, pointing elsewhere, not occupied or of no level.
+    static std::string EntryFault(std::int32_t index, const std::optional<BeadCellData>& entry,
+                                  const std::vector<bool>& placed);
+
     // --- moves
     Turn Drop(std::int32_t column);
     // Up and Down act on `at`; Exchange swaps `at` with its neighbour `with`; Shake takes neither.
@@ -149,7 +158,14 @@ public:
     std::int32_t UndoCount() const { return undoCount_; }
     bool HasUndoSnapshot() const { return snapshot_.Score_ >= 1.0; }
     const GameRandom& Random() const { return random_; }
+    // The game's random source itself (tests reseed it to choose the draws).
+    GameRandom& Random() { return random_; }
     const std::vector<Move>& Moves() const { return moves_; }
+    // The moves of a continued game before this run (from its game log); later moves follow them.
+    void ResumeMoves(std::vector<Move> earlier) { moves_ = std::move(earlier); }
+    // The undo snapshot: the game record (score -1 when there is none) and the board image.
+    const GameRecord& SnapshotRecord() const { return snapshot_; }
+    const BoardImage& SnapshotImage() const { return snapshotImage_; }
     // The level on a position, -1 when it holds no animal.
     std::int32_t LevelAt(std::int32_t col, std::int32_t row) const;
     bool ColumnHasRoom(std::int32_t col) const;
@@ -167,7 +183,14 @@ public:
     void ForceNext(std::optional<std::int32_t> next1, std::optional<std::int32_t> next2);
 
     // The level a newly drawn animal gets at the game's highest level (one draw).
-    std::int32_t DrawNextValue();
+    std::int32_t DrawNextValue() { return DrawNextValueFor(game_.MaxValue_); }
+    // The same at the highest level `maxValue`.
+    std::int32_t DrawNextValueFor(std::int32_t maxValue);
+    // The next-animal change's pick: the top animal of a column that holds one, each such column
+    // equally likely (one draw), 1 on an empty board.
+    std::int32_t DrawShakeValue();
+    // The undos left may be set by hand, like the coming animals.
+    void ForceUndoCount(std::int32_t undoCount) { undoCount_ = undoCount; }
     // The lowest level of the upgrade above level 12.
     std::int32_t AnimalUpValue() const { return AnimalUpValueFor(game_.MaxValue_); }
 

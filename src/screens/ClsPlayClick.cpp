@@ -43,8 +43,6 @@ bool ClsPlayClick::UndoPressTaken() { return ClsPlay::UndoPressTaken(); }
 
 void ClsPlayClick::TakeBackOneStep() { ClsPlay::instance->TakeBackOneStep(); }
 
-void ClsPlayClick::CountShakeUse() { ClsPlay::instance->CountShakeUse(); }
-
 void ClsPlayClick::BtnHelpClick() {
     WithHelp(&ClsPlayHelp::PlayHelpWrite);
     PlaySound("AClipBtn");
@@ -126,7 +124,6 @@ void ClsPlayClick::BonusOpenShakeOKClick() {
     Guarded("ClsPlayClick::BonusOpenShakeOKClick Error=", [] {
         PlaySound("AClipBtn");
         ClsItemPopupMgr::instance->BonusOpenShakeOKClick();
-        CountShakeUse();
     });
 }
 

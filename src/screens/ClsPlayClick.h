@@ -43,7 +43,4 @@ public:
     static bool BoardIsStill();
     // The press after its guard: restore, one undo less, the caption.
     static void TakeBackOneStep();
-    // The counting after the next-animal change was applied: both counters, the game record,
-    // the counter label and the totals.
-    static void CountShakeUse();
 };

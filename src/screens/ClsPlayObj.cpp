@@ -1,9 +1,8 @@
 #include "screens/ClsPlayObj.h"
 
-#include "board/ActCell.h"
-#include "board/ClsPlay.h"
 #include "items/ClsItemPopupMgr.h"
 #include "items/ClsItemText.h"
+#include "platform/engine/Engine.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/PlayTexts.h"
@@ -73,7 +72,7 @@ bool ClsPlayObj::CloseItemPopup() {
     if (popup == nullptr) {
         return false;
     }
-    popup->BonusPopUpCloseClick();
+    popup->HidePopup();
     return true;
 }
 
@@ -154,14 +153,7 @@ void ClsPlayObj::GamePlayScoreWrite() {
     Write(txtTotRescue, DisplayFormat::Grouped(ClsData::GamePlayTotal.RescueTot_));
 }
 
-void ClsPlayObj::SetUndoText() {
-    Write(txtUndo, "Undo-" + std::to_string(ClsData::G_UndoCount));
-    if (ClsData::G_UndoCount <= 0) {
-        if (auto* play = ClsPlay::instance.TryGet()) {
-            play->SetUndoBtn(false);
-        }
-    }
-}
+void ClsPlayObj::SetUndoText() { Write(txtUndo, "Undo-" + std::to_string(ClsData::G_UndoCount)); }
 
 void ClsPlayObj::CurrAddTotal() {
     Guarded("ClsPlayObj::CurrAddTotal error=", [] {
@@ -182,14 +174,6 @@ void ClsPlayObj::ShowFinishedGame(double score, double rescued) {
     GamePlayScoreWrite();
     Write(txtScore, DisplayFormat::Grouped(score));
     Write(txtRescue, DisplayFormat::Grouped(rescued));
-    if (auto* play = ClsPlay::instance.TryGet()) {
-        play->SetUndoBtn(false);
-        for (const Handle<ActCell>* next : {&play->ActCellN1Script, &play->ActCellN2Script}) {
-            if (ActCell* piece = next->TryGet()) {
-                piece->Owner().SetShown(false);
-            }
-        }
-    }
 }
 
 void ClsPlayObj::ShowPanRestart() { Show(PanRestartPopUP, true); }

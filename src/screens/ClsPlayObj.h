@@ -45,7 +45,7 @@ public:
     static float BonusPopupYFor(float w_);
     // The four top-bar labels in the form "#,##0".
     void GamePlayScoreWrite();
-    // "Undo-" and the undo steps left; hides the undo button when none are left.
+    // "Undo-" and the undo steps left (the board hides the undo button when none are left).
     void SetUndoText();
     // Best score, rescued total and counts by kind of the game in progress into GamePlayTotal,
     // then the totals file.
@@ -53,7 +53,7 @@ public:
     void ShowPopupGameOver(double Score_, double RCnt_);
     // Behind the game-over popup, once the game was folded into the totals and the board reset:
     // the top bar shows the finished game's score and rescued count beside the updated best
-    // score and total, and the undo button and the coming-animal displays are put away.
+    // score and total (the board puts its undo button and coming-animal displays away).
     void ShowFinishedGame(double score, double rescued) override;
     void ShowPanRestart();
     void HidePanRestart();

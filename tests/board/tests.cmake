@@ -10,4 +10,5 @@ zoodrop_add_test(NAME test_board LABEL board
     tests/board/TurnTest.cpp
     tests/board/SaveBytesTest.cpp
     tests/board/GameLogTest.cpp
+    tests/board/ShownMoveTest.cpp
   LIBS zoodrop_game)

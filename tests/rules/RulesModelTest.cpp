@@ -279,7 +279,7 @@ const Case Cases[] = {
      5,
      ItemOf(Item::Exchange, 0, 1),
      Refusal::None,
-     "discard set0to4 set1to3 remove5 merge5x1 rescue4 unlock4 score16 storeboard spend4 storerecord",
+     "discard set0to4 set1to3 remove5 merge5x1 rescue4 unlock4 score16 store spend4 storerecord",
      {"5 3 . . ."},
      116},
     {"an exchange with no neighbour is refused but the snapshot goes",

@@ -96,7 +96,6 @@ void SimScreen::Item(BoardRules::Item item, std::int32_t at, std::int32_t with) 
     play.PlayState_ = armed[number - 1];
     if (item == BoardRules::Item::Shake) {
         play.BonusShakeOKClick();
-        play.CountShakeUse();
     } else {
         TapPosition(at);
         if (item == BoardRules::Item::Exchange) {
