@@ -34,8 +34,8 @@ protected:
         return accountId;
     }
     // A verified game of the day's seed: it enters every period's board.
-    ReportOutcome Report(const std::string& board, const std::string& accountId, std::int64_t score,
-                         std::int64_t now, const std::string& replay) {
+    ReportOutcome Report(const std::string& board, const std::string& accountId, std::int64_t score, std::int64_t now,
+                         const std::string& replay) {
         return store_->ReportScore({board, accountId, score, now, replay, true, true});
     }
     static std::string Id(int n) {
