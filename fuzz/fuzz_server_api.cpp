@@ -3,8 +3,8 @@
 // byte chooses the route. A handler may refuse anything, but only with a documented 4xx answer in
 // JSON: a 500 is an unexpected exception, a fault.
 
-#include "api/RulesVerifier.h"
 #include "api/GameApi.h"
+#include "api/RulesVerifier.h"
 #include "store/SqlStore.h"
 
 #include <nlohmann/json.hpp>

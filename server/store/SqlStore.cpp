@@ -284,7 +284,8 @@ std::int64_t SqlStore::CountEntries(const BoardKey& board) {
 
 std::vector<ScoreRecord> SqlStore::TopEntries(const BoardKey& board, std::int64_t offset, std::int64_t limit) {
     const auto rows = connection_->Query(
-        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id = "
+        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id "
+        "= "
         "s.account_id WHERE s.board = $1 AND s.period = $2 AND s.period_start = $3 ORDER BY s.neg_score, "
         "s.achieved_at, s.account_id LIMIT $4 OFFSET $5",
         {board.leaderboardId, PeriodCode(board.period), board.periodStart, limit, offset});
@@ -315,7 +316,8 @@ std::int64_t SqlStore::RankOf(const BoardKey& board, std::int64_t score, std::in
 
 std::optional<ScoreRecord> SqlStore::FindEntry(const BoardKey& board, const std::string& accountId) {
     const auto rows = connection_->Query(
-        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id = "
+        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id "
+        "= "
         "s.account_id WHERE s.board = $1 AND s.period = $2 AND s.period_start = $3 AND s.account_id = $4",
         {board.leaderboardId, PeriodCode(board.period), board.periodStart, accountId});
     if (rows.empty()) {
@@ -329,13 +331,15 @@ std::optional<ScoreRecord> SqlStore::FindEntry(const BoardKey& board, const std:
 std::vector<ScoreRecord> SqlStore::EntriesAround(const BoardKey& board, const ScoreRecord& entry, std::int64_t before,
                                                  std::int64_t after) {
     const auto above = connection_->Query(
-        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id = "
+        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id "
+        "= "
         "s.account_id WHERE s.board = $1 AND s.period = $2 AND s.period_start = $3 AND (s.neg_score, s.achieved_at, "
         "s.account_id) < ($4, $5, $6) ORDER BY s.neg_score DESC, s.achieved_at DESC, s.account_id DESC LIMIT $7",
         {board.leaderboardId, PeriodCode(board.period), board.periodStart, -entry.score, entry.achievedAt,
          entry.accountId, before});
     const auto below = connection_->Query(
-        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id = "
+        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id "
+        "= "
         "s.account_id WHERE s.board = $1 AND s.period = $2 AND s.period_start = $3 AND (s.neg_score, s.achieved_at, "
         "s.account_id) > ($4, $5, $6) ORDER BY s.neg_score, s.achieved_at, s.account_id LIMIT $7",
         {board.leaderboardId, PeriodCode(board.period), board.periodStart, -entry.score, entry.achievedAt,
