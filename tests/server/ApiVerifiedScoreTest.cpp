@@ -158,6 +158,6 @@ TEST_P(ApiVerifiedScoreTest, WithoutTheRequirementUnverifiedScoresMissOnlyTheDay
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ApiVerifiedScoreTest, testing::Values("sqlite", "postgres"),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& engine) { return engine.param; });
 
 } // namespace
