@@ -48,6 +48,7 @@ struct Fixture {
         store->Migrate();
         GameApi::Settings settings;
         settings.rateLimitScale = 0;
+        settings.requireVerifiedScores = false; // both paths: scores with and without a replay
         settings.floodRatePerSecond = 0;
         api = std::make_unique<GameApi>(settings, std::string(32, 'k'), std::make_shared<RulesVerifier>());
         const auto created = nlohmann::json::parse(Call("POST", "/v1/accounts", "{}", "").body);
