@@ -55,3 +55,8 @@ add_custom_target(bench_idle DEPENDS zoodrop bench_idle_bare)
 add_executable(bench_services bench/services/bench_services.cpp)
 target_link_libraries(bench_services PRIVATE zoodrop_server_store Boost::headers Threads::Threads)
 zoodrop_set_warnings(bench_services)
+
+# Server time per verified score: a reported game's replay decoded and played on the rules model.
+add_executable(bench_verify bench/services/bench_verify.cpp)
+target_link_libraries(bench_verify PRIVATE zoodrop_server_api zoodrop_rules benchmark::benchmark)
+zoodrop_set_warnings(bench_verify)

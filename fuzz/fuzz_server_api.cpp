@@ -3,8 +3,8 @@
 // byte chooses the route. A handler may refuse anything, but only with a documented 4xx answer in
 // JSON: a 500 is an unexpected exception, a fault.
 
-#include "api/AcceptingVerifier.h"
 #include "api/GameApi.h"
+#include "api/RulesVerifier.h"
 #include "store/SqlStore.h"
 
 #include <nlohmann/json.hpp>
@@ -48,8 +48,9 @@ struct Fixture {
         store->Migrate();
         GameApi::Settings settings;
         settings.rateLimitScale = 0;
+        settings.requireVerifiedScores = false; // both paths: scores with and without a replay
         settings.floodRatePerSecond = 0;
-        api = std::make_unique<GameApi>(settings, std::string(32, 'k'), std::make_shared<AcceptingVerifier>());
+        api = std::make_unique<GameApi>(settings, std::string(32, 'k'), std::make_shared<RulesVerifier>());
         const auto created = nlohmann::json::parse(Call("POST", "/v1/accounts", "{}", "").body);
         const nlohmann::json signIn{{"deviceId", created["deviceId"]}, {"deviceSecret", created["deviceSecret"]}};
         token = nlohmann::json::parse(Call("POST", "/v1/sessions", signIn.dump(), "").body)["token"];

@@ -6,6 +6,7 @@
 #include "base/Crypto.h"
 #include "base/PlayerText.h"
 #include "base/UtcPeriods.h"
+#include "rules/DailySeed.h"
 #include "store/SqlConnection.h"
 
 #include <algorithm>
@@ -67,7 +68,8 @@ json EntryJson(const ScoreRecord& entry) {
                 {"displayName", entry.displayName},
                 {"score", entry.score},
                 {"formattedScore", std::to_string(entry.score)},
-                {"achievedAt", entry.achievedAt}};
+                {"achievedAt", entry.achievedAt},
+                {"verified", entry.verified}};
 }
 
 json VersionJson(const SaveVersionRecord& version) {
@@ -81,6 +83,8 @@ json VersionJson(const SaveVersionRecord& version) {
 }
 
 std::string NewId() { return Crypto::RandomHex(16); }
+
+std::int64_t FloorDiv(std::int64_t value, std::int64_t by) { return value / by - (value % by < 0 ? 1 : 0); }
 
 std::string NewTransferCode() {
     const std::string random = Crypto::RandomBytes(5); // 40 bits, 5 per character
@@ -662,12 +666,24 @@ void GameApi::ReportScore(Context& context, const std::string& board) const {
         replay = std::move(*decoded);
     }
     Limit(context, "scores:" + caller.accountId, 60, Minute);
-    if (const auto refusal = verifier_->Refusal(board, *score, replay, UtcPeriods::Start(Period::Day, context.now))) {
-        BadRequest("the score was refused: " + *refusal);
+    ScoreReport report{board, caller.accountId, *score, context.now, replay, false, false};
+    if (!replay.empty()) {
+        const ScoreVerifier::Verdict verdict = verifier_->Check(*score, replay);
+        if (!verdict.follows) {
+            throw ApiError(400, verdict.code, "the score was refused: " + verdict.reason);
+        }
+        report.verified = true;
+        report.entersDayBoard = verdict.seed == DailySeedForUtcDay(FloorDiv(context.now, 1000));
+    } else if (settings_.requireVerifiedScores) {
+        throw ApiError(400, "replay_required",
+                       "the score was refused: this server counts only scores with their "
+                       "game's replay");
     }
-    const ReportOutcome outcome = context.store.ReportScore(board, caller.accountId, *score, context.now, replay);
+    const ReportOutcome outcome = context.store.ReportScore(report);
     context.Answer(200, json{{"best", {{"all", outcome.bestAll}, {"week", outcome.bestWeek}, {"day", outcome.bestDay}}},
-                             {"improved", outcome.improved}});
+                             {"improved", outcome.improved},
+                             {"verified", report.verified},
+                             {"daily", report.entersDayBoard}});
 }
 
 namespace {

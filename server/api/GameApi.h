@@ -29,6 +29,9 @@ public:
         // The per-process flood limit per address; a rate of 0 switches it off.
         double floodRatePerSecond = 50;
         double floodBurst = 100;
+        // Scores without their game's replay are refused; when off they count on the all-time and
+        // weekly boards, marked unverified. The daily board takes only verified games either way.
+        bool requireVerifiedScores = true;
         std::vector<std::string> allowedOrigins; // CORS; the server's own page needs none
         std::function<std::int64_t()> clock;     // ms since 1970 UTC; empty: the system clock
     };

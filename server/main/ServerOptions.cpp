@@ -73,6 +73,7 @@ const std::map<std::string, bool>& Known() {
                                                       {"rate-limit-scale", true},
                                                       {"flood-rate", true},
                                                       {"ready-file", true},
+                                                      {"require-verified-scores", true},
                                                       {"config", true},
                                                       {"help", false}};
     return names;
@@ -119,6 +120,11 @@ void Apply(ServerOptions& options, const std::string& name, const std::string& v
     } else if (name == "flood-rate") {
         options.api.floodRatePerSecond = Scale(name, value);
         options.api.floodBurst = std::max(1.0, options.api.floodRatePerSecond * 2);
+    } else if (name == "require-verified-scores") {
+        if (value != "true" && value != "false") {
+            throw std::invalid_argument("--require-verified-scores is true or false");
+        }
+        options.api.requireVerifiedScores = value == "true";
     } else if (name == "ready-file") {
         options.readyFile = value;
     } else if (name == "help") {
@@ -252,6 +258,10 @@ Serves the browser game and its online services (accounts, leaderboards, saved g
   --io-threads N          network threads (default 1)
   --workers N             database worker threads (default 4)
   --max-connections N     open connections at most (default 20000)
+  --require-verified-scores true|false
+                          count only scores that come with their game's replay and follow
+                          from it (default true); with false, scores without a replay count
+                          on the all-time and weekly boards, marked unverified
   --metrics-public        answer /metrics to any address, not only loopback
   --quiet                 no request log
   --ready-file FILE       write the address there once listening

@@ -1,7 +1,7 @@
 // zoodrop-server: hosts the browser game and its online services.
 
-#include "api/AcceptingVerifier.h"
 #include "api/GameApi.h"
+#include "api/RulesVerifier.h"
 #include "main/ServerOptions.h"
 #include "net/HttpServer.h"
 #include "net/StaticFiles.h"
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         const int version = store->Migrate();
         const std::string key = GameApi::TokenKey(*store, options.tokenKey);
         store.reset();
-        auto api = std::make_shared<GameApi>(options.api, key, std::make_shared<AcceptingVerifier>());
+        auto api = std::make_shared<GameApi>(options.api, key, std::make_shared<RulesVerifier>());
         const std::string database = options.database;
         HttpServer server(options.http, api, [database] { return SqlStore::Open(database); });
         server.Listen();

@@ -71,6 +71,9 @@ CREATE TABLE settings (
     name TEXT PRIMARY KEY,
     value TEXT NOT NULL);
 )sql"},
+        {2, R"sql(
+ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
+)sql"},
     };
     return steps;
 }

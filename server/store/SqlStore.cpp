@@ -40,6 +40,7 @@ ScoreRecord ToScore(const SqlRow& row, std::int64_t rank) {
     record.displayName = Text(row[1]);
     record.score = Int(row[2]);
     record.achievedAt = Int(row[3]);
+    record.verified = Int(row[4]) != 0;
     record.rank = rank;
     return record;
 }
@@ -228,34 +229,27 @@ void SqlStore::PruneRequestCounts(std::int64_t before) {
     connection_->Query("DELETE FROM rate_limits WHERE window_start < $1", {before});
 }
 
-ReportOutcome SqlStore::ReportScore(const std::string& leaderboardId, const std::string& accountId, std::int64_t score,
-                                    std::int64_t now, const std::string& replay) {
+ReportOutcome SqlStore::ReportScore(const ScoreReport& report) {
     return InTransaction([&] {
-        LockAccount(accountId); // the entry read below stays as read until the transaction ends
+        LockAccount(report.accountId); // the entry read below stays as read until the transaction ends
         ReportOutcome outcome;
         for (const Period period : {Period::All, Period::Week, Period::Day}) {
-            const std::int64_t start = UtcPeriods::Start(period, now);
-            const auto kept = connection_->Query("SELECT score FROM scores WHERE board = $1 AND period = $2 AND "
-                                                 "period_start = $3 AND account_id = $4",
-                                                 {leaderboardId, PeriodCode(period), start, accountId});
-            const bool entered = !kept.empty();
-            const std::int64_t previous = entered ? Int(kept[0][0]) : 0;
-            std::int64_t best = score;
-            if (entered && previous >= score) {
-                best = previous;
-            } else {
-                const SqlParam replayParam = replay.empty() ? SqlParam(nullptr) : SqlParam(SqlBlob{replay});
-                connection_->Query(
-                    "INSERT INTO scores (board, period, period_start, account_id, score, neg_score, achieved_at, "
-                    "replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (board, period, period_start, "
-                    "account_id) DO UPDATE SET score = excluded.score, neg_score = excluded.neg_score, achieved_at = "
-                    "excluded.achieved_at, replay = excluded.replay",
-                    {leaderboardId, PeriodCode(period), start, accountId, score, -score, now, replayParam});
-                if (entered) {
-                    CountInBucket(leaderboardId, PeriodCode(period), start, previous, -1);
-                }
-                CountInBucket(leaderboardId, PeriodCode(period), start, score, 1);
+            const std::int64_t start = UtcPeriods::Start(period, report.now);
+            const auto kept = connection_->Query("SELECT score, verified FROM scores WHERE board = $1 AND period = $2 "
+                                                 "AND period_start = $3 AND account_id = $4",
+                                                 {report.leaderboardId, PeriodCode(period), start, report.accountId});
+            const std::optional<std::int64_t> previous =
+                kept.empty() ? std::nullopt : std::optional<std::int64_t>(Int(kept[0][0]));
+            const bool previousVerified = !kept.empty() && Int(kept[0][1]) != 0;
+            // A verified game replaces an unverified entry of the same score.
+            const bool better = !previous || *previous < report.score ||
+                                (*previous == report.score && report.verified && !previousVerified);
+            const bool enters = period != Period::Day || report.entersDayBoard;
+            std::int64_t best = previous.value_or(0);
+            if (enters && better) {
+                WriteEntry(report, period, start, previous);
                 outcome.improved = true;
+                best = report.score;
             }
             (period == Period::All    ? outcome.bestAll
              : period == Period::Week ? outcome.bestWeek
@@ -263,6 +257,22 @@ ReportOutcome SqlStore::ReportScore(const std::string& leaderboardId, const std:
         }
         return outcome;
     });
+}
+
+void SqlStore::WriteEntry(const ScoreReport& report, Period period, std::int64_t start,
+                          std::optional<std::int64_t> previous) {
+    const SqlParam replayParam = report.replay.empty() ? SqlParam(nullptr) : SqlParam(SqlBlob{report.replay});
+    connection_->Query(
+        "INSERT INTO scores (board, period, period_start, account_id, score, neg_score, achieved_at, replay, verified) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (board, period, period_start, account_id) DO UPDATE "
+        "SET score = excluded.score, neg_score = excluded.neg_score, achieved_at = excluded.achieved_at, replay = "
+        "excluded.replay, verified = excluded.verified",
+        {report.leaderboardId, PeriodCode(period), start, report.accountId, report.score, -report.score, report.now,
+         replayParam, std::int64_t{report.verified ? 1 : 0}});
+    if (previous) {
+        CountInBucket(report.leaderboardId, PeriodCode(period), start, *previous, -1);
+    }
+    CountInBucket(report.leaderboardId, PeriodCode(period), start, report.score, 1);
 }
 
 std::int64_t SqlStore::CountEntries(const BoardKey& board) {
@@ -274,7 +284,8 @@ std::int64_t SqlStore::CountEntries(const BoardKey& board) {
 
 std::vector<ScoreRecord> SqlStore::TopEntries(const BoardKey& board, std::int64_t offset, std::int64_t limit) {
     const auto rows = connection_->Query(
-        "SELECT s.account_id, a.display_name, s.score, s.achieved_at FROM scores s JOIN accounts a ON a.id = "
+        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id "
+        "= "
         "s.account_id WHERE s.board = $1 AND s.period = $2 AND s.period_start = $3 ORDER BY s.neg_score, "
         "s.achieved_at, s.account_id LIMIT $4 OFFSET $5",
         {board.leaderboardId, PeriodCode(board.period), board.periodStart, limit, offset});
@@ -305,7 +316,8 @@ std::int64_t SqlStore::RankOf(const BoardKey& board, std::int64_t score, std::in
 
 std::optional<ScoreRecord> SqlStore::FindEntry(const BoardKey& board, const std::string& accountId) {
     const auto rows = connection_->Query(
-        "SELECT s.account_id, a.display_name, s.score, s.achieved_at FROM scores s JOIN accounts a ON a.id = "
+        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id "
+        "= "
         "s.account_id WHERE s.board = $1 AND s.period = $2 AND s.period_start = $3 AND s.account_id = $4",
         {board.leaderboardId, PeriodCode(board.period), board.periodStart, accountId});
     if (rows.empty()) {
@@ -319,13 +331,15 @@ std::optional<ScoreRecord> SqlStore::FindEntry(const BoardKey& board, const std:
 std::vector<ScoreRecord> SqlStore::EntriesAround(const BoardKey& board, const ScoreRecord& entry, std::int64_t before,
                                                  std::int64_t after) {
     const auto above = connection_->Query(
-        "SELECT s.account_id, a.display_name, s.score, s.achieved_at FROM scores s JOIN accounts a ON a.id = "
+        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id "
+        "= "
         "s.account_id WHERE s.board = $1 AND s.period = $2 AND s.period_start = $3 AND (s.neg_score, s.achieved_at, "
         "s.account_id) < ($4, $5, $6) ORDER BY s.neg_score DESC, s.achieved_at DESC, s.account_id DESC LIMIT $7",
         {board.leaderboardId, PeriodCode(board.period), board.periodStart, -entry.score, entry.achievedAt,
          entry.accountId, before});
     const auto below = connection_->Query(
-        "SELECT s.account_id, a.display_name, s.score, s.achieved_at FROM scores s JOIN accounts a ON a.id = "
+        "SELECT s.account_id, a.display_name, s.score, s.achieved_at, s.verified FROM scores s JOIN accounts a ON a.id "
+        "= "
         "s.account_id WHERE s.board = $1 AND s.period = $2 AND s.period_start = $3 AND (s.neg_score, s.achieved_at, "
         "s.account_id) > ($4, $5, $6) ORDER BY s.neg_score, s.achieved_at, s.account_id LIMIT $7",
         {board.leaderboardId, PeriodCode(board.period), board.periodStart, -entry.score, entry.achievedAt,

@@ -36,8 +36,7 @@ public:
     std::int64_t CountRequest(const std::string& key, std::int64_t windowStart) override;
     void PruneRequestCounts(std::int64_t before) override;
 
-    ReportOutcome ReportScore(const std::string& leaderboardId, const std::string& accountId, std::int64_t score,
-                              std::int64_t now, const std::string& replay) override;
+    ReportOutcome ReportScore(const ScoreReport& report) override;
     std::int64_t CountEntries(const BoardKey& board) override;
     std::vector<ScoreRecord> TopEntries(const BoardKey& board, std::int64_t offset, std::int64_t limit) override;
     std::optional<ScoreRecord> FindEntry(const BoardKey& board, const std::string& accountId) override;
@@ -58,6 +57,7 @@ public:
 private:
     template <class Work> auto InTransaction(Work&& work);
     void LockAccount(const std::string& accountId);
+    void WriteEntry(const ScoreReport& report, Period period, std::int64_t start, std::optional<std::int64_t> previous);
     // Adds `change` to the count of the range holding `score` on one period's board.
     void CountInBucket(const std::string& board, std::int64_t period, std::int64_t start, std::int64_t score,
                        std::int64_t change);

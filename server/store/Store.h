@@ -48,9 +48,9 @@ public:
     // Forgets windows that started before `before`.
     virtual void PruneRequestCounts(std::int64_t before) = 0;
 
-    // Keeps the best of each period's entry; `replay` is stored beside the score.
-    virtual ReportOutcome ReportScore(const std::string& leaderboardId, const std::string& accountId,
-                                      std::int64_t score, std::int64_t now, const std::string& replay) = 0;
+    // Keeps the best of each period's entry (the day's only when the report may enter it), with
+    // its replay and whether it was verified.
+    virtual ReportOutcome ReportScore(const ScoreReport& report) = 0;
     virtual std::int64_t CountEntries(const BoardKey& board) = 0;
     virtual std::vector<ScoreRecord> TopEntries(const BoardKey& board, std::int64_t offset, std::int64_t limit) = 0;
     // The player's entry with its rank, or nullopt.

@@ -30,6 +30,18 @@ struct ScoreRecord {
     std::string displayName;
     std::int64_t score = 0;
     std::int64_t achievedAt = 0;
+    bool verified = false; // the server replayed its game
+};
+
+// One reported score as the service decided to keep it.
+struct ScoreReport {
+    std::string leaderboardId;
+    std::string accountId;
+    std::int64_t score = 0;
+    std::int64_t now = 0;
+    std::string replay; // the game's replay as sent (empty: none)
+    bool verified = false;
+    bool entersDayBoard = false; // a verified game of the day's seed
 };
 
 // Which board a score query reads: one leaderboard in one period.

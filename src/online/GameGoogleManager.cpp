@@ -6,7 +6,9 @@
 #include "online/OnlineSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "rules/BestGameFile.h"
 #include "state/ClsData.h"
+#include "state/LogMgr.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +16,12 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+
+namespace {
+
+void ErrorLog(const std::string& line) { LogMgr::Write(line, true, 1); }
+
+} // namespace
 
 void GameGoogleManager::OnCreate() { ClaimInstance(instance); }
 
@@ -59,6 +67,8 @@ std::shared_ptr<GameServicesClient> GameGoogleManager::ConfiguredServices(Engine
     settings.displayName = options.displayName;
     settings.leaderboardId = options.leaderboardId;
     settings.showLeaderboard = options.showLeaderboard;
+    const std::string saves = engine.Environment().DataDirectory() + "/Data";
+    settings.replayFor = [saves](std::int64_t score) { return BestGameFile(saves, ErrorLog).ReplayFor(score); };
     return std::make_shared<HttpGameServices>(settings);
 }
 
@@ -126,6 +136,11 @@ void GameGoogleManager::AppendToMsg(std::string_view text) {
 }
 
 void GameGoogleManager::ReportLeaderBoardScore() {
+    // The last game's log is still there: when it made the best score, keep its replay for the
+    // report (and for reports after later games).
+    if (!ClsData::G_RootPAthpersistentDataPath.empty()) {
+        BestGameFile(ClsData::G_RootPAthpersistentDataPath, ErrorLog).KeepFromGameLog(ClsData::G_Top_score);
+    }
     GameServicesClient& client = Services();
     if (ClsData::G_leaderboard_score >= ClsData::G_Top_score || !client.IsAuthenticated()) {
         return;

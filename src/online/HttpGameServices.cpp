@@ -443,8 +443,10 @@ void HttpGameServices::SendNextPending(std::vector<ServicesStore::PendingScore> 
     }
     const ServicesStore::PendingScore pending = round.front();
     round.erase(round.begin());
-    Send(Call{"POST", "/v1/leaderboards/" + pending.leaderboardId + "/scores", ServicesApi::ScoreBody(pending.score),
-              true},
+    const std::optional<std::string> replay =
+        settings_.replayFor ? settings_.replayFor(pending.score) : std::optional<std::string>();
+    Send(Call{"POST", "/v1/leaderboards/" + pending.leaderboardId + "/scores",
+              ServicesApi::ScoreBody(pending.score, replay), true},
          [this, pending, round = std::move(round)](const HttpClient::Response& response) mutable {
              const bool taken = response.Answered() && response.status == 200;
              if (!taken && IsRetryable(response)) {

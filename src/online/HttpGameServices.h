@@ -35,7 +35,10 @@ public:
         std::string deviceName;                      // empty: the host name
         std::string leaderboardId;                   // what the leaderboard screen shows; empty: the last one used
         std::function<void(const std::string&)> log; // empty: the game's error log
-        LeaderboardPresenter showLeaderboard;        // empty: no screen is shown
+        // The replay file's text of the game that made a score, sent with the score when there
+        // is one (the server counts verified scores); empty: scores go without replays.
+        std::function<std::optional<std::string>(std::int64_t score)> replayFor;
+        LeaderboardPresenter showLeaderboard; // empty: no screen is shown
         HttpClient::Options http;
     };
     // The answer of the extra account operations: the new name, the transfer code, the linked

@@ -214,7 +214,14 @@ std::string ServicesApi::SessionBody(const Account& account) {
     return json{{"deviceId", account.deviceId}, {"deviceSecret", account.deviceSecret}}.dump();
 }
 
-std::string ServicesApi::ScoreBody(std::int64_t score) { return json{{"score", score}}.dump(); }
+std::string ServicesApi::ScoreBody(std::int64_t score, const std::optional<std::string>& replay) {
+    json body{{"score", score}};
+    if (replay) {
+        body["replay"] = CloudFolderFormat::Base64Encode(
+            std::span(reinterpret_cast<const std::uint8_t*>(replay->data()), replay->size()));
+    }
+    return body.dump();
+}
 
 std::string ServicesApi::OpenBody(GameServicesClient::ConflictResolution resolution) {
     using Resolution = GameServicesClient::ConflictResolution;

@@ -70,7 +70,8 @@ public:
 
     static std::string NewAccountBody(const std::string& displayName, const std::string& deviceName);
     static std::string SessionBody(const Account& account);
-    static std::string ScoreBody(std::int64_t score);
+    // With the replay file's text of the game that made the score, when there is one.
+    static std::string ScoreBody(std::int64_t score, const std::optional<std::string>& replay = std::nullopt);
     static std::string OpenBody(GameServicesClient::ConflictResolution resolution);
     static std::string CommitBody(const std::string& description, std::int64_t playedTimeMs,
                                   std::span<const std::uint8_t> data, const std::vector<std::string>& replaces);

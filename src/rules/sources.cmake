@@ -1,7 +1,9 @@
 # The board rules as a plain value (BoardRules), the game's random source, the ranking rule and
 # the end of a stored game; no engine part.
 add_library(zoodrop_rules STATIC
+  src/rules/BestGameFile.cpp
   src/rules/BoardRules.cpp
+  src/rules/DailySeed.cpp
   src/rules/GameRandom.cpp
   src/rules/GameRanking.cpp
   src/rules/Replay.cpp

@@ -71,6 +71,12 @@ void FakeGameServer::AddScore(const std::string& board, const std::string& name,
     boards_[board][id] = score;
 }
 
+std::string FakeGameServer::LastReplay(const std::string& board) const {
+    const std::lock_guard<std::mutex> guard(lock_);
+    const auto replay = lastReplays_.find(board);
+    return replay == lastReplays_.end() ? std::string() : replay->second;
+}
+
 std::int64_t FakeGameServer::BestOf(const std::string& board, const std::string& accountId) const {
     const std::lock_guard<std::mutex> guard(lock_);
     const auto b = boards_.find(board);
@@ -234,6 +240,7 @@ Reply FakeGameServer::Route(const LoopbackHttpServer::Request& request) {
     if (parts.size() == 4 && parts[1] == "leaderboards" && parts[3] == "scores" && method == "POST") {
         auto& best = boards_[parts[2]][caller];
         best = std::max(best, body.at("score").get<std::int64_t>());
+        lastReplays_[parts[2]] = body.value("replay", std::string());
         return Json(200, {{"best", {{"all", best}, {"week", best}, {"day", best}}}, {"improved", true}});
     }
     if (parts.size() == 4 && parts[1] == "leaderboards" && parts[3] == "me" && method == "GET") {

@@ -30,6 +30,8 @@ public:
     // A score of another account, straight onto the board.
     void AddScore(const std::string& board, const std::string& name, std::int64_t score);
     std::int64_t BestOf(const std::string& board, const std::string& accountId) const;
+    // The "replay" member of the last score posted to `board` (base64; empty when it had none).
+    std::string LastReplay(const std::string& board) const;
     std::size_t AccountCount() const;
     std::size_t VersionCount(const std::string& accountId, const std::string& name) const;
     std::string DisplayNameOf(const std::string& accountId) const;
@@ -55,6 +57,7 @@ private:
     std::map<std::string, std::pair<std::string, std::string>> tokens_; // token -> account, device
     std::map<std::string, std::string> codes_;                          // code -> account
     std::map<std::string, std::map<std::string, std::int64_t>> boards_; // board -> account -> best
+    std::map<std::string, std::string> lastReplays_;                    // board -> replay of the last post
     std::map<std::string, std::map<std::string, Version>> saves_;       // account/name -> version id -> version
     std::int64_t clock_ = 0; // milliseconds since 1970, from the system clock at start
     int nextId_ = 1;

@@ -6,12 +6,17 @@
 #include "online/HttpGameServices.h"
 
 #include "app/OnlineWiring.h"
+#include "online/CloudFolderFormat.h"
 #include "online/FakeGameServer.h"
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/engine/Label.h"
 #include "platform/io/Files.h"
 #include "platform/net/HttpClient.h"
+#include "rules/BestGameFile.h"
+#include "rules/BoardRules.h"
+#include "rules/Replay.h"
 #include "screens/LocalLeaderboardScreen.h"
+#include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -50,8 +55,12 @@ struct HttpGameServicesTest : ::testing::Test {
 
     // One run of the game on one device (`folder` is its data folder), installed so that the
     // frame loop takes its answers.
-    std::shared_ptr<HttpGameServices> Run(const fs::path& folder, const std::string& displayName = {}) {
+    std::shared_ptr<HttpGameServices> Run(const fs::path& folder, const std::string& displayName = {},
+                                          const std::string& saves = {}) {
         HttpGameServices::Settings settings;
+        if (!saves.empty()) {
+            settings.replayFor = [saves](std::int64_t score) { return BestGameFile(saves).ReplayFor(score); };
+        }
         settings.serverUrl = server.Address();
         settings.dataDirectory = folder.string();
         settings.displayName = displayName;
@@ -174,6 +183,35 @@ TEST_F(HttpGameServicesTest, AStoredAccountTheServerDoesNotKnowIsForgottenAndAFr
     EXPECT_FALSE(fs::exists(file));
     SignIn(second);
     EXPECT_EQ(server.AccountCount(), 2U);
+}
+
+TEST_F(HttpGameServicesTest, TheBestScoreCarriesTheReplayOfItsGame) {
+    // A finished game in the game log, kept as the best game.
+    const fs::path saves = Device("pc") / "Data";
+    fs::create_directories(saves);
+    BoardRules rules;
+    rules.StartNewGame(4242);
+    GameLog log;
+    log.seed = 4242;
+    for (std::int32_t n = 0; !rules.IsOver(); ++n) {
+        if (rules.ColumnHasRoom(n % 5)) {
+            log.moves.push_back({GameLog::Move::Kind::Drop, n % 5, -1, 0});
+            rules.Apply(log.moves.back());
+        }
+    }
+    log.score = rules.Record().Score_;
+    SaveFiles(saves.string()).WriteGameLog(log);
+    const Replay game = Replay::Record(log.seed, log.moves);
+    ASSERT_TRUE(BestGameFile(saves.string()).KeepFromGameLog(game.score));
+
+    auto client = Run(Device("pc"), {}, saves.string());
+    SignIn(client);
+    ASSERT_EQ(Report(client, static_cast<std::int64_t>(game.score)), true);
+    const std::vector<std::uint8_t> sent = CloudFolderFormat::Base64Decode(server.LastReplay(Board));
+    EXPECT_EQ(Replay::Decode(std::string(sent.begin(), sent.end())), game);
+    // A score that is not the kept game's goes without a replay.
+    ASSERT_EQ(Report(client, static_cast<std::int64_t>(game.score) + 1), true);
+    EXPECT_EQ(server.LastReplay(Board), "");
 }
 
 TEST_F(HttpGameServicesTest, AScoreReportedWhileTheServerIsAwayIsKeptAndSentOnceLater) {

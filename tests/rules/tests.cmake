@@ -4,4 +4,6 @@ zoodrop_add_test(NAME test_rules LABEL rules
     tests/rules/RulesModelTest.cpp
     tests/rules/DeterminismTest.cpp
     tests/rules/ReplayTest.cpp
+    tests/rules/DailySeedTest.cpp
+    tests/rules/BestGameFileTest.cpp
   LIBS zoodrop_rules)

@@ -9,7 +9,7 @@ ApiHarness::ApiHarness(const std::string& database, GameApi::Settings settings, 
     store->Migrate();
     settings.clock = [this] { return now; };
     api = std::make_unique<GameApi>(std::move(settings), GameApi::TokenKey(*store, key),
-                                    std::make_shared<AcceptingVerifier>());
+                                    std::make_shared<RulesVerifier>());
 }
 
 ApiHarness::Answer ApiHarness::CallRaw(const std::string& method, const std::string& target, const std::string& rawBody,

@@ -2,8 +2,8 @@
 // Drives a GameApi over a real store the way the network layer does, with a clock the test sets,
 // and keeps the players it created (device id, secret, token) for the calls that follow.
 
-#include "api/AcceptingVerifier.h"
 #include "api/GameApi.h"
+#include "api/RulesVerifier.h"
 #include "store/Store.h"
 
 #include <nlohmann/json.hpp>
@@ -25,8 +25,15 @@ public:
         std::string token;
     };
 
-    // `database`: as for SqlStore::Open; `key`: the token key (the database's when empty).
-    explicit ApiHarness(const std::string& database, GameApi::Settings settings = {}, const std::string& key = {});
+    // `database`: as for SqlStore::Open; `key`: the token key (the database's when empty). The
+    // scores of most tests come without replays: by default the harness counts those unverified.
+    explicit ApiHarness(const std::string& database, GameApi::Settings settings = Unverified(),
+                        const std::string& key = {});
+    static GameApi::Settings Unverified() {
+        GameApi::Settings settings;
+        settings.requireVerifiedScores = false;
+        return settings;
+    }
 
     Answer Call(const std::string& method, const std::string& target, const nlohmann::json& body = nullptr,
                 const std::string& token = {}, const std::string& peer = "10.0.0.1");

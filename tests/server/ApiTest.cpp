@@ -243,9 +243,10 @@ TEST_F(ApiTest, LeaderboardInputsAreChecked) {
                              json{{"score", 1}, {"replay", std::string(98'308, 'A')}}}) {
         EXPECT_EQ(api.Call("POST", "/v1/leaderboards/b/scores", body, player.token).status, 400) << body.dump();
     }
-    const auto withReplay = api.Call("POST", "/v1/leaderboards/b/scores",
-                                     {{"score", 9007199254740991LL}, {"replay", "AAEC"}}, player.token);
-    EXPECT_EQ(withReplay.status, 200);
+    EXPECT_EQ(api.Call("POST", "/v1/leaderboards/b/scores", {{"score", 9007199254740991LL}}, player.token).status, 200);
+    const auto noReplayFile =
+        api.Call("POST", "/v1/leaderboards/b/scores", {{"score", 1}, {"replay", "AAEC"}}, player.token);
+    EXPECT_EQ(noReplayFile.body["error"], "replay_invalid");
 }
 
 TEST_F(ApiTest, OpeningResolvesConflictsByThePolicy) {

@@ -5,7 +5,7 @@
 #include "net/HttpServer.h"
 
 #include "StoreEngines.h"
-#include "api/AcceptingVerifier.h"
+#include "api/RulesVerifier.h"
 #include "store/SqlStore.h"
 #include "store/SqliteConnection.h"
 
@@ -70,7 +70,7 @@ public:
         }
         webRoot_ = options.webRoot;
         auto api = std::make_shared<GameApi>(GameApi::Settings{}, GameApi::TokenKey(*store, ""),
-                                             std::make_shared<AcceptingVerifier>());
+                                             std::make_shared<RulesVerifier>());
         const std::string database = database_;
         if (!factory) {
             factory = [database] { return SqlStore::Open(database); };
@@ -280,8 +280,7 @@ TEST(HttpServerTest, ShutdownLetsTheRequestInFlightFinish) {
 }
 
 TEST(HttpServerTest, PlainHttpOnlyOnLoopbackOrBehindAProxy) {
-    auto api =
-        std::make_shared<GameApi>(GameApi::Settings{}, std::string(32, 'k'), std::make_shared<AcceptingVerifier>());
+    auto api = std::make_shared<GameApi>(GameApi::Settings{}, std::string(32, 'k'), std::make_shared<RulesVerifier>());
     HttpServer::Options open;
     open.bind = "0.0.0.0";
     open.port = 0;

@@ -33,6 +33,11 @@ protected:
         devices_[accountId] = device.id;
         return accountId;
     }
+    // A verified game of the day's seed: it enters every period's board.
+    ReportOutcome Report(const std::string& board, const std::string& accountId, std::int64_t score, std::int64_t now,
+                         const std::string& replay) {
+        return store_->ReportScore({board, accountId, score, now, replay, true, true});
+    }
     static std::string Id(int n) {
         std::string text = std::to_string(n);
         return std::string(32 - text.size(), '0') + text;
@@ -100,8 +105,8 @@ TEST_P(StoreTest, AccountsDevicesAndRevocation) {
 TEST_P(StoreTest, DeletingAnAccountDeletesEverythingItOwns) {
     const std::string a = Account("Mina");
     const std::string b = Account("Other");
-    store_->ReportScore("board", a, 100, Noon, "replay");
-    store_->ReportScore("board", b, 50, Noon, "");
+    Report("board", a, 100, Noon, "replay");
+    Report("board", b, 50, Noon, "");
     store_->CommitVersion(a, "save", Version(devices_[a], 1, Noon, "data"), {}, 100, 64);
     store_->AddTransferCode("code", a, Noon + Day);
 
@@ -166,22 +171,51 @@ TEST_P(StoreTest, RequestCountsPerWindow) {
 
 TEST_P(StoreTest, TheBestScoreCountsInEachPeriod) {
     const std::string a = Account("Mina");
-    auto first = store_->ReportScore("board", a, 500, Noon, "");
+    auto first = Report("board", a, 500, Noon, "");
     EXPECT_TRUE(first.improved);
-    auto lower = store_->ReportScore("board", a, 300, Noon + 1, "");
+    auto lower = Report("board", a, 300, Noon + 1, "");
     EXPECT_FALSE(lower.improved);
     EXPECT_EQ(lower.bestAll, 500);
     // The next day: a lower score leads the new day's board, the week and all time keep 500.
-    auto nextDay = store_->ReportScore("board", a, 300, Noon + Day, "");
+    auto nextDay = Report("board", a, 300, Noon + Day, "");
     EXPECT_TRUE(nextDay.improved);
     EXPECT_EQ(nextDay.bestDay, 300);
     EXPECT_EQ(nextDay.bestWeek, 500);
     EXPECT_EQ(nextDay.bestAll, 500);
     // The next Monday starts a new week.
-    auto nextWeek = store_->ReportScore("board", a, 200, Noon + 5 * Day, "");
+    auto nextWeek = Report("board", a, 200, Noon + 5 * Day, "");
     EXPECT_EQ(nextWeek.bestWeek, 200);
     EXPECT_EQ(store_->FindEntry({"board", Period::All, 0}, a)->score, 500);
     EXPECT_EQ(store_->CountEntries({"other-board", Period::All, 0}), 0);
+}
+
+TEST_P(StoreTest, UnverifiedAndOtherSeedsStayOffTheDayBoard) {
+    const std::string a = Account("Mina");
+    const std::string b = Account("Other");
+    const BoardKey all{"board", Period::All, 0};
+    const BoardKey day{"board", Period::Day, UtcPeriods::Start(Period::Day, Noon)};
+    // Unverified, and verified of another seed: all time and the week only.
+    const auto unverified = store_->ReportScore({"board", a, 400, Noon, "", false, false});
+    EXPECT_TRUE(unverified.improved);
+    EXPECT_EQ(unverified.bestDay, 0);
+    EXPECT_EQ(store_->ReportScore({"board", b, 300, Noon, "r", true, false}).bestWeek, 300);
+    EXPECT_EQ(store_->CountEntries(day), 0);
+    EXPECT_FALSE(store_->FindEntry(all, a)->verified);
+    EXPECT_TRUE(store_->FindEntry(all, b)->verified);
+
+    // The same score as a verified game of the day replaces the unverified entry and enters the day.
+    const auto verified = store_->ReportScore({"board", a, 400, Noon + 1, "replay", true, true});
+    EXPECT_TRUE(verified.improved);
+    EXPECT_EQ(verified.bestDay, 400);
+    const auto entries = store_->TopEntries(all, 0, 10);
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_TRUE(entries[0].verified);
+    EXPECT_EQ(entries[0].achievedAt, Noon + 1);
+    EXPECT_EQ(store_->CountEntries(all), 2);
+    EXPECT_EQ(store_->CountEntries(day), 1);
+    // An unverified equal score does not push the verified one out.
+    EXPECT_FALSE(store_->ReportScore({"board", a, 400, Noon + 2, "", false, false}).improved);
+    EXPECT_TRUE(store_->FindEntry(all, a)->verified);
 }
 
 TEST_P(StoreTest, RanksOrderByScoreThenWhoReachedItFirst) {
@@ -191,11 +225,11 @@ TEST_P(StoreTest, RanksOrderByScoreThenWhoReachedItFirst) {
     const std::string c = Account("c");
     const std::string d = Account("d");
     const std::string e = Account("e");
-    store_->ReportScore("board", a, 100, Noon, "");
-    store_->ReportScore("board", b, 900, Noon, "");
-    store_->ReportScore("board", d, 300, Noon + 1, "");
-    store_->ReportScore("board", c, 300, Noon + 2, "");
-    store_->ReportScore("board", e, 50, Noon, "");
+    Report("board", a, 100, Noon, "");
+    Report("board", b, 900, Noon, "");
+    Report("board", d, 300, Noon + 1, "");
+    Report("board", c, 300, Noon + 2, "");
+    Report("board", e, 50, Noon, "");
     const BoardKey all{"board", Period::All, 0};
     const auto top = store_->TopEntries(all, 0, 10);
     std::vector<std::string> order;
@@ -233,10 +267,10 @@ TEST_P(StoreTest, RanksAndTotalsStayExactAcrossScoreRanges) {
     std::vector<std::string> players;
     for (std::size_t i = 0; i < scores.size(); ++i) {
         players.push_back(Account("p" + std::to_string(i)));
-        store_->ReportScore("board", players.back(), scores[i], Noon + static_cast<std::int64_t>(i), "");
+        Report("board", players.back(), scores[i], Noon + static_cast<std::int64_t>(i), "");
     }
-    store_->ReportScore("board", players[0], 600, Noon + 100, "");  // 0 -> 600
-    store_->ReportScore("board", players[9], 1023, Noon + 101, ""); // 1000 -> a tie with 1023, later
+    Report("board", players[0], 600, Noon + 100, "");  // 0 -> 600
+    Report("board", players[9], 1023, Noon + 101, ""); // 1000 -> a tie with 1023, later
     store_->DeleteAccount(players[5]);
     const BoardKey all{"board", Period::All, 0};
     const auto top = store_->TopEntries(all, 0, 100);

@@ -13,9 +13,10 @@ zoodrop_add_test(NAME test_server_api LABEL server
     tests/server/ApiAccessTest.cpp
     tests/server/ApiTest.cpp
     tests/server/ApiSharedTest.cpp
+    tests/server/ApiVerifiedScoreTest.cpp
     tests/server/PostgresServer.cpp
     tests/server/StoreEngines.cpp
-  LIBS zoodrop_server_api)
+  LIBS zoodrop_server_api zoodrop_rules)
 target_include_directories(test_server_api PRIVATE ${CMAKE_SOURCE_DIR}/server)
 zoodrop_add_test(NAME test_server_base LABEL server
   SOURCES tests/server/BaseTest.cpp

@@ -31,8 +31,10 @@ if [ "${1:-}" = "--inside-display" ]; then
     local round=$1
     shift
     rm -f "$work/ready"
+    # The rounds' best scores come from ranking files made here, with no game behind them: the
+    # server counts them unverified.
     "$server_bin" --port 0 --data-dir "$work/$round-server" --web-root "$web" --ready-file "$work/ready" \
-      --rate-limit-scale 0 "$@" >>"$work/server.log" 2>&1 &
+      --rate-limit-scale 0 --require-verified-scores=false "$@" >>"$work/server.log" 2>&1 &
     server_pid=$!
     for _ in $(seq 1 100); do
       [ -s "$work/ready" ] && break
