@@ -2,6 +2,7 @@
 # the end of a stored game; no engine part.
 add_library(zoodrop_rules STATIC
   src/rules/BoardRules.cpp
+  src/rules/DailySeed.cpp
   src/rules/GameRandom.cpp
   src/rules/GameRanking.cpp
   src/rules/Replay.cpp

@@ -4,4 +4,5 @@ zoodrop_add_test(NAME test_rules LABEL rules
     tests/rules/RulesModelTest.cpp
     tests/rules/DeterminismTest.cpp
     tests/rules/ReplayTest.cpp
+    tests/rules/DailySeedTest.cpp
   LIBS zoodrop_rules)
