@@ -9,8 +9,10 @@
 #include "screens/PlayTexts.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/DailyBest.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
+#include "state/SeededGame.h"
 
 #include <iterator>
 #include <string>
@@ -170,11 +172,25 @@ void ClsPlayObj::CurrAddTotal() {
     });
 }
 
+// The daily game's end keeps its score as the day's best when it beats it; true for a new best.
+bool ClsPlayObj::RecordDailyBest(double score) {
+    bool newBest = false;
+    Guarded("ClsPlayObj::RecordDailyBest=", [score, &newBest] {
+        const DailyBest best(ClsData::G_RootPAthpersistentDataPath);
+        newBest = best.Record(SeededGame::Current()->dailyDate, static_cast<std::int64_t>(score));
+    });
+    return newBest;
+}
+
 void ClsPlayObj::ShowPopupGameOver(double Score_, double RCnt_) {
     Write(txtGameOverScore, DisplayFormat::Grouped(Score_));
     Write(txtGameOverRescue, DisplayFormat::Grouped(RCnt_));
-    // Read before the game is folded into the totals: a new best is strictly greater.
-    Show(ObjNewBest, Score_ > ClsData::GamePlayTotal.Score_);
+    if (SeededGame::IsDaily()) {
+        Show(ObjNewBest, RecordDailyBest(Score_));
+    } else {
+        // Read before the game is folded into the totals: a new best is strictly greater.
+        Show(ObjNewBest, Score_ > ClsData::GamePlayTotal.Score_);
+    }
     Show(PanGameOverPopUP, true);
 }
 

@@ -147,8 +147,8 @@ SceneObject& BuildTopMiddle(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, M
     return block;
 }
 
-// The animal parade, the item stock, the start button and the ranking and shop tiles.
-SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& captions) {
+// The animal parade, the item stock, the start button, the ranking and shop tiles and the daily game.
+SceneObject& BuildCenter(SceneObject& root, ClsPlayMenu& menu, ClsMenuClick& click, MenuCaptions& captions) {
     SceneObject& block = UiKit::AddObject(root, "ImgCenter", {0, 0});
     AddBlock(block, "Meadow", {0, 250}, {1150, 90}, Grass, 45);
     constexpr std::array<std::pair<int, float>, 5> Parade = {{{5, 150}, {11, 190}, {23, 260}, {16, 210}, {7, 160}}};
@@ -201,6 +201,13 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
         button.pressedCornerRadius = 60;
         button.onClick = Call(click, tile.handler);
     }
+
+    Button& daily = AddCaptionButton(captions, block, "BtnDailyGame", {0, -870}, {830, 150}, TextId::DailyGame,
+                                     Call(click, &ClsMenuClick::BtnDailyGameClick), UiTheme::Secondary, 60);
+    daily.Owner().FindOrThrow("Text").SetLocalPosition({-170, 2});
+    Label& best = UiKit::AddLabel(daily.Owner(), "txtDailyBest", {215, 2}, {380, 90}, "", 44, UiTheme::TextLight);
+    best.fitWidth = true;
+    menu.DailyBestScore = best.Self<Label>();
     return block;
 }
 
@@ -501,7 +508,7 @@ void MenuScene::Build(SceneObject& root) {
     menu.ImgTL = BuildTopLeft(root, screen, click).Ref();
     menu.ImgTR = BuildTopRight(root, screen, click).Ref();
     menu.ImgTM = BuildTopMiddle(root, screen, menu, captions).Ref();
-    menu.ImgCenter = BuildCenter(root, click, captions).Ref();
+    menu.ImgCenter = BuildCenter(root, menu, click, captions).Ref();
     ClsItemText& counters = *root.FindOrThrow("Stock").GetComponent<ClsItemText>();
     menu.ImgBL = BuildBottomLeft(root, screen, menu, counters).Ref();
 

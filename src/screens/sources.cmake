@@ -2,6 +2,7 @@
 add_library(zoodrop_screens STATIC
   src/screens/BackKeyWatcher.cpp
   src/screens/ClsLang.cpp
+  src/screens/DailyGameDay.cpp
   src/screens/ClsMenuClick.cpp
   src/screens/ClsMusicMgr.cpp
   src/screens/ClsPlayClick.cpp

@@ -85,6 +85,14 @@ enum class TextId : std::uint8_t {
     CloudLoadRunning,
     CloudLoadSucceeded,
     CloudLoadFailed,
+    // The daily game.
+    DailyGame,
+    DailyBest,
+    // Replays: export and playback.
+    ReplaySaved,
+    ReplaySaveFailed,
+    ReplayLaterRules,
+    ReplayUnreadable,
     Count // not a text: the number of texts
 };
 
