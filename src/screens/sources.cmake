@@ -22,6 +22,8 @@ add_library(zoodrop_screens STATIC
   src/screens/PlayScene.cpp
   src/screens/PlayScreenLayout.cpp
   src/screens/PlayTexts.cpp
+  src/screens/ReplayExport.cpp
+  src/screens/ReplayPlayback.cpp
   src/screens/SettingSwitch.cpp
   src/screens/UiKit.cpp
 )

@@ -89,6 +89,7 @@ enum class TextId : std::uint8_t {
     DailyGame,
     DailyBest,
     // Replays: export and playback.
+    ReplayExport,
     ReplaySaved,
     ReplaySaveFailed,
     ReplayLaterRules,

@@ -129,6 +129,7 @@ constexpr std::array<Entry, TextIdCount> Entries = {{
     {TextId::DailyGame, "오늘의 게임", "DAILY GAME"},
     {TextId::DailyBest, "오늘 최고", "Today's best"},
     // Replays: export and playback (the saved file's name follows ReplaySaved).
+    {TextId::ReplayExport, "리플레이 저장", "SAVE REPLAY"},
     {TextId::ReplaySaved, "리플레이를 저장했습니다: ", "Replay saved: "},
     {TextId::ReplaySaveFailed, "리플레이를 저장하지 못했습니다.", "The replay could not be saved."},
     {TextId::ReplayLaterRules, "이 리플레이는 더 새로운 버전의 게임에서 기록되어 재생할 수 없습니다. 게임을 업데이트하세요.",
