@@ -360,7 +360,11 @@ void BuildRankRow(SceneObject& row) {
     view.txtScoreValue = UiKit::AddLabel(row, "txtScoreValue", {-45, -20}, {280, 70}, "", 54).Self<Label>();
     view.txtResque = UiKit::AddLabel(row, "txtResque", {190, 36}, {200, 50}, "", 34, UiTheme::TextMuted).Self<Label>();
     view.txtResqueValue = UiKit::AddLabel(row, "txtResqueValue", {190, -20}, {200, 70}, "", 50).Self<Label>();
-    view.txtTime = UiKit::AddLabel(row, "txtTime", {445, 0}, {290, 70}, "", 36, UiTheme::TextMuted).Self<Label>();
+    view.txtTime = UiKit::AddLabel(row, "txtTime", {420, 0}, {240, 70}, "", 36, UiTheme::TextMuted).Self<Label>();
+    Button& replay = UiKit::AddIconButton(row, "BtnRowReplay", {560, 0}, 90, "restart", Call(view, &ClsRank::ReplayClick),
+                                          UiTheme::Secondary);
+    replay.Owner().SetShown(false);
+    view.BtnReplay = replay.Owner().Ref();
 }
 
 SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, MenuCaptions& captions) {
@@ -393,6 +397,9 @@ SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& men
     ranks.SPRMedal = {{""}, {"medal1"}, {"medal2"}, {"medal3"}, {"star", Color::Rgb(0xFFFFFF, 120)}};
     ranks.SPRBG = {{"", PlainRow}, {"", Gold}, {"", Silver}, {"", Bronze}, {"", PlainRow}};
 
+    Label& replayOutcome = UiKit::AddLabel(card, "txtReplayOutcome", {0, -880}, {1200, 60}, "", 40);
+    replayOutcome.fitWidth = true;
+    ranks.ReplayOutcome = replayOutcome.Self<Label>();
     AddCaptionButton(captions, card, "BtnRankCloseBottom", {0, -990}, {520, 150}, TextId::Close,
                      Call(close, &ClsRankClose::PopRankingCloseClick), UiTheme::Secondary);
     menu.PopUPRanking = popup.Ref();

@@ -5,11 +5,13 @@
 #include "app/GameScenes.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneObject.h"
 #include "rules/BoardRules.h"
 #include "rules/Replay.h"
+#include "screens/ClsPlayObj.h"
 #include "screens/ReplayExport.h"
 #include "screens/ReplayPlayback.h"
 #include "state/ClsData.h"
@@ -209,6 +211,56 @@ TEST(ReplayPlayback, ALaterRulesVersionOrNoReplayIsRefusedWithAText) {
     for (TextId id : {TextId::ReplayLaterRules, TextId::ReplayUnreadable}) {
         EXPECT_STRNE(TextTable::Get(id, TextLanguage::English), TextTable::Get(id, TextLanguage::Korean));
     }
+}
+
+// A usual game played without forced animals, exported from the game-over popup and from its
+// ranking row: each writes a replay file into the Replays folder beside the data folder and names it.
+TEST(ReplayExport, TheGameOverPopupAndTheGamesRankingRowSaveItsReplay) {
+    PlaybackRun run;
+    run.Harness().GetEngine().StartScene(GameScenes::Menu);
+    run.Harness().StepFrames(3);
+    ASSERT_TRUE(run.Harness().TapObject("BtnPlayStart"));
+    run.Harness().StepFrames(3);
+    for (int n = 0; n < 40 && ClsData::GamePlayCurr.Score_ <= 2; ++n) {
+        const int col = n % 5;
+        ASSERT_TRUE(run.Harness().TapObject("BaseCell0" + std::to_string(col) + "0" + std::to_string(col) + "00"));
+        run.Harness().StepSeconds(3);
+    }
+    ASSERT_GT(ClsData::GamePlayCurr.Score_, 2);
+    const std::optional<Replay> game = ReplayExport::CurrentGame();
+    ASSERT_TRUE(game.has_value());
+    EXPECT_EQ(game->score, ClsData::GamePlayCurr.Score_);
+
+    const std::filesystem::path replays = run.Data().parent_path() / "Replays";
+    const auto savedFile = [&](const std::string& line) {
+        const std::string prefix = TextTable::Get(TextId::ReplaySaved, TextLanguage::English);
+        EXPECT_EQ(line.rfind(prefix, 0), 0U) << line;
+        std::ifstream in(replays / line.substr(prefix.size()));
+        return Replay::Decode(std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    ClsPlayObj::instance->ShowPopupGameOver(game->score, 0); // as the board's end shows it
+    ASSERT_TRUE(run.Harness().TapObject("BtnGameOverReplay"));
+    run.Harness().StepFrames(1);
+    EXPECT_EQ(savedFile(run.Harness().Find("txtReplayOutcome").GetComponent<Label>()->text), *game);
+
+    ASSERT_TRUE(run.Harness().TapObject("BtnGameOverMenu")); // the game in progress goes into the ranking
+    run.Harness().StepFrames(3);
+    ASSERT_TRUE(run.Harness().TapObject("BtnRanking"));
+    run.Harness().StepFrames(3);
+    SceneObject* withButton = nullptr;
+    int shown = 0;
+    for (int rank = 1; rank <= 10; ++rank) {
+        SceneObject& button = run.Harness().Find("RankItemParent").FindOrThrow(std::to_string(rank)).FindOrThrow("BtnRowReplay");
+        if (button.IsActiveInHierarchy()) {
+            ++shown;
+            withButton = &button;
+        }
+    }
+    ASSERT_EQ(shown, 1) << "only the game log's game can be exported";
+    std::filesystem::remove_all(replays);
+    run.Harness().TapPoint(withButton->GetComponent<Button>()->WorldRect().centre);
+    run.Harness().StepFrames(1);
+    EXPECT_EQ(savedFile(run.Harness().Find("txtReplayOutcome").GetComponent<Label>()->text), *game);
 }
 
 } // namespace
