@@ -90,8 +90,8 @@ const std::map<std::string, ValueSetter, std::less<>>& ValueFlags() {
 
 // Folders and files given as empty text would silently mean "the default": refuse them.
 bool NeedsNonEmptyValue(std::string_view flag) {
-    return flag == "--data-dir" || flag == "--assets" || flag == "--cloud-dir" || flag == "--trace" || flag == "--tour" ||
-           flag == "--replay";
+    return flag == "--data-dir" || flag == "--assets" || flag == "--cloud-dir" || flag == "--trace" ||
+           flag == "--tour" || flag == "--replay";
 }
 // The flags that take no value, as the switch each one sets; nullptr for any other flag.
 bool* SwitchOf(LaunchOptions& options, const std::string& flag) {

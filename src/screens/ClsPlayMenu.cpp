@@ -169,8 +169,8 @@ void ClsPlayMenu::DailyGameClick() {
 
 void ClsPlayMenu::SetDailyBest() {
     Guarded("ClsPlayMenu::SetDailyBest Error=", [this] {
-        const std::int64_t best =
-            DailyBest(ClsData::G_RootPAthpersistentDataPath).BestOf(DailyGameDay::UtcDate(DailyGameDay::NowUnixSeconds()));
+        const std::int64_t best = DailyBest(ClsData::G_RootPAthpersistentDataPath)
+                                      .BestOf(DailyGameDay::UtcDate(DailyGameDay::NowUnixSeconds()));
         DailyBestScore->text = std::string(TextTable::Get(TextId::DailyBest, TextTable::Selected())) + " " +
                                DisplayFormat::Grouped(static_cast<double>(best));
     });

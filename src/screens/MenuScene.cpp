@@ -361,8 +361,8 @@ void BuildRankRow(SceneObject& row) {
     view.txtResque = UiKit::AddLabel(row, "txtResque", {190, 36}, {200, 50}, "", 34, UiTheme::TextMuted).Self<Label>();
     view.txtResqueValue = UiKit::AddLabel(row, "txtResqueValue", {190, -20}, {200, 70}, "", 50).Self<Label>();
     view.txtTime = UiKit::AddLabel(row, "txtTime", {420, 0}, {240, 70}, "", 36, UiTheme::TextMuted).Self<Label>();
-    Button& replay = UiKit::AddIconButton(row, "BtnRowReplay", {560, 0}, 90, "restart", Call(view, &ClsRank::ReplayClick),
-                                          UiTheme::Secondary);
+    Button& replay = UiKit::AddIconButton(row, "BtnRowReplay", {560, 0}, 90, "restart",
+                                          Call(view, &ClsRank::ReplayClick), UiTheme::Secondary);
     replay.Owner().SetShown(false);
     view.BtnReplay = replay.Owner().Ref();
 }

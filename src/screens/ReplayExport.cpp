@@ -56,7 +56,7 @@ std::string ReplayExport::Export() {
             LogMgr::Write("ReplayExport::Export=no game to export", true, 1);
             return {};
         }
-        const std::string name = FileNameFor(LocalDateTime::Format(LocalDateTime::Now(), "yyyyMMdd-HHmmss"), replay->score);
+        std::string name = FileNameFor(LocalDateTime::Format(LocalDateTime::Now(), "yyyyMMdd-HHmmss"), replay->score);
         const std::string text = Replay::Encode(*replay);
 #ifdef __EMSCRIPTEN__
         DownloadReplayFile(name.c_str(), text.c_str());

@@ -23,7 +23,7 @@ public:
     // Seconds of game time between the end of one move and the next, at 1x.
     static constexpr double MoveGapSeconds = 0.6;
     // A replay file is a few kilobytes; a larger file is none.
-    static constexpr std::size_t MaxFileBytes = 1024 * 1024;
+    static constexpr std::size_t MaxFileBytes = std::size_t{1024} * 1024;
 
     // Checks a replay file's text and keeps it for the next play scene; on a refusal returns the
     // reason's text (ReplayUnreadable, or ReplayLaterRules for a later rules version) and keeps nothing.

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::string_view Header = "zoodrop-daily 1";
-constexpr std::size_t MaxFileBytes = 64 * 1024;
+constexpr std::size_t MaxFileBytes = std::size_t{64} * 1024;
 
 bool IsDate(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') {

@@ -132,7 +132,8 @@ constexpr std::array<Entry, TextIdCount> Entries = {{
     {TextId::ReplayExport, "리플레이 저장", "SAVE REPLAY"},
     {TextId::ReplaySaved, "리플레이를 저장했습니다: ", "Replay saved: "},
     {TextId::ReplaySaveFailed, "리플레이를 저장하지 못했습니다.", "The replay could not be saved."},
-    {TextId::ReplayLaterRules, "이 리플레이는 더 새로운 버전의 게임에서 기록되어 재생할 수 없습니다. 게임을 업데이트하세요.",
+    {TextId::ReplayLaterRules,
+     "이 리플레이는 더 새로운 버전의 게임에서 기록되어 재생할 수 없습니다. 게임을 업데이트하세요.",
      "This replay was recorded by a newer version of the game and cannot be played. Please update the game."},
     {TextId::ReplayUnreadable, "리플레이 파일을 읽을 수 없습니다.", "This file is not a replay that can be played."},
 }};

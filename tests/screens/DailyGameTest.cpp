@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr std::int64_t Jan3Noon = 1798977600;         // 2027-01-03 12:00:00 UTC
-constexpr std::int64_t Jan3LastSecond = 1799020799;   // 2027-01-03 23:59:59 UTC
-constexpr std::int64_t Jan4FirstSecond = 1799020800;  // 2027-01-04 00:00:00 UTC
+constexpr std::int64_t Jan3Noon = 1798977600;        // 2027-01-03 12:00:00 UTC
+constexpr std::int64_t Jan3LastSecond = 1799020799;  // 2027-01-03 23:59:59 UTC
+constexpr std::int64_t Jan4FirstSecond = 1799020800; // 2027-01-04 00:00:00 UTC
 
 std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
@@ -181,9 +181,9 @@ TEST(DailyBestFile, KeepsEachDaysBestAndTakesADamagedFileAsEmpty) {
     std::ifstream in(folder / "ZooDropDaily.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "zoodrop-daily 1\n2027-01-02 900\n2027-01-03 301\n");
 
-    for (const char* damaged : {"", "zoodrop-daily 2\n2027-01-03 5\n", "zoodrop-daily 1\n2027-1-3 5\n",
-                                "zoodrop-daily 1\n2027-01-03 -5\n", "zoodrop-daily 1\n2027-01-03 5x\n",
-                                "zoodrop-daily 1\n2027-01-03\n"}) {
+    for (const char* damaged :
+         {"", "zoodrop-daily 2\n2027-01-03 5\n", "zoodrop-daily 1\n2027-1-3 5\n", "zoodrop-daily 1\n2027-01-03 -5\n",
+          "zoodrop-daily 1\n2027-01-03 5x\n", "zoodrop-daily 1\n2027-01-03\n"}) {
         SCOPED_TRACE(damaged);
         std::ofstream(folder / "ZooDropDaily.txt", std::ios::trunc) << damaged;
         EXPECT_EQ(best.BestOf("2027-01-03"), 0);
@@ -197,8 +197,12 @@ TEST(DailyGameDay, TheUtcDateOfATime) {
     const struct {
         std::int64_t unixSeconds;
         const char* date;
-    } cases[] = {{0, "1970-01-01"}, {-1, "1969-12-31"}, {Jan3LastSecond, "2027-01-03"},
-                 {Jan4FirstSecond, "2027-01-04"}, {1709164800, "2024-02-29"}, {951782400, "2000-02-29"}};
+    } cases[] = {{0, "1970-01-01"},
+                 {-1, "1969-12-31"},
+                 {Jan3LastSecond, "2027-01-03"},
+                 {Jan4FirstSecond, "2027-01-04"},
+                 {1709164800, "2024-02-29"},
+                 {951782400, "2000-02-29"}};
     for (const auto& c : cases) {
         EXPECT_EQ(DailyGameDay::UtcDate(c.unixSeconds), c.date) << c.unixSeconds;
         EXPECT_EQ(DailyGameDay::Of(c.unixSeconds).dailyDate, c.date);

@@ -2,6 +2,8 @@
 // the screen's own taps and buttons, the player's saves stay as they were, pause, step and speed
 // change how much frame-clock time a playback takes, and a replay of later rules is refused.
 
+#include "screens/ReplayPlayback.h"
+
 #include "app/GameScenes.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
@@ -13,7 +15,6 @@
 #include "rules/Replay.h"
 #include "screens/ClsPlayObj.h"
 #include "screens/ReplayExport.h"
-#include "screens/ReplayPlayback.h"
 #include "state/ClsData.h"
 #include "state/SeededGame.h"
 #include "state/TextTable.h"
@@ -79,6 +80,7 @@ std::string EveryKindOfMoveFile(std::uint64_t seed) {
 
 std::string DropsFile(int drops) {
     std::vector<Move> moves;
+    moves.reserve(static_cast<std::size_t>(drops));
     for (int i = 0; i < drops; ++i) {
         moves.push_back({Move::Kind::Drop, i % 5, -1, 0});
     }
@@ -250,7 +252,8 @@ TEST(ReplayExport, TheGameOverPopupAndTheGamesRankingRowSaveItsReplay) {
     SceneObject* withButton = nullptr;
     int shown = 0;
     for (int rank = 1; rank <= 10; ++rank) {
-        SceneObject& button = run.Harness().Find("RankItemParent").FindOrThrow(std::to_string(rank)).FindOrThrow("BtnRowReplay");
+        SceneObject& button =
+            run.Harness().Find("RankItemParent").FindOrThrow(std::to_string(rank)).FindOrThrow("BtnRowReplay");
         if (button.IsActiveInHierarchy()) {
             ++shown;
             withButton = &button;
