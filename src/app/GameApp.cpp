@@ -29,6 +29,7 @@
 #include "screens/ReplayPlayback.h"
 #include "screens/UiTheme.h"
 #include "state/ClsData.h"
+#include "state/SaveFiles.h"
 #include "state/TextTable.h"
 
 #include <cstdint>
@@ -60,6 +61,17 @@ bool StartFirstScene(GameCore& core, const LaunchOptions& options) {
         return false;
     }
     ClsData::G_RootPAthpersistentDataPath = core.engine.Environment().DataDirectory() + "/Data";
+    Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+    // The player's language and sound, as the logo scene would read them; no first-game help
+    // over a playback.
+    const SaveFiles files = SaveFiles::OfGame();
+    if (SaveFiles::Result<ClsData::PlaySettingStru> play = files.ReadPlaySetting(); play.value) {
+        ClsData::PlaySetting = *play.value;
+    }
+    if (SaveFiles::Result<ClsData::SoundSettingStru> sound = files.ReadSoundSetting(); sound.value) {
+        ClsData::SoundSetting = *sound.value;
+    }
+    ClsData::PlaySetting.FirstGame = false;
     if (const std::optional<TextId> refusal = ReplayPlayback::Load(text)) {
         ErrorLine(options.replayFile + ": " + TextTable::Get(*refusal, TextLanguage::English) + " / " +
                   TextTable::Get(*refusal, TextLanguage::Korean));

@@ -26,11 +26,11 @@ EM_JS(void, DownloadReplayFile, (const char* name, const char* text), {
         Module.zoodropReplays.download(UTF8ToString(name), UTF8ToString(text));
     }
 });
-#endif
-
+#else
 std::string ReplaysFolder() {
     return (std::filesystem::path(ClsData::G_RootPAthpersistentDataPath).parent_path() / "Replays").string();
 }
+#endif
 
 } // namespace
 
