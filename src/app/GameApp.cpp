@@ -62,8 +62,7 @@ bool StartFirstScene(GameCore& core, const LaunchOptions& options) {
     }
     ClsData::G_RootPAthpersistentDataPath = core.engine.Environment().DataDirectory() + "/Data";
     Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
-    // The player's language and sound, as the logo scene would read them; no first-game help
-    // over a playback.
+    // The player's language and sound, as the logo scene would read them.
     const SaveFiles files = SaveFiles::OfGame();
     if (SaveFiles::Result<ClsData::PlaySettingStru> play = files.ReadPlaySetting(); play.value) {
         ClsData::PlaySetting = *play.value;
@@ -71,7 +70,6 @@ bool StartFirstScene(GameCore& core, const LaunchOptions& options) {
     if (SaveFiles::Result<ClsData::SoundSettingStru> sound = files.ReadSoundSetting(); sound.value) {
         ClsData::SoundSetting = *sound.value;
     }
-    ClsData::PlaySetting.FirstGame = false;
     if (const std::optional<TextId> refusal = ReplayPlayback::Load(text)) {
         ErrorLine(options.replayFile + ": " + TextTable::Get(*refusal, TextLanguage::English) + " / " +
                   TextTable::Get(*refusal, TextLanguage::Korean));

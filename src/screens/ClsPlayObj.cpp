@@ -90,8 +90,9 @@ void ClsPlayObj::Start() {
     ClsData::G_ScreenH = screen.y;
     ScreenSetWidth(ClsData::G_ScreenW);
     GamePlayScoreWrite();
-    // The help opens by itself on the very first game; the flag is stored before it shows.
-    if (ClsData::PlaySetting.FirstGame) {
+    // The help opens by itself on the very first usual game (not over a daily game or a
+    // playback, which store nothing); the flag is stored before it shows.
+    if (ClsData::PlaySetting.FirstGame && !SeededGame::Current()) {
         ClsData::PlaySetting.FirstGame = false;
         ClsPlayMenu::FilePlaySettingSave();
         ShowPanHelp();

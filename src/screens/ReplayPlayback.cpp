@@ -60,8 +60,10 @@ void ReplayPlayback::AddTo(SceneObject& root) {
         return;
     }
     const Vec2 screen = Engine::Current().ScreenSize();
+    // Over the item bar at the bottom: a playback uses no items by hand, and the top bar's home
+    // button stays free to leave it.
     SceneObject& bar =
-        UiKit::AddPanel(root, "ReplayBar", {0, screen.y / 2 - 60}, {screen.x, 120}, UiTheme::Card, 0).Owner();
+        UiKit::AddPanel(root, "ReplayBar", {0, -screen.y / 2 + 195}, {screen.x, 260}, UiTheme::Card, 0).Owner();
     ReplayPlayback& player = bar.AddComponent<ReplayPlayback>();
     player.replay_ = std::move(*pending_);
     pending_.reset();
@@ -73,16 +75,16 @@ void ReplayPlayback::AddTo(SceneObject& root) {
             }
         };
     };
-    UiKit::AddButton(bar, "BtnReplayPause", {-520, 0}, {170, 96}, "II",
+    UiKit::AddButton(bar, "BtnReplayPause", {-520, 0}, {190, 150}, "II",
                      call([](ReplayPlayback& p) { p.TogglePause(); }), UiTheme::Secondary, 48);
-    UiKit::AddButton(bar, "BtnReplayStep", {-330, 0}, {170, 96}, ">|", call([](ReplayPlayback& p) { p.StepOnce(); }),
+    UiKit::AddButton(bar, "BtnReplayStep", {-330, 0}, {190, 150}, ">|", call([](ReplayPlayback& p) { p.StepOnce(); }),
                      UiTheme::Secondary, 48);
     for (int speed : {1, 2, 4}) {
         const float x = speed == 1 ? -140.0f : speed == 2 ? 30.0f : 200.0f;
-        UiKit::AddButton(bar, "BtnReplaySpeed" + std::to_string(speed), {x, 0}, {150, 96}, std::to_string(speed) + "x",
+        UiKit::AddButton(bar, "BtnReplaySpeed" + std::to_string(speed), {x, 0}, {160, 150}, std::to_string(speed) + "x",
                          call([speed](ReplayPlayback& p) { p.SetSpeed(speed); }), UiTheme::Primary, 48);
     }
-    player.progress = UiKit::AddLabel(bar, "txtReplayProgress", {470, 0}, {360, 90}, "", 48).Self<Label>();
+    player.progress = UiKit::AddLabel(bar, "txtReplayProgress", {470, 0}, {360, 100}, "", 56).Self<Label>();
 }
 
 void ReplayPlayback::Start() { ShowProgress(); }
