@@ -30,8 +30,9 @@ void ClsGameCom::FileRankSave() {
 // A seeded game (the daily game, a replay played back) writes into its scratch folder: the
 // player's files stay as the usual game left them.
 std::string ClsGameCom::GameFolder() {
-    return SeededGame::Current() ? SeededGame::ScratchFolderOf(ClsData::G_RootPAthpersistentDataPath)
-                                 : ClsData::G_RootPAthpersistentDataPath;
+    const bool held = SeededGame::Current() && !ClsData::G_RootPAthpersistentDataPath.empty();
+    return held ? SeededGame::ScratchFolderOf(ClsData::G_RootPAthpersistentDataPath)
+                : ClsData::G_RootPAthpersistentDataPath;
 }
 
 SaveFiles ClsGameCom::GameFiles() { return SaveFiles(GameFolder(), SyncWrites); }

@@ -12,6 +12,10 @@ std::string SeededGame::ScratchFolderOf(const std::string& dataFolder) {
 }
 
 void SeededGame::Begin(Game game) {
+    current_ = std::move(game);
+    if (ClsData::G_RootPAthpersistentDataPath.empty()) {
+        return; // no data folder yet: nothing to hold apart (GameFolder keeps the empty path)
+    }
     const std::string scratch = ScratchFolderOf(ClsData::G_RootPAthpersistentDataPath);
     std::error_code error;
     std::filesystem::remove_all(scratch, error);
@@ -20,7 +24,6 @@ void SeededGame::Begin(Game game) {
         // The writes then fail and are logged one by one; the player's files stay untouched.
         LogMgr::Write("SeededGame::Begin=" + error.message(), true, 1);
     }
-    current_ = std::move(game);
 }
 
 void SeededGame::End() { current_.reset(); }
