@@ -202,7 +202,7 @@ SceneObject& BuildCenter(SceneObject& root, ClsPlayMenu& menu, ClsMenuClick& cli
         button.onClick = Call(click, tile.handler);
     }
 
-    Button& daily = AddCaptionButton(captions, block, "BtnDailyGame", {0, -870}, {830, 150}, TextId::DailyGame,
+    Button& daily = AddCaptionButton(captions, block, "BtnDailyGame", {0, -848}, {830, 136}, TextId::DailyGame,
                                      Call(click, &ClsMenuClick::BtnDailyGameClick), UiTheme::Secondary, 60);
     daily.Owner().FindOrThrow("Text").SetLocalPosition({-170, 2});
     Label& best = UiKit::AddLabel(daily.Owner(), "txtDailyBest", {215, 2}, {380, 90}, "", 44, UiTheme::TextLight);

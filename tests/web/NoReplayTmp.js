@@ -1,0 +1,593 @@
+'use strict';
+// End-to-end test of the browser build in headless Chromium as a phone (touch, 390 x 844 at
+// device pixel ratio 3): the start panel tapped by touch (which starts the sound), the settled
+// menu drawing (almost) nothing, a game started, ten animals dropped (the first drawn at the
+// animation frames' rate), an undo taken and the downgrade item used, each turn's files written
+// back to IndexedDB in one transaction; the page reloaded and the same board found in the saves
+// (read through the page's hook and dumped with the desktop's zoodrop-save tool), the game
+// continued on it; the language switched; a game one drop from its end played to game over, then
+// the next game opened by Home then PLAY and by the popup's restart (counted once in the ranking
+// and the totals, the next board empty); the page hidden and shown (pause, resume); the saved
+// game exported, wrong saved games refused on import (board and record swapped, a board cut
+// short, bad base64) with the game kept, and the export imported into a fresh profile through the
+// page's button; the version check through fetch offering an upgrade; the back button opening
+// the quit popup, and quitting; the server stopped and the page reloaded from the service worker;
+// a second page of the same profile waiting, without starting or writing, until the first one
+// closes, then continuing its game. Any console error, uncaught exception or failed write-back of
+// the storage fails it. Screenshots of the menu and the play screen at 360 x 640, 390 x 844 and
+// 412 x 915 go to the artefact folder.
+//
+// usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const phone = require('./PhoneBrowser');
+const { tap, sleep, waitForScene, startToMenu } = phone;
+
+const [root, saveTool, artefacts] = process.argv.slice(2);
+if (!root || !saveTool || !artefacts) {
+  console.error('usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(artefacts, { recursive: true });
+
+const Files = { play: 'LcP5GkPse7db8mSgKct7h.icfg', totals: 'Iop4RswS7XcBzq8Bmkd9Mgf.icfg',
+  board: 'Ger4BuGh6moWX8bRwcqlzwP.icfg', record: 'PcF9dfrWsE3zOPdvT7UixNI.icfg', undo: 'Uxz4NfrWdE3zOPdok8UixNI.icfg',
+  timers: 'ApRwi6MdsqT9xZj2OpeAs.icfg', ranking: 'RgSz5lPeRhu8Lkv3ouNx5S.icfg' };
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// Every save file as the inspector's JSON, after the page's storage has settled.
+async function readSaves(page) {
+  await page.evaluate(() => window.zoodrop.settled());
+  const files = await page.evaluate(() => window.zoodrop.saves());
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-saves-'));
+  const dumps = {};
+  for (const [name, base64] of Object.entries(files)) {
+    fs.writeFileSync(path.join(folder, name), Buffer.from(base64, 'base64'));
+    dumps[name] = JSON.parse(childProcess.execFileSync(saveTool, ['dump', path.join(folder, name)], { encoding: 'utf8' }));
+  }
+  fs.rmSync(folder, { recursive: true, force: true });
+  return { raw: files, json: dumps };
+}
+
+// The saves once the turn has settled: the same files in two reads a second apart (on a slow
+// machine the flights and merges after the last tap take longer than the test's pauses).
+async function settledSaves(page) {
+  let last = JSON.stringify(await page.evaluate(() => window.zoodrop.saves()));
+  for (let i = 0; i < 30; ++i) {
+    await sleep(1000);
+    await page.evaluate(() => window.zoodrop.settled());
+    const now = JSON.stringify(await page.evaluate(() => window.zoodrop.saves()));
+    if (now === last) return readSaves(page);
+    last = now;
+  }
+  throw new Error('the saves kept changing for 30 s');
+}
+
+// Records, before the page's scripts run, which keys each IndexedDB transaction stores.
+async function recordStorageWrites(page) {
+  await page.evaluateOnNewDocument(() => {
+    const ids = new WeakMap();
+    let next = 0;
+    window.__storedKeys = [];
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (value, key) {
+      if (!ids.has(this.transaction)) ids.set(this.transaction, next++);
+      window.__storedKeys.push({ transaction: ids.get(this.transaction), key: String(key) });
+      return put.apply(this, arguments);
+    };
+  });
+}
+
+// Every write-back that stored a board image stored the game record of the same turn with it:
+// the page's storage never holds a board one turn ahead of its record.
+async function turnsStoredWhole(page) {
+  const writes = await page.evaluate(() => window.__storedKeys);
+  const byTransaction = new Map();
+  for (const { transaction, key } of writes) {
+    if (!byTransaction.has(transaction)) byTransaction.set(transaction, new Set());
+    byTransaction.get(transaction).add(key.split('/').pop());
+  }
+  const boards = [...byTransaction.values()].filter((keys) => keys.has(Files.board));
+  check(boards.length >= 5, `only ${boards.length} write-backs stored a board`);
+  const torn = boards.filter((keys) => !keys.has(Files.record) || !keys.has(Files.undo)).length;
+  check(torn === 0, `${torn} of ${boards.length} write-backs stored a board without its record and undo count`);
+  console.log(`storage: ${boards.length} write-backs stored a turn, each board with its record and undo count`);
+}
+
+// The board's occupied positions as "col,row:value", sorted.
+function boardPieces(saves) {
+  const board = saves.json[Files.board];
+  check(board, 'no board image stored');
+  return board.elements.filter((e) => e && e.members.Aidx_ >= 0)
+    .map((e) => `${e.members.col_},${e.members.row_}:${e.members.Value_}`).sort();
+}
+
+async function screenshot(page, name) {
+  await page.screenshot({ path: path.join(artefacts, name + '.png') });
+}
+
+// Frames run and drawn (presented) during `ms`, by the page's own frame counter.
+async function framesDuring(page, ms, action = async () => {}) {
+  await page.evaluate(() => window.zoodrop.clearFrames());
+  await action();
+  await sleep(ms);
+  return page.evaluate(() => ({ run: window.zoodrop.frames().length, drawn: window.zoodrop.framesDrawn() }));
+}
+
+// A screen that does not change is not drawn again, and the loop sleeps between the game's
+// wake-ups instead of running every animation frame.
+async function settledMenuDrawsNothing(page) {
+  await sleep(1000);
+  const menu = await framesDuring(page, 2500);
+  check(menu.drawn <= 2, `the settled menu drew ${menu.drawn} frames in 2.5 s`);
+  check(menu.run <= 15, `the settled menu ran ${menu.run} frames in 2.5 s`);
+  console.log(`settled menu, 2.5 s: ${menu.drawn} frames drawn, ${menu.run} run`);
+}
+
+async function playFlow(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await startToMenu(page);
+  const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(sound === 'running', `the sound did not start with the first tap (${sound})`);
+  await settledMenuDrawsNothing(page);
+
+  await tap(page, 0, -250); // the menu's start button
+  await waitForScene(page, 'scene GamePlay', 1, 5);
+  await sleep(1500);
+  await tap(page, 530, 880, 800); // the first game's help opened by itself: its close button
+
+  const drop = (col) => tap(page, -400 + 200 * col, -805, 1800);
+  // The first animal's fall and landing are drawn in (nearly) every frame the loop runs, and the
+  // loop runs them (it does not sleep through the flight). The resting play screen, for
+  // comparison, sways its animals at its own lower rate.
+  const resting = await framesDuring(page, 1000);
+  const falling = await framesDuring(page, 1000, () => tap(page, -400, -805, 0));
+  check(falling.drawn >= 0.75 * falling.run && falling.drawn >= 8,
+    `a drop drew ${falling.drawn} of ${falling.run} frames in 1 s (at rest ${resting.drawn} of ${resting.run})`);
+  console.log(`1 s: a drop drew ${falling.drawn} of ${falling.run} frames, the screen at rest ${resting.drawn} of ${resting.run}`);
+  await sleep(800);
+  for (const col of [1, 2, 3, 4, 0, 1, 2, 3, 4]) await drop(col);
+  let saves = await readSaves(page);
+  check(saves.json[Files.board], 'no board image stored after the drops');
+  const undoBefore = saves.json[Files.undo].members.m_value;
+  await tap(page, -330, 780, 800); // the undo button, shown at the end of the last drop
+  await drop(2);
+  saves = await readSaves(page);
+  check(saves.json[Files.undo].members.m_value === undoBefore - 1, `the undo was not taken (${undoBefore} before)`);
+
+  // The downgrade item on an animal of the stored board.
+  const itemBefore = saves.json[Files.record].members.ItemUse3_;
+  const piece = saves.json[Files.board].elements.find((e) => e && e.members.Aidx_ >= 0).members;
+  await tap(page, 160, -1085); // the downgrade item's button (shake, up, down, exchange from the left)
+  await tap(page, -400 + 200 * piece.col_, -805 + 200 * piece.row_, 1500);
+  saves = await settledSaves(page);
+  check(saves.json[Files.record].members.ItemUse3_ === itemBefore - 1, 'the downgrade was not counted in the game');
+  await screenshot(page, 'play-after-item');
+  return saves;
+}
+
+async function reloadAndContinue(page, before) {
+  await page.reload({ waitUntil: 'load' });
+  await phone.waitForFirstFrame(page);
+  const reloaded = await readSaves(page);
+  check(reloaded.raw[Files.board] === before.raw[Files.board], 'the stored board changed across the reload');
+  check(reloaded.raw[Files.record] === before.raw[Files.record], 'the stored game record changed across the reload');
+  await startToMenu(page);
+  await tap(page, 0, -250); // start: the stored game goes on
+  await waitForScene(page, 'scene GamePlay', 1, 5);
+  await sleep(1200);
+  const continued = await readSaves(page);
+  check(JSON.stringify(boardPieces(continued)) === JSON.stringify(boardPieces(before)),
+    'the play screen after the reload does not show the stored board');
+  await screenshot(page, 'play-after-reload');
+  await tap(page, -643, 1135); // the menu button of the top bar
+  await waitForScene(page, 'scene GameMenu', 2, 5);
+  await sleep(600);
+  console.log(`board after the reload: ${boardPieces(continued).length} animals, as stored`);
+}
+
+async function switchLanguage(page) {
+  await tap(page, -570, 1130); // the gear: settings popup
+  await tap(page, -260, 410);  // Korean
+  await tap(page, 0, -660);    // save the settings
+  const saves = await readSaves(page);
+  check(saves.json[Files.play].members.LangSelect === 1, 'the Korean choice was not saved');
+  await sleep(400);
+  await screenshot(page, 'menu-korean');
+  await tap(page, -570, 1130);
+  await tap(page, 260, 410);   // English again
+  await tap(page, 0, -660);
+  check((await readSaves(page)).json[Files.play].members.LangSelect !== 1, 'English was not chosen again');
+}
+
+// How often the trace holds `line` now.
+async function sceneCount(page, line) {
+  return page.evaluate((l) => window.zoodrop.trace().split('\n').filter((t) => t === l).length, line);
+}
+
+// Runs `action` (a tap) and waits until it has loaded the scene `line` once more.
+async function toScene(page, line, action) {
+  const before = await sceneCount(page, line);
+  await action();
+  await waitForScene(page, line, before + 1, 5);
+  await sleep(line === 'scene GamePlay' ? 1200 : 600);
+}
+const openPlay = (page, action) => toScene(page, 'scene GamePlay', action);
+const toMenu = (page, action) => toScene(page, 'scene GameMenu', action);
+
+// A stored game one drop from its end: every position but the top of column 4 holds an animal,
+// in a checkerboard of levels 1 and 2 (no two equal neighbours), and the next animal is a 3.
+// Written into the page's save folder with the desktop tool's encoder.
+async function plantEndingGame(page, template, score, rescued) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-plant-'));
+  const encode = (shape, json) => {
+    const out = path.join(folder, shape);
+    childProcess.execFileSync(saveTool, ['write', shape, out], { input: JSON.stringify(json) });
+    return fs.readFileSync(out).toString('base64');
+  };
+  const cells = template.elements.map((e, i) => {
+    const m = e.members;
+    const free = i === 34;
+    return { members: { BeadCellidx_: i, Aidx_: free ? -1 : i, Value_: free ? -1 : 1 + ((m.col_ + m.row_) % 2),
+      row_: m.row_, col_: m.col_, x_: m.x_, y_: m.y_, Score_: 0, state_: free ? 0 : 1 } };
+  });
+  const counts = new Array(23).fill(0);
+  counts[0] = rescued;
+  const record = { members: { Score_: score, RescueTot_: rescued, MaxValue_: 2, NextValue1_: 3, NextValue2_: 1, ItemUse1_: 4,
+    ItemUse2_: 4, ItemUse3_: 4, ItemUse4_: 4, PlayRescueCount_: counts } };
+  const files = { [Files.board]: encode('board', cells), [Files.record]: encode('game-record', record) };
+  fs.rmSync(folder, { recursive: true, force: true });
+  await page.evaluate((planted) => {
+    const folderPath = '/libsdl/ZooDrop/ZooDrop/Data/';
+    for (const [name, base64] of Object.entries(planted)) {
+      Module.FS.writeFile(folderPath + name, Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+    }
+  }, files);
+}
+
+function rankingRowsWith(saves, score) {
+  return saves.json[Files.ranking].elements.filter((e) => e && e.members.Score === score);
+}
+
+// A whole game to game over, then the next game, opened by Home then PLAY and by the popup's
+// restart: the finished game is counted once in the ranking and the totals, and the next game
+// starts on an empty board (its first drop stands alone; the finished board would end at once).
+async function gameOverFlow(page) {
+  const drop = (col) => tap(page, -400 + 200 * col, -805, 1800);
+  const template = (await readSaves(page)).json[Files.board];
+  check(template, 'no stored board to take the positions from');
+  const endGame = async (score, rescued, open) => {
+    const before = await readSaves(page);
+    await plantEndingGame(page, template, score, rescued);
+    await openPlay(page, open);
+    await drop(4); // fills the board: game over
+    await sleep(1500);
+    const after = await settledSaves(page);
+    check(!after.raw[Files.board] && !after.raw[Files.record], 'the finished game is still stored');
+    check(rankingRowsWith(after, score).length === 1, `the game of ${score} is not in the ranking once`);
+    const total = (s) => s.json[Files.totals].members.RescueTot_;
+    check(total(after) === total(before) + rescued, `the totals went from ${total(before)} to ${total(after)}`);
+    return after;
+  };
+  const nextGameIsFresh = async (ended, name) => {
+    await screenshot(page, name);
+    await drop(0);
+    const saves = await settledSaves(page);
+    check(boardPieces(saves).length === 1, `${name}: the next game's board holds ${boardPieces(saves).length} animals`);
+    check(saves.json[Files.record].members.Score_ < 2, `${name}: the next game has a score`);
+    check(JSON.stringify(saves.json[Files.ranking]) === JSON.stringify(ended.json[Files.ranking]) &&
+      JSON.stringify(saves.json[Files.totals]) === JSON.stringify(ended.json[Files.totals]),
+      `${name}: the ranking or the totals changed again`);
+  };
+
+  const first = await endGame(1296, 67, () => tap(page, 0, -250));
+  await screenshot(page, 'game-over');
+  await toMenu(page, () => tap(page, -170, -340)); // the popup's home button
+  await openPlay(page, () => tap(page, 0, -250));
+  await nextGameIsFresh(first, 'play-after-game-over-home');
+
+  await toMenu(page, () => tap(page, -643, 1135)); // to the menu, then a second game to its end
+  const second = await endGame(1500, 30, () => tap(page, 0, -250));
+  await openPlay(page, () => tap(page, 170, -340)); // the popup's restart button
+  await nextGameIsFresh(second, 'play-after-game-over-restart');
+  await toMenu(page, () => tap(page, -643, 1135));
+  console.log('game over: counted once, and Home then PLAY and restart start a new game');
+}
+
+// Another device: a fresh browser profile imports the file the first one exported, through the
+// page's own button and file picker, and then holds the same saves.
+async function exportToAnotherDevice(browser, page, url) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-download-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#more');
+  await page.click('#export');
+  let download = null;
+  for (let i = 0; i < 100 && !download; ++i) {
+    await sleep(100);
+    const done = fs.readdirSync(downloads).filter((n) => /^zoodrop-saves-.*\.json$/.test(n));
+    if (done.length) download = path.join(downloads, done[0]);
+  }
+  check(download, 'the export button saved no file');
+  await page.click('#close');
+  const text = fs.readFileSync(download, 'utf8');
+  fs.copyFileSync(download, path.join(artefacts, 'exported-saves.json'));
+  const exported = JSON.parse(text).files;
+  check(exported[Files.board] && exported[Files.play], 'the export lacks the board or the settings');
+
+  await wrongImportsChangeNothing(page, JSON.parse(text));
+
+  const device = await browser.createBrowserContext();
+  try {
+    const other = await device.newPage();
+    watch(other);
+    await phone.emulatePhone(other, 390, 844, 3);
+    await other.goto(url, { waitUntil: 'load' });
+    await phone.waitForFirstFrame(other);
+    await other.click('#more');
+    const [chooser] = await Promise.all([other.waitForFileChooser(), other.click('#import')]);
+    await Promise.all([other.waitForNavigation({ waitUntil: 'load' }), chooser.accept([download])]);
+    await phone.waitForFirstFrame(other);
+    const imported = await other.evaluate(() => window.zoodrop.saves());
+    for (const name of Object.keys(exported)) {
+      check(imported[name] === exported[name], `the imported ${name} differs from the exported one`);
+    }
+    console.log(`export and import: ${Object.keys(exported).length} save files moved to a fresh profile`);
+  } finally {
+    await device.close();
+  }
+}
+
+// Saved games that are well-formed files but no game the page could continue: each is refused
+// with what was wrong, the page stays, and the saves are those of the game in progress.
+async function wrongImportsChangeNothing(page, exported) {
+  const before = await page.evaluate(() => window.zoodrop.saves());
+  const swapped = JSON.parse(JSON.stringify(exported));
+  [swapped.files[Files.board], swapped.files[Files.record]] = [exported.files[Files.record], exported.files[Files.board]];
+  const truncated = JSON.parse(JSON.stringify(exported));
+  truncated.files[Files.board] = exported.files[Files.board].slice(0, 400);
+  const badBase64 = JSON.parse(JSON.stringify(exported));
+  badBase64.files[Files.board] = '%%% not base64 %%%';
+  const cases = [
+    ['board and record swapped', swapped, /the board, the game record cannot be read/],
+    ['a board cut short', truncated, /the board cannot be read/],
+    ['a board that is no base64', badBase64, /damaged/],
+  ];
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-wrong-'));
+  await page.evaluate(() => { window.__notReloaded = true; });
+  for (const [what, content, expected] of cases) {
+    const file = path.join(folder, 'saves.json');
+    fs.writeFileSync(file, JSON.stringify(content));
+    await page.click('#more');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#import')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => document.getElementById('note').textContent !== '', { timeout: 5000 });
+    const said = await page.evaluate(() => document.getElementById('note').textContent);
+    check(expected.test(said) && !/atob|Failed to execute/.test(said), `${what}: the page said "${said}"`);
+    check(await page.evaluate(() => window.__notReloaded === true), `${what}: the page reloaded`);
+    await page.click('#close');
+    const after = await page.evaluate(() => window.zoodrop.saves());
+    check(JSON.stringify(after) === JSON.stringify(before), `${what}: the saves changed`);
+  }
+  fs.rmSync(folder, { recursive: true, force: true });
+  console.log(`import: ${cases.length} wrong saved games refused, the game in progress kept`);
+}
+
+// Two pages of one profile: the second one says that the game is open elsewhere and waits,
+// without starting the game or touching the saves, until the first one closes; it then plays on
+// the saves the first one left.
+async function secondTab(browser, page, url) {
+  const left = await page.evaluate(() => window.zoodrop.saves());
+  const second = await browser.newPage();
+  watch(second);
+  await recordStorageWrites(second);
+  await phone.emulatePhone(second, 390, 844, 3);
+  await second.goto(url, { waitUntil: 'load' });
+  await second.waitForFunction(() => window.zoodrop && window.zoodrop.openElsewhere(), { timeout: 10000 });
+  const cover = await second.evaluate(() => document.getElementById('open-elsewhere').innerText);
+  check(/already open/.test(cover) && /이미 열려/.test(cover), `the waiting page says "${cover}"`);
+  await sleep(2000);
+  check(await second.evaluate(() => !window.zoodrop.running() && window.zoodrop.firstFrameAt() === null),
+    'the second page started the game while the first one played');
+  check((await second.evaluate(() => window.__storedKeys.length)) === 0, 'the second page wrote to the storage');
+  await screenshot(second, 'second-tab-waiting');
+
+  await page.close();
+  await phone.waitForFirstFrame(second);
+  check(!(await second.evaluate(() => window.zoodrop.openElsewhere())), 'the second page still says the game is open');
+  const found = await second.evaluate(() => window.zoodrop.saves());
+  check(found[Files.board] === left[Files.board] && found[Files.record] === left[Files.record],
+    'the second page did not find the first one\'s saves');
+  console.log('second tab: waited while the first played, then continued its saved game');
+  return second;
+}
+
+// The page hidden (another app in front) pauses the game: no frames run until it shows again.
+async function pauseAndResume(page) {
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(300);
+  const hiddenAt = (await page.evaluate(() => window.zoodrop.frames())).length;
+  await sleep(1000);
+  check((await page.evaluate(() => window.zoodrop.frames())).length === hiddenAt, 'frames ran while the page was hidden');
+  await setHidden(false);
+  await sleep(1000);
+  check((await page.evaluate(() => window.zoodrop.frames())).length > hiddenAt, 'the game did not resume when shown');
+}
+
+// The browser's back button is the phone's back key: on the menu it opens the quit popup, and
+// the page stays (its history entry is restored). Quitting ends the game's frames; the page
+// offers to start again.
+async function backAndQuit(page) {
+  const address = page.url();
+  await page.goBack();
+  await sleep(800);
+  check(page.url() === address, 'the back button left the page');
+  check(await page.evaluate(() => history.state && history.state.zoodrop === 'game'), 'the history entry was not restored');
+  await tap(page, -240, -230, 800); // the quit popup's quit button
+  await page.waitForFunction(() => !document.getElementById('closed').hidden, { timeout: 5000 });
+  check(!(await page.evaluate(() => window.zoodrop.running())), 'the game still runs after quitting');
+  const saves = await readSaves(page);
+  check(saves.json[Files.timers], 'the refill timers were not saved at quit');
+  await screenshot(page, 'quit');
+}
+
+async function offlineReload(page, server) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+  await server.stop();
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await startToMenu(page);
+  await screenshot(page, 'menu-offline');
+  await page.setOfflineMode(false);
+  console.log('offline reload: the service worker served the game');
+}
+
+// The version check reads the database through the page's fetch: a newer version offers the
+// upgrade on the logo screen. The database is a local server that answers as a real one does
+// (JSON, open to other origins).
+async function versionCheck(browser, url) {
+  const requests = [];
+  const database = http.createServer((request, response) => {
+    requests.push(request.url);
+    response.writeHead(200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
+    response.end(request.url.startsWith('/TFVersion.json') ? '"9.9.9"' : 'null');
+  });
+  await new Promise((resolve) => database.listen(0, '127.0.0.1', resolve));
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    watch(page);
+    await phone.emulatePhone(page, 390, 844, 3);
+    const address = `http://127.0.0.1:${database.address().port}`;
+    await page.goto(`${url}?arg=--database-url&arg=${encodeURIComponent(address)}`, { waitUntil: 'load' });
+    await phone.waitForFirstFrame(page);
+    for (let i = 0; i < 50 && requests.length === 0; ++i) await sleep(100);
+    check(requests.includes('/TFVersion.json'), `the version was not read (${requests.join(', ')})`);
+    await sleep(1500);
+    await screenshot(page, 'logo-upgrade-offered');
+    console.log('version check: read through fetch, the upgrade offered');
+  } finally {
+    await context.close();
+    database.close();
+  }
+}
+
+// Replays in the page: a replay file opened through the page's menu plays back on the play
+// screen and stores nothing; one of a later rules version is refused with the game's text.
+async function replayInThePage(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    watch(page);
+    await phone.emulatePhone(page, 390, 844, 3);
+    await page.goto(url, { waitUntil: 'load' });
+    await startToMenu(page);
+    const before = await page.evaluate(() => window.zoodrop.saves());
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-replay-'));
+    const board = Array(35).fill(-1).join(' ');
+    const write = (name, rules) => {
+      const file = path.join(folder, name);
+      fs.writeFileSync(file, `zoodrop-replay 1\nrules ${rules}\nseed 5\nmoves d2 d2 d1\nscore 0\nboard ${board}\n`);
+      return file;
+    };
+    const open = async (file) => {
+      await page.click('#more');
+      const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-replay')]);
+      await chooser.accept([file]);
+      await sleep(300);
+    };
+    await open(write('later.replay', 99));
+    const refusal = await page.$eval('#note', (n) => n.textContent);
+    check(/newer version/.test(refusal), `a later rules version was not refused: "${refusal}"`);
+    await page.click('#close');
+    await open(write('game.replay', 1));
+    await waitForScene(page, 'scene GamePlay', 1, 5);
+    await sleep(4000);
+    await screenshot(page, 'replay-playback');
+    const after = await page.evaluate(() => window.zoodrop.saves());
+    check(JSON.stringify(after) === JSON.stringify(before), 'the playback changed the saves');
+    console.log('replays: a later version refused, a replay played back without touching the saves');
+  } finally {
+    await context.close();
+  }
+}
+
+// In a profile of their own: a second page of the same profile waits for the first (secondTab).
+async function screenshotsAtSizes(browser, url) {
+  for (const [w, h] of [[360, 640], [390, 844], [412, 915]]) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    watch(page);
+    await phone.emulatePhone(page, w, h, 3);
+    await page.goto(url, { waitUntil: 'load' });
+    await startToMenu(page);
+    await screenshot(page, `menu-${w}x${h}`);
+    await tap(page, 0, -250);
+    await waitForScene(page, 'scene GamePlay', 1, 5);
+    await sleep(1200);
+    await screenshot(page, `play-${w}x${h}`);
+    await context.close();
+  }
+}
+
+const problems = [];
+function watch(page) {
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push('console error: ' + m.text());
+    // A write-back to the browser's storage that failed for good: a reload would lose files.
+    if (m.text().includes('could not be stored')) problems.push('storage: ' + m.text());
+  });
+  page.on('pageerror', (e) => problems.push('uncaught: ' + e.message));
+}
+
+(async () => {
+  const started = Date.now();
+  let server = await phone.serve(root);
+  const browser = await phone.launch();
+  try {
+    const page = await browser.newPage();
+    watch(page);
+    await recordStorageWrites(page);
+    await phone.emulatePhone(page, 390, 844, 3);
+    const played = await playFlow(page, server.url);
+    await turnsStoredWhole(page);
+    console.log(`played: ${boardPieces(played).length} animals on the board, undo and item taken`);
+    await reloadAndContinue(page, played);
+    await switchLanguage(page);
+    await gameOverFlow(page);
+    await pauseAndResume(page);
+    await exportToAnotherDevice(browser, page, server.url);
+    await versionCheck(browser, server.url);
+
+    await screenshotsAtSizes(browser, server.url);
+    await backAndQuit(page);
+    await offlineReload(page, server);
+    await secondTab(browser, page, server.url);
+    check(problems.length === 0, problems.join('\n'));
+    console.log(`PASS: browser test in ${((Date.now() - started) / 1000).toFixed(1)} s; screenshots in ${artefacts}`);
+  } catch (e) {
+    console.error('FAIL: ' + e.message);
+    for (const open of await browser.pages()) {
+      await open.screenshot({ path: path.join(artefacts, 'failure.png') }).catch(() => {});
+      console.error('trace: ' + (await open.evaluate(() => window.zoodrop && window.zoodrop.trace()).catch(() => '')));
+    }
+    if (problems.length) console.error(problems.join('\n'));
+    process.exitCode = 1;
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+})();
