@@ -8,7 +8,7 @@ set(ZOODROP_WEB_LINK_OPTIONS
   -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zoodrop_check_saves,_zoodrop_page_korean
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zoodrop_check_saves,_zoodrop_page_korean,_zoodrop_open_replay
   -lidbfs.js
   # SDL's renderer needs none of WebGL's optional extensions, and turning every one on costs a
   # tenth of a second at start on a slow phone.
@@ -16,13 +16,15 @@ set(ZOODROP_WEB_LINK_OPTIONS
   # SDL's audio calls these from its JavaScript; the toolchain links them only when asked (the
   # names start with "$", so they come from a file rather than through the shell).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
-  # Two scripts in front of the game (CMake would fold two bare "--pre-js" into one).
+  # Three scripts in front of the game (CMake would fold bare "--pre-js" flags into one).
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/storage.js"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/services.js")
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/services.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/replays.js")
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(zoodrop PRIVATE ${ZOODROP_WEB_LINK_OPTIONS})
 set_property(TARGET zoodrop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js
-                                                      ${CMAKE_SOURCE_DIR}/web/services.js)
+                                                      ${CMAKE_SOURCE_DIR}/web/services.js
+                                                      ${CMAKE_SOURCE_DIR}/web/replays.js)
 
 # The library parts the browser build supplies itself, checked under node in this build tree
 # (ctest --test-dir build/wasm).

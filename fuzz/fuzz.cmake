@@ -64,3 +64,7 @@ target_link_libraries(fuzz_server_request PRIVATE zoodrop_server_net)
 # Every JSON handler of the API, signed in, over an in-memory store.
 zoodrop_add_fuzzer(server_api fuzz/fuzz_server_api.cpp)
 target_link_libraries(fuzz_server_api PRIVATE zoodrop_server_api)
+
+# The replay file and the daily best file: any text, refused or read back the same.
+zoodrop_add_fuzzer(replay_file fuzz/fuzz_replay_file.cpp)
+target_link_libraries(fuzz_replay_file PRIVATE zoodrop_rules)

@@ -14,9 +14,10 @@
 #include "online/GameGoogleManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FramePainter.h"
-#include "platform/io/HangupSignal.h"
 #include "platform/io/FileSizeSignal.h"
 #include "platform/io/FileWriteQueue.h"
+#include "platform/io/Files.h"
+#include "platform/io/HangupSignal.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlAudio.h"
@@ -25,8 +26,14 @@
 #include "platform/sdl/SdlOffscreen.h"
 #include "platform/sdl/SdlRuntime.h"
 #include "platform/sdl/SdlWindow.h"
+#include "screens/ReplayPlayback.h"
 #include "screens/UiTheme.h"
+#include "state/ClsData.h"
+#include "state/SaveFiles.h"
+#include "state/TextTable.h"
 
+#include <cstdint>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -37,6 +44,40 @@ Vec2 ScreenOf(const LaunchOptions& o) { return GameCore::ScreenOf(o); }
 std::string AssetDirectory(const LaunchOptions& o) { return GameCore::AssetDirectory(o); }
 
 void ErrorLine(std::string_view line) { std::cerr << "zoodrop: " << line << std::endl; }
+
+// The first scene: the logo, or the play screen playing back the replay of --replay. False (with
+// the reason in both languages on stderr) for a replay that cannot be played.
+bool StartFirstScene(GameCore& core, const LaunchOptions& options) {
+    if (options.replayFile.empty()) {
+        core.engine.StartScene(GameScenes::Logo);
+        return true;
+    }
+    std::string text;
+    try {
+        const std::vector<std::uint8_t> bytes = Files::ReadAll(options.replayFile, ReplayPlayback::MaxFileBytes);
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const std::exception& e) {
+        ErrorLine(options.replayFile + ": " + e.what());
+        return false;
+    }
+    ClsData::G_RootPAthpersistentDataPath = core.engine.Environment().DataDirectory() + "/Data";
+    Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+    // The player's language and sound, as the logo scene would read them.
+    const SaveFiles files = SaveFiles::OfGame();
+    if (SaveFiles::Result<ClsData::PlaySettingStru> play = files.ReadPlaySetting(); play.value) {
+        ClsData::PlaySetting = *play.value;
+    }
+    if (SaveFiles::Result<ClsData::SoundSettingStru> sound = files.ReadSoundSetting(); sound.value) {
+        ClsData::SoundSetting = *sound.value;
+    }
+    if (const std::optional<TextId> refusal = ReplayPlayback::Load(text)) {
+        ErrorLine(options.replayFile + ": " + TextTable::Get(*refusal, TextLanguage::English) + " / " +
+                  TextTable::Get(*refusal, TextLanguage::Korean));
+        return false;
+    }
+    core.engine.StartScene(GameScenes::Play);
+    return true;
+}
 
 // Tells a start-up measurement (bench_startup) the moment the first frame is on screen.
 class FirstFrameAnnouncer {
@@ -117,7 +158,9 @@ int GameApp::RunWindow(const LaunchOptions& options) {
     SdlEventRouter router(core.engine, settings.screenSize,
                           {[&window](float x, float y) { return window->FingerToScreen(x, y); },
                            [&window] { window->ToggleFullscreen(); }});
-    core.engine.StartScene(GameScenes::Logo);
+    if (!StartFirstScene(core, options)) {
+        return 2;
+    }
     FirstFrameAnnouncer firstFrame(options.announceFirstFrame);
     FrameStep step(core.engine, router,
                    {[&window]() -> Canvas& { return window->GetCanvas(); }, [&window] { return window->KeepsPixels(); },
@@ -159,7 +202,9 @@ int GameApp::RunOffscreen(const LaunchOptions& options) {
     // Offscreen runs rarely make a sound: the device opens with the first one.
     GameCore core(options, SdlAudio::Opening::OnFirstPlay);
     SdlOffscreen offscreen(ScreenOf(options), core.assets, core.Debug());
-    core.engine.StartScene(GameScenes::Logo);
+    if (!StartFirstScene(core, options)) {
+        return 2;
+    }
     FirstFrameAnnouncer firstFrame(options.announceFirstFrame);
     FrameClock clock(SdlRuntime::Seconds());
     for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {

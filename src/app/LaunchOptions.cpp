@@ -83,13 +83,15 @@ const std::map<std::string, ValueSetter, std::less<>>& ValueFlags() {
         {"--link-code", Text(&LaunchOptions::linkCode)},
         {"--trace", Text(&LaunchOptions::traceFile)},
         {"--tour", Text(&LaunchOptions::tourDir)},
+        {"--replay", Text(&LaunchOptions::replayFile)},
     };
     return flags;
 }
 
 // Folders and files given as empty text would silently mean "the default": refuse them.
 bool NeedsNonEmptyValue(std::string_view flag) {
-    return flag == "--data-dir" || flag == "--assets" || flag == "--cloud-dir" || flag == "--trace" || flag == "--tour";
+    return flag == "--data-dir" || flag == "--assets" || flag == "--cloud-dir" || flag == "--trace" ||
+           flag == "--tour" || flag == "--replay";
 }
 // The flags that take no value, as the switch each one sets; nullptr for any other flag.
 bool* SwitchOf(LaunchOptions& options, const std::string& flag) {
@@ -177,6 +179,7 @@ std::string LaunchOptions::Usage(std::string_view program) {
              "  --link-code CODE      link this device to the account of a transfer code\n"
              "  --trace FILE          write one line per scene change to FILE\n"
              "  --tour DIR            render every screen offscreen into DIR as PNG files, then quit\n"
+             "  --replay FILE         play the replay FILE back on the play screen (stores nothing)\n"
              "  --offscreen           run without a window (no display needed)\n"
              "  --frames N            with --offscreen: quit after N frames\n"
              "  --announce-first-frame  print \"first frame\" once the first frame is presented\n"

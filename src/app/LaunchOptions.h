@@ -27,6 +27,7 @@ public:
     bool showTransferCode = false; // print a new transfer code once signed in
     std::string traceFile;         // empty: no trace
     std::string tourDir;           // not empty: render the tour into this folder and quit
+    std::string replayFile;        // not empty: play this replay file back on the play screen
     bool offscreen = false;
     int frames = 0;                  // offscreen only: quit after this many presented frames (0: run until quit)
     bool announceFirstFrame = false; // print a line once the first frame is on screen (start-up timing)

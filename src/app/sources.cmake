@@ -27,6 +27,6 @@ target_compile_definitions(zoodrop_app PRIVATE
 add_library(zoodrop_game INTERFACE)
 target_link_libraries(zoodrop_game INTERFACE zoodrop_app)
 if(EMSCRIPTEN)
-  target_sources(zoodrop_app PRIVATE src/app/BrowserApp.cpp src/app/BrowserImport.cpp src/app/ServicesPage.cpp)
+  target_sources(zoodrop_app PRIVATE src/app/BrowserApp.cpp src/app/BrowserImport.cpp src/app/BrowserReplay.cpp src/app/ServicesPage.cpp)
   target_link_libraries(zoodrop_app PUBLIC zoodrop_web)
 endif()

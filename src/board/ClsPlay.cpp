@@ -12,6 +12,7 @@
 #include "rules/BoardRules.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
+#include "state/SeededGame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,7 +62,11 @@ void ClsPlay::Start() {
     StartPos.assign(Size(Basecols), {});
     ExchCellDataSub_.assign(4, ExchCellData{});
     CreateBaseCell();
-    PlayGameStart();
+    if (const auto& seeded = SeededGame::Current()) {
+        StartSeededGame(seeded->seed);
+    } else {
+        PlayGameStart();
+    }
     if (auto* view = PlayView::Current()) {
         view->ItemCountsChanged(0);
     }

@@ -110,6 +110,9 @@ public:
     // The views of a fresh game: every position free, the pool parked, undo count and labels.
     void InitPlayData();
     void PlayGameStart();
+    // A new game from `seed` that stores none of the player's files (the daily game, a replay
+    // played back; src/board/ClsPlaySeededStart.cpp). Start() calls it while a SeededGame is on.
+    void StartSeededGame(std::uint64_t seed);
     bool BaseCellIdxGetColRow(std::int32_t idx_, std::int32_t& col_, std::int32_t& row_);
     void initBaseCellScript(std::int32_t bidx_);
     std::int32_t TopLevel() const { return static_cast<std::int32_t>(AniFaceCtl.size()); }

@@ -11,6 +11,7 @@ add_library(zoodrop_board STATIC
   src/board/ClsPlayDrop.cpp
   src/board/ClsPlayItems.cpp
   src/board/ClsPlayRanking.cpp
+  src/board/ClsPlaySeededStart.cpp
   src/board/ClsPlaySaves.cpp
   src/board/ClsPlayTurn.cpp
   src/board/ClsPlayUndo.cpp

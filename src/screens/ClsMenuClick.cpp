@@ -22,6 +22,13 @@ void ClsMenuClick::BtnPlayStartClick() {
     });
 }
 
+void ClsMenuClick::BtnDailyGameClick() {
+    Guarded("ClsMenuClick::BtnDailyGameClick Error=", [] {
+        ClsPlayMenu::instance->DailyGameClick();
+        Play("AClipBtn");
+    });
+}
+
 void ClsMenuClick::BtnSettingClick() {
     Guarded("ClsMenuClick::BtnSettingClick Error=", [] {
         ClsPlayMenu::instance->PopupSettingOpenClick();

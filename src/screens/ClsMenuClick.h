@@ -8,6 +8,7 @@
 class ClsMenuClick : public Component {
 public:
     void BtnPlayStartClick();
+    void BtnDailyGameClick();
     void BtnSettingClick();
     void BtnRankingClick();
     void BtnShopPopupClick();

@@ -8,10 +8,12 @@
 #include "refill/ClsADMgr.h"
 #include "screens/ClsLang.h"
 #include "screens/ClsRankMgr.h"
+#include "screens/DailyGameDay.h"
 #include "screens/MenuCaptions.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/ClsSoundManager.h"
+#include "state/DailyBest.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
@@ -19,7 +21,9 @@
 #include "state/LogMgr.h"
 #include "state/SaveFiles.h"
 #include "state/SceneNames.h"
+#include "state/SeededGame.h"
 #include "state/StoredRecordBounds.h"
+#include "state/TextTable.h"
 
 namespace {
 constexpr std::size_t RankRows = 10;
@@ -56,6 +60,7 @@ void ClsPlayMenu::Start() {
         ClsData::G_ScreenW = screen.x;
         ClsData::G_ScreenH = screen.y;
         ScreenSetWidth(ClsData::G_ScreenW);
+        SeededGame::End(); // a daily game or a replay played back ends here: the saves are the player's again
         ResetRankingRows();
         ClsGameCom::FinishInterruptedGameEnd(); // before the files it writes are read
         FileGamePlayTotalLoad();
@@ -70,6 +75,7 @@ void ClsPlayMenu::Start() {
         PopUPShop->SetShown(false);
         PanGameQuitPopUP->SetShown(false);
         SetMenuTopScore();
+        SetDailyBest();
         ClsItemText::instance->SetBonusText();
         ClsItemText::instance->SetUseridText();
         ClsSoundManager::instance->StartMusic(0);
@@ -126,6 +132,7 @@ void ClsPlayMenu::ShowLanguage() {
     if (MenuCaptions* captions = MenuCaptions::instance.TryGet()) {
         captions->Apply();
     }
+    SetDailyBest();
     ClsRankMgr::instance->WriteCaptions();
 }
 
@@ -148,6 +155,24 @@ void ClsPlayMenu::GamePlayClick5() {
         ClsData::G_PlayCols = 5;
         ClsData::G_PlayRows = 7;
         GetEngine().LoadScene(SceneNames::Play);
+    });
+}
+
+void ClsPlayMenu::DailyGameClick() {
+    Guarded("ClsPlayMenu::DailyGameClick Error=", [this] {
+        ClsData::G_PlayCols = 5;
+        ClsData::G_PlayRows = 7;
+        SeededGame::Begin(DailyGameDay::Today());
+        GetEngine().LoadScene(SceneNames::Play);
+    });
+}
+
+void ClsPlayMenu::SetDailyBest() {
+    Guarded("ClsPlayMenu::SetDailyBest Error=", [this] {
+        const std::int64_t best = DailyBest(ClsData::G_RootPAthpersistentDataPath)
+                                      .BestOf(DailyGameDay::UtcDate(DailyGameDay::NowUnixSeconds()));
+        DailyBestScore->text = std::string(TextTable::Get(TextId::DailyBest, TextTable::Selected())) + " " +
+                               DisplayFormat::Grouped(static_cast<double>(best));
     });
 }
 

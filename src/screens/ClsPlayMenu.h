@@ -30,6 +30,7 @@ public:
     Handle<SceneObject> PanGameQuitPopUP;
     Handle<SceneObject> PopUpCloud;
     Handle<Label> TopScore;
+    Handle<Label> DailyBestScore; // today's best of the daily game
 
     // Instance, data directory, and the popups switched on so that the components inside them
     // take their instance references before the first frame.
@@ -47,6 +48,10 @@ public:
     void ShowLoadedData();
     void SetItem99();
     void GamePlayClick5();
+    // Today's daily game (SeededGame): the same seed for every player of the UTC day.
+    void DailyGameClick();
+    // The daily button's line: today's best of the daily game, in the player's language.
+    void SetDailyBest();
     void EscMode();
     void BtnQuitPopupClick();
     void PopupSettingOpenClick();

@@ -8,8 +8,10 @@
 #include "screens/PlayTexts.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/DailyBest.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
+#include "state/SeededGame.h"
 
 #include <iterator>
 #include <string>
@@ -87,8 +89,9 @@ void ClsPlayObj::Start() {
     ClsData::G_ScreenH = screen.y;
     ScreenSetWidth(ClsData::G_ScreenW);
     GamePlayScoreWrite();
-    // The help opens by itself on the very first game; the flag is stored before it shows.
-    if (ClsData::PlaySetting.FirstGame) {
+    // The help opens by itself on the very first usual game (not over a daily game or a
+    // playback, which store nothing); the flag is stored before it shows.
+    if (ClsData::PlaySetting.FirstGame && !SeededGame::Current()) {
         ClsData::PlaySetting.FirstGame = false;
         ClsPlayMenu::FilePlaySettingSave();
         ShowPanHelp();
@@ -162,11 +165,25 @@ void ClsPlayObj::CurrAddTotal() {
     });
 }
 
+// The daily game's end keeps its score as the day's best when it beats it; true for a new best.
+bool ClsPlayObj::RecordDailyBest(double score) {
+    bool newBest = false;
+    Guarded("ClsPlayObj::RecordDailyBest=", [score, &newBest] {
+        const DailyBest best(ClsData::G_RootPAthpersistentDataPath);
+        newBest = best.Record(SeededGame::Current()->dailyDate, static_cast<std::int64_t>(score));
+    });
+    return newBest;
+}
+
 void ClsPlayObj::ShowPopupGameOver(double Score_, double RCnt_) {
     Write(txtGameOverScore, DisplayFormat::Grouped(Score_));
     Write(txtGameOverRescue, DisplayFormat::Grouped(RCnt_));
-    // Read before the game is folded into the totals: a new best is strictly greater.
-    Show(ObjNewBest, Score_ > ClsData::GamePlayTotal.Score_);
+    if (SeededGame::IsDaily()) {
+        Show(ObjNewBest, RecordDailyBest(Score_));
+    } else {
+        // Read before the game is folded into the totals: a new best is strictly greater.
+        Show(ObjNewBest, Score_ > ClsData::GamePlayTotal.Score_);
+    }
     Show(PanGameOverPopUP, true);
 }
 

@@ -51,6 +51,8 @@ public:
     // then the totals file.
     static void CurrAddTotal();
     void ShowPopupGameOver(double Score_, double RCnt_);
+    // A daily game's end: its score kept as the day's best when it beats it; true for a new best.
+    static bool RecordDailyBest(double score);
     // Behind the game-over popup, once the game was folded into the totals and the board reset:
     // the top bar shows the finished game's score and rescued count beside the updated best
     // score and total (the board puts its undo button and coming-animal displays away).

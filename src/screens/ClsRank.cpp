@@ -1,11 +1,13 @@
 #include "screens/ClsRank.h"
 
 #include "platform/engine/SceneObject.h"
+#include "screens/ReplayExport.h"
 #include "state/ClsData.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
 #include "state/TextTable.h"
 
+#include <optional>
 #include <string>
 
 void ClsRank::WriteCaptions() {
@@ -26,6 +28,11 @@ void ClsRank::Start() {
 void ClsRank::SetData(double Score_, double ResqueCnt_, int MaxValue_, DateTime Time_,
                       const ClsRankMgr::Picture& sprite_, bool isCurrPlay) {
     Guarded("ClsRank::SetData Error=", [&] {
+        if (SceneObject* button = BtnReplay.TryGet()) {
+            // Only the game of the game log has its moves: the row with its score.
+            const std::optional<Replay> replay = Score_ > 0 ? ReplayExport::CurrentGame() : std::nullopt;
+            button->SetShown(replay && replay->score == Score_);
+        }
         if (!(Score_ > 0)) {
             txtScoreValue->text.clear();
             txtResqueValue->text.clear();
@@ -38,6 +45,15 @@ void ClsRank::SetData(double Score_, double ResqueCnt_, int MaxValue_, DateTime 
         txtMaxValue->text = (isCurrPlay ? "C" : "") + DisplayFormat::Plain(MaxValue_);
         txtTime->text = DisplayFormat::ShortDate(Time_);
         sprite_.ApplyTo(*ImgMaxAnimal);
+    });
+}
+
+void ClsRank::ReplayClick() {
+    Guarded("ClsRank::ReplayClick Error=", [] {
+        const std::string outcome = ReplayExport::Outcome(ReplayExport::Export());
+        if (Label* line = ClsRankMgr::instance->ReplayOutcome.TryGet()) {
+            line->text = outcome;
+        }
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/time/DateTime.h"
 #include "screens/ClsRankMgr.h"
 
@@ -24,6 +25,8 @@ public:
     Handle<Image> ImgMedal;
     Handle<Image> ImgFlower;
     Handle<Image> ImgBg;
+    // Shown on the row of the game that can be exported as a replay (the game log's game).
+    Handle<SceneObject> BtnReplay;
     int rank_ = 0;
 
     // Captions in the current language, rank from the name, flower, medal.
@@ -35,4 +38,6 @@ public:
     void SetData(double Score_, double ResqueCnt_, int MaxValue_, DateTime Time_, const ClsRankMgr::Picture& sprite_,
                  bool isCurrPlay);
     void SetMedal();
+    // The row's replay button: the game as a replay file, its name on the popup's line.
+    void ReplayClick();
 };

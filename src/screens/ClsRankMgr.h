@@ -30,6 +30,8 @@ public:
     std::vector<Picture> SPRBG;     // by rank; entry 0 is never shown
     Handle<Label> TotRescueCnt;
     Handle<Label> TotRescueTitle;
+    // The line under the rows that names the replay file a row's button saved.
+    Handle<Label> ReplayOutcome;
     // Distance between two rows of the list, in the list's units.
     float RowPitch = 160;
 

@@ -147,8 +147,8 @@ SceneObject& BuildTopMiddle(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, M
     return block;
 }
 
-// The animal parade, the item stock, the start button and the ranking and shop tiles.
-SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& captions) {
+// The animal parade, the item stock, the start button, the ranking and shop tiles and the daily game.
+SceneObject& BuildCenter(SceneObject& root, ClsPlayMenu& menu, ClsMenuClick& click, MenuCaptions& captions) {
     SceneObject& block = UiKit::AddObject(root, "ImgCenter", {0, 0});
     AddBlock(block, "Meadow", {0, 250}, {1150, 90}, Grass, 45);
     constexpr std::array<std::pair<int, float>, 5> Parade = {{{5, 150}, {11, 190}, {23, 260}, {16, 210}, {7, 160}}};
@@ -201,6 +201,13 @@ SceneObject& BuildCenter(SceneObject& root, ClsMenuClick& click, MenuCaptions& c
         button.pressedCornerRadius = 60;
         button.onClick = Call(click, tile.handler);
     }
+
+    Button& daily = AddCaptionButton(captions, block, "BtnDailyGame", {0, -848}, {830, 136}, TextId::DailyGame,
+                                     Call(click, &ClsMenuClick::BtnDailyGameClick), UiTheme::Secondary, 60);
+    daily.Owner().FindOrThrow("Text").SetLocalPosition({-170, 2});
+    Label& best = UiKit::AddLabel(daily.Owner(), "txtDailyBest", {215, 2}, {380, 90}, "", 44, UiTheme::TextLight);
+    best.fitWidth = true;
+    menu.DailyBestScore = best.Self<Label>();
     return block;
 }
 
@@ -353,7 +360,11 @@ void BuildRankRow(SceneObject& row) {
     view.txtScoreValue = UiKit::AddLabel(row, "txtScoreValue", {-45, -20}, {280, 70}, "", 54).Self<Label>();
     view.txtResque = UiKit::AddLabel(row, "txtResque", {190, 36}, {200, 50}, "", 34, UiTheme::TextMuted).Self<Label>();
     view.txtResqueValue = UiKit::AddLabel(row, "txtResqueValue", {190, -20}, {200, 70}, "", 50).Self<Label>();
-    view.txtTime = UiKit::AddLabel(row, "txtTime", {445, 0}, {290, 70}, "", 36, UiTheme::TextMuted).Self<Label>();
+    view.txtTime = UiKit::AddLabel(row, "txtTime", {420, 0}, {240, 70}, "", 36, UiTheme::TextMuted).Self<Label>();
+    Button& replay = UiKit::AddIconButton(row, "BtnRowReplay", {560, 0}, 90, "restart",
+                                          Call(view, &ClsRank::ReplayClick), UiTheme::Secondary);
+    replay.Owner().SetShown(false);
+    view.BtnReplay = replay.Owner().Ref();
 }
 
 SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, MenuCaptions& captions) {
@@ -386,6 +397,9 @@ SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& men
     ranks.SPRMedal = {{""}, {"medal1"}, {"medal2"}, {"medal3"}, {"star", Color::Rgb(0xFFFFFF, 120)}};
     ranks.SPRBG = {{"", PlainRow}, {"", Gold}, {"", Silver}, {"", Bronze}, {"", PlainRow}};
 
+    Label& replayOutcome = UiKit::AddLabel(card, "txtReplayOutcome", {0, -880}, {1200, 60}, "", 40);
+    replayOutcome.fitWidth = true;
+    ranks.ReplayOutcome = replayOutcome.Self<Label>();
     AddCaptionButton(captions, card, "BtnRankCloseBottom", {0, -990}, {520, 150}, TextId::Close,
                      Call(close, &ClsRankClose::PopRankingCloseClick), UiTheme::Secondary);
     menu.PopUPRanking = popup.Ref();
@@ -501,7 +515,7 @@ void MenuScene::Build(SceneObject& root) {
     menu.ImgTL = BuildTopLeft(root, screen, click).Ref();
     menu.ImgTR = BuildTopRight(root, screen, click).Ref();
     menu.ImgTM = BuildTopMiddle(root, screen, menu, captions).Ref();
-    menu.ImgCenter = BuildCenter(root, click, captions).Ref();
+    menu.ImgCenter = BuildCenter(root, menu, click, captions).Ref();
     ClsItemText& counters = *root.FindOrThrow("Stock").GetComponent<ClsItemText>();
     menu.ImgBL = BuildBottomLeft(root, screen, menu, counters).Ref();
 

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Panel.h"
 #include "screens/PlayScreenLayout.h"
+#include "screens/ReplayPlayback.h"
 #include "screens/UiKit.h"
 #include "state/ClsGameCom.h"
 #include "state/ClsSoundManager.h"
@@ -74,6 +75,7 @@ void PlayScene::Build(SceneObject& root) {
     SceneObject& board = AddBoardArea(root);
     AddBoardController(root, board);
     PlayScreenLayout::Build(root, screen);
+    ReplayPlayback::AddTo(root);
 }
 
 void PlayScene::PositionTemplate(SceneObject& object) {

@@ -17,6 +17,7 @@
 #include "screens/PlayKeys.h"
 #include "screens/PlayScene.h"
 #include "screens/PlayTexts.h"
+#include "screens/ReplayExport.h"
 #include "screens/UiKit.h"
 
 #include <algorithm>
@@ -332,6 +333,17 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
                          UiTheme::Secondary);
     UiKit::AddIconButton(card, "BtnGameOverRestart", {170, -340}, 170, "restart",
                          Bind(click, &ClsPlayClick::GameRestartClick), UiTheme::Primary);
+    // The finished game as a replay file; the line below names the file (or says it failed).
+    Label& replayOutcome = UiKit::AddLabel(card, "txtReplayOutcome", {0, -478}, {940, 56}, "", 40);
+    replayOutcome.fitWidth = true;
+    UiKit::AddButton(
+        card, "BtnGameOverReplay", {0, -205}, {520, 92}, Caption(TextId::ReplayExport),
+        [outcome = replayOutcome.Self<Label>()] {
+            if (Label* line = outcome.TryGet()) {
+                line->text = ReplayExport::Outcome(ReplayExport::Export());
+            }
+        },
+        UiTheme::Secondary, 44);
     screenObj.PanGameOverPopUP = popup.Ref();
     screenObj.txtGameOverScore = score.Self<Label>();
     screenObj.txtGameOverRescue = rescue.Self<Label>();

@@ -2,6 +2,7 @@
 add_library(zoodrop_screens STATIC
   src/screens/BackKeyWatcher.cpp
   src/screens/ClsLang.cpp
+  src/screens/DailyGameDay.cpp
   src/screens/ClsMenuClick.cpp
   src/screens/ClsMusicMgr.cpp
   src/screens/ClsPlayClick.cpp
@@ -21,6 +22,8 @@ add_library(zoodrop_screens STATIC
   src/screens/PlayScene.cpp
   src/screens/PlayScreenLayout.cpp
   src/screens/PlayTexts.cpp
+  src/screens/ReplayExport.cpp
+  src/screens/ReplayPlayback.cpp
   src/screens/SettingSwitch.cpp
   src/screens/UiKit.cpp
 )

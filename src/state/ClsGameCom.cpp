@@ -3,6 +3,7 @@
 #include "state/ClsData.h"
 #include "state/GuardedSave.h"
 #include "state/LogMgr.h"
+#include "state/SeededGame.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +27,15 @@ void ClsGameCom::FileRankSave() {
                 [](const SaveFiles& files) { files.WriteRank(ClsData::GameRankCurr); });
 }
 
-SaveFiles ClsGameCom::GameFiles() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath, SyncWrites); }
+// A seeded game (the daily game, a replay played back) writes into its scratch folder: the
+// player's files stay as the usual game left them.
+std::string ClsGameCom::GameFolder() {
+    const bool held = SeededGame::Current() && !ClsData::G_RootPAthpersistentDataPath.empty();
+    return held ? SeededGame::ScratchFolderOf(ClsData::G_RootPAthpersistentDataPath)
+                : ClsData::G_RootPAthpersistentDataPath;
+}
+
+SaveFiles ClsGameCom::GameFiles() { return SaveFiles(GameFolder(), SyncWrites); }
 
 SaveFiles ClsGameCom::GameFilesLoggedAs(std::string_view logPrefix) {
     // One routine, one line: a second file of the same call that fails too adds none. The
@@ -40,7 +49,7 @@ SaveFiles ClsGameCom::GameFilesLoggedAs(std::string_view logPrefix) {
                               });
 }
 
-GameEndJournal ClsGameCom::GameEnd() { return GameEndJournal(ClsData::G_RootPAthpersistentDataPath, SyncWrites); }
+GameEndJournal ClsGameCom::GameEnd() { return GameEndJournal(GameFolder(), SyncWrites); }
 
 void ClsGameCom::FinishInterruptedGameEnd() {
     Guarded("ClsGameCom::FinishInterruptedGameEnd=", [] {

@@ -8,6 +8,7 @@
 #include "state/GameEndJournal.h"
 #include "state/SaveFiles.h"
 
+#include <string>
 #include <string_view>
 
 class ClsGameCom : public Component {
@@ -28,7 +29,10 @@ public:
     // (memory only; the end of a game stores it through GameEndJournal).
     static void AddGameToTotals();
 
-    // The save files of the game's data directory, honouring SyncWrites.
+    // The folder the game's files are read from and written to: the data directory, or the
+    // scratch folder of a seeded game (SeededGame).
+    static std::string GameFolder();
+    // The save files of GameFolder(), honouring SyncWrites.
     static SaveFiles GameFiles();
     // The same for one call of the writing routine whose log prefix is `logPrefix`: writes go
     // through the game's write queue, and the first that fails is logged as "<logPrefix><message>".

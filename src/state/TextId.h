@@ -85,6 +85,15 @@ enum class TextId : std::uint8_t {
     CloudLoadRunning,
     CloudLoadSucceeded,
     CloudLoadFailed,
+    // The daily game.
+    DailyGame,
+    DailyBest,
+    // Replays: export and playback.
+    ReplayExport,
+    ReplaySaved,
+    ReplaySaveFailed,
+    ReplayLaterRules,
+    ReplayUnreadable,
     Count // not a text: the number of texts
 };
 

@@ -125,6 +125,17 @@ constexpr std::array<Entry, TextIdCount> Entries = {{
     {TextId::CloudLoadSucceeded, "클라우드의 자료를 로드하였습니다.", "Loaded the cloud's data."},
     {TextId::CloudLoadFailed, "클라우드의 자료를 로드하던중 오류가 발생했습니다.",
      "An error loading data from the cloud."},
+    // The daily game.
+    {TextId::DailyGame, "오늘의 게임", "DAILY GAME"},
+    {TextId::DailyBest, "오늘 최고", "Today's best"},
+    // Replays: export and playback (the saved file's name follows ReplaySaved).
+    {TextId::ReplayExport, "리플레이 저장", "SAVE REPLAY"},
+    {TextId::ReplaySaved, "리플레이를 저장했습니다: ", "Replay saved: "},
+    {TextId::ReplaySaveFailed, "리플레이를 저장하지 못했습니다.", "The replay could not be saved."},
+    {TextId::ReplayLaterRules,
+     "이 리플레이는 더 새로운 버전의 게임에서 기록되어 재생할 수 없습니다. 게임을 업데이트하세요.",
+     "This replay was recorded by a newer version of the game and cannot be played. Please update the game."},
+    {TextId::ReplayUnreadable, "리플레이 파일을 읽을 수 없습니다.", "This file is not a replay that can be played."},
 }};
 
 constexpr bool InTextIdOrder() {

@@ -4,6 +4,7 @@ add_library(zoodrop_state STATIC
   src/state/ClsData.cpp
   src/state/ClsGameCom.cpp
   src/state/ClsSoundManager.cpp
+  src/state/DailyBest.cpp
   src/state/DisplayFormat.cpp
   src/state/GameEndJournal.cpp
   src/state/GameLog.cpp
@@ -17,6 +18,7 @@ add_library(zoodrop_state STATIC
   src/state/NrbfWriter.cpp
   src/state/SaveFiles.cpp
   src/state/SaveFolderCheck.cpp
+  src/state/SeededGame.cpp
   src/state/StoredRecordBounds.cpp
   src/state/TextTable.cpp
 )

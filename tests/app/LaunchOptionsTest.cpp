@@ -54,6 +54,8 @@ TEST(LaunchOptions, EveryFlagIsRead) {
                        "--transfer-code",
                        "--trace",
                        "/tmp/t",
+                       "--replay",
+                       "/tmp/game.replay",
                        "--offscreen",
                        "--frames",
                        "3",
@@ -75,6 +77,7 @@ TEST(LaunchOptions, EveryFlagIsRead) {
     EXPECT_EQ(o.linkCode, "K7QM-P3XD");
     EXPECT_TRUE(o.showTransferCode);
     EXPECT_EQ(o.traceFile, "/tmp/t");
+    EXPECT_EQ(o.replayFile, "/tmp/game.replay");
     EXPECT_TRUE(o.offscreen);
     EXPECT_EQ(o.frames, 3);
     EXPECT_TRUE(o.announceFirstFrame);
@@ -106,6 +109,7 @@ TEST(LaunchOptions, ABadCommandLineGivesOneLineNamingTheProblem) {
         {{"--frames", "-1", "--offscreen"}, "bad value for --frames: \"-1\""},
         {{"--frames", "2"}, "option --frames needs --offscreen"},
         {{"--data-dir="}, "bad value for --data-dir: \"\""},
+        {{"--replay", ""}, "bad value for --replay: \"\""},
         {{"--offscreen=yes"}, "option --offscreen takes no value"},
         {{"--announce-first-frame=1"}, "option --announce-first-frame takes no value"},
     };
@@ -134,7 +138,7 @@ TEST(LaunchOptions, UsageListsEveryFlag) {
     for (const char* flag :
          {"--screen", "--window-scale", "--data-dir", "--assets", "--cloud-dir", "--player", "--database-url",
           "--store-url", "--leaderboard-id", "--trace", "--tour", "--offscreen", "--frames", "--announce-first-frame",
-          "--services-url", "--player-name", "--transfer-code", "--link-code", "--help"}) {
+          "--services-url", "--player-name", "--transfer-code", "--link-code", "--replay", "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

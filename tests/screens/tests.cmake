@@ -22,3 +22,9 @@ zoodrop_add_test(NAME test_screens_play LABEL screens
   SOURCES
     tests/screens/PlayScreenTest.cpp
   LIBS zoodrop_game)
+# The daily game and replays on the real menu and play scenes.
+zoodrop_add_test(NAME test_screens_daily LABEL screens
+  SOURCES
+    tests/screens/DailyGameTest.cpp
+    tests/screens/ReplayPlaybackTest.cpp
+  LIBS zoodrop_game)

@@ -519,6 +519,46 @@ async function fingerSizedTargets(page) {
   console.log(`hit areas at 360 wide: page button ${finger.more} px, controls ${(192 * finger.scale).toFixed(1)} px`);
 }
 
+// Replays in the page: a replay file opened through the page's menu plays back on the play
+// screen and stores nothing; one of a later rules version is refused with the game's text.
+async function replayInThePage(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    watch(page);
+    await phone.emulatePhone(page, 390, 844, 3);
+    await page.goto(url, { waitUntil: 'load' });
+    await startToMenu(page);
+    const before = await page.evaluate(() => window.zoodrop.saves());
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zoodrop-web-replay-'));
+    const board = Array(35).fill(-1).join(' ');
+    const write = (name, rules) => {
+      const file = path.join(folder, name);
+      fs.writeFileSync(file, `zoodrop-replay 1\nrules ${rules}\nseed 5\nmoves d2 d2 d1\nscore 0\nboard ${board}\n`);
+      return file;
+    };
+    const open = async (file) => {
+      await page.click('#more');
+      const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-replay')]);
+      await chooser.accept([file]);
+      await sleep(300);
+    };
+    await open(write('later.replay', 99));
+    const refusal = await page.$eval('#note', (n) => n.textContent);
+    check(/newer version/.test(refusal), `a later rules version was not refused: "${refusal}"`);
+    await page.click('#close');
+    await open(write('game.replay', 1));
+    await waitForScene(page, 'scene GamePlay', 1, 5);
+    await sleep(4000);
+    await screenshot(page, 'replay-playback');
+    const after = await page.evaluate(() => window.zoodrop.saves());
+    check(JSON.stringify(after) === JSON.stringify(before), 'the playback changed the saves');
+    console.log('replays: a later version refused, a replay played back without touching the saves');
+  } finally {
+    await context.close();
+  }
+}
+
 // In a profile of their own: a second page of the same profile waits for the first (secondTab).
 async function screenshotsAtSizes(browser, url) {
   for (const [w, h] of [[360, 640], [390, 844], [412, 915]]) {
@@ -595,6 +635,7 @@ function watch(page) {
     await pauseAndResume(page);
     await exportToAnotherDevice(browser, page, server.url);
     await versionCheck(browser, server.url);
+    await replayInThePage(browser, server.url);
     await screenshotsAtSizes(browser, server.url);
     await landscapeAsksToTurn(browser, server.url);
     await backAndQuit(page);

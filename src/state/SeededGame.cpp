@@ -1,0 +1,29 @@
+#include "state/SeededGame.h"
+
+#include "state/ClsData.h"
+#include "state/LogMgr.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+std::string SeededGame::ScratchFolderOf(const std::string& dataFolder) {
+    return (std::filesystem::path(dataFolder).parent_path() / "SeededGame").string();
+}
+
+void SeededGame::Begin(Game game) {
+    current_ = std::move(game);
+    if (ClsData::G_RootPAthpersistentDataPath.empty()) {
+        return; // no data folder yet: nothing to hold apart (GameFolder keeps the empty path)
+    }
+    const std::string scratch = ScratchFolderOf(ClsData::G_RootPAthpersistentDataPath);
+    std::error_code error;
+    std::filesystem::remove_all(scratch, error);
+    std::filesystem::create_directories(scratch, error);
+    if (error) {
+        // The writes then fail and are logged one by one; the player's files stay untouched.
+        LogMgr::Write("SeededGame::Begin=" + error.message(), true, 1);
+    }
+}
+
+void SeededGame::End() { current_.reset(); }
