@@ -4,8 +4,25 @@
 
 #include "board/ActCell.h"
 #include "board/ClsPlay.h"
-#include "board/PlayView.h"
 #include "state/Guard.h"
+
+#include <functional>
+#include <utility>
+
+namespace {
+// Puts the usual seed source back on every way out of the start.
+class SeedSourceGuard {
+public:
+    explicit SeedSourceGuard(std::uint64_t seed)
+        : usual_(std::exchange(ClsPlay::NewGameSeed, [seed] { return seed; })) {}
+    SeedSourceGuard(const SeedSourceGuard&) = delete;
+    SeedSourceGuard& operator=(const SeedSourceGuard&) = delete;
+    ~SeedSourceGuard() { ClsPlay::NewGameSeed = std::move(usual_); }
+
+private:
+    std::function<std::uint64_t()> usual_;
+};
+} // namespace
 
 void ClsPlay::StartSeededGame(std::uint64_t seed) {
     Guarded("ClsPlay::StartSeededGame error=", [this, seed] {
@@ -13,12 +30,9 @@ void ClsPlay::StartSeededGame(std::uint64_t seed) {
         ActCellN2Script->SetPosition(ActCell::Next2Point);
         ActCellN1Script->SetPosition(ActCell::Next1Point);
         PlayState_ = PlayState::IsPlay;
-        Draws.Reseed(seed);
-        MoveLog.clear();
-        InitPlayData();
-        if (auto* view = PlayView::Current()) {
-            view->ScoreChanged();
-        }
-        AddActCellNew(true);
+        boardImageRead_ = false;
+        ClsData::GamePlayCurr.Score_ = 0; // a new game, whatever the usual one holds in memory
+        const SeedSourceGuard seedSource(seed);
+        StartRules();
     });
 }
