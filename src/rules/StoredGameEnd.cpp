@@ -11,9 +11,9 @@
 
 // The totals and ranking row of the finished game, then its stored files removed, in the order of
 // GameEndJournal, so that a kill or a failed write between any two steps neither loses the game
-// nor lets it be continued and counted a second time. A commit that fails is tried again, since a new game soon replaces the stored files; one that
-// keeps failing leaves memory as the files say and the stored game in place, to be ended and
-// counted when it is next played.
+// nor lets it be continued and counted a second time. A commit that fails is tried again, since a new game soon
+// replaces the stored files; one that keeps failing leaves memory as the files say and the stored game in place, to be
+// ended and counted when it is next played.
 void StoredGameEnd::Store(std::string_view prefix) {
     static constexpr int CommitAttempts = 3;
     try {

@@ -135,10 +135,16 @@ TEST(LaunchOptions, TheCurrentOptionsAreWhatMainSet) {
 
 TEST(LaunchOptions, UsageListsEveryFlag) {
     const std::string usage = LaunchOptions::Usage("zoodrop");
-    for (const char* flag :
-         {"--screen", "--window-scale", "--data-dir", "--assets", "--cloud-dir", "--player", "--database-url",
-          "--store-url", "--leaderboard-id", "--trace", "--tour", "--offscreen", "--frames", "--announce-first-frame",
-          "--services-url", "--player-name", "--transfer-code", "--link-code", "--replay", "--help"}) {
+    for (const char* flag : {"--screen",         "--window-scale",
+                             "--data-dir",       "--assets",
+                             "--cloud-dir",      "--player",
+                             "--database-url",   "--store-url",
+                             "--leaderboard-id", "--trace",
+                             "--tour",           "--offscreen",
+                             "--frames",         "--announce-first-frame",
+                             "--services-url",   "--player-name",
+                             "--transfer-code",  "--link-code",
+                             "--replay",         "--help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
