@@ -2,6 +2,7 @@
 
 #include "platform/io/FileWriteQueue.h"
 #include "platform/time/LocalDateTime.h"
+#include "rules/BestGameFile.h"
 #include "rules/GameRanking.h"
 #include "state/ClsGameCom.h"
 #include "state/LogMgr.h"
@@ -26,6 +27,11 @@ void StoredGameEnd::Store(std::string_view prefix) {
         // The turn's queued saves land first: a game record written after the deletion below
         // would bring the finished game back to be continued and counted again.
         FileWriteQueue::Game().Flush();
+        // The finished game's replay is kept when it is the device's best, before its log goes
+        // with the stored game: the best score is reported to the game server with it.
+        BestGameFile(ClsGameCom::GameFolder(), [prefix](const std::string& line) {
+            LogMgr::Write(std::string(prefix) + line, true, 1);
+        }).KeepFromGameLog(0);
         const GameEndJournal journal = ClsGameCom::GameEnd();
         for (int attempt = 1;; ++attempt) {
             try {

@@ -6,7 +6,9 @@
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "platform/io/Files.h"
+#include "rules/BestGameFile.h"
 #include "screens/ClsPlayObj.h"
+#include "state/ClsGameCom.h"
 
 #include <algorithm>
 
@@ -255,3 +257,17 @@ TEST_P(BadImageTest, NeverCrashesNorDoublesAPiece) {
 INSTANTIATE_TEST_SUITE_P(Board, BadImageTest, ::testing::ValuesIn(BadImages), CaseName<BadImageCase>);
 
 } // namespace
+
+// A game played from its seed to the end leaves its replay as the device's best game, so that its
+// score can be reported with the game that made it after the stored game and its log are gone.
+TEST_F(GameFlowTest, AFinishedGameIsKeptAsTheBestGamesReplay) {
+    StartPlayScene();
+    for (int drop = 0; drop < 400 && Play().PlayState_ != PlayState::IsEnd; ++drop) {
+        TapColumn(drop % 5);
+    }
+    ASSERT_EQ(Play().PlayState_, PlayState::IsEnd);
+    const double finalScore = ClsData::GamePlayTotal.Score_;
+    const BestGameFile best(ClsGameCom::GameFolder());
+    EXPECT_TRUE(best.ReplayFor(static_cast<std::int64_t>(finalScore)).has_value()) << "score " << finalScore;
+    EXPECT_FALSE(best.ReplayFor(static_cast<std::int64_t>(finalScore) + 1).has_value());
+}
