@@ -42,8 +42,8 @@ public:
           // canvas, which keeps them too. Either way a changed frame redraws only its changed
           // parts. The page's bars around the game are its meadow green.
           step_(core_.engine, router_,
-                {[this]() -> Canvas& { return window_.GetCanvas(); }, [this] { return window_.KeepsPixels(BrowserPage::CanvasKeepsPixels()); },
-                 [this] { Presented(); }},
+                {[this]() -> Canvas& { return window_.GetCanvas(); },
+                 [this] { return window_.KeepsPixels(BrowserPage::CanvasKeepsPixels()); }, [this] { Presented(); }},
                 {SdlRuntime::PumpEvents,
                  [this] {
                      if (BrowserPage::TakeBackPress()) {
@@ -52,6 +52,7 @@ public:
                  },
                  [this] { return core_.environment.QuitRequested(); }},
                 UiTheme::Background, SdlRuntime::Seconds()) {
+        router_.SetMouseScale(window_.MouseScale());
         BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_.Resume() : router_.Pause(); });
         BrowserPage::SetWakeHandler([this] { Wake(); });
         BrowserPage::SetSoundsArrivedHandler([this] { core_.audio.ClipsArrived(); });
