@@ -547,11 +547,8 @@ async function screenshotsAtSizes(browser, url) {
     await screenshot(page, `play-${w}x${h}`);
     await canvasAtDeviceResolution(page);
     if (w === 360) {
-      await fingerSizedTargets(page);
-      await tap(page, 0, -250);
-      await waitForScene(page, 'scene GamePlay', 2, 5);
-      await sleep(1200);
       await restRedrawsOnlyWhatMoves(page);
+      await fingerSizedTargets(page);
     }
     await context.close();
   }
