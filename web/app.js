@@ -271,7 +271,8 @@ var Module = (function () {
     sideways.addEventListener('change', () => reportVisibility(!document.hidden));
   }
 
-  // The game draws its screen at 1:1 on the canvas (1440 x 2560, or the --screen size), and the
+  // The game draws its screen (1440 x 2560, or the --screen size) on a canvas of the device's
+  // resolution (the element's CSS size times devicePixelRatio, at most the screen's size), and the
   // page's style shows the element at the largest size that fits the stage, centred: the bars
   // around it are the page's. The WebGL context keeps its pixels between frames
   // (preserveDrawingBuffer), so that a frame redraws only what changed; canvas.zoodropKeepsPixels

@@ -52,6 +52,7 @@ public:
                  },
                  [this] { return core_.environment.QuitRequested(); }},
                 UiTheme::Background, SdlRuntime::Seconds()) {
+        router_.SetMouseScale(window_.MouseScale());
         BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_.Resume() : router_.Pause(); });
         BrowserPage::SetWakeHandler([this] { Wake(); });
         BrowserPage::SetSoundsArrivedHandler([this] { core_.audio.ClipsArrived(); });

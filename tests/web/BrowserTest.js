@@ -15,7 +15,8 @@
 // a second page of the same profile waiting, without starting or writing, until the first one
 // closes, then continuing its game. Any console error, uncaught exception or failed write-back of
 // the storage fails it. Screenshots of the menu and the play screen at 360 x 640, 390 x 844 and
-// 412 x 915 go to the artefact folder; at 360 wide the hit areas measure a finger; on its side
+// 412 x 915 go to the artefact folder, each drawn on a canvas of the device's resolution; at 360
+// wide the hit areas measure a finger and the partly redrawn play screen equals a whole one; on its side
 // (844 x 390) the phone asks to be turned.
 //
 // usage: node BrowserTest.js BUILD_WEB_DIR ZOODROP_SAVE_BINARY ARTEFACT_DIR
@@ -559,6 +560,19 @@ async function replayInThePage(browser, url) {
   }
 }
 
+// The canvas holds as many pixels as the phone shows it with (its CSS size times the device's
+// pixel ratio), in the screen's shape: a canvas larger than that costs every frame for nothing.
+async function canvasAtDeviceResolution(page) {
+  const c = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    return { w: canvas.width, h: canvas.height, shownW: r.width * devicePixelRatio, shownH: r.height * devicePixelRatio };
+  });
+  const fit = Math.min(1, c.shownW / 1440, c.shownH / 2560);
+  check(Math.abs(c.w - 1440 * fit) <= 1 && Math.abs(c.h - 2560 * fit) <= 1,
+    `the canvas holds ${c.w} x ${c.h} pixels, shown on ${c.shownW.toFixed(0)} x ${c.shownH.toFixed(0)} device pixels`);
+}
+
 // In a profile of their own: a second page of the same profile waits for the first (secondTab).
 async function screenshotsAtSizes(browser, url) {
   for (const [w, h] of [[360, 640], [390, 844], [412, 915]]) {
@@ -573,7 +587,11 @@ async function screenshotsAtSizes(browser, url) {
     await waitForScene(page, 'scene GamePlay', 1, 5);
     await sleep(1200);
     await screenshot(page, `play-${w}x${h}`);
-    if (w === 360) await fingerSizedTargets(page);
+    await canvasAtDeviceResolution(page);
+    if (w === 360) {
+      await restRedrawsOnlyWhatMoves(page);
+      await fingerSizedTargets(page);
+    }
     await context.close();
   }
 }

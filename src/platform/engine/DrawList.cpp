@@ -210,7 +210,9 @@ void DrawList::ReplayInside(Canvas& target, const Rect& clip) const {
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         const Command& c = commands_[i];
         if (c.kind == Command::Kind::Clear) {
-            target.FillRect(clip, c.color, 0);
+            // A little beyond the clip, which limits it: a target that scales rounds the clip
+            // outwards to its own pixels, and the fill must reach every one of them.
+            target.FillRect(Grown(clip, {Margin, Margin}), c.color, 0);
         } else if (Overlap(c.bounds, clip)) {
             DrawVisible(target, c, seen[i], &clip);
         }

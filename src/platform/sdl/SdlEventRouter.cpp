@@ -99,7 +99,8 @@ void SdlEventRouter::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-            Tap({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            Tap({static_cast<float>(event.button.x) * mouseScale_.x,
+                 static_cast<float>(event.button.y) * mouseScale_.y});
         }
         break;
 #ifdef __EMSCRIPTEN__

@@ -7,9 +7,10 @@
 // can be checked with made-up events.
 //
 // Mouse positions arrive already in virtual-screen pixels (the renderer's logical size maps
-// them); finger positions arrive as fractions of the letterboxed screen (the renderer maps them
-// too) and go through `fingerToScreen`.
-// A touch also produces a synthetic mouse event, which is ignored so that one touch is one tap.
+// them), or in the target's own pixels times `SetMouseScale` (the browser's canvas at the
+// device's resolution, which has no logical size); finger positions arrive as fractions of the letterboxed screen (the
+// renderer maps them too) and go through `fingerToScreen`. A touch also produces a synthetic mouse event, which is
+// ignored so that one touch is one tap.
 
 #include "platform/engine/Vec2.h"
 #include "platform/sdl/CanvasTransform.h"
@@ -46,6 +47,8 @@ public:
     // learn it outside SDL's events (the browser page's visibility).
     void Pause();
     void Resume();
+    // Mouse positions are multiplied by this to become virtual-screen pixels (1 by default).
+    void SetMouseScale(Vec2 scale) { mouseScale_ = scale; }
 
 private:
     void Tap(Vec2 screenPixel);
@@ -53,6 +56,7 @@ private:
     Engine& engine_;
     CanvasTransform transform_;
     Hooks hooks_;
+    Vec2 mouseScale_{1, 1};
     bool paused_ = false;
     bool resumed_ = false;
     bool repaint_ = true;

@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -69,6 +73,36 @@ bool RasterisesOnTheProcessor(SDL_Renderer* renderer) {
 #endif
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+// The canvas element's size as the page lays it out, in the device's pixels (0 without a layout).
+// NOLINTBEGIN: the page's side, in JavaScript
+EM_JS(double, zoodrop_canvas_device_width, (), {
+    const canvas = Module['canvas'];
+    return canvas ? canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1) : 0;
+});
+EM_JS(double, zoodrop_canvas_device_height, (), {
+    const canvas = Module['canvas'];
+    return canvas ? canvas.getBoundingClientRect().height * (window.devicePixelRatio || 1) : 0;
+});
+// NOLINTEND
+
+namespace {
+// The page's canvas at the device's resolution, in the screen's shape and never larger than the
+// screen: a phone's canvas then holds no more pixels than the phone shows, which is what a frame
+// costs to draw and to composite.
+Vec2 DeviceTarget(Vec2 screen) {
+    const double width = zoodrop_canvas_device_width();
+    const double height = zoodrop_canvas_device_height();
+    if (!(width > 0 && height > 0) || screen.x <= 0 || screen.y <= 0) {
+        return screen;
+    }
+    const double fit = std::min({1.0, width / screen.x, height / screen.y});
+    return {static_cast<float>(std::max(1L, std::lround(screen.x * fit))),
+            static_cast<float>(std::max(1L, std::lround(screen.y * fit)))};
+}
+} // namespace
+#endif
+
 #ifndef __EMSCRIPTEN__
 namespace {
 // Whether enough of a window at this place shows on one of the displays to be grabbed.
@@ -94,7 +128,8 @@ float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
     return std::min({1.0f, usableW * UsableFraction / screenSize.x, usableH * UsableFraction / screenSize.y});
 }
 
-SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(settings.screenSize), debug_(debug) {
+SdlWindow::SdlWindow(const Settings& settings, DebugSink debug)
+    : screenSize_(settings.screenSize), targetSize_(settings.screenSize), debug_(debug) {
     auto atlas = std::make_unique<SdlPictureAtlas>(settings.assetDirectory); // decodes while the window opens
     if (!settings.windowClass.empty()) {
         // Read by SDL's X11 and Wayland drivers when the window is made; the user's own wins.
@@ -111,10 +146,13 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(se
         scale = FitScale(settings.screenSize, static_cast<float>(usable.w), static_cast<float>(usable.h));
     }
 #ifdef __EMSCRIPTEN__
-    // The page's canvas holds the screen at 1:1 (the page scales and letterboxes the element), so
-    // that a frame can redraw its changed parts alone, to the pixel.
-    const int w = static_cast<int>(std::lround(settings.screenSize.x));
-    const int h = static_cast<int>(std::lround(settings.screenSize.y));
+    // The page's canvas holds the screen at the device's resolution (the page letterboxes the
+    // element), drawn through the canvas's own transform rather than a logical size: the renderer
+    // then draws 1:1 on the canvas, its clips are whole canvas pixels, and a frame can redraw its
+    // changed parts alone, to the pixel.
+    targetSize_ = DeviceTarget(settings.screenSize);
+    const int w = static_cast<int>(targetSize_.x);
+    const int h = static_cast<int>(targetSize_.y);
     constexpr Uint32 flags = 0;
     (void)scale;
     const int x = SDL_WINDOWPOS_CENTERED;
@@ -161,9 +199,11 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(se
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot create a renderer: " + reason);
     }
+#ifndef __EMSCRIPTEN__
     const int logicalW = static_cast<int>(std::lround(settings.screenSize.x));
     const int logicalH = static_cast<int>(std::lround(settings.screenSize.y));
     SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
+#endif
     if (!settings.iconPath.empty()) {
         std::string problem; // a missing icon leaves the system's default one
         if (SDL_Surface* icon = PngFile::Load(settings.iconPath, SDL_PIXELFORMAT_RGBA32, problem)) {
@@ -171,7 +211,7 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug) : screenSize_(se
             SDL_FreeSurface(icon);
         }
     }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, settings.screenSize, settings.screenSize, settings.assetDirectory,
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, settings.screenSize, targetSize_, settings.assetDirectory,
                                           std::move(atlas), std::move(debug));
 }
 
@@ -182,7 +222,10 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+void SdlWindow::Present() {
+    canvas_->Finish();
+    SDL_RenderPresent(renderer_);
+}
 
 bool SdlWindow::KeepsPixels(bool targetPreservesDrawing) const {
     SDL_RendererInfo info{};
@@ -222,3 +265,5 @@ void SdlWindow::ToggleFullscreen() {
 }
 
 Vec2 SdlWindow::FingerToScreen(float x, float y) const { return {x * screenSize_.x, y * screenSize_.y}; }
+
+Vec2 SdlWindow::MouseScale() const { return {screenSize_.x / targetSize_.x, screenSize_.y / targetSize_.y}; }

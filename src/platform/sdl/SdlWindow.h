@@ -1,6 +1,7 @@
 #pragma once
 // The desktop (and later phone) window: shows the virtual phone screen of W x H pixels scaled
-// to fit the monitor, or by a given factor, through the renderer's logical size, so that the
+// to fit the monitor, or by a given factor, through the renderer's logical size (in the browser:
+// a canvas of the device's resolution, through the canvas's transform), so that the
 // game always draws on the virtual screen and mouse positions come back in its pixels. The
 // window is high-DPI aware (it renders at the display's full resolution), toggles full screen
 // on F11 or Alt+Enter, and can open where it stood the last time (Placement).
@@ -66,6 +67,10 @@ public:
     // A finger position in virtual-screen pixels, y down. The renderer has already turned the
     // finger's window fractions into fractions of its logical viewport (the letterboxed screen).
     Vec2 FingerToScreen(float x, float y) const;
+    // What turns a mouse position into virtual-screen pixels: 1 where the renderer's logical size
+    // maps it (the desktop), the screen over the canvas's size in the browser, whose canvas holds
+    // the device's pixels.
+    Vec2 MouseScale() const;
 
     // The window scale that fits a screen of this size into the usable area, at most 1.
     static float FitScale(Vec2 screenSize, float usableW, float usableH);
@@ -75,6 +80,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
     Vec2 screenSize_;
+    Vec2 targetSize_; // the pixels drawn: the screen's, or the browser canvas's
     bool fullscreen_ = false;
     Placement windowed_; // kept while in full screen
     DebugSink debug_;
