@@ -225,68 +225,6 @@ struct SdlCanvas::Resources {
     LruCache<std::string, int> widths{MeasureCacheEntries};
     std::set<std::string, std::less<>> unknownPictures;
     std::optional<PictureCache> pictures; // on the software renderer
-    // On an accelerated renderer: the atlas pictures drawn since the last other drawing, as one
-    // vertex list, drawn in one call (each copy on its own costs the browser's WebGL calls).
-    bool batches = false;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    SDL_Texture* batchTexture = nullptr;
-
-    void DrawPendingClear() {
-        if (const auto color = std::exchange(pendingClear, std::nullopt)) {
-            SDL_SetRenderDrawColor(renderer, color->r, color->g, color->b, color->a);
-            SDL_RenderClear(renderer);
-        }
-    }
-
-    void DrawBatch() {
-        if (vertices.empty()) {
-            return;
-        }
-        // The tint travels in the vertices; the texture's own modulation stays neutral.
-        SDL_SetTextureColorMod(batchTexture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(batchTexture, 255);
-        SDL_RenderGeometry(renderer, batchTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
-        vertices.clear();
-        indices.clear();
-    }
-
-    // Queues a picture as the renderer would copy it: the same corners (turned clockwise on the
-    // screen by `clockwiseDegrees` about the centre), texture coordinates and colour.
-    void Batch(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, double clockwiseDegrees, Color tint) {
-        if (texture != batchTexture) {
-            DrawBatch();
-            batchTexture = texture;
-        }
-        int tw = 0;
-        int th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        const float u0 = static_cast<float>(src.x) / static_cast<float>(tw);
-        const float u1 = static_cast<float>(src.x + src.w) / static_cast<float>(tw);
-        const float v0 = static_cast<float>(src.y) / static_cast<float>(th);
-        const float v1 = static_cast<float>(src.y + src.h) / static_cast<float>(th);
-        const float cx = dst.x + dst.w / 2;
-        const float cy = dst.y + dst.h / 2;
-        const auto radians = static_cast<float>(clockwiseDegrees * 3.14159265358979323846 / 180.0);
-        const float sine = clockwiseDegrees == 0 ? 0.0f : std::sin(radians);
-        const float cosine = clockwiseDegrees == 0 ? 1.0f : std::cos(radians);
-        const SDL_Color colour{tint.r, tint.g, tint.b, tint.a};
-        const int first = static_cast<int>(vertices.size());
-        const float corners[4][4] = {{-dst.w / 2, -dst.h / 2, u0, v0},
-                                     {dst.w / 2, -dst.h / 2, u1, v0},
-                                     {-dst.w / 2, dst.h / 2, u0, v1},
-                                     {dst.w / 2, dst.h / 2, u1, v1}};
-        for (const auto& c : corners) {
-            const SDL_FPoint at = clockwiseDegrees == 0
-                                      ? SDL_FPoint{cx + c[0], cy + c[1]}
-                                      : SDL_FPoint{cx + cosine * c[0] - sine * c[1], cy + sine * c[0] + cosine * c[1]};
-            vertices.push_back({at, colour, {c[2], c[3]}});
-        }
-        for (const int i : {0, 1, 2, 1, 3, 2}) {
-            indices.push_back(first + i);
-        }
-    }
 };
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory,
@@ -302,8 +240,6 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 canvasSize, Vec2 targetSize, c
         (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) {
         r_->pictures.emplace(renderer, r_->copiesPixels);
     }
-    r_->batches = r_->surface == nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                  (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 SdlCanvas::~SdlCanvas() = default;
@@ -315,7 +251,6 @@ const CanvasTransform& SdlCanvas::Transform() const { return r_->transform; }
 std::size_t SdlCanvas::CachedTextLines() const { return r_->lines.Size(); }
 
 void SdlCanvas::Clear(Color color) {
-    r_->DrawBatch();
     if (r_->surface != nullptr) {
         // The canvas is all of the surface: a first fill that covers it makes the clear needless.
         r_->pendingClear = color;
@@ -326,8 +261,10 @@ void SdlCanvas::Clear(Color color) {
 }
 
 void SdlCanvas::Finish() {
-    r_->DrawBatch();
-    r_->DrawPendingClear();
+    if (const auto color = std::exchange(r_->pendingClear, std::nullopt)) {
+        SDL_SetRenderDrawColor(r_->renderer, color->r, color->g, color->b, color->a);
+        SDL_RenderClear(r_->renderer);
+    }
 }
 
 void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
@@ -358,7 +295,7 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
 
 void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float rotationDegrees, Color tint,
                             const Rect& source) {
-    r_->DrawPendingClear(); // pictures join the batch of those before them
+    Finish();
     SDL_Texture* texture = r_->AtlasTexture();
     if (texture == nullptr) {
         return;
@@ -386,13 +323,9 @@ void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float ro
     if (r_->pictures && DrawPrepared(texture, src, d, rotationDegrees, tint)) {
         return;
     }
-    const SDL_FRect dst{d.x, d.y, d.w, d.h};
-    if (r_->batches) {
-        r_->Batch(texture, src, dst, -static_cast<double>(rotationDegrees), tint);
-        return;
-    }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
+    const SDL_FRect dst{d.x, d.y, d.w, d.h};
     if (rotationDegrees == 0) {
         // The plain copy: renderers (the software one above all) take a slower road for CopyEx.
         SDL_RenderCopyF(r_->renderer, texture, &src, &dst);
@@ -531,7 +464,6 @@ bool SdlCanvas::ClipsExactly() const {
 }
 
 void SdlCanvas::SetClip(const Rect* rect) {
-    r_->DrawBatch();
     if (rect == nullptr) {
         SDL_RenderSetClipRect(r_->renderer, nullptr);
         r_->clip.reset();

@@ -15,8 +15,6 @@
 // renderer's arithmetic for them is known, text lines and untinted pictures) are blended into the
 // surface's pixels by the canvas itself, several pixels at a time (PixelBlender); scaled pictures
 // are scaled once per size (PictureCache); a clear that the first fill covers is left out.
-// On an accelerated renderer (the browser's WebGL) consecutive atlas pictures go to the renderer
-// as one vertex list, drawn in one call before the next fill, text line, clip or present.
 
 #include "platform/engine/Canvas.h"
 #include "platform/sdl/CanvasTransform.h"
@@ -59,7 +57,7 @@ public:
     bool ClipsExactly() const override;
 
     // Draws what the canvas still holds back (a clear of the surface that a fill may yet make
-    // needless, the batch of pictures); call before the target is presented or read.
+    // needless); call before the surface is presented or read.
     void Finish();
 
     bool HasFont() const;

@@ -222,10 +222,7 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlWindow::Present() {
-    canvas_->Finish();
-    SDL_RenderPresent(renderer_);
-}
+void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
 
 bool SdlWindow::KeepsPixels(bool targetPreservesDrawing) const {
     SDL_RendererInfo info{};
