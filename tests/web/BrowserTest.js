@@ -590,6 +590,8 @@ async function screenshotsAtSizes(browser, url) {
     await canvasAtDeviceResolution(page);
     if (w === 360) {
       await restRedrawsOnlyWhatMoves(page);
+      // A fresh profile's first game opens its help over the top bar: closed before the taps.
+      await tap(page, 530, 880, 800);
       await fingerSizedTargets(page);
     }
     await context.close();
