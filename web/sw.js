@@ -28,9 +28,10 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (new URL(request.url).origin !== self.location.origin) return;
   // The page asks its own address with HEAD to learn whether a game server serves it: with no
-  // network the answer says so (X-ZooDrop-Offline), where a failed request would only be an error.
+  // network a blank answer says so (X-ZooDrop-Offline), where a failed request or an error status
+  // would only be an error on the page's console.
   if (request.method === 'HEAD') {
-    event.respondWith(fetch(request).catch(() => new Response(null, { status: 504, headers: { 'X-ZooDrop-Offline': '1' } })));
+    event.respondWith(fetch(request).catch(() => new Response(null, { status: 204, headers: { 'X-ZooDrop-Offline': '1' } })));
     return;
   }
   if (request.method !== 'GET') return;
