@@ -39,6 +39,8 @@ public:
     Connection& operator=(const Connection&) = delete;
     virtual ~Connection() = default;
     virtual void CloseIfIdle() = 0;
+    // Closes the socket at once; only once the loop has stopped (no handler runs beside it).
+    virtual void Abort() = 0;
 };
 
 bool IsLoopback(const std::string& address) {
@@ -93,6 +95,7 @@ struct HttpServer::Core : std::enable_shared_from_this<HttpServer::Core> {
     void Accept();
     void BeginShutdown();
     void CheckDrained();
+    void RunOut();
 };
 
 namespace {
@@ -111,6 +114,14 @@ public:
                 beast::get_lowest_layer(self->Stream()).cancel();
             }
         });
+    }
+
+    void Abort() override {
+        try {
+            beast::get_lowest_layer(Self().Stream()).close();
+        } catch (const std::exception&) {
+            // already closed
+        }
     }
 
 protected:
@@ -514,6 +525,37 @@ void HttpServer::Core::BeginShutdown() {
     CheckDrained();
 }
 
+// Handlers that the loop did not run before it stopped (a read armed at the last moment) hold
+// their sessions, and the sessions hold the core: once the loop and the workers have stopped,
+// every socket is closed and what is left runs out, so that nothing stays behind the server.
+void HttpServer::Core::RunOut() {
+    draining = true;
+    beast::error_code ignored;
+    acceptor.close(ignored);
+    if (signals) {
+        signals->cancel(ignored);
+    }
+    if (drainTimer) {
+        drainTimer->cancel();
+    }
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+        const std::lock_guard lock(connectionsMutex);
+        for (auto& [id, weak] : connections) {
+            if (auto connection = weak.lock()) {
+                open.push_back(std::move(connection));
+            }
+        }
+    }
+    for (const auto& connection : open) {
+        connection->Abort();
+    }
+    open.clear();
+    do {
+        io.restart();
+    } while (io.poll() > 0);
+}
+
 void HttpServer::Core::CheckDrained() {
     if ((inFlight == 0 && ConnectionCount() == 0) || std::chrono::steady_clock::now() >= drainDeadline) {
         io.stop();
@@ -608,4 +650,5 @@ void HttpServer::Run() {
         thread.join();
     }
     core_->workers.Stop();
+    core_->RunOut();
 }
