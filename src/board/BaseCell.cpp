@@ -1,18 +1,6 @@
 #include "board/BaseCell.h"
 
-#include "board/ClsPlay.h"
-#include "state/Guard.h"
-
 void BaseCell::Start() { WorkFlag = false; }
-
-void BaseCell::OnClick() {
-    if (WorkFlag) {
-        return;
-    }
-    WorkFlag = true;
-    Guarded("BaseCell::OnClick error=", [this] { ClsPlay::instance->PositionTapped(*this); });
-    WorkFlag = false;
-}
 
 void BaseCell::SetBaseCellData(std::int32_t Bidx_, std::int32_t Aidx_, std::int32_t value_, std::int32_t col_,
                                std::int32_t row_, float x_, float y_, double score_, CellState state_) {

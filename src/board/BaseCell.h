@@ -1,7 +1,7 @@
 #pragma once
 // One fixed board position of the play scene: shows which piece the rules put there (ClsPlay sets
-// its fields as it shows a move); its tap target calls OnClick, which hands every tap on the board
-// to ClsPlay::PositionTapped.
+// its fields as it shows a move). Its tap target's handler is set by ClsPlay when it builds the
+// board and goes straight to ClsPlay::PositionTapped.
 
 #include "platform/engine/Component.h"
 #include "state/BoardModel.h"
@@ -25,7 +25,6 @@ public:
 
     void Start() override;
 
-    void OnClick();
     void SetBaseCellData(std::int32_t Bidx_, std::int32_t Aidx_, std::int32_t value_, std::int32_t col_,
                          std::int32_t row_, float x_, float y_, double score_, CellState state_);
     // Free: no piece, level -1, score -1, EMPTY.

@@ -1,75 +1,784 @@
-// ClsPlay: scene start, building the board, new game and continuing a stored game.
-// The drop, the turn, the upgrade, the ranking and the save files live in ClsPlay*.cpp beside it.
+// ClsPlay: a move from the tap to its store. A tap on a position (or an item's confirm, or the
+// undo button) hands the move to the rules, which resolve it whole; the move's events are then
+// shown in their order by the steps the screen has always had (the fall, the slide, the merge
+// passes, the fall passes, the upgrade), each a Sequence of its own, so that every wait and every
+// frame between two steps is as it was; the pauses among the events say where each step waits,
+// and the Stored events where the game is written. Building the board and starting or continuing
+// a game are in ClsPlayStart.cpp, the ranking in ClsPlayRanking.cpp.
 
 #include "board/ClsPlay.h"
 
 #include "board/ActCell.h"
-#include "board/AnimalLooks.h"
 #include "board/BaseCell.h"
+#include "board/CellAniMgr.h"
 #include "board/PlayView.h"
+#include "platform/engine/BusyFlag.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/io/Files.h"
-#include "rules/BoardRules.h"
+#include "rules/StoredGameEnd.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
-#include "state/SeededGame.h"
+#include "state/GuardedSave.h"
+#include "state/LogMgr.h"
+#include "state/SaveFiles.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <exception>
-#include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
-namespace {
+using Kind = BoardRules::Event::Kind;
+using Pause = BoardRules::Pause;
 
-std::string TwoDigits(std::int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", static_cast<int>(value));
-    return text;
-}
+// --- the tap on a position, the drop
 
-std::size_t Size(std::int32_t count) {
-    if (count < 0) {
-        throw std::length_error("negative board size " + std::to_string(count));
-    }
-    return static_cast<std::size_t>(count);
-}
-
-} // namespace
-
-ClsPlay::ClsPlay()
-    : AniFaceCtl(AnimalLooks::All()), GamePlayTemp(Rules.SnapshotRecord()), BeadCellData_Temp(Rules.SnapshotImage()),
-      Draws(Rules.Random()), MoveLog(Rules.Moves()) {}
-
-void ClsPlay::OnCreate() {
-    if (!ClaimInstance(instance)) {
+// The position's tap target calls this directly. A tap taken while one on the same position is
+// being handled is dropped; a failure logs the line the position's handler has always written.
+void ClsPlay::PositionTapped(BaseCell& position) {
+    if (position.WorkFlag) {
         return;
     }
-    Guarded("ClsPlay::OnCreate error=", [this] {
-        ClsData::G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
-        Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+    const BusyFlag handling(position.WorkFlag);
+    Guarded("BaseCell::OnClick error=", [&] { HandleTap(position); });
+}
+
+void ClsPlay::HandleTap(BaseCell& position) {
+    if (IsPlayMoving) {
+        return;
+    }
+    switch (PlayState_) {
+    case PlayState::IsPlay:
+        PlayState_ = PlayState::IsMove;
+        NextCellDownClick(position.BaseCellcol_);
+        // A drop that found the board full has ended the game already; it stays IsEnd.
+        if (PlayState_ == PlayState::IsMove) {
+            PlayState_ = PlayState::IsPlay;
+        }
+        break;
+    case PlayState::Bonus2:
+    case PlayState::Bonus3:
+        if (position.BaseCellAidx_ < 0) {
+            break;
+        }
+        if (PlayState_ == PlayState::Bonus2) {
+            BonusUpClick(position.BaseCellBeadidx_);
+        } else {
+            BonusDownClick(position.BaseCellBeadidx_);
+        }
+        break;
+    case PlayState::Bonus4:
+        if (position.BaseCellAidx_ < 0) {
+            break;
+        }
+        if (BonusSubState_ == BonusSubState::Step0) {
+            BonusExchClickSub1(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellcol_,
+                               position.BaseCellrow_, position.BaseCellvalue_);
+        } else if (BonusSubState_ == BonusSubState::Step1) {
+            BonusExchClickSub2(position.BaseCellBeadidx_);
+        }
+        break;
+    case PlayState::Bonus1: // the shake item is applied from its popup
+    case PlayState::IsMove:
+    case PlayState::IsPause:
+    case PlayState::IsEnd:
+        break;
+    }
+}
+
+void ClsPlay::NextCellDownClick(std::int32_t col_) {
+    Guarded("ClsPlay::NextCellDownClick error=", [&] {
+        HandOverEdits();
+        auto turn = std::make_shared<const Turn>(Rules.Drop(col_));
+        StartMove("ClsPlay::IENextCellDownClick error=", IENextCellDownClick(std::move(turn)));
     });
 }
 
-void ClsPlay::Start() {
-    SetUndoBtn(false);
-    const std::size_t positions = Size(Basecols) * Size(Baserows);
-    ActCellScript.assign(positions, {});
-    BaseCellScript.assign(Size(Basecols), std::vector<Handle<BaseCell>>(Size(Baserows)));
-    BeadCellData_ = Rules.Image();
-    ClsData::GamePlayCurr = FreshGameRecord();
-    StartPos.assign(Size(Basecols), {});
-    ExchCellDataSub_.assign(4, ExchCellData{});
-    CreateBaseCell();
-    if (const auto& seeded = SeededGame::Current()) {
-        StartSeededGame(seeded->seed);
-    } else {
-        PlayGameStart();
+// A full board ends the game at the tap; a full column only retakes the undo snapshot.
+Sequence ClsPlay::IENextCellDownClick(std::shared_ptr<const Turn> turn) {
+    const BusyFlag moving(IsPlayMoving);
+    auto at = std::make_shared<Cursor>(Cursor{turn});
+    std::exception_ptr failure;
+    try {
+        if (!at->AtEnd() && at->Peek().kind == Event::Kind::GameOver) {
+            ShowUpTo(*at, turn->events.size());
+            co_return;
+        }
+        if (!at->AtEnd()) {
+            co_await IEPlayStartTurn(at);
+            ShowUpTo(*at, at->next + 1); // the settled turn is stored
+            if (turn->upgradeStep) {
+                co_await IEAnimalUpGrade(at);
+            }
+        }
+        SetUndoBtn(ClsData::G_UndoCount > 0);
+        ShowUpTo(*at, turn->events.size()); // the board may be full now
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (failure) {
+        CatchUpWithRules();
+        std::rethrow_exception(failure);
+    }
+}
+
+// --- handing moves to the rules
+
+void ClsPlay::HandOverEdits() {
+    const ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
+    Rules.SetStock({ClsData::ItemUse(stock, 1), ClsData::ItemUse(stock, 2), ClsData::ItemUse(stock, 3),
+                    ClsData::ItemUse(stock, 4)});
+    Rules.ForceNext(ClsData::GamePlayCurr.NextValue1_, ClsData::GamePlayCurr.NextValue2_);
+    Rules.ForceUndoCount(ClsData::G_UndoCount);
+}
+
+void ClsPlay::StartMove(const char* prefix, Sequence sequence) {
+    StartSequence(GuardedSequence(prefix, std::move(sequence)));
+}
+
+// --- walking the events
+
+bool ClsPlay::ShowUntil(Cursor& at, Pause pause, bool* fell) {
+    bool any = false;
+    while (!at.AtEnd()) {
+        const Event& event = at.Peek();
+        ++at.next;
+        if (event.kind == Kind::Paused && event.pause == pause) {
+            break;
+        }
+        any = true;
+        if (fell != nullptr && event.kind == Kind::Fell) {
+            *fell = true;
+        }
+        ShowEvent(event);
+    }
+    return any;
+}
+
+void ClsPlay::ShowUpTo(Cursor& at, std::size_t end) {
+    while (at.next < end && !at.AtEnd()) {
+        const Event& event = at.Peek();
+        ++at.next;
+        ShowEvent(event);
+    }
+}
+
+// --- the steps of a turn
+
+Sequence ClsPlay::IEPlayStartTurn(std::shared_ptr<Cursor> at) {
+    co_await IEMoveCellDown(at);
+    ShowUntil(*at, Pause::Slide);
+    co_await WaitSeconds(SlideSeconds);
+    if (!at->AtEnd() && at->Peek().kind == Kind::NextChanged) {
+        // The new animal after next, drawn with the highest level from before this turn.
+        ShowUpTo(*at, at->next + 1);
+    }
+    co_await IEPlayStartTurnSub(at);
+}
+
+Sequence ClsPlay::IEMoveCellDown(std::shared_ptr<Cursor> at) {
+    ShowUntil(*at, Pause::Frame);
+    co_await WaitFrame();
+}
+
+// Fall passes, each after its merge passes, until nothing falls.
+Sequence ClsPlay::IEPlayStartTurnSub(std::shared_ptr<Cursor> at) {
+    std::int32_t passes = 0;
+    for (;;) {
+        co_await IEPlayStartTurnSub2(at);
+        bool fell = false;
+        ShowUntil(*at, Pause::Pass, &fell);
+        passes += 1;
+        const bool bound = passes > BoardRules::TurnLoopBound;
+        co_await WaitSeconds(PassSeconds);
+        if (bound || !fell) {
+            co_return;
+        }
+    }
+}
+
+// Merge passes until one finds nothing to merge.
+Sequence ClsPlay::IEPlayStartTurnSub2(std::shared_ptr<Cursor> at) {
+    std::int32_t passes = 0;
+    for (;;) {
+        const bool merged = ShowUntil(*at, Pause::Pass);
+        if (merged) {
+            passes += 1;
+        }
+        co_await WaitSeconds(PassSeconds);
+        if (!merged || passes > BoardRules::TurnLoopBound) {
+            co_return;
+        }
+    }
+}
+
+Sequence ClsPlay::IEAnimalUpGrade(std::shared_ptr<Cursor> at) {
+    bool raised = false;
+    while (!at->AtEnd() && at->Peek().kind == Kind::Upgraded) {
+        ShowUpTo(*at, at->next + 1);
+        raised = true;
+    }
+    if (!raised) {
+        co_return;
+    }
+    co_await IEPlayStartTurn(at);
+    if (!at->AtEnd() && at->Peek().kind == Kind::Stored) {
+        ShowUpTo(*at, at->next + 1);
+    }
+}
+
+// --- one event on screen
+
+void ClsPlay::ShowEvent(const Event& event) {
+    switch (event.kind) {
+    case Kind::Entered: {
+        ActCell& piece = PieceAt(event.piece);
+        piece.ActCellstate_ = CellState::Next;
+        piece.ActCellValue(event.value);
+        piece.SetPosition(StartPos.at(static_cast<std::size_t>(event.column)));
+        break;
+    }
+    case Kind::Fell:
+        ShowFall(event);
+        break;
+    case Kind::Paused:
+        break;
+    case Kind::NextChanged:
+    case Kind::NextSet:
+        ShowNext(event.value, event.value2);
+        break;
+    case Kind::Removed:
+        initBaseCellScript(event.position);
+        PieceAt(event.piece).ActCellMergeR();
+        break;
+    case Kind::Merged:
+        ShowMerged(event);
+        break;
+    case Kind::Scored:
+        ShowScored(event);
+        break;
+    case Kind::Rescued:
+        ShowRescued(event);
+        break;
+    case Kind::Unlocked:
+        break; // the gallery slot shows it from the counts
+    case Kind::Upgraded:
+    case Kind::ValueSet:
+        PositionAt(event.position).BaseCellvalue_ = event.value;
+        PieceAt(event.piece).ActCellValue(event.value);
+        break;
+    case Kind::Badge:
+        if (event.item == BoardRules::Item::Up) {
+            PieceAt(event.piece).ActBonusUP();
+        } else {
+            PieceAt(event.piece).ActBonusDown();
+        }
+        break;
+    case Kind::ItemSpent:
+        ShowSpent(event.item);
+        break;
+    case Kind::SnapshotDiscarded:
+        SetUndoBtn(false);
+        break;
+    case Kind::Restored:
+        ShowRestored();
+        break;
+    case Kind::UndoSpent:
+        ClsData::G_UndoCount = Rules.UndoCount();
+        if (auto* view = PlayView::Current()) {
+            view->UndoCountChanged();
+        }
+        if (ClsData::G_UndoCount <= 0) {
+            SetUndoBtn(false);
+        }
+        break;
+    case Kind::Stored:
+        ShowStored(event);
+        break;
+    case Kind::GameOver:
+        ShowGameOver(event);
+        break;
+    }
+}
+
+// The piece slides onto its new position; the one it left is free.
+void ClsPlay::ShowFall(const Event& event) {
+    ActCell& piece = PieceAt(event.piece);
+    BaseCell& target = PositionAt(event.position);
+    const std::int32_t left = piece.ActCellBidx_;
+    piece.StartMove(target.BaseCellx_, target.BaseCelly_);
+    piece.ActCellBidx_ = event.position;
+    piece.ActCellstate_ = CellState::ACT;
+    target.BaseCellstate_ = CellState::ACT;
+    target.BaseCellAidx_ = event.piece;
+    target.BaseCellvalue_ = piece.ActCellvalue_;
+    if (left >= 0 && left != event.position) {
+        initBaseCellScript(left);
+    }
+}
+
+void ClsPlay::ShowMerged(const Event& event) {
+    mergeLevel_ = PieceAt(event.piece).ActCellvalue_;
+    mergeCount_ = static_cast<std::int32_t>(event.with.size());
+    PositionAt(event.position).BaseCellvalue_ += mergeCount_;
+    if (!BoardRules::PassesTop(mergeLevel_, mergeCount_)) {
+        PieceAt(event.piece).PlayMergeSound();
+    }
+}
+
+void ClsPlay::ShowRescued(const Event& event) {
+    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    std::vector<double>& counts =
+        game.PlayRescueCount_ ? *game.PlayRescueCount_ : game.PlayRescueCount_.emplace(BoardRules::TopLevel, 0.0);
+    counts.at(static_cast<std::size_t>(event.value - 1)) += 1;
+    game.RescueTot_ += 1;
+    if (auto* gallery = CellAniMgr::instance.TryGet()) {
+        gallery->CellAniResetResqueCnt(event.value - 1);
+    }
+}
+
+void ClsPlay::ShowScored(const Event& event) {
+    ClsData::GamePlayCurr.Score_ += event.score;
     if (auto* view = PlayView::Current()) {
-        view->ItemCountsChanged(0);
+        view->ScoreChanged();
     }
+    ActCell& piece = PieceAt(event.piece);
+    if (event.rescued) {
+        piece.ShowTopRescue(event.score, TopLevel());
+    } else {
+        piece.ShowMerge(mergeLevel_, mergeCount_, event.score);
+    }
+}
+
+void ClsPlay::ShowNext(std::int32_t next1, std::int32_t next2) {
+    ActCellN1Script->ActCellValue(next1);
+    ActCellN2Script->ActCellValue(next2);
+    ClsData::GamePlayCurr.NextValue1_ = next1;
+    ClsData::GamePlayCurr.NextValue2_ = next2;
+}
+
+void ClsPlay::ShowSpent(BoardRules::Item item) {
+    ClsData::SpendItemUse(static_cast<int>(item));
+    spent_ = item;
+}
+
+// The game is stored as the rules have it at this event; an item spent before is counted on
+// screen once its record is stored.
+void ClsPlay::ShowStored(const Event& event) {
+    const BoardRules::StoredGame& saved = *event.saved;
+    if (event.store != BoardRules::Store::Record) {
+        BeadCellData_ = saved.image;
+    }
+    if (event.store != BoardRules::Store::Board) {
+        ClsData::GamePlayCurr = saved.record;
+        ClsData::G_UndoCount = saved.undoCount;
+    }
+    switch (event.store) {
+    case BoardRules::Store::Board:
+        FileBaseCellDataSave();
+        break;
+    case BoardRules::Store::Record:
+        FileGamePlayCurrSave();
+        break;
+    case BoardRules::Store::Both:
+        FileTurnSave();
+        break;
+    }
+    if (restoring_) {
+        restoring_ = false;
+        ClsGameCom::FileGamePlayTotalSave();
+    }
+    if (event.store == BoardRules::Store::Record && spent_) {
+        const auto item = static_cast<int>(*spent_);
+        spent_.reset();
+        CloseItemPopup();
+        if (auto* view = PlayView::Current()) {
+            view->ItemCountsChanged(item);
+        } else if (item == 1) {
+            ClsGameCom::FileGamePlayTotalSave();
+        }
+    }
+}
+
+// --- storing the game at its Stored events
+
+void ClsPlay::FileBaseCellDataSave() {
+    if (!StoreGameFiles) {
+        return;
+    }
+    GuardedSave("ClsPlay::FileGamePlayDataSave=",
+                [this](const SaveFiles& files) { files.WriteBoardImage(BeadCellData_); });
+}
+
+void ClsPlay::FileGamePlayCurrSave() {
+    if (!StoreGameFiles) {
+        return;
+    }
+    GuardedSave("ClsPlay::FileGamePlayInfoSave=", [](const SaveFiles& files) {
+        files.WriteGamePlayCurr(ClsData::GamePlayCurr);
+        files.WriteUndoCount(ClsData::G_UndoCount);
+    });
+    FileGameLogSave();
+}
+
+// The game log goes after the turn, as after every write of the game record.
+// A failed turn is a failure of both routines that used to store it: each logs its line.
+void ClsPlay::FileTurnSave() {
+    static constexpr std::string_view BoardPrefix = "ClsPlay::FileGamePlayDataSave=";
+    static constexpr std::string_view RecordPrefix = "ClsPlay::FileGamePlayInfoSave=";
+    if (!StoreGameFiles) {
+        return;
+    }
+    Guarded(BoardPrefix, [this] {
+        const auto logBoth = [](const std::string& message) {
+            LogMgr::Write(std::string(BoardPrefix) + message, true, 1);
+            LogMgr::Write(std::string(RecordPrefix) + message, true, 1);
+        };
+        ClsGameCom::GameFiles()
+            .Queued(FileWriteQueue::Game(), logBoth)
+            .WriteTurn(BeadCellData_, ClsData::GamePlayCurr, ClsData::G_UndoCount);
+    });
+    // The log follows the turn it describes; one left a turn behind by a kill carries an older
+    // score, so the next start sees that it is stale and goes on from a fresh seed.
+    FileGameLogSave();
+}
+
+void ClsPlay::FileGameLogSave() {
+    if (!StoreGameFiles) {
+        return;
+    }
+    GuardedSave("ClsPlay::FileGameLogSave=", [this](const SaveFiles& files) {
+        files.WriteGameLog({Draws.Seed(), Draws.Draws(), ClsData::GamePlayCurr.Score_, MoveLog});
+    });
+}
+
+// --- the items: upgrade and downgrade
+
+void ClsPlay::BonusUpClick(std::int32_t Bidx_) {
+    Guarded("ClsPlay::BonusUpClick=", [&] { UseStepItem(BoardRules::Item::Up, Bidx_); });
+}
+
+void ClsPlay::BonusDownClick(std::int32_t Bidx_) {
+    Guarded("ClsPlay::BonusDownClick=", [&] { UseStepItem(BoardRules::Item::Down, Bidx_); });
+}
+
+void ClsPlay::UseStepItem(BoardRules::Item item, std::int32_t Bidx_) {
+    HandOverEdits();
+    auto turn = std::make_shared<const Turn>(Rules.UseItem(item, Bidx_));
+    if (!*turn) {
+        return;
+    }
+    auto at = std::make_shared<Cursor>(Cursor{std::move(turn)});
+    StartMove(item == BoardRules::Item::Up ? "ClsPlay::IEBonusUpClick=" : "ClsPlay::IEBonusDownClick=",
+              IEBonusStepClick(at));
+    PlayState_ = PlayState::IsPlay;
+}
+
+// The item is spent and stored at the tap; its value changes after the badge's first half (up
+// only below the game's highest animal, down only above level 1).
+Sequence ClsPlay::IEBonusStepClick(std::shared_ptr<Cursor> at) {
+    const BusyFlag moving(IsPlayMoving);
+    std::exception_ptr failure;
+    try {
+        ShowUntil(*at, BoardRules::Pause::Badge);
+        co_await WaitSeconds(BadgeSeconds);
+        if (at->AtEnd()) {
+            co_return;
+        }
+        co_await IEPlayStartTurn(at);
+        ShowUpTo(*at, at->next + 1); // the settled turn is stored
+        if (at->turn->upgradeStep) {
+            co_await IEAnimalUpGrade(at);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        CatchUpWithRules();
+        std::rethrow_exception(failure);
+    }
+}
+
+// --- the items: exchange
+
+void ClsPlay::BonusExchClickSub1(std::int32_t Bidx_, std::int32_t Aidx, std::int32_t col, std::int32_t row,
+                                 std::int32_t Value_) {
+    Guarded("ClsPlay::BonusExchClickSub1=", [&] {
+        ExchCellDataInit();
+        ExchCellData_ = ExchCellData(Bidx_, Aidx, col, row, Value_);
+        PieceAt(Aidx).SetExchSelectedCell();
+        // The neighbours that hold an animal blink, in the slots below, left, right, above.
+        const std::int32_t neighbours[4] = {row > 0 ? Bidx_ - Basecols : -1, col > 0 ? Bidx_ - 1 : -1,
+                                            col < Basecols - 1 ? Bidx_ + 1 : -1,
+                                            row < Baserows - 1 ? Bidx_ + Basecols : -1};
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            if (neighbours[slot] < 0) {
+                continue;
+            }
+            const BaseCell& position = PositionAt(neighbours[slot]);
+            if (position.BaseCellAidx_ < 0) {
+                continue;
+            }
+            ExchCellDataSub_.at(slot) =
+                ExchCellData(position.BaseCellBeadidx_, position.BaseCellAidx_, position.BaseCellcol_,
+                             position.BaseCellrow_, position.BaseCellvalue_);
+            PieceAt(position.BaseCellAidx_).SetExchSelectingCell();
+        }
+        BonusSubState_ = BonusSubState::Step1;
+    });
+}
+
+// A second animal that is no neighbour of the first leaves the item armed and uncounted.
+void ClsPlay::BonusExchClickSub2(std::int32_t Bidx_) {
+    Guarded("ClsPlay::BonusExchClickSub2=", [&] {
+        HandOverEdits();
+        auto turn = std::make_shared<const Turn>(Rules.UseItem(BoardRules::Item::Exchange, ExchCellData_.Bidx, Bidx_));
+        auto at = std::make_shared<Cursor>(Cursor{turn});
+        if (!*turn) {
+            ShowUpTo(*at, turn->events.size());
+            return;
+        }
+        StartMove("ClsPlay::IEBonusExchClickSub2=", IEBonusExchClickSub2(at));
+    });
+}
+
+Sequence ClsPlay::IEBonusExchClickSub2(std::shared_ptr<Cursor> at) {
+    const BusyFlag moving(IsPlayMoving);
+    std::exception_ptr failure;
+    try {
+        co_await IEPlayStartTurn(at);
+        ShowUpTo(*at, at->next + 1); // the settled turn is stored
+        if (at->turn->upgradeStep) {
+            co_await IEAnimalUpGrade(at);
+        }
+        ShowUpTo(*at, at->turn->events.size()); // spent, and the record stored
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        CatchUpWithRules();
+        std::rethrow_exception(failure);
+    }
+}
+
+// --- the items: next-animal change
+
+void ClsPlay::BonusShakeOKClick() {
+    Guarded("ClsPlay::BonusShakeOKClick=", [this] {
+        HandOverEdits();
+        auto turn = std::make_shared<const Turn>(Rules.UseItem(BoardRules::Item::Shake));
+        auto at = std::make_shared<Cursor>(Cursor{turn});
+        PlayState_ = PlayState::IsPlay;
+        ShowUpTo(*at, turn->events.size());
+        if (!*turn) {
+            CloseItemPopup(); // nothing left to change with
+        }
+    });
+}
+
+// --- the one-step undo and the guards of the undo and item buttons
+
+bool ClsPlay::ItemAvailable(int item) {
+    if (item < 1 || item > ClsData::ItemKinds) {
+        return false;
+    }
+    return ClsData::ItemUse(ClsData::GamePlayCurr, item) > 0 && ClsData::ItemUse(ClsData::GamePlayTotal, item) > 0;
+}
+
+bool ClsPlay::BoardIsStill() {
+    const auto* play = instance.TryGet();
+    return play == nullptr || !play->IsPlayMoving;
+}
+
+bool ClsPlay::UndoPressTaken() {
+    // The restore rebuilds the whole board; it must not overlap a drop or an item.
+    return ClsData::G_UndoCount > 0 && BoardIsStill();
+}
+
+void ClsPlay::TakeBackOneStep() {
+    Guarded("ClsPlay::UndoPlayData Error=", [this] {
+        HandOverEdits();
+        auto turn = std::make_shared<const Turn>(Rules.Undo());
+        Cursor at{turn};
+        ShowUpTo(at, turn->events.size());
+    });
+}
+
+// The restored board, coming animals and counters, every piece straight to its point; the
+// gallery follows the restored counts (a kind may lock again).
+void ClsPlay::ShowRestored() {
+    // An armed item (an exchange with its first animal chosen above all) refers to pieces that
+    // the restore moves; it is closed first so that nothing points at the old board.
+    if (PlayState_ != PlayState::IsPlay || HasExchangeSelection()) {
+        CloseItemPopup();
+    }
+    for (std::int32_t i = 0; i < PositionCount(); ++i) {
+        PositionAt(i).Reset();
+    }
+    ResetPieces();
+    PlayState_ = PlayState::IsPlay;
+    ClsData::GamePlayCurr = Rules.Record();
+    BeadCellData_ = Rules.Image();
+    ActCellN1Script->ActCellValue(ClsData::GamePlayCurr.NextValue1_);
+    ActCellN2Script->ActCellValue(ClsData::GamePlayCurr.NextValue2_);
+    LayOutBoard();
+    if (auto* view = PlayView::Current()) {
+        view->ScoreChanged();
+    }
+    if (auto* gallery = CellAniMgr::instance.TryGet()) {
+        gallery->RefreshAllSlots();
+    }
+    restoring_ = true; // the totals are stored after the restored turn
+}
+
+// The item is disarmed here, as the popup's close button disarms it; the screen only hides the popup.
+void ClsPlay::CloseItemPopup() {
+    // An exchange selection left behind by opening another item is cancelled too: its marks
+    // would stay on the board and its first animal would go stale with the next drop.
+    if (PlayState_ == PlayState::Bonus4 || HasExchangeSelection()) {
+        ExchCellDataCancel();
+    }
+    PlayState_ = PlayState::IsPlay;
+    if (auto* view = PlayView::Current()) {
+        view->CloseItemPopup();
+    }
+}
+
+// --- the exchange selection
+
+void ClsPlay::ExchCellDataInit() {
+    ExchCellData_ = ExchCellData{};
+    for (ExchCellData& slot : ExchCellDataSub_) {
+        slot = ExchCellData{};
+    }
+    BonusSubState_ = BonusSubState::Step0;
+}
+
+void ClsPlay::ExchCellDataCancel() {
+    if (ExchCellData_.Aidx >= 0) {
+        PieceAt(ExchCellData_.Aidx).ExchSelectCancel();
+    }
+    for (const ExchCellData& slot : ExchCellDataSub_) {
+        if (slot.Aidx >= 0) {
+            PieceAt(slot.Aidx).ExchSelectCancel();
+        }
+    }
+    ExchCellDataInit();
+}
+
+// --- the undo button
+
+void ClsPlay::SetUndoBtn(bool flag_) {
+    if (auto* button = BtnUndo.TryGet()) {
+        button->SetShown(flag_);
+    }
+}
+
+// --- looks, the upgrade threshold, the draws
+
+std::shared_ptr<const Look> ClsPlay::CellAniCtrl(std::int32_t idx_) {
+    const std::int32_t top = TopLevel();
+    if (idx_ >= 1 && idx_ <= top) {
+        return AniFaceCtl[static_cast<std::size_t>(idx_ - 1)];
+    }
+    if (idx_ < 1) {
+        Guarded("ClsPlay::CellAniCtrl=",
+                [idx_] { throw std::out_of_range("no animal look for level " + std::to_string(idx_)); });
+    }
+    return AniFaceCtl.empty() ? nullptr : AniFaceCtl.front();
+}
+
+std::int32_t ClsPlay::GetAnimalUPValue() { return BoardRules::AnimalUpValueFor(ClsData::GamePlayCurr.MaxValue_); }
+
+std::int32_t ClsPlay::GetNextValue() { return Rules.DrawNextValueFor(ClsData::GamePlayCurr.MaxValue_); }
+
+// --- the end of a game
+
+// The end of a game: the popup over the finished game, its totals and ranking row stored and its
+// files removed, then the board and the displays readied for the next game.
+void ClsPlay::ShowGameOver(const Event& event) {
+    ClsData::GamePlayCurr = event.saved->record;
+    ClsData::G_UndoCount = event.saved->undoCount;
+    RescueGameOver();
+}
+
+void ClsPlay::RescueGameOver() {
+    PlayState_ = PlayState::IsEnd;
+    const double score = ClsData::GamePlayCurr.Score_;
+    const double rescued = ClsData::GamePlayCurr.RescueTot_;
+    if (auto* view = PlayView::Current()) {
+        view->ShowGameOver(score, rescued);
+    }
+    FileGamePlayInfoDelete();
+    PublishRules();
+    InitPlayData();
+    // Behind the popup the finished game stays; the undo button and the coming animals go.
+    if (auto* view = PlayView::Current()) {
+        view->ShowFinishedGame(score, rescued);
+    }
+    SetUndoBtn(false);
+    for (const Handle<ActCell>* next : {&ActCellN1Script, &ActCellN2Script}) {
+        if (ActCell* piece = next->TryGet()) {
+            piece->Owner().SetShown(false);
+        }
+    }
+}
+
+// The end of a game: its totals and ranking row, then its stored files removed (StoredGameEnd).
+void ClsPlay::FileGamePlayInfoDelete() { StoredGameEnd::Store("ClsPlay::FileGamePlayInfoDelete="); }
+
+// --- showing the rules' board at once
+
+void ClsPlay::PublishRules() {
+    ClsData::GamePlayCurr = Rules.Record();
+    ClsData::G_UndoCount = Rules.UndoCount();
+    BeadCellData_ = Rules.Image();
+}
+
+// Each piece goes straight to the point its image entry names: no slide, no sound.
+void ClsPlay::LayOutBoard() {
+    for (std::int32_t i = 0; i < PositionCount(); ++i) {
+        const std::optional<BeadCellData>& entry = Rules.Image().at(static_cast<std::size_t>(i));
+        if (!entry || entry->Aidx_ < 0) {
+            continue; // the position stays free as built
+        }
+        BaseCell& position = PositionAt(i);
+        position.BaseCellAidx_ = entry->Aidx_;
+        position.BaseCellstate_ = entry->state_;
+        position.BaseCellvalue_ = entry->Value_;
+        ActCell& piece = PieceAt(entry->Aidx_);
+        piece.ActCellBidx_ = entry->BeadCellidx_;
+        piece.ActCellstate_ = entry->state_;
+        piece.ActCellValue(entry->Value_);
+        piece.SetPosition({entry->x_, entry->y_});
+    }
+}
+
+void ClsPlay::ResetPieces() {
+    for (const Handle<ActCell>& piece : ActCellScript) {
+        piece->initActCellScript();
+    }
+    ActCellN2Script->initActCellScript2();
+    ActCellN1Script->initActCellScript1();
+}
+
+void ClsPlay::CatchUpWithRules() {
+    Guarded("ClsPlay::CatchUpWithRules error=", [this] {
+        for (std::int32_t i = 0; i < PositionCount(); ++i) {
+            PositionAt(i).Reset();
+        }
+        ResetPieces();
+        spent_.reset();
+        restoring_ = false;
+        PublishRules();
+        LayOutBoard();
+        ShowNext(Rules.Record().NextValue1_, Rules.Record().NextValue2_);
+        if (auto* view = PlayView::Current()) {
+            view->ScoreChanged();
+            view->UndoCountChanged();
+        }
+        if (Rules.IsOver()) {
+            PlayState_ = PlayState::IsEnd; // the rules take no more moves in this game
+        }
+    });
 }
 
 // --- geometry and lookup
@@ -109,227 +818,4 @@ void ClsPlay::initBaseCellScript(std::int32_t bidx_) {
         return; // not a position of this board
     }
     PositionAt(col, row).Reset();
-}
-
-// --- building the board
-
-void ClsPlay::CreateBaseCell() {
-    SceneObject& parent = *TransParent;
-    auto makePiece = [&](const std::string& name, float scale) -> ActCell& {
-        SceneObject& object = GetEngine().Instantiate(ActCellSPosTemplate, parent, name);
-        object.SetScale(scale);
-        Handle<ActCell> piece = object.GetHandle<ActCell>();
-        return *piece; // a template without ActCell fails here
-    };
-
-    ActCell& next2 = makePiece("Next2", 0.7f);
-    ActCellN2Script = next2.Self<ActCell>();
-    next2.Owner().SetShown(false);
-    ActCell& next1 = makePiece("Next1", 1.3f);
-    ActCellN1Script = next1.Self<ActCell>();
-    next1.Owner().SetShown(false);
-
-    for (std::int32_t row = 0; row < Baserows; ++row) {
-        for (std::int32_t col = 0; col < Basecols; ++col) {
-            const std::int32_t i = row * Basecols + col;
-            SceneObject& object = GetEngine().Instantiate(BaseCellTemplate, parent,
-                                                          "BaseCell" + TwoDigits(i) + TwoDigits(col) + TwoDigits(row));
-            object.SetScale(1);
-            const Vec2 point = PointOf(col, row);
-            object.SetLocalPosition(point);
-            Handle<BaseCell> cell = object.GetHandle<BaseCell>();
-            BaseCellScript.at(static_cast<std::size_t>(col)).at(static_cast<std::size_t>(row)) = cell;
-            cell->SetBaseCellData(i, -1, 0, col, row, point.x, point.y, 0, CellState::EMPTY);
-            object.SetShown(true);
-        }
-    }
-
-    for (std::int32_t row = 0; row < Baserows; ++row) {
-        for (std::int32_t col = 0; col < Basecols; ++col) {
-            const std::int32_t i = row * Basecols + col;
-            ActCell& piece = makePiece("ActCell" + TwoDigits(i), 1.0f);
-            piece.LocalPosition(ActCell::ParkedPoint);
-            ActCellScript.at(static_cast<std::size_t>(i)) = piece.Self<ActCell>();
-            piece.SetActCellData(i, -1, 0, CellState::EMPTY);
-            piece.Owner().SetShown(false);
-        }
-    }
-
-    for (std::int32_t col = 0; col < Basecols; ++col) {
-        StartPos.at(static_cast<std::size_t>(col)) = PointOf(col, Baserows);
-    }
-    ExchCellDataInit();
-    BonusSubState_ = BonusSubState::Step0;
-}
-
-// --- new game
-
-ClsData::GamePlayInfoS ClsPlay::FreshGameRecord() {
-    ClsData::GamePlayInfoS record;
-    record.NextValue1_ = -1;
-    record.NextValue2_ = -1;
-    ClsData::SetItemUses(record, 4);
-    record.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
-    return record;
-}
-
-void ClsPlay::InitPlayData() {
-    Guarded("ClsPlay::InitPlayData error=", [this] {
-        for (std::int32_t col = 0; col < Basecols; ++col) {
-            for (std::int32_t row = 0; row < Baserows; ++row) {
-                PositionAt(col, row).Reset();
-            }
-        }
-        if (auto* view = PlayView::Current()) {
-            view->UndoCountChanged();
-        }
-        if (ClsData::G_UndoCount <= 0) {
-            SetUndoBtn(false);
-        }
-        ResetPieces();
-    });
-}
-
-void ClsPlay::ResetPieces() {
-    for (const Handle<ActCell>& piece : ActCellScript) {
-        piece->initActCellScript();
-    }
-    ActCellN2Script->initActCellScript2();
-    ActCellN1Script->initActCellScript1();
-}
-
-void ClsPlay::PlayGameStart() {
-    Guarded("ClsPlay::PlayGameStart error=", [this] {
-        ClsGameCom::FinishInterruptedGameEnd(); // an end that a dead process left unfinished
-        FileBaseCellDataLoad();
-        FileGamePlayCurrLoad();
-        ActCellN2Script->SetPosition(ActCell::Next2Point);
-        ActCellN1Script->SetPosition(ActCell::Next1Point);
-        PlayState_ = PlayState::IsPlay;
-        StartRules();
-    });
-}
-
-std::uint64_t ClsPlay::NewSeed() {
-    if (NewGameSeed) {
-        return NewGameSeed();
-    }
-    std::random_device device;
-    return (std::uint64_t{device()} << 32U) | device();
-}
-
-// A new game when the stored score is 2 or less, otherwise the stored game goes on; the screen
-// then shows what the rules laid out. A stored board the rules cannot lay out is played on as
-// far as it was laid out, without its coming animals, and the failure is the start's log line.
-void ClsPlay::StartRules() {
-    HandOverEdits();
-    const bool isNew = ClsData::GamePlayCurr.Score_ <= 2;
-    std::vector<GameLog::Move> moves;
-    std::optional<GameRandom> random;
-    const std::uint64_t seed = NewSeed();
-    if (!isNew) {
-        random = StoredDraws(moves);
-    }
-    std::optional<BoardImage> image;
-    if (boardImageRead_) {
-        image = BeadCellData_;
-    }
-    std::string failure;
-    const bool laidOut = Rules.Start(image, ClsData::GamePlayCurr, ClsData::G_UndoCount, random, seed, &failure);
-    if (!isNew) {
-        Rules.ResumeMoves(std::move(moves));
-    }
-    if (isNew) {
-        PublishRules();
-        InitPlayData();
-    } else {
-        BeadCellData_ = Rules.Image();
-        LayOutBoard();
-        if (!laidOut) {
-            throw std::runtime_error(failure);
-        }
-        PublishRules();
-    }
-    if (auto* view = PlayView::Current()) {
-        view->ScoreChanged();
-    }
-    ShowNext(Rules.Record().NextValue1_, Rules.Record().NextValue2_);
-}
-
-// --- showing the rules' board at once
-
-void ClsPlay::PublishRules() {
-    ClsData::GamePlayCurr = Rules.Record();
-    ClsData::G_UndoCount = Rules.UndoCount();
-    BeadCellData_ = Rules.Image();
-}
-
-// Each piece goes straight to the point its image entry names: no slide, no sound.
-void ClsPlay::LayOutBoard() {
-    for (std::int32_t i = 0; i < PositionCount(); ++i) {
-        const std::optional<BeadCellData>& entry = Rules.Image().at(static_cast<std::size_t>(i));
-        if (!entry || entry->Aidx_ < 0) {
-            continue; // the position stays free as built
-        }
-        BaseCell& position = PositionAt(i);
-        position.BaseCellAidx_ = entry->Aidx_;
-        position.BaseCellstate_ = entry->state_;
-        position.BaseCellvalue_ = entry->Value_;
-        ActCell& piece = PieceAt(entry->Aidx_);
-        piece.ActCellBidx_ = entry->BeadCellidx_;
-        piece.ActCellstate_ = entry->state_;
-        piece.ActCellValue(entry->Value_);
-        piece.SetPosition({entry->x_, entry->y_});
-    }
-}
-
-void ClsPlay::CatchUpWithRules() {
-    Guarded("ClsPlay::CatchUpWithRules error=", [this] {
-        for (std::int32_t i = 0; i < PositionCount(); ++i) {
-            PositionAt(i).Reset();
-        }
-        ResetPieces();
-        spent_.reset();
-        restoring_ = false;
-        PublishRules();
-        LayOutBoard();
-        ShowNext(Rules.Record().NextValue1_, Rules.Record().NextValue2_);
-        if (auto* view = PlayView::Current()) {
-            view->ScoreChanged();
-            view->UndoCountChanged();
-        }
-        if (Rules.IsOver()) {
-            PlayState_ = PlayState::IsEnd; // the rules take no more moves in this game
-        }
-    });
-}
-
-// --- the undo button
-
-void ClsPlay::SetUndoBtn(bool flag_) {
-    if (auto* button = BtnUndo.TryGet()) {
-        button->SetShown(flag_);
-    }
-}
-
-// --- exchange selection (the items themselves are in src/board/ClsPlayItems.cpp)
-
-void ClsPlay::ExchCellDataInit() {
-    ExchCellData_ = ExchCellData{};
-    for (ExchCellData& slot : ExchCellDataSub_) {
-        slot = ExchCellData{};
-    }
-    BonusSubState_ = BonusSubState::Step0;
-}
-
-void ClsPlay::ExchCellDataCancel() {
-    if (ExchCellData_.Aidx >= 0) {
-        PieceAt(ExchCellData_.Aidx).ExchSelectCancel();
-    }
-    for (const ExchCellData& slot : ExchCellDataSub_) {
-        if (slot.Aidx >= 0) {
-            PieceAt(slot.Aidx).ExchSelectCancel();
-        }
-    }
-    ExchCellDataInit();
 }

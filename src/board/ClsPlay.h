@@ -84,7 +84,7 @@ public:
     Handle<SceneObject> BtnUndo;
 
     // Set by the scene layout before the board starts.
-    Template BaseCellTemplate;    // a position: BaseCell plus its tap target
+    Template BaseCellTemplate;    // a position: BaseCell plus its tap target (a Button), if any
     Template ActCellSPosTemplate; // a piece: ActCell and its view parts
     Handle<SceneObject> TransParent;
 
@@ -111,7 +111,7 @@ public:
     void InitPlayData();
     void PlayGameStart();
     // A new game from `seed` that stores none of the player's files (the daily game, a replay
-    // played back; src/board/ClsPlaySeededStart.cpp). Start() calls it while a SeededGame is on.
+    // played back; src/board/ClsPlayStart.cpp). Start() calls it while a SeededGame is on.
     void StartSeededGame(std::uint64_t seed);
     bool BaseCellIdxGetColRow(std::int32_t idx_, std::int32_t& col_, std::int32_t& row_);
     void initBaseCellScript(std::int32_t bidx_);
@@ -185,7 +185,9 @@ public:
     void CloseItemPopup();
 
 private:
-    // --- handing moves to the rules (ClsPlayTurn.cpp)
+    void HandleTap(BaseCell& position);
+
+    // --- handing moves to the rules and showing them
     // What was set by hand since the last move goes into the rules.
     void HandOverEdits();
     // Where the animation of a move stands in its events.

@@ -8,14 +8,8 @@ add_library(zoodrop_board STATIC
   src/board/CellAniMgr.cpp
   src/board/CellAniMove.cpp
   src/board/ClsPlay.cpp
-  src/board/ClsPlayDrop.cpp
-  src/board/ClsPlayItems.cpp
   src/board/ClsPlayRanking.cpp
-  src/board/ClsPlaySeededStart.cpp
-  src/board/ClsPlaySaves.cpp
-  src/board/ClsPlayTurn.cpp
-  src/board/ClsPlayUndo.cpp
-  src/board/ClsPlayUpgrade.cpp
+  src/board/ClsPlayStart.cpp
   src/board/PlayView.cpp
   src/board/ScoreRise.cpp
 )

@@ -83,15 +83,11 @@ void PlayScene::PositionTemplate(SceneObject& object) {
     face.size = CellSize;
     face.tint = UiTheme::Cell;
     face.cornerRadius = 30;
-    BaseCell& cell = object.AddComponent<BaseCell>();
+    object.AddComponent<BaseCell>();
+    // The tap target; the board sets its handler when it builds the positions.
     Button& tap = object.AddComponent<Button>();
     tap.size = {200, 200};
     tap.pressedCornerRadius = 36;
-    tap.onClick = [target = cell.Self<BaseCell>()] {
-        if (auto* position = target.TryGet()) {
-            position->OnClick();
-        }
-    };
 }
 
 void PlayScene::PieceTemplate(SceneObject& object) {

@@ -120,7 +120,7 @@ void BoardFixture::ClickColumn(std::int32_t col, std::optional<std::int32_t> nex
     if (next) {
         ClsData::GamePlayCurr.NextValue1_ = *next;
     }
-    Play().PositionAt(col, 0).OnClick();
+    Play().PositionTapped(Play().PositionAt(col, 0));
     RunUntilSettled();
 }
 

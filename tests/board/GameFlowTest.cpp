@@ -133,7 +133,7 @@ TEST_F(GameFlowTest, ADropEndedMidTurnOrByAFailureLeavesTheBoardAnsweringTaps) {
     const std::string boardFile = DataPath() + std::string(SaveFiles::BoardImageFile);
     const std::vector<std::uint8_t> stored = ::Files::ReadAll(boardFile);
     ClsData::GamePlayCurr.NextValue1_ = 2;
-    Play().PositionAt(1, 0).OnClick();
+    Play().PositionTapped(Play().PositionAt(1, 0));
     Harness().StepFrames(2);
     ASSERT_TRUE(Play().IsPlayMoving);
     Harness().GetEngine().Scheduler().StopOwnedBy(Play().Owner());

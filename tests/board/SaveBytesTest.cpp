@@ -81,7 +81,7 @@ protected:
     }
 
     void TapPosition(std::int32_t index) {
-        Play().PositionAt(index % 5, index / 5).OnClick();
+        Play().PositionTapped(Play().PositionAt(index % 5, index / 5));
         RunUntilSettled();
     }
 };

@@ -60,7 +60,7 @@ bool SimBoard::TapColumn(std::int32_t col, std::optional<std::int32_t> next, std
     if (observer) {
         observer();
     }
-    play.PositionAt(col, 0).OnClick();
+    play.PositionTapped(play.PositionAt(col, 0));
     Settle(observer);
     return true;
 }

@@ -80,7 +80,7 @@ void SimScreen::Undo() {
 }
 
 void SimScreen::TapPosition(std::int32_t index) {
-    Play().PositionAt(index % Play().Basecols, index / Play().Basecols).OnClick();
+    Play().PositionTapped(Play().PositionAt(index % Play().Basecols, index / Play().Basecols));
     Settle();
 }
 
