@@ -399,6 +399,7 @@ void ClsPlay::ShowStored(const Event& event) {
 }
 
 // --- storing the game at its Stored events
+// The three files of a game in progress (board image, game record, undo count) and its game log.
 
 void ClsPlay::FileBaseCellDataSave() {
     if (!StoreGameFiles) {
@@ -451,6 +452,10 @@ void ClsPlay::FileGameLogSave() {
 }
 
 // --- the items: upgrade and downgrade
+// The item popup arms an item (PlayState_ Bonus1 to Bonus4); the tap on a position passes the
+// target taps here, the popup's confirm button the next-animal change. The rules resolve the
+// item; the screen shows it: the badge of the upgrade and the downgrade and their turn after its
+// first half, the exchange's marks and its turn, the counters once the item's record is stored.
 
 void ClsPlay::BonusUpClick(std::int32_t Bidx_) {
     Guarded("ClsPlay::BonusUpClick=", [&] { UseStepItem(BoardRules::Item::Up, Bidx_); });
@@ -575,6 +580,8 @@ void ClsPlay::BonusShakeOKClick() {
 }
 
 // --- the one-step undo and the guards of the undo and item buttons
+// The rules take the snapshot at each drop and restore it; the screen lays the restored board out
+// at once, so the undo button is held off while a turn or an item is resolving.
 
 bool ClsPlay::ItemAvailable(int item) {
     if (item < 1 || item > ClsData::ItemKinds) {
