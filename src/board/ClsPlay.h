@@ -124,8 +124,9 @@ public:
     // The seed of a new game (NewGameSeed or the system's random device).
     static std::uint64_t NewSeed();
 
-    // What a tap on a position does in the board's state (its tap target calls this): a drop in normal play, the target
-    // of an armed item, nothing while a turn resolves or after the game's end.
+    // What a tap on a position does in the board's state (its tap target calls this): a drop in
+    // normal play, the target of an armed item, nothing while a turn resolves or after the game's
+    // end. A tap on a position whose tap is still being handled is dropped.
     void PositionTapped(BaseCell& position);
 
     // --- moves
