@@ -22,6 +22,7 @@
 #include "state/SaveFiles.h"
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +31,16 @@ using Kind = BoardRules::Event::Kind;
 using Pause = BoardRules::Pause;
 
 // --- the tap on a position, the drop
+
+std::function<void()> ClsPlay::TapHandler(const Handle<BaseCell>& position) {
+    return [play = Self<ClsPlay>(), position] {
+        ClsPlay* board = play.TryGet();
+        BaseCell* tapped = position.TryGet();
+        if (board != nullptr && tapped != nullptr) {
+            board->PositionTapped(*tapped);
+        }
+    };
+}
 
 // The position's tap target calls this directly. A tap taken while one on the same position is
 // being handled is dropped; a failure logs the line the position's handler has always written.

@@ -128,6 +128,9 @@ public:
     // normal play, the target of an armed item, nothing while a turn resolves or after the game's
     // end. A tap on a position whose tap is still being handled is dropped.
     void PositionTapped(BaseCell& position);
+    // The handler the board gives a position's tap target: the tap goes to PositionTapped while
+    // the board and the position live.
+    std::function<void()> TapHandler(const Handle<BaseCell>& position);
 
     // --- moves
     void NextCellDownClick(std::int32_t col_);

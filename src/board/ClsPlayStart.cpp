@@ -127,13 +127,7 @@ void ClsPlay::CreateBaseCell() {
             BaseCellScript.at(static_cast<std::size_t>(col)).at(static_cast<std::size_t>(row)) = cell;
             cell->SetBaseCellData(i, -1, 0, col, row, point.x, point.y, 0, CellState::EMPTY);
             if (auto* tap = object.GetComponent<Button>()) {
-                tap->onClick = [play = Self<ClsPlay>(), cell] {
-                    ClsPlay* board = play.TryGet();
-                    BaseCell* position = cell.TryGet();
-                    if (board != nullptr && position != nullptr) {
-                        board->PositionTapped(*position);
-                    }
-                };
+                tap->onClick = TapHandler(cell);
             }
             object.SetShown(true);
         }
