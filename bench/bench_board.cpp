@@ -106,6 +106,7 @@ void EngineGames(benchmark::State& state) {
 
 void ModelTurn(benchmark::State& state) {
     BoardRules rules;
+    BoardRules::Turn turn;
     GameRandom random(3);
     std::uint64_t game = 0;
     rules.StartNewGame(game);
@@ -113,7 +114,8 @@ void ModelTurn(benchmark::State& state) {
         if (rules.IsOver()) {
             rules.StartNewGame(++game);
         }
-        benchmark::DoNotOptimize(rules.Drop(ModelColumn(random, rules)));
+        rules.Drop(ModelColumn(random, rules), turn);
+        benchmark::DoNotOptimize(turn);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -122,13 +124,15 @@ void ModelGamesWith(benchmark::State& state, bool events) {
     BoardRules rules;
     rules.SetCaptureStores(false);
     rules.SetRecordEvents(events);
+    BoardRules::Turn turn;
     GameRandom random(5);
     std::uint64_t game = 0;
     std::uint64_t drops = 0;
     for (auto _ : state) {
         rules.StartNewGame(++game);
         while (!rules.IsOver()) {
-            benchmark::DoNotOptimize(rules.Drop(ModelColumn(random, rules)));
+            rules.Drop(ModelColumn(random, rules), turn);
+            benchmark::DoNotOptimize(turn);
             ++drops;
         }
     }

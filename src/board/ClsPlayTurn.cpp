@@ -40,7 +40,7 @@ bool ClsPlay::ShowUntil(Cursor& at, Pause pause, bool* fell) {
         if (fell != nullptr && event.kind == Kind::Fell) {
             *fell = true;
         }
-        ShowEvent(event);
+        ShowEvent(*at.turn, event);
     }
     return any;
 }
@@ -49,7 +49,7 @@ void ClsPlay::ShowUpTo(Cursor& at, std::size_t end) {
     while (at.next < end && !at.AtEnd()) {
         const Event& event = at.Peek();
         ++at.next;
-        ShowEvent(event);
+        ShowEvent(*at.turn, event);
     }
 }
 
@@ -119,7 +119,7 @@ Sequence ClsPlay::IEAnimalUpGrade(std::shared_ptr<Cursor> at) {
 
 // --- one event on screen
 
-void ClsPlay::ShowEvent(const Event& event) {
+void ClsPlay::ShowEvent(const Turn& turn, const Event& event) {
     switch (event.kind) {
     case Kind::Entered: {
         ActCell& piece = PieceAt(event.piece);
@@ -183,10 +183,10 @@ void ClsPlay::ShowEvent(const Event& event) {
         }
         break;
     case Kind::Stored:
-        ShowStored(event);
+        ShowStored(event, *turn.Saved(event));
         break;
     case Kind::GameOver:
-        ShowGameOver(event);
+        ShowGameOver(*turn.Saved(event));
         break;
     }
 }
@@ -254,8 +254,7 @@ void ClsPlay::ShowSpent(BoardRules::Item item) {
 
 // The game is stored as the rules have it at this event; an item spent before is counted on
 // screen once its record is stored.
-void ClsPlay::ShowStored(const Event& event) {
-    const BoardRules::StoredGame& saved = *event.saved;
+void ClsPlay::ShowStored(const Event& event, const BoardRules::StoredGame& saved) {
     if (event.store != BoardRules::Store::Record) {
         BeadCellData_ = saved.image;
     }

@@ -25,9 +25,9 @@ std::int32_t ClsPlay::GetAnimalUPValue() { return BoardRules::AnimalUpValueFor(C
 
 // The end of a game: the popup over the finished game, its totals and ranking row stored and its
 // files removed, then the board and the displays readied for the next game.
-void ClsPlay::ShowGameOver(const Event& event) {
-    ClsData::GamePlayCurr = event.saved->record;
-    ClsData::G_UndoCount = event.saved->undoCount;
+void ClsPlay::ShowGameOver(const BoardRules::StoredGame& saved) {
+    ClsData::GamePlayCurr = saved.record;
+    ClsData::G_UndoCount = saved.undoCount;
     RescueGameOver();
 }
 

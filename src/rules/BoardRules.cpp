@@ -116,7 +116,7 @@ void BoardRules::Wait(Turn& turn, Pause pause) const {
     }
     Event event{Event::Kind::Paused};
     event.pause = pause;
-    Emit(turn, std::move(event));
+    Emit(turn, event);
 }
 
 void BoardRules::EmitStore(Turn& turn, Store store) const {
@@ -126,17 +126,30 @@ void BoardRules::EmitStore(Turn& turn, Store store) const {
     Event event{Event::Kind::Stored};
     event.store = store;
     if (captureStores_) {
-        event.saved = std::make_shared<const StoredGame>(Stored());
+        event.savedIndex = Save(turn);
     }
-    Emit(turn, std::move(event));
+    Emit(turn, event);
+}
+
+// Copies into a slot an earlier move left, so that a turn filled again allocates nothing.
+std::int32_t BoardRules::Save(Turn& turn) const {
+    if (turn.savedCount_ == turn.saved_.size()) {
+        turn.saved_.push_back(Stored());
+    } else {
+        StoredGame& slot = turn.saved_[turn.savedCount_];
+        slot.image = image_;
+        slot.record = game_;
+        slot.undoCount = undoCount_;
+    }
+    return static_cast<std::int32_t>(turn.savedCount_++);
 }
 
 void BoardRules::EmitGameOver(Turn& turn) {
     state_ = PlayState::IsEnd;
     Event event{Event::Kind::GameOver};
     event.score = game_.Score_;
-    event.saved = std::make_shared<const StoredGame>(Stored());
-    Emit(turn, std::move(event));
+    event.savedIndex = Save(turn);
+    Emit(turn, event);
     ResetGame();
 }
 
@@ -298,14 +311,17 @@ void BoardRules::ForceNext(std::optional<std::int32_t> next1, std::optional<std:
 }
 
 // The animal after next moves up (a new game draws both); a fresh one is drawn behind it.
-void BoardRules::AdvanceNext(Turn& turn, bool isNew) {
+void BoardRules::AdvanceNext(bool isNew) {
     const std::int32_t source = isNew ? game_.NextValue2_ : game_.NextValue1_;
     game_.NextValue1_ = source > 0 ? source : DrawNextValue();
     game_.NextValue2_ = (isNew || game_.NextValue2_ <= 0) ? DrawNextValue() : game_.NextValue2_;
+}
+
+void BoardRules::EmitNext(Turn& turn) const {
     Event event{Event::Kind::NextChanged};
     event.value = game_.NextValue1_;
     event.value2 = game_.NextValue2_;
-    Emit(turn, std::move(event));
+    Emit(turn, event);
 }
 
 // --- starting
@@ -315,8 +331,7 @@ void BoardRules::StartNewGame(std::uint64_t seed) {
     state_ = PlayState::IsPlay;
     moves_.clear();
     ResetGame();
-    Turn ignored;
-    AdvanceNext(ignored, true);
+    AdvanceNext(true);
 }
 
 bool BoardRules::Start(const std::optional<BoardImage>& image, const GameRecord& record, std::int32_t undoCount,
@@ -383,8 +398,7 @@ bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record,
         placed[static_cast<std::size_t>(entry->Aidx_)] = true;
     }
     image_.resize(static_cast<std::size_t>(Positions));
-    Turn ignored;
-    AdvanceNext(ignored, false);
+    AdvanceNext(false);
     return true;
 }
 
@@ -422,31 +436,37 @@ std::string BoardRules::EntryFault(std::int32_t index, const std::optional<BeadC
 
 BoardRules::Turn BoardRules::Drop(std::int32_t column) {
     Turn turn;
+    Drop(column, turn);
+    return turn;
+}
+
+void BoardRules::Drop(std::int32_t column, Turn& turn) {
+    turn.Clear();
     if (recordEvents_) {
         turn.events.reserve(32);
     }
     if (state_ == PlayState::IsEnd) {
         turn.refused = Refusal::GameOver;
-        return turn;
+        return;
     }
     if (column < 0 || column >= Columns) {
         turn.refused = Refusal::NoColumn;
-        return turn;
+        return;
     }
     moves_.push_back({Move::Kind::Drop, column, -1, 0});
     upgradeDue_ = false;
     TakeSnapshot();
     if (!BoardHasRoom()) {
         EmitGameOver(turn);
-        return turn;
+        return;
     }
     if (!ColumnHasRoom(column)) {
         turn.refused = Refusal::ColumnFull;
-        return turn;
+        return;
     }
     if (idlePieces_ == 0) {
         EmitGameOver(turn);
-        return turn;
+        return;
     }
     // The idle piece of the lowest index, as the pool hands them out.
     const auto a = static_cast<std::int32_t>(std::countr_zero(idlePieces_));
@@ -459,7 +479,7 @@ BoardRules::Turn BoardRules::Drop(std::int32_t column) {
     entered.piece = a;
     entered.column = column;
     entered.value = free->value;
-    Emit(turn, std::move(entered));
+    Emit(turn, entered);
     addNext_ = true;
     Resolve(turn);
     EmitStore(turn, Store::Both);
@@ -470,7 +490,6 @@ BoardRules::Turn BoardRules::Drop(std::int32_t column) {
     if (!BoardHasRoom()) {
         EmitGameOver(turn);
     }
-    return turn;
 }
 
 // --- a turn: falls, then merge passes and fall passes until nothing moves
@@ -484,7 +503,8 @@ void BoardRules::Resolve(Turn& turn) {
     Wait(turn, Pause::Slide);
     if (addNext_) {
         // The new animal after next is drawn with the highest level from before this turn.
-        AdvanceNext(turn, true);
+        AdvanceNext(true);
+        EmitNext(turn);
     }
     std::int32_t passes = 0;
     for (;;) {
@@ -538,7 +558,7 @@ void BoardRules::FallInto(Turn& turn, std::int32_t col, std::int32_t row, std::i
             Event fell{Event::Kind::Fell};
             fell.piece = piece;
             fell.position = index;
-            Emit(turn, std::move(fell));
+            Emit(turn, fell);
         }
     }
 }
@@ -603,19 +623,19 @@ void BoardRules::ApplyMerges(Turn& turn) {
         if (base.bidx == -1) {
             continue; // absorbed by an earlier merge of this pass
         }
-        std::array<std::int32_t, 4> absorbed{};
-        std::int32_t n = 0;
+        Cells absorbed;
         for (std::int32_t k = 0; k < merge.count; ++k) {
             const std::int32_t idx = merge.same[static_cast<std::size_t>(k)];
             if (pieces_[static_cast<std::size_t>(idx)].bidx == -1) {
                 continue; // absorbed earlier in this pass
             }
             RemovePiece(turn, idx);
-            absorbed[static_cast<std::size_t>(n++)] = idx;
+            absorbed.Add(idx);
         }
-        if (n == 0) {
+        if (absorbed.empty()) {
             continue;
         }
+        const auto n = static_cast<std::int32_t>(absorbed.size());
         const std::int32_t at = base.bidx;
         positions_[static_cast<std::size_t>(at)].value += n;
         Mirror(at);
@@ -625,8 +645,8 @@ void BoardRules::ApplyMerges(Turn& turn) {
             Event merged{Event::Kind::Merged};
             merged.piece = merge.base;
             merged.position = at;
-            merged.with.assign(absorbed.begin(), absorbed.begin() + n);
-            recorded = Emit(turn, std::move(merged));
+            merged.with = absorbed;
+            recorded = Emit(turn, merged);
         }
         MergeInto(turn, merge.base, n);
         if (recorded) {
@@ -653,7 +673,7 @@ void BoardRules::RemovePiece(Turn& turn, std::int32_t piece) {
         Event event{Event::Kind::Removed};
         event.piece = piece;
         event.position = removed.bidx;
-        Emit(turn, std::move(event));
+        Emit(turn, event);
     }
     ResetPosition(removed.bidx);
     removed = {-1, -1, CellState::EMPTY};
@@ -673,14 +693,14 @@ void BoardRules::MergeInto(Turn& turn, std::int32_t piece, std::int32_t count) {
         CountRescue(turn, TopLevel, 1);
         scored.score = game_.Score_ - before;
         scored.rescued = true;
-        Emit(turn, std::move(scored));
+        Emit(turn, scored);
         game_.MaxValue_ = TopLevel;
         RemovePiece(turn, piece);
         return;
     }
     CountRescue(turn, v, count);
     scored.score = game_.Score_ - before;
-    Emit(turn, std::move(scored));
+    Emit(turn, scored);
     base.value = v + count;
     if (RaiseHighest(game_, base.value)) {
         upgradeDue_ = true;
@@ -722,7 +742,7 @@ void BoardRules::CountRescue(Turn& turn, std::int32_t level, std::int32_t count)
         Emit(turn, rescued);
         if (first) { // the count went from 0 to 1
             rescued.kind = Event::Kind::Unlocked;
-            Emit(turn, std::move(rescued));
+            Emit(turn, rescued);
         }
     }
 }
@@ -754,7 +774,7 @@ void BoardRules::UpgradeTurn(Turn& turn) {
                 upgraded.piece = position.aidx;
                 upgraded.position = index;
                 upgraded.value = a + 1;
-                Emit(turn, std::move(upgraded));
+                Emit(turn, upgraded);
             }
         }
     }
@@ -779,11 +799,17 @@ void BoardRules::Spend(Turn& turn, Item item) {
     stock_[static_cast<std::size_t>(number - 1)] -= 1;
     Event spent{Event::Kind::ItemSpent};
     spent.item = item;
-    Emit(turn, std::move(spent));
+    Emit(turn, spent);
 }
 
 BoardRules::Turn BoardRules::UseItem(Item item, std::int32_t at, std::int32_t with) {
     Turn turn;
+    UseItem(item, at, with, turn);
+    return turn;
+}
+
+void BoardRules::UseItem(Item item, std::int32_t at, std::int32_t with, Turn& turn) {
+    turn.Clear();
     const int number = static_cast<int>(item);
     if (state_ == PlayState::IsEnd) {
         turn.refused = Refusal::GameOver;
@@ -791,19 +817,22 @@ BoardRules::Turn BoardRules::UseItem(Item item, std::int32_t at, std::int32_t wi
         turn.refused = Refusal::NoItemLeft;
     }
     if (!turn) {
-        return turn;
+        return;
     }
     switch (item) {
     case Item::Shake:
-        return UseShake();
+        UseShake(turn);
+        return;
     case Item::Up:
-        return UseStep(item, at, +1);
+        UseStep(turn, item, at, +1);
+        return;
     case Item::Down:
-        return UseStep(item, at, -1);
+        UseStep(turn, item, at, -1);
+        return;
     case Item::Exchange:
-        return UseExchange(at, with);
+        UseExchange(turn, at, with);
+        return;
     }
-    return turn;
 }
 
 void BoardRules::SetItemValue(Turn& turn, std::int32_t index, std::int32_t value) {
@@ -816,16 +845,15 @@ void BoardRules::SetItemValue(Turn& turn, std::int32_t index, std::int32_t value
     set.piece = position.aidx;
     set.position = index;
     set.value = value;
-    Emit(turn, std::move(set));
+    Emit(turn, set);
 }
 
 // Up (+1) only below the game's highest animal, down (-1) only above level 1; the item is spent
 // at the tap either way, before the badge's first half.
-BoardRules::Turn BoardRules::UseStep(Item item, std::int32_t at, std::int32_t step) {
-    Turn turn;
+void BoardRules::UseStep(Turn& turn, Item item, std::int32_t at, std::int32_t step) {
     if (at < 0 || at >= Positions || positions_[static_cast<std::size_t>(at)].aidx < 0) {
         turn.refused = Refusal::NoAnimal;
-        return turn;
+        return;
     }
     moves_.push_back({Move::Kind::Item, at, -1, static_cast<std::int32_t>(item)});
     const Position tapped = positions_[static_cast<std::size_t>(at)];
@@ -834,7 +862,7 @@ BoardRules::Turn BoardRules::UseStep(Item item, std::int32_t at, std::int32_t st
     badge.item = item;
     badge.piece = tapped.aidx;
     badge.position = at;
-    Emit(turn, std::move(badge));
+    Emit(turn, badge);
     Spend(turn, item);
     EmitStore(turn, Store::Record);
     upgradeDue_ = false;
@@ -843,7 +871,7 @@ BoardRules::Turn BoardRules::UseStep(Item item, std::int32_t at, std::int32_t st
     merges_.clear();
     const bool changes = step > 0 ? tapped.value < game_.MaxValue_ : tapped.value > 1;
     if (!changes) {
-        return turn;
+        return;
     }
     SetItemValue(turn, at, tapped.value + step);
     addNext_ = false;
@@ -853,17 +881,15 @@ BoardRules::Turn BoardRules::UseStep(Item item, std::int32_t at, std::int32_t st
         turn.upgradeStep = true;
         UpgradeTurn(turn);
     }
-    return turn;
 }
 
-BoardRules::Turn BoardRules::UseExchange(std::int32_t at, std::int32_t with) {
-    Turn turn;
+void BoardRules::UseExchange(Turn& turn, std::int32_t at, std::int32_t with) {
     auto holdsAnimal = [this](std::int32_t index) {
         return index >= 0 && index < Positions && positions_[static_cast<std::size_t>(index)].aidx >= 0;
     };
     if (!holdsAnimal(at) || !holdsAnimal(with)) {
         turn.refused = Refusal::NoAnimal;
-        return turn;
+        return;
     }
     // The second tap on an animal throws the snapshot away, a neighbour or not.
     DiscardSnapshot(turn);
@@ -873,7 +899,7 @@ BoardRules::Turn BoardRules::UseExchange(std::int32_t at, std::int32_t with) {
                            (with == at + 1 && col < Columns - 1) || (with == at + Columns && row < Rows - 1);
     if (!neighbour) {
         turn.refused = Refusal::NotANeighbour;
-        return turn;
+        return;
     }
     moves_.push_back({Move::Kind::Item, at, with, static_cast<std::int32_t>(Item::Exchange)});
     upgradeDue_ = false;
@@ -893,7 +919,6 @@ BoardRules::Turn BoardRules::UseExchange(std::int32_t at, std::int32_t with) {
     }
     Spend(turn, Item::Exchange);
     EmitStore(turn, Store::Record);
-    return turn;
 }
 
 // The top animal of a column chosen at random (each column that holds one equally likely), so
@@ -910,33 +935,37 @@ std::int32_t BoardRules::DrawShakeValue() {
     return count == 0 ? 1 : tops[static_cast<std::size_t>(random_.Range(0, count - 1))];
 }
 
-BoardRules::Turn BoardRules::UseShake() {
-    Turn turn;
+void BoardRules::UseShake(Turn& turn) {
     moves_.push_back({Move::Kind::Item, -1, -1, static_cast<std::int32_t>(Item::Shake)});
     game_.NextValue1_ = DrawShakeValue();
     game_.NextValue2_ = DrawNextValue();
     Event set{Event::Kind::NextSet};
     set.value = game_.NextValue1_;
     set.value2 = game_.NextValue2_;
-    Emit(turn, std::move(set));
+    Emit(turn, set);
     EmitStore(turn, Store::Board);
     DiscardSnapshot(turn);
     Spend(turn, Item::Shake);
     EmitStore(turn, Store::Record);
-    return turn;
 }
 
 // --- undo
 
 BoardRules::Turn BoardRules::Undo() {
     Turn turn;
+    Undo(turn);
+    return turn;
+}
+
+void BoardRules::Undo(Turn& turn) {
+    turn.Clear();
     if (state_ == PlayState::IsEnd) {
         turn.refused = Refusal::GameOver;
-        return turn;
+        return;
     }
     if (undoCount_ <= 0) {
         turn.refused = Refusal::NoUndoLeft;
-        return turn;
+        return;
     }
     moves_.push_back({Move::Kind::Undo, 0, -1, 0});
     if (!HasUndoSnapshot()) {
@@ -972,17 +1001,25 @@ BoardRules::Turn BoardRules::Undo() {
     }
     undoCount_ -= 1;
     Emit(turn, Event{Event::Kind::UndoSpent});
-    return turn;
 }
 
 BoardRules::Turn BoardRules::Apply(const Move& move) {
+    Turn turn;
+    Apply(move, turn);
+    return turn;
+}
+
+void BoardRules::Apply(const Move& move, Turn& turn) {
     switch (move.kind) {
     case Move::Kind::Drop:
-        return Drop(move.at);
+        Drop(move.at, turn);
+        return;
     case Move::Kind::Item:
-        return UseItem(static_cast<Item>(move.item), move.at, move.with);
+        UseItem(static_cast<Item>(move.item), move.at, move.with, turn);
+        return;
     case Move::Kind::Undo:
-        return Undo();
+        Undo(turn);
+        return;
     }
-    return {};
+    turn.Clear();
 }

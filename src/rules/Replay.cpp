@@ -63,8 +63,8 @@ End Play(std::uint64_t seed, const std::vector<GameLog::Move>& moves) {
         for (const BoardRules::Event& event : turn.events) {
             if (event.kind == BoardRules::Event::Kind::GameOver) {
                 over = true;
-                end.score = event.saved->record.Score_;
-                end.board = LevelsOf(event.saved->image);
+                end.score = turn.Saved(event)->record.Score_;
+                end.board = LevelsOf(turn.Saved(event)->image);
             }
         }
     }

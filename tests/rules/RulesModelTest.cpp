@@ -350,7 +350,7 @@ TEST(RulesUndo, TakesBackTheLastDropWithItsCountersAndOnlyOnce) {
     expected.NextValue2_ = 4;
     EXPECT_EQ(rules.Record(), expected);
     EXPECT_EQ(rules.UndoCount(), 9);
-    EXPECT_EQ(undo.events[1].saved->undoCount, 10) << "the undo count is stored before it is spent";
+    EXPECT_EQ(undo.Saved(undo.events[1])->undoCount, 10) << "the undo count is stored before it is spent";
     EXPECT_EQ(rules.Undo().refused, Refusal::NoSnapshot);
     EXPECT_EQ(rules.UndoCount(), 8);
 }
