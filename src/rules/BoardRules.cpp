@@ -114,21 +114,20 @@ void BoardRules::Wait(Turn& turn, Pause pause) const {
     if (!recordEvents_) {
         return;
     }
-    Event event{Event::Kind::Paused};
-    event.pause = pause;
-    Emit(turn, event);
+    if (Event* event = Emit(turn, Event::Kind::Paused)) {
+        event->pause = pause;
+    }
 }
 
 void BoardRules::EmitStore(Turn& turn, Store store) const {
     if (!recordEvents_ && !captureStores_) {
         return;
     }
-    Event event{Event::Kind::Stored};
-    event.store = store;
-    if (captureStores_) {
-        event.savedIndex = Save(turn);
+    const std::int32_t saved = captureStores_ ? Save(turn) : -1;
+    if (Event* event = Emit(turn, Event::Kind::Stored)) {
+        event->store = store;
+        event->savedIndex = saved;
     }
-    Emit(turn, event);
 }
 
 // Copies into a slot an earlier move left, so that a turn filled again allocates nothing.
@@ -146,10 +145,11 @@ std::int32_t BoardRules::Save(Turn& turn) const {
 
 void BoardRules::EmitGameOver(Turn& turn) {
     state_ = PlayState::IsEnd;
-    Event event{Event::Kind::GameOver};
-    event.score = game_.Score_;
-    event.savedIndex = Save(turn);
-    Emit(turn, event);
+    const std::int32_t saved = Save(turn);
+    if (Event* event = Emit(turn, Event::Kind::GameOver)) {
+        event->score = game_.Score_;
+        event->savedIndex = saved;
+    }
     ResetGame();
 }
 
@@ -161,7 +161,7 @@ void BoardRules::TakeSnapshot() {
 
 void BoardRules::DiscardSnapshot(Turn& turn) {
     snapshot_.Score_ = -1.0;
-    Emit(turn, Event{Event::Kind::SnapshotDiscarded});
+    Emit(turn, Event::Kind::SnapshotDiscarded);
 }
 
 // --- reading
@@ -318,10 +318,10 @@ void BoardRules::AdvanceNext(bool isNew) {
 }
 
 void BoardRules::EmitNext(Turn& turn) const {
-    Event event{Event::Kind::NextChanged};
-    event.value = game_.NextValue1_;
-    event.value2 = game_.NextValue2_;
-    Emit(turn, event);
+    if (Event* event = Emit(turn, Event::Kind::NextChanged)) {
+        event->value = game_.NextValue1_;
+        event->value2 = game_.NextValue2_;
+    }
 }
 
 // --- starting
@@ -475,11 +475,11 @@ void BoardRules::Drop(std::int32_t column, Turn& turn) {
     free->state = CellState::Next;
     free->value = game_.NextValue1_;
     moved_.push_back({a, column, Rows});
-    Event entered{Event::Kind::Entered};
-    entered.piece = a;
-    entered.column = column;
-    entered.value = free->value;
-    Emit(turn, entered);
+    if (Event* entered = Emit(turn, Event::Kind::Entered)) {
+        entered->piece = a;
+        entered->column = column;
+        entered->value = free->value;
+    }
     addNext_ = true;
     Resolve(turn);
     EmitStore(turn, Store::Both);
@@ -554,11 +554,9 @@ void BoardRules::FallInto(Turn& turn, std::int32_t col, std::int32_t row, std::i
         if (row < Rows) {
             ResetPosition(row * Columns + col); // a dropped piece comes from above and leaves nothing
         }
-        if (recordEvents_) {
-            Event fell{Event::Kind::Fell};
-            fell.piece = piece;
-            fell.position = index;
-            Emit(turn, fell);
+        if (Event* fell = Emit(turn, Event::Kind::Fell)) {
+            fell->piece = piece;
+            fell->position = index;
         }
     }
 }
@@ -641,12 +639,11 @@ void BoardRules::ApplyMerges(Turn& turn) {
         Mirror(at);
         const std::size_t mergedAt = turn.events.size();
         bool recorded = false;
-        if (recordEvents_) {
-            Event merged{Event::Kind::Merged};
-            merged.piece = merge.base;
-            merged.position = at;
-            merged.with = absorbed;
-            recorded = Emit(turn, merged);
+        if (Event* merged = Emit(turn, Event::Kind::Merged)) {
+            merged->piece = merge.base;
+            merged->position = at;
+            merged->with = absorbed;
+            recorded = true;
         }
         MergeInto(turn, merge.base, n);
         if (recorded) {
@@ -669,11 +666,9 @@ void BoardRules::ApplyMerges(Turn& turn) {
 
 void BoardRules::RemovePiece(Turn& turn, std::int32_t piece) {
     Piece& removed = pieces_[static_cast<std::size_t>(piece)];
-    if (recordEvents_) {
-        Event event{Event::Kind::Removed};
-        event.piece = piece;
-        event.position = removed.bidx;
-        Emit(turn, event);
+    if (Event* event = Emit(turn, Event::Kind::Removed)) {
+        event->piece = piece;
+        event->position = removed.bidx;
     }
     ResetPosition(removed.bidx);
     removed = {-1, -1, CellState::EMPTY};
@@ -686,21 +681,23 @@ void BoardRules::MergeInto(Turn& turn, std::int32_t piece, std::int32_t count) {
     Piece& base = pieces_[static_cast<std::size_t>(piece)];
     const std::int32_t v = base.value;
     const double before = game_.Score_;
-    Event scored{Event::Kind::Scored};
-    scored.piece = piece;
-    scored.position = base.bidx;
-    if (PassesTop(v, count)) {
+    const bool top = PassesTop(v, count);
+    if (top) {
         CountRescue(turn, TopLevel, 1);
-        scored.score = game_.Score_ - before;
-        scored.rescued = true;
-        Emit(turn, scored);
+    } else {
+        CountRescue(turn, v, count);
+    }
+    if (Event* scored = Emit(turn, Event::Kind::Scored)) {
+        scored->piece = piece;
+        scored->position = base.bidx;
+        scored->score = game_.Score_ - before;
+        scored->rescued = top;
+    }
+    if (top) {
         game_.MaxValue_ = TopLevel;
         RemovePiece(turn, piece);
         return;
     }
-    CountRescue(turn, v, count);
-    scored.score = game_.Score_ - before;
-    Emit(turn, scored);
     base.value = v + count;
     if (RaiseHighest(game_, base.value)) {
         upgradeDue_ = true;
@@ -736,13 +733,14 @@ void BoardRules::CountRescue(Turn& turn, std::int32_t level, std::int32_t count)
     }
     const std::vector<double>& counts = *game_.PlayRescueCount_;
     for (std::int32_t k = 0; k < count; ++k) {
-        Event rescued{Event::Kind::Rescued};
-        rescued.value = level + k;
-        const bool first = counts[static_cast<std::size_t>(level - 1) + static_cast<std::size_t>(k)] == 1;
-        Emit(turn, rescued);
-        if (first) { // the count went from 0 to 1
-            rescued.kind = Event::Kind::Unlocked;
-            Emit(turn, rescued);
+        const std::int32_t kind = level + k;
+        if (Event* rescued = Emit(turn, Event::Kind::Rescued)) {
+            rescued->value = kind;
+        }
+        if (counts[static_cast<std::size_t>(kind - 1)] == 1) { // the count went from 0 to 1
+            if (Event* unlocked = Emit(turn, Event::Kind::Unlocked)) {
+                unlocked->value = kind;
+            }
         }
     }
 }
@@ -770,11 +768,11 @@ void BoardRules::UpgradeTurn(Turn& turn) {
                 position.value = a + 1;
                 Mirror(index);
                 pieces_[static_cast<std::size_t>(position.aidx)].value = a + 1;
-                Event upgraded{Event::Kind::Upgraded};
-                upgraded.piece = position.aidx;
-                upgraded.position = index;
-                upgraded.value = a + 1;
-                Emit(turn, upgraded);
+                if (Event* upgraded = Emit(turn, Event::Kind::Upgraded)) {
+                    upgraded->piece = position.aidx;
+                    upgraded->position = index;
+                    upgraded->value = a + 1;
+                }
             }
         }
     }
@@ -797,9 +795,9 @@ void BoardRules::Spend(Turn& turn, Item item) {
     const int number = static_cast<int>(item);
     ClsData::ItemUse(game_, number) -= 1;
     stock_[static_cast<std::size_t>(number - 1)] -= 1;
-    Event spent{Event::Kind::ItemSpent};
-    spent.item = item;
-    Emit(turn, spent);
+    if (Event* spent = Emit(turn, Event::Kind::ItemSpent)) {
+        spent->item = item;
+    }
 }
 
 BoardRules::Turn BoardRules::UseItem(Item item, std::int32_t at, std::int32_t with) {
@@ -841,11 +839,11 @@ void BoardRules::SetItemValue(Turn& turn, std::int32_t index, std::int32_t value
     pieces_[static_cast<std::size_t>(position.aidx)].value = value;
     Mirror(index);
     moved_.push_back({position.aidx, index % Columns, index / Columns});
-    Event set{Event::Kind::ValueSet};
-    set.piece = position.aidx;
-    set.position = index;
-    set.value = value;
-    Emit(turn, set);
+    if (Event* set = Emit(turn, Event::Kind::ValueSet)) {
+        set->piece = position.aidx;
+        set->position = index;
+        set->value = value;
+    }
 }
 
 // Up (+1) only below the game's highest animal, down (-1) only above level 1; the item is spent
@@ -858,11 +856,11 @@ void BoardRules::UseStep(Turn& turn, Item item, std::int32_t at, std::int32_t st
     moves_.push_back({Move::Kind::Item, at, -1, static_cast<std::int32_t>(item)});
     const Position tapped = positions_[static_cast<std::size_t>(at)];
     DiscardSnapshot(turn);
-    Event badge{Event::Kind::Badge};
-    badge.item = item;
-    badge.piece = tapped.aidx;
-    badge.position = at;
-    Emit(turn, badge);
+    if (Event* badge = Emit(turn, Event::Kind::Badge)) {
+        badge->item = item;
+        badge->piece = tapped.aidx;
+        badge->position = at;
+    }
     Spend(turn, item);
     EmitStore(turn, Store::Record);
     upgradeDue_ = false;
@@ -939,10 +937,10 @@ void BoardRules::UseShake(Turn& turn) {
     moves_.push_back({Move::Kind::Item, -1, -1, static_cast<std::int32_t>(Item::Shake)});
     game_.NextValue1_ = DrawShakeValue();
     game_.NextValue2_ = DrawNextValue();
-    Event set{Event::Kind::NextSet};
-    set.value = game_.NextValue1_;
-    set.value2 = game_.NextValue2_;
-    Emit(turn, set);
+    if (Event* set = Emit(turn, Event::Kind::NextSet)) {
+        set->value = game_.NextValue1_;
+        set->value2 = game_.NextValue2_;
+    }
     EmitStore(turn, Store::Board);
     DiscardSnapshot(turn);
     Spend(turn, Item::Shake);
@@ -970,7 +968,7 @@ void BoardRules::Undo(Turn& turn) {
     moves_.push_back({Move::Kind::Undo, 0, -1, 0});
     if (!HasUndoSnapshot()) {
         turn.refused = Refusal::NoSnapshot;
-        Emit(turn, Event{Event::Kind::SnapshotDiscarded});
+        Emit(turn, Event::Kind::SnapshotDiscarded);
     } else {
         moved_.clear();
         merges_.clear();
@@ -995,12 +993,12 @@ void BoardRules::Undo(Turn& turn) {
             pieces_[static_cast<std::size_t>(data.Aidx_)] = {data.BeadCellidx_, data.Value_, data.state_};
             idlePieces_ &= ~(std::uint64_t{1} << static_cast<std::uint32_t>(data.Aidx_));
         }
-        Emit(turn, Event{Event::Kind::Restored});
+        Emit(turn, Event::Kind::Restored);
         EmitStore(turn, Store::Both);
         DiscardSnapshot(turn);
     }
     undoCount_ -= 1;
-    Emit(turn, Event{Event::Kind::UndoSpent});
+    Emit(turn, Event::Kind::UndoSpent);
 }
 
 BoardRules::Turn BoardRules::Apply(const Move& move) {

@@ -297,14 +297,13 @@ private:
     void ResetGame();
     void FreshRecord();
 
-    // False when the event is not recorded (SetRecordEvents).
-    bool Emit(Turn& turn, const Event& event) const {
-        if (!recordEvents_ && event.kind != Event::Kind::GameOver &&
-            (event.kind != Event::Kind::Stored || !captureStores_)) {
-            return false;
+    // The new last event of the turn, to be filled in place; null when the event is not
+    // recorded (SetRecordEvents).
+    Event* Emit(Turn& turn, Event::Kind kind) const {
+        if (!recordEvents_ && kind != Event::Kind::GameOver && (kind != Event::Kind::Stored || !captureStores_)) {
+            return nullptr;
         }
-        turn.events.push_back(event);
-        return true;
+        return &turn.events.emplace_back(kind);
     }
     // The game as stored now, kept in the turn; its index for the event.
     std::int32_t Save(Turn& turn) const;
