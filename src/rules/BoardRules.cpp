@@ -43,6 +43,7 @@ void BoardRules::Build() {
     pieces_.assign(static_cast<std::size_t>(Positions), Piece{});
     idlePieces_ = AllPieces;
     image_.assign(static_cast<std::size_t>(Positions), std::nullopt);
+    imageChanged_ = AllEntries;
     for (std::int32_t i = 0; i < Positions; ++i) {
         Mirror(i);
     }
@@ -65,6 +66,7 @@ void BoardRules::SetState(std::int32_t index, CellState state) {
 
 void BoardRules::Mirror(std::int32_t index) {
     image_[static_cast<std::size_t>(index)] = EntryOf(index, positions_[static_cast<std::size_t>(index)]);
+    imageChanged_ |= std::uint64_t{1} << static_cast<std::uint32_t>(index);
 }
 
 void BoardRules::ResetPosition(std::int32_t index) {
@@ -96,6 +98,7 @@ void BoardRules::ResetGame() {
     moved_.clear();
     merges_.clear();
     image_.assign(static_cast<std::size_t>(Positions), std::nullopt);
+    imageChanged_ = AllEntries;
     FreshRecord();
     for (int item = 1; item <= ClsData::ItemKinds; ++item) {
         std::int32_t& uses = ClsData::ItemUse(game_, item);
@@ -153,10 +156,19 @@ void BoardRules::EmitGameOver(Turn& turn) {
     ResetGame();
 }
 
-// Every image entry is filled once a game has started, so the copy is whole.
+// Every image entry is filled once a game has started, so the copy is whole. Only the entries
+// changed since the last snapshot are copied: a drop changes a few of the 35.
 void BoardRules::TakeSnapshot() {
     snapshot_ = game_;
-    snapshotImage_ = image_;
+    if (snapshotImage_.size() != image_.size()) {
+        snapshotImage_ = image_;
+    } else {
+        for (std::uint64_t changed = imageChanged_; changed != 0; changed &= changed - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(changed));
+            snapshotImage_[i] = image_[i];
+        }
+    }
+    imageChanged_ = 0;
 }
 
 void BoardRules::DiscardSnapshot(Turn& turn) {
@@ -366,6 +378,7 @@ bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record,
     random_ = random.value_or(GameRandom(freshSeed));
     state_ = PlayState::IsPlay;
     image_ = image;
+    imageChanged_ = AllEntries;
     std::vector<bool> placed(pieces_.size(), false);
     const auto count = std::max(static_cast<std::int32_t>(image_.size()), Positions);
     auto fail = [&](std::int32_t from, const std::string& why) {
@@ -980,6 +993,7 @@ void BoardRules::Undo(Turn& turn) {
         ResetPieces();
         game_ = snapshot_;
         image_ = snapshotImage_;
+        imageChanged_ = 0;
         state_ = PlayState::IsPlay;
         for (std::int32_t i = 0; i < Positions; ++i) {
             const BeadCellData& data = image_[static_cast<std::size_t>(i)].value();

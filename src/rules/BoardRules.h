@@ -52,6 +52,7 @@ public:
         BoardImage image;
         GameRecord record;
         std::int32_t undoCount = UndosPerGame;
+        friend bool operator==(const StoredGame&, const StoredGame&) = default;
     };
 
     // The pieces a merge absorbed (below, left, right, above: at most four), held in the event.
@@ -61,6 +62,7 @@ public:
         std::size_t size() const { return count_; }
         bool empty() const { return count_ == 0; }
         std::int32_t operator[](std::size_t i) const { return cells_[i]; }
+        friend bool operator==(const Cells&, const Cells&) = default;
 
     private:
         std::array<std::int8_t, 4> cells_{};
@@ -105,6 +107,7 @@ public:
         double score = 0;
         // Which of the turn's stored games this Stored or GameOver event holds (-1: none kept).
         std::int32_t savedIndex = -1;
+        friend bool operator==(const Event&, const Event&) = default;
     };
 
     enum class Refusal {
@@ -345,6 +348,10 @@ private:
     static constexpr std::uint64_t AllPieces = (std::uint64_t{1} << (Columns * Rows)) - 1U;
     std::uint64_t idlePieces_ = AllPieces;
     BoardImage image_;
+    // Bit i set while image entry i differs from the undo snapshot's (or may): what the next
+    // snapshot copies.
+    static constexpr std::uint64_t AllEntries = AllPieces;
+    std::uint64_t imageChanged_ = AllEntries;
     GameRecord game_;
     std::int32_t undoCount_ = UndosPerGame;
     GameRecord snapshot_;
