@@ -7,11 +7,15 @@
 // loop waits for the writer (goal 0; the scene loads between games, which flush, are not timed);
 // then whole random games.
 //
-// Model (BoardRules alone, no engine, no files): one turn with its events, and whole random
-// games; ModelGamesNoEvents keeps only the turn's refusals and stored games (the simulator's
+// Model (BoardRules alone, no engine, no files), every move filling one reused turn as the
+// simulator's and the verifier's loops do: one turn with its events and stored games, and whole
+// random games: ModelGames with every event, ModelGamesWithStores with every event and the copy
+// of the stored game at each Stored event (what the play screen gets, which writes the saves
+// from them), ModelGamesNoEvents with only the refusals and the game over (the simulator's
 // statistics need no more). SimPlayGames is `zoodrop-sim play` itself, with the totals and the
-// ranking written at each game's end. Goal: model games/s at least 50 times EngineGames'.
-// Run: build/<preset>/bench_board
+// ranking written at each game's end. Goal: model games/s with events at least 50 times
+// EngineGames' on one core; the last lines of the output give each model figure's ratio in this
+// run. Run: taskset -c N build/<preset>/bench_board
 
 #include "BenchScratch.h"
 #include "SimBoard.h"
@@ -25,8 +29,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <iomanip>
+#include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -106,6 +114,7 @@ void EngineGames(benchmark::State& state) {
 
 void ModelTurn(benchmark::State& state) {
     BoardRules rules;
+    BoardRules::Turn turn;
     GameRandom random(3);
     std::uint64_t game = 0;
     rules.StartNewGame(game);
@@ -113,22 +122,25 @@ void ModelTurn(benchmark::State& state) {
         if (rules.IsOver()) {
             rules.StartNewGame(++game);
         }
-        benchmark::DoNotOptimize(rules.Drop(ModelColumn(random, rules)));
+        rules.Drop(ModelColumn(random, rules), turn);
+        benchmark::DoNotOptimize(turn);
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void ModelGamesWith(benchmark::State& state, bool events) {
+void ModelGamesWith(benchmark::State& state, bool events, bool stores) {
     BoardRules rules;
-    rules.SetCaptureStores(false);
+    rules.SetCaptureStores(stores);
     rules.SetRecordEvents(events);
+    BoardRules::Turn turn;
     GameRandom random(5);
     std::uint64_t game = 0;
     std::uint64_t drops = 0;
     for (auto _ : state) {
         rules.StartNewGame(++game);
         while (!rules.IsOver()) {
-            benchmark::DoNotOptimize(rules.Drop(ModelColumn(random, rules)));
+            rules.Drop(ModelColumn(random, rules), turn);
+            benchmark::DoNotOptimize(turn);
             ++drops;
         }
     }
@@ -138,8 +150,9 @@ void ModelGamesWith(benchmark::State& state, bool events) {
     state.SetLabel("items = games");
 }
 
-void ModelGames(benchmark::State& state) { ModelGamesWith(state, true); }
-void ModelGamesNoEvents(benchmark::State& state) { ModelGamesWith(state, false); }
+void ModelGames(benchmark::State& state) { ModelGamesWith(state, true, false); }
+void ModelGamesWithStores(benchmark::State& state) { ModelGamesWith(state, true, true); }
+void ModelGamesNoEvents(benchmark::State& state) { ModelGamesWith(state, false, false); }
 
 void SimPlayGames(benchmark::State& state) {
     const BenchScratch scratch(BenchScratch::Place::Memory);
@@ -156,6 +169,84 @@ void SimPlayGames(benchmark::State& state) {
     state.SetLabel("items = games");
 }
 
+// Shows the runs as the chosen output format does and keeps each benchmark's items per second
+// (the median of repetitions when there are any) for the ratios against the goal.
+class GoalReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit GoalReporter(benchmark::BenchmarkReporter* display) : display_(display) {}
+    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto rate = run.counters.find("items_per_second");
+            if (run.error_occurred || rate == run.counters.end()) {
+                continue;
+            }
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate && run.aggregate_name != "median") {
+                continue;
+            }
+            Figure& figure = figures_[run.run_name.function_name];
+            if (aggregate || !figure.median) {
+                figure = {rate->second.value, aggregate};
+            }
+        }
+        display_->ReportRuns(runs);
+    }
+    void Finalize() override { display_->Finalize(); }
+
+    // Each model figure against the engine-driven one of this run, and the goal's verdict.
+    void PrintGoal(std::ostream& out) const {
+        const auto engineGames = figures_.find("EngineGames");
+        const auto engineTurn = figures_.find("SettledTurnRules");
+        if (engineGames != figures_.end()) {
+            out << "\nModel games/s against EngineGames' " << Rate(engineGames->second.perSecond)
+                << " in this run (goal: at least " << GoalRatio << "x with events):\n";
+            for (const char* name : {"ModelGames", "ModelGamesWithStores", "ModelGamesNoEvents", "SimPlayGames"}) {
+                const auto model = figures_.find(name);
+                if (model == figures_.end()) {
+                    continue;
+                }
+                const double ratio = model->second.perSecond / engineGames->second.perSecond;
+                out << "  " << std::left << std::setw(22) << name << std::right << std::setw(9)
+                    << Rate(model->second.perSecond) << std::setw(8) << std::fixed << std::setprecision(1) << ratio
+                    << "x";
+                if (std::string_view(name) != "ModelGamesNoEvents" && std::string_view(name) != "SimPlayGames") {
+                    out << (ratio >= GoalRatio ? "  goal met" : "  below the goal");
+                }
+                out << "\n";
+            }
+        }
+        const auto modelTurn = figures_.find("ModelTurn");
+        if (engineTurn != figures_.end() && modelTurn != figures_.end()) {
+            out << "One settled turn: the model's (events and stored games) " << Rate(modelTurn->second.perSecond)
+                << " against the engine-driven " << Rate(engineTurn->second.perSecond) << ": " << std::fixed
+                << std::setprecision(1) << modelTurn->second.perSecond / engineTurn->second.perSecond << "x\n";
+        }
+    }
+
+private:
+    static constexpr double GoalRatio = 50;
+    struct Figure {
+        double perSecond = 0;
+        bool median = false;
+    };
+    // Three digits, as the benchmark's own figures read.
+    static std::string Rate(double perSecond) {
+        const bool millions = perSecond >= 1e6;
+        const double shown = perSecond / (millions ? 1e6 : 1e3);
+        std::ostringstream text;
+        text << std::fixed
+             << std::setprecision(shown >= 100  ? 0
+                                  : shown >= 10 ? 1
+                                                : 2)
+             << shown << (millions ? "M/s" : "k/s");
+        return text.str();
+    }
+
+    benchmark::BenchmarkReporter* display_;
+    std::map<std::string, Figure> figures_;
+};
+
 } // namespace
 
 BENCHMARK(SettledTurnRules)->Unit(benchmark::kMicrosecond);
@@ -164,6 +255,18 @@ BENCHMARK(SettledTurnWithSavesQueued)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EngineGames)->Unit(benchmark::kMillisecond);
 BENCHMARK(ModelTurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ModelGames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ModelGamesWithStores)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ModelGamesNoEvents)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SimPlayGames)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    GoalReporter reporter(benchmark::CreateDefaultDisplayReporter());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintGoal(std::cout);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -159,7 +159,7 @@ bool ClsPlay::ShowUntil(Cursor& at, Pause pause, bool* fell) {
         if (fell != nullptr && event.kind == Kind::Fell) {
             *fell = true;
         }
-        ShowEvent(event);
+        ShowEvent(*at.turn, event);
     }
     return any;
 }
@@ -168,7 +168,7 @@ void ClsPlay::ShowUpTo(Cursor& at, std::size_t end) {
     while (at.next < end && !at.AtEnd()) {
         const Event& event = at.Peek();
         ++at.next;
-        ShowEvent(event);
+        ShowEvent(*at.turn, event);
     }
 }
 
@@ -238,7 +238,7 @@ Sequence ClsPlay::IEAnimalUpGrade(std::shared_ptr<Cursor> at) {
 
 // --- one event on screen
 
-void ClsPlay::ShowEvent(const Event& event) {
+void ClsPlay::ShowEvent(const Turn& turn, const Event& event) {
     switch (event.kind) {
     case Kind::Entered: {
         ActCell& piece = PieceAt(event.piece);
@@ -302,10 +302,10 @@ void ClsPlay::ShowEvent(const Event& event) {
         }
         break;
     case Kind::Stored:
-        ShowStored(event);
+        ShowStored(event, *turn.Saved(event));
         break;
     case Kind::GameOver:
-        ShowGameOver(event);
+        ShowGameOver(*turn.Saved(event));
         break;
     }
 }
@@ -373,8 +373,7 @@ void ClsPlay::ShowSpent(BoardRules::Item item) {
 
 // The game is stored as the rules have it at this event; an item spent before is counted on
 // screen once its record is stored.
-void ClsPlay::ShowStored(const Event& event) {
-    const BoardRules::StoredGame& saved = *event.saved;
+void ClsPlay::ShowStored(const Event& event, const BoardRules::StoredGame& saved) {
     if (event.store != BoardRules::Store::Record) {
         BeadCellData_ = saved.image;
     }
@@ -712,9 +711,9 @@ std::int32_t ClsPlay::GetNextValue() { return Rules.DrawNextValueFor(ClsData::Ga
 
 // The end of a game: the popup over the finished game, its totals and ranking row stored and its
 // files removed, then the board and the displays readied for the next game.
-void ClsPlay::ShowGameOver(const Event& event) {
-    ClsData::GamePlayCurr = event.saved->record;
-    ClsData::G_UndoCount = event.saved->undoCount;
+void ClsPlay::ShowGameOver(const BoardRules::StoredGame& saved) {
+    ClsData::GamePlayCurr = saved.record;
+    ClsData::G_UndoCount = saved.undoCount;
     RescueGameOver();
 }
 

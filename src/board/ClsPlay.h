@@ -204,7 +204,7 @@ private:
     // Shows the events up to the next pause of `pause` (consumed too); true when any was shown.
     bool ShowUntil(Cursor& at, BoardRules::Pause pause, bool* fell = nullptr);
     void ShowUpTo(Cursor& at, std::size_t end);
-    void ShowEvent(const Event& event);
+    void ShowEvent(const Turn& turn, const Event& event);
     // The steps of a turn, each a Sequence of its own as the screen has always run them.
     Sequence IEPlayStartTurn(std::shared_ptr<Cursor> at);
     Sequence IEMoveCellDown(std::shared_ptr<Cursor> at);
@@ -226,9 +226,9 @@ private:
     void ShowScored(const Event& event);
     void ShowNext(std::int32_t next1, std::int32_t next2);
     void ShowSpent(BoardRules::Item item);
-    void ShowStored(const Event& event);
+    void ShowStored(const Event& event, const BoardRules::StoredGame& saved);
     void ShowRestored();
-    void ShowGameOver(const Event& event);
+    void ShowGameOver(const BoardRules::StoredGame& saved);
     // The rules' record, undo count and board image as the screen's.
     void PublishRules();
     // Every position and piece as the rules' board image has them, pieces straight to their points.

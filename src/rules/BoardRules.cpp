@@ -43,6 +43,7 @@ void BoardRules::Build() {
     pieces_.assign(static_cast<std::size_t>(Positions), Piece{});
     idlePieces_ = AllPieces;
     image_.assign(static_cast<std::size_t>(Positions), std::nullopt);
+    imageChanged_ = AllEntries;
     for (std::int32_t i = 0; i < Positions; ++i) {
         Mirror(i);
     }
@@ -65,6 +66,7 @@ void BoardRules::SetState(std::int32_t index, CellState state) {
 
 void BoardRules::Mirror(std::int32_t index) {
     image_[static_cast<std::size_t>(index)] = EntryOf(index, positions_[static_cast<std::size_t>(index)]);
+    imageChanged_ |= std::uint64_t{1} << static_cast<std::uint32_t>(index);
 }
 
 void BoardRules::ResetPosition(std::int32_t index) {
@@ -96,6 +98,7 @@ void BoardRules::ResetGame() {
     moved_.clear();
     merges_.clear();
     image_.assign(static_cast<std::size_t>(Positions), std::nullopt);
+    imageChanged_ = AllEntries;
     FreshRecord();
     for (int item = 1; item <= ClsData::ItemKinds; ++item) {
         std::int32_t& uses = ClsData::ItemUse(game_, item);
@@ -114,41 +117,63 @@ void BoardRules::Wait(Turn& turn, Pause pause) const {
     if (!recordEvents_) {
         return;
     }
-    Event event{Event::Kind::Paused};
-    event.pause = pause;
-    Emit(turn, std::move(event));
+    if (Event* event = Emit(turn, Event::Kind::Paused)) {
+        event->pause = pause;
+    }
 }
 
 void BoardRules::EmitStore(Turn& turn, Store store) const {
     if (!recordEvents_ && !captureStores_) {
         return;
     }
-    Event event{Event::Kind::Stored};
-    event.store = store;
-    if (captureStores_) {
-        event.saved = std::make_shared<const StoredGame>(Stored());
+    const std::int32_t saved = captureStores_ ? Save(turn) : -1;
+    if (Event* event = Emit(turn, Event::Kind::Stored)) {
+        event->store = store;
+        event->savedIndex = saved;
     }
-    Emit(turn, std::move(event));
+}
+
+// Copies into a slot an earlier move left, so that a turn filled again allocates nothing.
+std::int32_t BoardRules::Save(Turn& turn) const {
+    if (turn.savedCount_ == turn.saved_.size()) {
+        turn.saved_.push_back(Stored());
+    } else {
+        StoredGame& slot = turn.saved_[turn.savedCount_];
+        slot.image = image_;
+        slot.record = game_;
+        slot.undoCount = undoCount_;
+    }
+    return static_cast<std::int32_t>(turn.savedCount_++);
 }
 
 void BoardRules::EmitGameOver(Turn& turn) {
     state_ = PlayState::IsEnd;
-    Event event{Event::Kind::GameOver};
-    event.score = game_.Score_;
-    event.saved = std::make_shared<const StoredGame>(Stored());
-    Emit(turn, std::move(event));
+    const std::int32_t saved = Save(turn);
+    if (Event* event = Emit(turn, Event::Kind::GameOver)) {
+        event->score = game_.Score_;
+        event->savedIndex = saved;
+    }
     ResetGame();
 }
 
-// Every image entry is filled once a game has started, so the copy is whole.
+// Every image entry is filled once a game has started, so the copy is whole. Only the entries
+// changed since the last snapshot are copied: a drop changes a few of the 35.
 void BoardRules::TakeSnapshot() {
     snapshot_ = game_;
-    snapshotImage_ = image_;
+    if (snapshotImage_.size() != image_.size()) {
+        snapshotImage_ = image_;
+    } else {
+        for (std::uint64_t changed = imageChanged_; changed != 0; changed &= changed - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(changed));
+            snapshotImage_[i] = image_[i];
+        }
+    }
+    imageChanged_ = 0;
 }
 
 void BoardRules::DiscardSnapshot(Turn& turn) {
     snapshot_.Score_ = -1.0;
-    Emit(turn, Event{Event::Kind::SnapshotDiscarded});
+    Emit(turn, Event::Kind::SnapshotDiscarded);
 }
 
 // --- reading
@@ -298,14 +323,17 @@ void BoardRules::ForceNext(std::optional<std::int32_t> next1, std::optional<std:
 }
 
 // The animal after next moves up (a new game draws both); a fresh one is drawn behind it.
-void BoardRules::AdvanceNext(Turn& turn, bool isNew) {
+void BoardRules::AdvanceNext(bool isNew) {
     const std::int32_t source = isNew ? game_.NextValue2_ : game_.NextValue1_;
     game_.NextValue1_ = source > 0 ? source : DrawNextValue();
     game_.NextValue2_ = (isNew || game_.NextValue2_ <= 0) ? DrawNextValue() : game_.NextValue2_;
-    Event event{Event::Kind::NextChanged};
-    event.value = game_.NextValue1_;
-    event.value2 = game_.NextValue2_;
-    Emit(turn, std::move(event));
+}
+
+void BoardRules::EmitNext(Turn& turn) const {
+    if (Event* event = Emit(turn, Event::Kind::NextChanged)) {
+        event->value = game_.NextValue1_;
+        event->value2 = game_.NextValue2_;
+    }
 }
 
 // --- starting
@@ -315,8 +343,7 @@ void BoardRules::StartNewGame(std::uint64_t seed) {
     state_ = PlayState::IsPlay;
     moves_.clear();
     ResetGame();
-    Turn ignored;
-    AdvanceNext(ignored, true);
+    AdvanceNext(true);
 }
 
 bool BoardRules::Start(const std::optional<BoardImage>& image, const GameRecord& record, std::int32_t undoCount,
@@ -351,6 +378,7 @@ bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record,
     random_ = random.value_or(GameRandom(freshSeed));
     state_ = PlayState::IsPlay;
     image_ = image;
+    imageChanged_ = AllEntries;
     std::vector<bool> placed(pieces_.size(), false);
     const auto count = std::max(static_cast<std::int32_t>(image_.size()), Positions);
     auto fail = [&](std::int32_t from, const std::string& why) {
@@ -383,8 +411,7 @@ bool BoardRules::ContinueGame(const BoardImage& image, const GameRecord& record,
         placed[static_cast<std::size_t>(entry->Aidx_)] = true;
     }
     image_.resize(static_cast<std::size_t>(Positions));
-    Turn ignored;
-    AdvanceNext(ignored, false);
+    AdvanceNext(false);
     return true;
 }
 
@@ -422,31 +449,37 @@ std::string BoardRules::EntryFault(std::int32_t index, const std::optional<BeadC
 
 BoardRules::Turn BoardRules::Drop(std::int32_t column) {
     Turn turn;
+    Drop(column, turn);
+    return turn;
+}
+
+void BoardRules::Drop(std::int32_t column, Turn& turn) {
+    turn.Clear();
     if (recordEvents_) {
         turn.events.reserve(32);
     }
     if (state_ == PlayState::IsEnd) {
         turn.refused = Refusal::GameOver;
-        return turn;
+        return;
     }
     if (column < 0 || column >= Columns) {
         turn.refused = Refusal::NoColumn;
-        return turn;
+        return;
     }
     moves_.push_back({Move::Kind::Drop, column, -1, 0});
     upgradeDue_ = false;
     TakeSnapshot();
     if (!BoardHasRoom()) {
         EmitGameOver(turn);
-        return turn;
+        return;
     }
     if (!ColumnHasRoom(column)) {
         turn.refused = Refusal::ColumnFull;
-        return turn;
+        return;
     }
     if (idlePieces_ == 0) {
         EmitGameOver(turn);
-        return turn;
+        return;
     }
     // The idle piece of the lowest index, as the pool hands them out.
     const auto a = static_cast<std::int32_t>(std::countr_zero(idlePieces_));
@@ -455,11 +488,11 @@ BoardRules::Turn BoardRules::Drop(std::int32_t column) {
     free->state = CellState::Next;
     free->value = game_.NextValue1_;
     moved_.push_back({a, column, Rows});
-    Event entered{Event::Kind::Entered};
-    entered.piece = a;
-    entered.column = column;
-    entered.value = free->value;
-    Emit(turn, std::move(entered));
+    if (Event* entered = Emit(turn, Event::Kind::Entered)) {
+        entered->piece = a;
+        entered->column = column;
+        entered->value = free->value;
+    }
     addNext_ = true;
     Resolve(turn);
     EmitStore(turn, Store::Both);
@@ -470,7 +503,6 @@ BoardRules::Turn BoardRules::Drop(std::int32_t column) {
     if (!BoardHasRoom()) {
         EmitGameOver(turn);
     }
-    return turn;
 }
 
 // --- a turn: falls, then merge passes and fall passes until nothing moves
@@ -484,7 +516,8 @@ void BoardRules::Resolve(Turn& turn) {
     Wait(turn, Pause::Slide);
     if (addNext_) {
         // The new animal after next is drawn with the highest level from before this turn.
-        AdvanceNext(turn, true);
+        AdvanceNext(true);
+        EmitNext(turn);
     }
     std::int32_t passes = 0;
     for (;;) {
@@ -534,11 +567,9 @@ void BoardRules::FallInto(Turn& turn, std::int32_t col, std::int32_t row, std::i
         if (row < Rows) {
             ResetPosition(row * Columns + col); // a dropped piece comes from above and leaves nothing
         }
-        if (recordEvents_) {
-            Event fell{Event::Kind::Fell};
-            fell.piece = piece;
-            fell.position = index;
-            Emit(turn, std::move(fell));
+        if (Event* fell = Emit(turn, Event::Kind::Fell)) {
+            fell->piece = piece;
+            fell->position = index;
         }
     }
 }
@@ -603,30 +634,29 @@ void BoardRules::ApplyMerges(Turn& turn) {
         if (base.bidx == -1) {
             continue; // absorbed by an earlier merge of this pass
         }
-        std::array<std::int32_t, 4> absorbed{};
-        std::int32_t n = 0;
+        Cells absorbed;
         for (std::int32_t k = 0; k < merge.count; ++k) {
             const std::int32_t idx = merge.same[static_cast<std::size_t>(k)];
             if (pieces_[static_cast<std::size_t>(idx)].bidx == -1) {
                 continue; // absorbed earlier in this pass
             }
             RemovePiece(turn, idx);
-            absorbed[static_cast<std::size_t>(n++)] = idx;
+            absorbed.Add(idx);
         }
-        if (n == 0) {
+        if (absorbed.empty()) {
             continue;
         }
+        const auto n = static_cast<std::int32_t>(absorbed.size());
         const std::int32_t at = base.bidx;
         positions_[static_cast<std::size_t>(at)].value += n;
         Mirror(at);
         const std::size_t mergedAt = turn.events.size();
         bool recorded = false;
-        if (recordEvents_) {
-            Event merged{Event::Kind::Merged};
-            merged.piece = merge.base;
-            merged.position = at;
-            merged.with.assign(absorbed.begin(), absorbed.begin() + n);
-            recorded = Emit(turn, std::move(merged));
+        if (Event* merged = Emit(turn, Event::Kind::Merged)) {
+            merged->piece = merge.base;
+            merged->position = at;
+            merged->with = absorbed;
+            recorded = true;
         }
         MergeInto(turn, merge.base, n);
         if (recorded) {
@@ -649,11 +679,9 @@ void BoardRules::ApplyMerges(Turn& turn) {
 
 void BoardRules::RemovePiece(Turn& turn, std::int32_t piece) {
     Piece& removed = pieces_[static_cast<std::size_t>(piece)];
-    if (recordEvents_) {
-        Event event{Event::Kind::Removed};
-        event.piece = piece;
-        event.position = removed.bidx;
-        Emit(turn, std::move(event));
+    if (Event* event = Emit(turn, Event::Kind::Removed)) {
+        event->piece = piece;
+        event->position = removed.bidx;
     }
     ResetPosition(removed.bidx);
     removed = {-1, -1, CellState::EMPTY};
@@ -666,21 +694,23 @@ void BoardRules::MergeInto(Turn& turn, std::int32_t piece, std::int32_t count) {
     Piece& base = pieces_[static_cast<std::size_t>(piece)];
     const std::int32_t v = base.value;
     const double before = game_.Score_;
-    Event scored{Event::Kind::Scored};
-    scored.piece = piece;
-    scored.position = base.bidx;
-    if (PassesTop(v, count)) {
+    const bool top = PassesTop(v, count);
+    if (top) {
         CountRescue(turn, TopLevel, 1);
-        scored.score = game_.Score_ - before;
-        scored.rescued = true;
-        Emit(turn, std::move(scored));
+    } else {
+        CountRescue(turn, v, count);
+    }
+    if (Event* scored = Emit(turn, Event::Kind::Scored)) {
+        scored->piece = piece;
+        scored->position = base.bidx;
+        scored->score = game_.Score_ - before;
+        scored->rescued = top;
+    }
+    if (top) {
         game_.MaxValue_ = TopLevel;
         RemovePiece(turn, piece);
         return;
     }
-    CountRescue(turn, v, count);
-    scored.score = game_.Score_ - before;
-    Emit(turn, std::move(scored));
     base.value = v + count;
     if (RaiseHighest(game_, base.value)) {
         upgradeDue_ = true;
@@ -716,13 +746,14 @@ void BoardRules::CountRescue(Turn& turn, std::int32_t level, std::int32_t count)
     }
     const std::vector<double>& counts = *game_.PlayRescueCount_;
     for (std::int32_t k = 0; k < count; ++k) {
-        Event rescued{Event::Kind::Rescued};
-        rescued.value = level + k;
-        const bool first = counts[static_cast<std::size_t>(level - 1) + static_cast<std::size_t>(k)] == 1;
-        Emit(turn, rescued);
-        if (first) { // the count went from 0 to 1
-            rescued.kind = Event::Kind::Unlocked;
-            Emit(turn, std::move(rescued));
+        const std::int32_t kind = level + k;
+        if (Event* rescued = Emit(turn, Event::Kind::Rescued)) {
+            rescued->value = kind;
+        }
+        if (counts[static_cast<std::size_t>(kind - 1)] == 1) { // the count went from 0 to 1
+            if (Event* unlocked = Emit(turn, Event::Kind::Unlocked)) {
+                unlocked->value = kind;
+            }
         }
     }
 }
@@ -750,11 +781,11 @@ void BoardRules::UpgradeTurn(Turn& turn) {
                 position.value = a + 1;
                 Mirror(index);
                 pieces_[static_cast<std::size_t>(position.aidx)].value = a + 1;
-                Event upgraded{Event::Kind::Upgraded};
-                upgraded.piece = position.aidx;
-                upgraded.position = index;
-                upgraded.value = a + 1;
-                Emit(turn, std::move(upgraded));
+                if (Event* upgraded = Emit(turn, Event::Kind::Upgraded)) {
+                    upgraded->piece = position.aidx;
+                    upgraded->position = index;
+                    upgraded->value = a + 1;
+                }
             }
         }
     }
@@ -777,13 +808,19 @@ void BoardRules::Spend(Turn& turn, Item item) {
     const int number = static_cast<int>(item);
     ClsData::ItemUse(game_, number) -= 1;
     stock_[static_cast<std::size_t>(number - 1)] -= 1;
-    Event spent{Event::Kind::ItemSpent};
-    spent.item = item;
-    Emit(turn, std::move(spent));
+    if (Event* spent = Emit(turn, Event::Kind::ItemSpent)) {
+        spent->item = item;
+    }
 }
 
 BoardRules::Turn BoardRules::UseItem(Item item, std::int32_t at, std::int32_t with) {
     Turn turn;
+    UseItem(item, at, with, turn);
+    return turn;
+}
+
+void BoardRules::UseItem(Item item, std::int32_t at, std::int32_t with, Turn& turn) {
+    turn.Clear();
     const int number = static_cast<int>(item);
     if (state_ == PlayState::IsEnd) {
         turn.refused = Refusal::GameOver;
@@ -791,19 +828,22 @@ BoardRules::Turn BoardRules::UseItem(Item item, std::int32_t at, std::int32_t wi
         turn.refused = Refusal::NoItemLeft;
     }
     if (!turn) {
-        return turn;
+        return;
     }
     switch (item) {
     case Item::Shake:
-        return UseShake();
+        UseShake(turn);
+        return;
     case Item::Up:
-        return UseStep(item, at, +1);
+        UseStep(turn, item, at, +1);
+        return;
     case Item::Down:
-        return UseStep(item, at, -1);
+        UseStep(turn, item, at, -1);
+        return;
     case Item::Exchange:
-        return UseExchange(at, with);
+        UseExchange(turn, at, with);
+        return;
     }
-    return turn;
 }
 
 void BoardRules::SetItemValue(Turn& turn, std::int32_t index, std::int32_t value) {
@@ -812,29 +852,28 @@ void BoardRules::SetItemValue(Turn& turn, std::int32_t index, std::int32_t value
     pieces_[static_cast<std::size_t>(position.aidx)].value = value;
     Mirror(index);
     moved_.push_back({position.aidx, index % Columns, index / Columns});
-    Event set{Event::Kind::ValueSet};
-    set.piece = position.aidx;
-    set.position = index;
-    set.value = value;
-    Emit(turn, std::move(set));
+    if (Event* set = Emit(turn, Event::Kind::ValueSet)) {
+        set->piece = position.aidx;
+        set->position = index;
+        set->value = value;
+    }
 }
 
 // Up (+1) only below the game's highest animal, down (-1) only above level 1; the item is spent
 // at the tap either way, before the badge's first half.
-BoardRules::Turn BoardRules::UseStep(Item item, std::int32_t at, std::int32_t step) {
-    Turn turn;
+void BoardRules::UseStep(Turn& turn, Item item, std::int32_t at, std::int32_t step) {
     if (at < 0 || at >= Positions || positions_[static_cast<std::size_t>(at)].aidx < 0) {
         turn.refused = Refusal::NoAnimal;
-        return turn;
+        return;
     }
     moves_.push_back({Move::Kind::Item, at, -1, static_cast<std::int32_t>(item)});
     const Position tapped = positions_[static_cast<std::size_t>(at)];
     DiscardSnapshot(turn);
-    Event badge{Event::Kind::Badge};
-    badge.item = item;
-    badge.piece = tapped.aidx;
-    badge.position = at;
-    Emit(turn, std::move(badge));
+    if (Event* badge = Emit(turn, Event::Kind::Badge)) {
+        badge->item = item;
+        badge->piece = tapped.aidx;
+        badge->position = at;
+    }
     Spend(turn, item);
     EmitStore(turn, Store::Record);
     upgradeDue_ = false;
@@ -843,7 +882,7 @@ BoardRules::Turn BoardRules::UseStep(Item item, std::int32_t at, std::int32_t st
     merges_.clear();
     const bool changes = step > 0 ? tapped.value < game_.MaxValue_ : tapped.value > 1;
     if (!changes) {
-        return turn;
+        return;
     }
     SetItemValue(turn, at, tapped.value + step);
     addNext_ = false;
@@ -853,17 +892,15 @@ BoardRules::Turn BoardRules::UseStep(Item item, std::int32_t at, std::int32_t st
         turn.upgradeStep = true;
         UpgradeTurn(turn);
     }
-    return turn;
 }
 
-BoardRules::Turn BoardRules::UseExchange(std::int32_t at, std::int32_t with) {
-    Turn turn;
+void BoardRules::UseExchange(Turn& turn, std::int32_t at, std::int32_t with) {
     auto holdsAnimal = [this](std::int32_t index) {
         return index >= 0 && index < Positions && positions_[static_cast<std::size_t>(index)].aidx >= 0;
     };
     if (!holdsAnimal(at) || !holdsAnimal(with)) {
         turn.refused = Refusal::NoAnimal;
-        return turn;
+        return;
     }
     // The second tap on an animal throws the snapshot away, a neighbour or not.
     DiscardSnapshot(turn);
@@ -873,7 +910,7 @@ BoardRules::Turn BoardRules::UseExchange(std::int32_t at, std::int32_t with) {
                            (with == at + 1 && col < Columns - 1) || (with == at + Columns && row < Rows - 1);
     if (!neighbour) {
         turn.refused = Refusal::NotANeighbour;
-        return turn;
+        return;
     }
     moves_.push_back({Move::Kind::Item, at, with, static_cast<std::int32_t>(Item::Exchange)});
     upgradeDue_ = false;
@@ -893,7 +930,6 @@ BoardRules::Turn BoardRules::UseExchange(std::int32_t at, std::int32_t with) {
     }
     Spend(turn, Item::Exchange);
     EmitStore(turn, Store::Record);
-    return turn;
 }
 
 // The top animal of a column chosen at random (each column that holds one equally likely), so
@@ -910,38 +946,42 @@ std::int32_t BoardRules::DrawShakeValue() {
     return count == 0 ? 1 : tops[static_cast<std::size_t>(random_.Range(0, count - 1))];
 }
 
-BoardRules::Turn BoardRules::UseShake() {
-    Turn turn;
+void BoardRules::UseShake(Turn& turn) {
     moves_.push_back({Move::Kind::Item, -1, -1, static_cast<std::int32_t>(Item::Shake)});
     game_.NextValue1_ = DrawShakeValue();
     game_.NextValue2_ = DrawNextValue();
-    Event set{Event::Kind::NextSet};
-    set.value = game_.NextValue1_;
-    set.value2 = game_.NextValue2_;
-    Emit(turn, std::move(set));
+    if (Event* set = Emit(turn, Event::Kind::NextSet)) {
+        set->value = game_.NextValue1_;
+        set->value2 = game_.NextValue2_;
+    }
     EmitStore(turn, Store::Board);
     DiscardSnapshot(turn);
     Spend(turn, Item::Shake);
     EmitStore(turn, Store::Record);
-    return turn;
 }
 
 // --- undo
 
 BoardRules::Turn BoardRules::Undo() {
     Turn turn;
+    Undo(turn);
+    return turn;
+}
+
+void BoardRules::Undo(Turn& turn) {
+    turn.Clear();
     if (state_ == PlayState::IsEnd) {
         turn.refused = Refusal::GameOver;
-        return turn;
+        return;
     }
     if (undoCount_ <= 0) {
         turn.refused = Refusal::NoUndoLeft;
-        return turn;
+        return;
     }
     moves_.push_back({Move::Kind::Undo, 0, -1, 0});
     if (!HasUndoSnapshot()) {
         turn.refused = Refusal::NoSnapshot;
-        Emit(turn, Event{Event::Kind::SnapshotDiscarded});
+        Emit(turn, Event::Kind::SnapshotDiscarded);
     } else {
         moved_.clear();
         merges_.clear();
@@ -953,6 +993,7 @@ BoardRules::Turn BoardRules::Undo() {
         ResetPieces();
         game_ = snapshot_;
         image_ = snapshotImage_;
+        imageChanged_ = 0;
         state_ = PlayState::IsPlay;
         for (std::int32_t i = 0; i < Positions; ++i) {
             const BeadCellData& data = image_[static_cast<std::size_t>(i)].value();
@@ -966,23 +1007,31 @@ BoardRules::Turn BoardRules::Undo() {
             pieces_[static_cast<std::size_t>(data.Aidx_)] = {data.BeadCellidx_, data.Value_, data.state_};
             idlePieces_ &= ~(std::uint64_t{1} << static_cast<std::uint32_t>(data.Aidx_));
         }
-        Emit(turn, Event{Event::Kind::Restored});
+        Emit(turn, Event::Kind::Restored);
         EmitStore(turn, Store::Both);
         DiscardSnapshot(turn);
     }
     undoCount_ -= 1;
-    Emit(turn, Event{Event::Kind::UndoSpent});
-    return turn;
+    Emit(turn, Event::Kind::UndoSpent);
 }
 
 BoardRules::Turn BoardRules::Apply(const Move& move) {
+    Turn turn;
+    Apply(move, turn);
+    return turn;
+}
+
+void BoardRules::Apply(const Move& move, Turn& turn) {
     switch (move.kind) {
     case Move::Kind::Drop:
-        return Drop(move.at);
+        Drop(move.at, turn);
+        return;
     case Move::Kind::Item:
-        return UseItem(static_cast<Item>(move.item), move.at, move.with);
+        UseItem(static_cast<Item>(move.item), move.at, move.with, turn);
+        return;
     case Move::Kind::Undo:
-        return Undo();
+        Undo(turn);
+        return;
     }
-    return {};
+    turn.Clear();
 }

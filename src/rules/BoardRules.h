@@ -16,8 +16,8 @@
 #include "state/GameLog.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -42,20 +42,36 @@ public:
 
     // Where a turn lets the screen catch up: one frame after the fall starts, the 0.3 s slide,
     // 0.1 s after each merge or fall pass, 0.5 s of the item badge before its value changes.
-    enum class Pause { Frame, Slide, Pass, Badge };
+    enum class Pause : std::uint8_t { Frame, Slide, Pass, Badge };
 
     // What the game stores at an event of kind Stored.
-    enum class Store { Board, Record, Both };
+    enum class Store : std::uint8_t { Board, Record, Both };
 
     // The game as it is stored at one moment: what a Stored or GameOver event hands the screen.
     struct StoredGame {
         BoardImage image;
         GameRecord record;
         std::int32_t undoCount = UndosPerGame;
+        friend bool operator==(const StoredGame&, const StoredGame&) = default;
     };
 
+    // The pieces a merge absorbed (below, left, right, above: at most four), held in the event.
+    class Cells {
+    public:
+        void Add(std::int32_t piece) { cells_[count_++] = static_cast<std::int8_t>(piece); }
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        std::int32_t operator[](std::size_t i) const { return cells_[i]; }
+        friend bool operator==(const Cells&, const Cells&) = default;
+
+    private:
+        std::array<std::int8_t, 4> cells_{};
+        std::uint8_t count_ = 0;
+    };
+
+    // One step of a move; a plain value (a move's events are copied and kept by the screen).
     struct Event {
-        enum class Kind {
+        enum class Kind : std::uint8_t {
             Entered,           // piece takes `value` above column `column` (a drop)
             Fell,              // piece slides onto `position`
             Paused,            // `pause`
@@ -73,23 +89,25 @@ public:
             SnapshotDiscarded, // the undo snapshot is gone (the undo button hides)
             Restored,          // the undo laid out the snapshot (board, coming animals, counters)
             UndoSpent,         // one undo of the game's allowance
-            Stored,            // the game is stored now: `store` of `saved`
-            GameOver,          // the game ended with `saved.record`; the board is empty again
+            Stored,            // the game is stored now: `store` of the turn's Saved(event)
+            GameOver,          // the game ended with the turn's Saved(event).record; the board is empty again
         };
         explicit Event(Kind what) : kind(what) {}
         Kind kind;
+        bool rescued = false;
+        Pause pause = Pause::Frame;
+        Store store = Store::Both;
+        Item item = Item::Shake;
         std::int32_t piece = -1;
         std::int32_t position = -1;
         std::int32_t column = -1;
         std::int32_t value = 0;
         std::int32_t value2 = 0;
-        std::vector<std::int32_t> with;
+        Cells with;
         double score = 0;
-        bool rescued = false;
-        Item item = Item::Shake;
-        Pause pause = Pause::Frame;
-        Store store = Store::Both;
-        std::shared_ptr<const StoredGame> saved;
+        // Which of the turn's stored games this Stored or GameOver event holds (-1: none kept).
+        std::int32_t savedIndex = -1;
+        friend bool operator==(const Event&, const Event&) = default;
     };
 
     enum class Refusal {
@@ -104,6 +122,8 @@ public:
         NoSnapshot,    // nothing to take back (one undo is spent all the same)
     };
 
+    // A move's outcome. A turn may be filled again by the next move (the overloads that take one):
+    // its buffers are kept, so a caller that plays many moves allocates nothing per move.
     struct Turn {
         Refusal refused = Refusal::None;
         std::vector<Event> events;
@@ -111,6 +131,26 @@ public:
         // to raise): the screen spends that step's frame too.
         bool upgradeStep = false;
         explicit operator bool() const { return refused == Refusal::None; }
+        // The game as stored at a Stored or GameOver event of this turn; null when the rules
+        // keep no stored games (SetCaptureStores) or for any other event.
+        const StoredGame* Saved(const Event& event) const {
+            return event.savedIndex >= 0 && static_cast<std::size_t>(event.savedIndex) < savedCount_
+                       ? &saved_[static_cast<std::size_t>(event.savedIndex)]
+                       : nullptr;
+        }
+        // Empties the turn for the next move, keeping its storage.
+        void Clear() {
+            refused = Refusal::None;
+            events.clear();
+            upgradeStep = false;
+            savedCount_ = 0;
+        }
+
+    private:
+        friend class BoardRules;
+        // Slots past savedCount_ are left from earlier moves, reused by the next stores.
+        std::vector<StoredGame> saved_;
+        std::size_t savedCount_ = 0;
     };
 
     // One move as the game's move log holds it.
@@ -143,12 +183,18 @@ public:
                                   const std::vector<bool>& placed);
 
     // --- moves
+    // Each move comes in two forms: one returns a new turn, the other fills `turn` (emptied
+    // first) and is the one for callers that play many moves.
     Turn Drop(std::int32_t column);
+    void Drop(std::int32_t column, Turn& turn);
     // Up and Down act on `at`; Exchange swaps `at` with its neighbour `with`; Shake takes neither.
     Turn UseItem(Item item, std::int32_t at = -1, std::int32_t with = -1);
+    void UseItem(Item item, std::int32_t at, std::int32_t with, Turn& turn);
     Turn Undo();
+    void Undo(Turn& turn);
     // Applies one logged move.
     Turn Apply(const Move& move);
+    void Apply(const Move& move, Turn& turn);
 
     // --- reading the board
     bool IsOver() const { return state_ == PlayState::IsEnd; }
@@ -254,21 +300,23 @@ private:
     void ResetGame();
     void FreshRecord();
 
-    // False when the event is not recorded (SetRecordEvents).
-    bool Emit(Turn& turn, Event event) const {
-        if (!recordEvents_ && event.kind != Event::Kind::GameOver &&
-            (event.kind != Event::Kind::Stored || !captureStores_)) {
-            return false;
+    // The new last event of the turn, to be filled in place; null when the event is not
+    // recorded (SetRecordEvents).
+    Event* Emit(Turn& turn, Event::Kind kind) const {
+        if (!recordEvents_ && kind != Event::Kind::GameOver && (kind != Event::Kind::Stored || !captureStores_)) {
+            return nullptr;
         }
-        turn.events.push_back(std::move(event));
-        return true;
+        return &turn.events.emplace_back(kind);
     }
+    // The game as stored now, kept in the turn; its index for the event.
+    std::int32_t Save(Turn& turn) const;
     void Wait(Turn& turn, Pause pause) const;
     void EmitStore(Turn& turn, Store store) const;
     void EmitGameOver(Turn& turn);
     void TakeSnapshot();
     void DiscardSnapshot(Turn& turn);
-    void AdvanceNext(Turn& turn, bool isNew);
+    void AdvanceNext(bool isNew);
+    void EmitNext(Turn& turn) const;
 
     void Resolve(Turn& turn);
     void FallInto(Turn& turn, std::int32_t col, std::int32_t row, std::int32_t piece, std::size_t entry);
@@ -282,9 +330,9 @@ private:
     void UpgradeTurn(Turn& turn);
     void SetItemValue(Turn& turn, std::int32_t position, std::int32_t value);
 
-    Turn UseStep(Item item, std::int32_t at, std::int32_t step);
-    Turn UseExchange(std::int32_t at, std::int32_t with);
-    Turn UseShake();
+    void UseStep(Turn& turn, Item item, std::int32_t at, std::int32_t step);
+    void UseExchange(Turn& turn, std::int32_t at, std::int32_t with);
+    void UseShake(Turn& turn);
     bool CanUse(Item item) const;
     void Spend(Turn& turn, Item item);
 
@@ -300,6 +348,10 @@ private:
     static constexpr std::uint64_t AllPieces = (std::uint64_t{1} << (Columns * Rows)) - 1U;
     std::uint64_t idlePieces_ = AllPieces;
     BoardImage image_;
+    // Bit i set while image entry i differs from the undo snapshot's (or may): what the next
+    // snapshot copies.
+    static constexpr std::uint64_t AllEntries = AllPieces;
+    std::uint64_t imageChanged_ = AllEntries;
     GameRecord game_;
     std::int32_t undoCount_ = UndosPerGame;
     GameRecord snapshot_;

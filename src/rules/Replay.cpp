@@ -49,11 +49,13 @@ End Play(std::uint64_t seed, const std::vector<GameLog::Move>& moves) {
     using Refusal = BoardRules::Refusal;
     BoardRules rules;
     rules.SetRecordEvents(false);
+    rules.SetCaptureStores(false); // the game over's stored game is kept all the same
     rules.StartNewGame(seed);
     End end;
     bool over = false;
+    BoardRules::Turn turn;
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        const BoardRules::Turn turn = rules.Apply(moves[i]);
+        rules.Apply(moves[i], turn);
         const bool logged =
             turn.refused == Refusal::None || turn.refused == Refusal::ColumnFull || turn.refused == Refusal::NoSnapshot;
         if ((!logged || over) && end.refused.empty()) {
@@ -63,8 +65,8 @@ End Play(std::uint64_t seed, const std::vector<GameLog::Move>& moves) {
         for (const BoardRules::Event& event : turn.events) {
             if (event.kind == BoardRules::Event::Kind::GameOver) {
                 over = true;
-                end.score = event.saved->record.Score_;
-                end.board = LevelsOf(event.saved->image);
+                end.score = turn.Saved(event)->record.Score_;
+                end.board = LevelsOf(turn.Saved(event)->image);
             }
         }
     }

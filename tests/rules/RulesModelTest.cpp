@@ -350,7 +350,7 @@ TEST(RulesUndo, TakesBackTheLastDropWithItsCountersAndOnlyOnce) {
     expected.NextValue2_ = 4;
     EXPECT_EQ(rules.Record(), expected);
     EXPECT_EQ(rules.UndoCount(), 9);
-    EXPECT_EQ(undo.events[1].saved->undoCount, 10) << "the undo count is stored before it is spent";
+    EXPECT_EQ(undo.Saved(undo.events[1])->undoCount, 10) << "the undo count is stored before it is spent";
     EXPECT_EQ(rules.Undo().refused, Refusal::NoSnapshot);
     EXPECT_EQ(rules.UndoCount(), 8);
 }
@@ -369,6 +369,61 @@ TEST(RulesUndo, IsRefusedWithoutUndosAndAfterTheGameEnds) {
     EXPECT_EQ(over.Undo().refused, Refusal::GameOver);
     EXPECT_EQ(over.Drop(0).refused, Refusal::GameOver);
     EXPECT_EQ(over.UseItem(Item::Shake).refused, Refusal::GameOver);
+}
+
+// Long random games with every kind of move, undos among them: each undo that is taken lays out
+// the board image and the record from before the last drop, byte for byte (the snapshot copies
+// only what changed since the one before), and a turn filled again by every move gives the
+// events and stored games of a new turn.
+TEST(RulesUndo, RestoresTheGameBeforeTheLastDropAndAReusedTurnGivesWhatANewOneGives) {
+    using LogMove = GameLog::Move;
+    int undosTaken = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        BoardRules rules;
+        BoardRules reusing;
+        rules.StartNewGame(seed);
+        reusing.StartNewGame(seed);
+        BoardRules::Turn reused;
+        GameRandom choice(seed);
+        BoardRules::BoardImage imageBeforeDrop = rules.Image();
+        ClsData::GamePlayInfoS recordBeforeDrop = rules.Record();
+        for (int n = 0; n < 400 && !rules.IsOver(); ++n) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", move " + std::to_string(n));
+            LogMove move{LogMove::Kind::Drop, choice.Range(0, 4), -1, 0};
+            const std::int32_t roll = choice.Range(0, 9);
+            if (roll <= 2) {
+                move = {LogMove::Kind::Undo, 0, -1, 0};
+            } else if (roll == 3) {
+                const std::int32_t item = choice.Range(1, 4);
+                const std::int32_t at = choice.Range(0, 14);
+                move = {LogMove::Kind::Item, item == 1 ? -1 : at, item == 4 ? at + 1 : -1, item};
+            }
+            if (move.kind == LogMove::Kind::Drop) {
+                imageBeforeDrop = rules.Image();
+                recordBeforeDrop = rules.Record();
+            }
+            const BoardRules::Turn turn = rules.Apply(move);
+            reusing.Apply(move, reused);
+            ASSERT_EQ(reused.refused, turn.refused);
+            ASSERT_EQ(reused.upgradeStep, turn.upgradeStep);
+            ASSERT_EQ(reused.events, turn.events);
+            for (const BoardRules::Event& event : turn.events) {
+                const BoardRules::StoredGame* saved = turn.Saved(event);
+                ASSERT_EQ(saved != nullptr, event.kind == Kind::Stored || event.kind == Kind::GameOver);
+                if (saved != nullptr) {
+                    ASSERT_NE(reused.Saved(event), nullptr);
+                    ASSERT_EQ(*reused.Saved(event), *saved);
+                }
+            }
+            if (move.kind == LogMove::Kind::Undo && turn) {
+                ++undosTaken;
+                ASSERT_EQ(rules.Image(), imageBeforeDrop);
+                ASSERT_EQ(rules.Record(), recordBeforeDrop);
+                ASSERT_EQ(rules.Violations(), std::vector<std::string>{});
+            }
+        }
+    }
+    EXPECT_GT(undosTaken, 100) << "the games take undos after drops of every kind";
 }
 
 TEST(RulesItems, ASpentCounterOrStockRefusesTheItemAndTheGameCountersFollowTheStock) {

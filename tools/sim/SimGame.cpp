@@ -120,8 +120,8 @@ void SimGame::Process(const BoardRules::Turn& turn) {
     for (const BoardRules::Event& event : turn.events) {
         switch (event.kind) {
         case Kind::Stored:
-            if (storeGames_ && event.saved) {
-                const BoardRules::StoredGame& saved = *event.saved;
+            if (const BoardRules::StoredGame* stored = turn.Saved(event); storeGames_ && stored != nullptr) {
+                const BoardRules::StoredGame& saved = *stored;
                 if (event.store != BoardRules::Store::Record) {
                     GuardedSave("ClsPlay::FileGamePlayDataSave=",
                                 [&](const SaveFiles& files) { files.WriteBoardImage(saved.image); });
@@ -148,8 +148,8 @@ void SimGame::Process(const BoardRules::Turn& turn) {
             ClsGameCom::FileGamePlayTotalSave();
             break;
         case Kind::GameOver:
-            ClsData::GamePlayCurr = event.saved->record;
-            ClsData::G_UndoCount = event.saved->undoCount;
+            ClsData::GamePlayCurr = turn.Saved(event)->record;
+            ClsData::G_UndoCount = turn.Saved(event)->undoCount;
             StoredGameEnd::Store("ClsPlay::FileGamePlayInfoDelete=");
             break;
         default:

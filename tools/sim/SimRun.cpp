@@ -205,7 +205,7 @@ GameResult PlayOneGame(CheckedGame& checked, SimGame& game, GameRandom& policyRa
         const Turn played = checked.Move([col](SimGame& g) { return g.Drop(col); },
                                          [col](SimScreen& screen) { screen.Drop(col); }, where);
         const BoardRules::Event* over = GameOverOf(played);
-        const ClsData::GamePlayInfoS& record = over != nullptr ? over->saved->record : rules.Record();
+        const ClsData::GamePlayInfoS& record = over != nullptr ? played.Saved(*over)->record : rules.Record();
         score = record.Score_;
         maxLevel = record.MaxValue_;
         if (options.check && (score < scoreBefore || maxLevel < maxBefore)) {
