@@ -387,9 +387,12 @@ var Module = (function () {
       firstFrame: () => {
         state.firstFrameAt = performance.now();
         performance.mark('zoodrop-first-frame');
-        // Made transparent rather than taken away: the page's layout stays as it is.
-        $('first').classList.add('shown');
-        $('loading').classList.add('shown');
+        // Made transparent rather than taken away, in a task of its own after the game's frame:
+        // the page's layout stays as it is, and the game's start-up does no style work.
+        setTimeout(() => {
+          $('first').classList.add('shown');
+          $('loading').classList.add('shown');
+        }, 0);
         // The offline copy is made once the game shows: its downloads wait for the first visit's.
         registerServiceWorker();
       },
