@@ -2,7 +2,8 @@
 # page with its data package, scripts and service worker). Exceptions are on, as the game's
 # failure handling needs them; no threads; the save folder's file system is the page's storage.
 set(ZOODROP_WEB_LINK_OPTIONS
-  -fexceptions
+  -fwasm-exceptions
+  -sSUPPORT_LONGJMP=wasm
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
@@ -30,7 +31,7 @@ set_property(TARGET zoodrop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web
 # (ctest --test-dir build/wasm).
 add_executable(test_platform_web tests/platform/web/LibraryCompatTest.cpp)
 zoodrop_set_warnings(test_platform_web)
-target_link_options(test_platform_web PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1)
+target_link_options(test_platform_web PRIVATE -fwasm-exceptions -sSUPPORT_LONGJMP=wasm -sENVIRONMENT=node -sSINGLE_FILE=1)
 enable_testing()
 add_test(NAME web_library_compat COMMAND node ${CMAKE_CURRENT_BINARY_DIR}/test_platform_web.js)
 set_tests_properties(web_library_compat PROPERTIES LABELS web)
@@ -39,7 +40,7 @@ add_executable(web_replays_test tests/web/ReplaysTest.cpp)
 target_link_libraries(web_replays_test PRIVATE zoodrop_rules)
 target_include_directories(web_replays_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 zoodrop_set_warnings(web_replays_test)
-target_link_options(web_replays_test PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1 -sNODERAWFS=1)
+target_link_options(web_replays_test PRIVATE -fwasm-exceptions -sSUPPORT_LONGJMP=wasm -sENVIRONMENT=node -sSINGLE_FILE=1 -sNODERAWFS=1)
 add_test(NAME web_replays COMMAND node ${CMAKE_CURRENT_BINARY_DIR}/web_replays_test.js
                                   ${CMAKE_SOURCE_DIR}/tests/rules/data/replays.txt)
 set_tests_properties(web_replays PROPERTIES LABELS web)

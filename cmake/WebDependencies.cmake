@@ -39,6 +39,6 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/web-include)
 
 # C++ exceptions carry the game's failures; the browser build turns them off unless asked.
-add_compile_options(-fexceptions)
+add_compile_options(-fwasm-exceptions "SHELL:-s SUPPORT_LONGJMP=wasm")
 # The parts of C++20 its library lacks (bit_cast, floating-point charconv), in every C++ file.
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/LibraryCompat.h")

@@ -274,17 +274,9 @@ var Module = (function () {
   // The game draws its screen (1440 x 2560, or the --screen size) on a canvas of the device's
   // resolution (the element's CSS size times devicePixelRatio, at most the screen's size), and the
   // page's style shows the element at the largest size that fits the stage, centred: the bars
-  // around it are the page's. The WebGL context keeps its pixels between frames
-  // (preserveDrawingBuffer), so that a frame redraws only what changed; canvas.zoodropKeepsPixels
-  // tells the game so.
-  function fitCanvasShape() {
-    const at = args.indexOf('--screen');
-    const m = at >= 0 ? /^(\d+)x(\d+)$/.exec(args[at + 1] || '') : null;
-    if (!m) return;
-    $('stage').style.setProperty('--screen-w', m[1]);
-    $('stage').style.setProperty('--screen-h', m[2]);
-  }
-  fitCanvasShape();
+  // around it are the page's (index.html fits the stage's shape before the first layout). The
+  // WebGL context keeps its pixels between frames (preserveDrawingBuffer), so that a frame redraws
+  // only what changed; canvas.zoodropKeepsPixels tells the game so.
   function keepCanvasPixels(canvas) {
     const getContext = canvas.getContext.bind(canvas);
     canvas.getContext = (type, attributes) => {
@@ -296,18 +288,6 @@ var Module = (function () {
     };
   }
   keepCanvasPixels($('canvas'));
-
-  // The page's button (top right) needs a letterbox bar above or beside the game: reserve a
-  // strip at the top where neither is wide enough.
-  function fitPageBar() {
-    const buttonRoom = 44;
-    const above = (window.innerHeight - window.innerWidth * 2560 / 1440) / 2;
-    const beside = (window.innerWidth - window.innerHeight * 1440 / 2560) / 2;
-    const room = above >= buttonRoom || beside >= buttonRoom;
-    document.documentElement.style.setProperty('--page-bar', room ? '0px' : buttonRoom + 'px');
-  }
-  window.addEventListener('resize', fitPageBar);
-  fitPageBar(); // before the first layout, so that nothing moves once the page shows
 
   // Errors of the page (uncaught, rejected, logged) and its own warnings ("zoodrop: ...", a save
   // folder that could not be read or stored, no offline copy) kept for the tests, also of engines
@@ -357,13 +337,35 @@ var Module = (function () {
   };
 
   document.addEventListener('DOMContentLoaded', () => {
-    fitPageBar();
     setUpSheet();
     watchOrientation();
   });
   history.replaceState({ zoodrop: 'base' }, '');
   armBack();
-  registerServiceWorker();
+
+  // The game (its data package, then its code, which fetch the two large downloads) loads once
+  // the first screen has been painted: on a slow network the picture does not share the line
+  // with a megabyte of code and data, and the game's start-up comes after the first paint.
+  function loadGame() {
+    for (const name of ['zoodrop-data.js', 'zoodrop.js']) {
+      const script = document.createElement('script');
+      script.src = name;
+      script.async = false; // in this order
+      document.body.appendChild(script);
+    }
+  }
+  function afterFirstPaint(action) {
+    requestAnimationFrame(() => setTimeout(action, 0));
+  }
+  const firstScreen = $('first');
+  if (firstScreen.complete) {
+    afterFirstPaint(loadGame);
+  } else {
+    let loading = false;
+    const load = () => { if (!loading) { loading = true; afterFirstPaint(loadGame); } };
+    firstScreen.addEventListener('load', load, { once: true });
+    firstScreen.addEventListener('error', load, { once: true });
+  }
 
   return {
     canvas: document.getElementById('canvas'),
@@ -373,7 +375,7 @@ var Module = (function () {
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       const bar = document.querySelector('#progress div');
-      if (m && bar) bar.style.width = Math.round(100 * Number(m[1]) / Number(m[2])) + '%';
+      if (m && bar) bar.style.transform = 'scaleX(' + (Number(m[1]) / Number(m[2])).toFixed(2) + ')';
     },
     onRuntimeInitialized: () => {
       running = true;
@@ -385,7 +387,14 @@ var Module = (function () {
       firstFrame: () => {
         state.firstFrameAt = performance.now();
         performance.mark('zoodrop-first-frame');
-        $('loading').hidden = true;
+        // Made transparent rather than taken away, in a task of its own after the game's frame:
+        // the page's layout stays as it is, and the game's start-up does no style work.
+        setTimeout(() => {
+          $('first').classList.add('shown');
+          $('loading').classList.add('shown');
+        }, 0);
+        // The offline copy is made once the game shows: its downloads wait for the first visit's.
+        registerServiceWorker();
       },
       frameTimed: (ms, share) => {
         if (state.frames.length < state.maxFrames) state.frames.push(ms);

@@ -102,6 +102,9 @@ std::string StaticFiles::ContentType(const fs::path& file) {
     if (ext == ".png") {
         return "image/png";
     }
+    if (ext == ".webp") {
+        return "image/webp";
+    }
     if (ext == ".txt" || ext == ".md") {
         return "text/plain; charset=utf-8";
     }

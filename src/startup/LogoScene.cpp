@@ -41,6 +41,8 @@ void AddTitle(SceneObject& parent, Vec2 position, float fontSize, Color color) {
 }
 
 // The studio logo: a round badge with a paw and a ring of animals, the title and the studio.
+// The browser page shows the same panel as a picture until the game's first frame
+// (tools/web/package.py draws it): a change here belongs there too.
 Panel& BuildLogoPanel(SceneObject& root, Vec2 screen) {
     Panel& panel = UiKit::AddPanel(root, "PanLogo", {0, 0}, screen, LogoWarm, 0);
     SceneObject& content = UiKit::AddObject(panel.Owner(), "LogoContent", {0, 0});

@@ -2,6 +2,7 @@
 """Puts the browser build together in one folder that any static web server can serve:
 
   index.html app.js sw.js manifest.webmanifest icons/   the page (from web/)
+  first.webp                                           the logo screen, shown from the first paint
   zoodrop.js zoodrop.wasm                              the game (from the WebAssembly build)
   zoodrop-data.js zoodrop.data                          the data package: atlas, fonts
   sounds/                                               the sounds, fetched by the page at the first tap
@@ -105,6 +106,68 @@ def recompress_png(path: pathlib.Path) -> None:
         picture.save(path, optimize=True)
 
 
+def atlas_pictures(assets: pathlib.Path) -> dict:
+    """The atlas's pictures by name: (x, y, w, h) in atlas.png's pixels."""
+    pictures = {}
+    for line in (assets / "atlas.txt").read_text(encoding="utf-8").splitlines():
+        parts = line.split()
+        if len(parts) == 5 and not line.startswith("#"):
+            pictures[parts[0]] = tuple(int(v) for v in parts[1:])
+    return pictures
+
+
+def first_screen(assets: pathlib.Path, fonts: pathlib.Path) -> bytes:
+    """The logo screen as the game's first frame shows it (startup/LogoScene: the warm panel,
+    the glow, the badge with the paw and its ring of animals, the title and the studio line),
+    drawn from the same atlas and font as a small WebP picture. The page shows it from its first
+    paint until the game's canvas draws the same screen over it."""
+    import math
+    from PIL import Image, ImageDraw, ImageFont  # Debian python3-pil
+    screen_w, screen_h, scale = 1440, 2560, 2  # drawn at twice the size, then halved (smooth edges)
+    picture = Image.new("RGBA", (screen_w * scale, screen_h * scale), (0xFF, 0xC9, 0x78, 255))
+
+    def at(x: float, y: float) -> tuple:  # scene units (origin at the centre, y up) to pixels
+        return ((screen_w / 2 + x) * scale, (screen_h / 2 - y) * scale)
+
+    def circle(x: float, y: float, diameter: float, color: tuple) -> None:
+        cx, cy = at(x, y)
+        r = diameter / 2 * scale
+        ImageDraw.Draw(picture).ellipse((cx - r, cy - r, cx + r, cy + r), fill=color)
+
+    pictures = atlas_pictures(assets)
+    with Image.open(assets / "atlas.png") as atlas_file:
+        atlas = atlas_file.convert("RGBA")
+
+    def image(name: str, x: float, y: float, box: float) -> None:  # fitted into its box, aspect kept
+        left, top, w, h = pictures[name]
+        fit = min(box / w, box / h) * scale
+        part = atlas.crop((left, top, left + w, top + h)).resize((round(w * fit), round(h * fit)), Image.LANCZOS)
+        cx, cy = at(x, y)
+        picture.alpha_composite(part, (round(cx - part.width / 2), round(cy - part.height / 2)))
+
+    def text(words: str, x: float, y: float, size: float, color: tuple) -> None:
+        font = ImageFont.truetype(str(fonts / "NanumGothic.ttf"), round(size * scale))
+        layer = Image.new("RGBA", picture.size, (0, 0, 0, 0))
+        ImageDraw.Draw(layer).text(at(x, y), words, font=font, fill=color, anchor="mm")
+        picture.alpha_composite(layer)
+
+    circle(0, 60, 1260, (0xFF, 0xE2, 0xAE, 255))
+    circle(0, 100, 860, (0xFF, 0x9F, 0x1C, 255))
+    circle(0, 100, 800, (0xFF, 0xF8, 0xE7, 255))
+    image("paw", 0, 100, 360)
+    for i, kind in enumerate([5, 7, 10, 11, 12, 13, 16, 23]):
+        angle = math.pi * 2 * i / 8
+        image(f"animal{kind:02d}", 290 * math.sin(angle), 100 + 290 * math.cos(angle), 130)
+    text("ZooDrop", 8, -530, 210, (0x8D, 0x4B, 0x12, 150))
+    text("ZooDrop", 0, -520, 210, (0x3B, 0x2F, 0x2F, 255))
+    text("MEADOW PAW GAMES", 0, -700, 42, (0x8A, 0x7B, 0x6B, 255))
+    small = picture.resize((screen_w // 2, screen_h // 2), Image.LANCZOS).convert("RGB")
+    import io
+    out = io.BytesIO()
+    small.save(out, format="WEBP", quality=70, method=6)
+    return out.getvalue()
+
+
 def stage_assets(assets: pathlib.Path, sources: pathlib.Path, stage: pathlib.Path) -> None:
     if stage.exists():
         shutil.rmtree(stage)
@@ -168,6 +231,7 @@ def main() -> int:
         shutil.copy2(args.game / name, out / name)
     for name in ["index.html", "manifest.webmanifest"]:
         shutil.copy2(args.page / name, out / name)
+    (out / "first.webp").write_bytes(first_screen(args.assets, stage / "fonts"))
     sounds = sorted(p.name for p in (out / LATER_FOLDER).glob("*.wav"))
     page_script = (args.page / "app.js").read_text(encoding="utf-8")
     (out / "app.js").write_text(page_script.replace("__ZOODROP_LATER_SOUNDS__", json.dumps(sounds)), encoding="utf-8")

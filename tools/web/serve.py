@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Serves the browser build (build/web) with the compressed copies the packager made.
 
-Brotli where the browser accepts it, else gzip, else the plain file; every answer is revalidated
+Brotli where the browser accepts it, else gzip, else the plain file; a text file without a
+compressed copy (a reference page served beside the game in the benchmark) is gzipped as it is
+sent, as any real web host does, so that both pages travel alike. Every answer is revalidated
 (the service worker keeps the offline copy) by its ETag, so an unchanged file costs a 304. Listens on 127.0.0.1 unless told otherwise and
 prints the address once it listens. With --cert and --key it serves https, which a phone on the
 same network needs for the offline copy and the install.
@@ -11,6 +13,7 @@ usage: serve.py [--root DIR] [--bind ADDRESS] [--port N] [--cert FILE --key FILE
 """
 
 import argparse
+import gzip
 import http.server
 import pathlib
 import ssl
@@ -32,6 +35,8 @@ TYPES = {
     ".txt": "text/plain; charset=utf-8",
     ".md": "text/plain; charset=utf-8",
 }
+# Compressed as they are sent when the folder has no compressed copy of them.
+COMPRESSIBLE = {".html", ".js", ".css", ".json", ".svg", ".txt", ".md", ".wasm", ".data", ".webmanifest", ".ico"}
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -71,6 +76,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if name in accepted and candidate.is_file():
                 chosen, encoding = candidate, name
                 break
+        if encoding is None and "gzip" in accepted and target.suffix in COMPRESSIBLE:
+            encoding = "gzip"
         info = chosen.stat()
         tag = f'"{info.st_size:x}-{info.st_mtime_ns:x}-{encoding or "identity"}"'
         if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
@@ -82,6 +89,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.record(304, 0)
             return
         data = chosen.read_bytes()
+        if encoding == "gzip" and chosen is target:
+            data = gzip.compress(data, compresslevel=6, mtime=0)
         self.send_response(200)
         self.send_header("ETag", tag)
         self.send_header("Content-Type", TYPES.get(target.suffix, "application/octet-stream"))
