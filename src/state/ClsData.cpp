@@ -1,24 +1,5 @@
 #include "state/ClsData.h"
 
-#include <array>
-#include <stdexcept>
-#include <string>
-
-namespace {
-
-constexpr std::array<std::int32_t ClsData::GamePlayInfoS::*, ClsData::ItemKinds> ItemUseMembers = {
-    &ClsData::GamePlayInfoS::ItemUse1_, &ClsData::GamePlayInfoS::ItemUse2_, &ClsData::GamePlayInfoS::ItemUse3_,
-    &ClsData::GamePlayInfoS::ItemUse4_};
-
-std::int32_t ClsData::GamePlayInfoS::*ItemUseMember(int item) {
-    if (item < 1 || item > ClsData::ItemKinds) {
-        throw std::out_of_range("no item " + std::to_string(item));
-    }
-    return ItemUseMembers[static_cast<std::size_t>(item - 1)];
-}
-
-} // namespace
-
 std::int32_t ClsData::G_PlayCols = 5;
 std::int32_t ClsData::G_PlayRows = 7;
 std::int32_t ClsData::ReAniCnt = 23;
@@ -69,16 +50,6 @@ void ClsData::ResetToInitialValues() {
     VerKind = 0;
     IsShowDebug = true;
     G_LogLevel = 3;
-}
-
-std::int32_t& ClsData::ItemUse(GamePlayInfoS& record, int item) { return record.*ItemUseMember(item); }
-
-std::int32_t ClsData::ItemUse(const GamePlayInfoS& record, int item) { return record.*ItemUseMember(item); }
-
-void ClsData::SetItemUses(GamePlayInfoS& record, std::int32_t uses) {
-    for (const auto member : ItemUseMembers) {
-        record.*member = uses;
-    }
 }
 
 void ClsData::SpendItemUse(int item) {
