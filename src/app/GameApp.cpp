@@ -64,10 +64,10 @@ bool StartFirstScene(GameCore& core, const LaunchOptions& options) {
     Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
     // The player's language and sound, as the logo scene would read them.
     const SaveFiles files = SaveFiles::OfGame();
-    if (SaveFiles::Result<ClsData::PlaySettingStru> play = files.ReadPlaySetting(); play.value) {
+    if (SaveFiles::Result<PlaySettingStru> play = files.ReadPlaySetting(); play.value) {
         ClsData::PlaySetting = *play.value;
     }
-    if (SaveFiles::Result<ClsData::SoundSettingStru> sound = files.ReadSoundSetting(); sound.value) {
+    if (SaveFiles::Result<SoundSettingStru> sound = files.ReadSoundSetting(); sound.value) {
         ClsData::SoundSetting = *sound.value;
     }
     if (const std::optional<TextId> refusal = ReplayPlayback::Load(text)) {

@@ -18,7 +18,7 @@ DateTime Day(int year, int month, int day) { return LocalDateTime::FromFields({y
 
 // A player with a few games behind them: seven filled rows, the second one still in play.
 void WriteSomeGames(Engine&) {
-    std::vector<ClsData::GameRankInfo> rows(10, ClsData::GameRankInfo(0, 0, 0, false, Day(2026, 1, 1)));
+    std::vector<GameRankInfo> rows(10, GameRankInfo(0, 0, 0, false, Day(2026, 1, 1)));
     const struct {
         double rescued;
         double score;
@@ -33,12 +33,12 @@ void WriteSomeGames(Engine&) {
     };
     std::size_t i = 0;
     for (const auto& g : games) {
-        rows.at(i++) = ClsData::GameRankInfo(g.rescued, g.score, g.top, g.inPlay,
-                                             Day(g.month == 12 ? 2025 : 2026, g.month, g.day));
+        rows.at(i++) =
+            GameRankInfo(g.rescued, g.score, g.top, g.inPlay, Day(g.month == 12 ? 2025 : 2026, g.month, g.day));
     }
     SaveFiles files = SaveFiles::OfGame();
     files.WriteRank(rows);
-    ClsData::GamePlayInfoS totals;
+    GamePlayInfoS totals;
     totals.Score_ = 1284530;
     totals.RescueTot_ = 3882;
     totals.NextValue1_ = -1;

@@ -42,14 +42,14 @@ A InstallFake(const std::shared_ptr<Fake>& holder) {
 }
 
 void FillCloud(ScriptedGameServices& fake) {
-    ClsData::PlaySettingStru settings{false, false, false, false, false, ClsData::PlaySetting.LangSelect, 1};
+    PlaySettingStru settings{false, false, false, false, false, ClsData::PlaySetting.LangSelect, 1};
     fake.StoreText(CloudSave::EntryNames[0], CloudPayload::Write(settings));
-    ClsData::GamePlayInfoS totals;
+    GamePlayInfoS totals;
     totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
     fake.StoreText(CloudSave::EntryNames[1], CloudPayload::Write(totals));
     for (std::size_t i = 0; i < 10; ++i) {
-        ClsData::GameRankInfo row(30 - 3.0 * static_cast<double>(i), 25000 - 2000.0 * static_cast<double>(i),
-                                  14 - static_cast<int>(i), false, DateTime{});
+        GameRankInfo row(30 - 3.0 * static_cast<double>(i), 25000 - 2000.0 * static_cast<double>(i),
+                         14 - static_cast<int>(i), false, DateTime{});
         fake.StoreText(CloudSave::EntryNames[2 + i], CloudPayload::Write(row));
     }
 }

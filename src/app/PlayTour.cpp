@@ -40,16 +40,16 @@ SaveFiles::BoardImage ImageOf(const Rows& rows) {
 
 // The totals of a player with some games behind them, and the stock the menu sets.
 void SetTotals() {
-    ClsData::GamePlayInfoS& totals = ClsData::GamePlayTotal;
+    GamePlayInfoS& totals = ClsData::GamePlayTotal;
     totals.Score_ = 98765;
     totals.RescueTot_ = 4321;
     totals.NextValue1_ = -1;
     totals.NextValue2_ = -1;
-    ClsData::SetItemUses(totals, 99);
+    SetItemUses(totals, 99);
     totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
 }
 
-void StoreGame(const Rows& rows, const ClsData::GamePlayInfoS& record, std::int32_t undoCount) {
+void StoreGame(const Rows& rows, const GamePlayInfoS& record, std::int32_t undoCount) {
     const SaveFiles files = SaveFiles::OfGame();
     files.WriteBoardImage(ImageOf(rows));
     files.WriteGamePlayCurr(record);
@@ -66,14 +66,14 @@ struct RecordValues {
 };
 
 // A game record whose first `kinds` rescue counts fall from `first` by `step`.
-ClsData::GamePlayInfoS Record(const RecordValues& values, std::size_t kinds, int first, int step) {
-    ClsData::GamePlayInfoS record;
+GamePlayInfoS Record(const RecordValues& values, std::size_t kinds, int first, int step) {
+    GamePlayInfoS record;
     record.Score_ = values.score;
     record.RescueTot_ = values.rescued;
     record.MaxValue_ = values.maxValue;
     record.NextValue1_ = values.next1;
     record.NextValue2_ = values.next2;
-    ClsData::SetItemUses(record, values.itemsLeft);
+    SetItemUses(record, values.itemsLeft);
     std::vector<double> counts(23, 0.0);
     for (std::size_t k = 0; k < kinds; ++k) {
         counts[k] = static_cast<double>(first - step * static_cast<int>(k));
@@ -112,15 +112,15 @@ TourSteps::Step PlayStep(Vec2 screen, const std::string& width, bool firstGame, 
 void PlayTour::StoreGameInTheMiddle() {
     // Column 3 is set for a chain: a 4 dropped there merges three times.
     const Rows rows = {{7, 3, 9, 4, 6}, {2, 5, 1, 6, 2}, {4, 0, 3, 4, 5}, {1, 0, 0, 0, 0}};
-    ClsData::GamePlayInfoS record;
+    GamePlayInfoS record;
     record.Score_ = 12840;
     record.RescueTot_ = 187;
     record.MaxValue_ = 9;
     record.NextValue1_ = 4;
     record.NextValue2_ = 2;
     const std::int32_t usesLeft[] = {4, 3, 4, 2};
-    for (int item = 1; item <= ClsData::ItemKinds; ++item) {
-        ClsData::ItemUse(record, item) = usesLeft[item - 1];
+    for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
+        ItemUse(record, item) = usesLeft[item - 1];
     }
     std::vector<double> counts(23, 0.0);
     const double rescued[] = {60, 42, 31, 22, 14, 9, 5, 3, 1};

@@ -10,6 +10,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/io/Files.h"
 #include "rules/BoardRules.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 #include "state/SeededGame.h"
@@ -164,11 +165,11 @@ void ClsPlay::CreateBaseCell() {
 
 // --- new game
 
-ClsData::GamePlayInfoS ClsPlay::FreshGameRecord() {
-    ClsData::GamePlayInfoS record;
+GamePlayInfoS ClsPlay::FreshGameRecord() {
+    GamePlayInfoS record;
     record.NextValue1_ = -1;
     record.NextValue2_ = -1;
-    ClsData::SetItemUses(record, 4);
+    SetItemUses(record, 4);
     record.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
     return record;
 }

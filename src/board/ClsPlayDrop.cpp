@@ -4,6 +4,7 @@
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "platform/engine/BusyFlag.h"
+#include "state/ClsData.h"
 #include "state/Guard.h"
 
 #include <exception>

@@ -4,6 +4,7 @@
 #include "board/ClsPlay.h"
 #include "platform/time/LocalDateTime.h"
 #include "rules/GameRanking.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 

@@ -4,6 +4,7 @@
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
 #include "rules/StoredGameEnd.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
@@ -156,7 +157,7 @@ void ClsPlay::FileGamePlayCurrLoad() {
     const auto loadRecord = [] {
         return GuardedLoad(
             Prefix, [] { return ClsGameCom::GameFiles().ReadGamePlayCurr(); },
-            [](ClsData::GamePlayInfoS stored) {
+            [](GamePlayInfoS stored) {
                 ClsData::GamePlayCurr = std::move(stored);
                 EnsureRescueCounts(ClsData::GamePlayCurr);
                 LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(ClsData::GamePlayCurr));
@@ -164,9 +165,9 @@ void ClsPlay::FileGamePlayCurrLoad() {
             [] {
                 ClsData::GamePlayCurr = FreshGameRecord();
                 // A game allows each item at most 4 times and never more than the stock.
-                for (int item = 1; item <= ClsData::ItemKinds; ++item) {
-                    std::int32_t& uses = ClsData::ItemUse(ClsData::GamePlayCurr, item);
-                    uses = std::min(uses, ClsData::ItemUse(ClsData::GamePlayTotal, item));
+                for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
+                    std::int32_t& uses = ItemUse(ClsData::GamePlayCurr, item);
+                    uses = std::min(uses, ItemUse(ClsData::GamePlayTotal, item));
                 }
             });
     };
@@ -209,11 +210,11 @@ std::string ClsPlay::RecordFromRankingRow() {
         }
     }
     const auto row = std::find_if(ClsData::GameRankCurr.begin(), ClsData::GameRankCurr.end(),
-                                  [](const ClsData::GameRankInfo& r) { return r.CurrPlay; });
+                                  [](const GameRankInfo& r) { return r.CurrPlay; });
     if (highest == 0 || row == ClsData::GameRankCurr.end() || row->Score <= 2) {
         return {};
     }
-    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    GamePlayInfoS& game = ClsData::GamePlayCurr;
     game.Score_ = row->Score;
     game.RescueTot_ = 0; // no counts by kind to match it
     game.MaxValue_ = std::max(row->MaxValue_, highest);
@@ -226,7 +227,7 @@ void ClsPlay::FileGamePlayInfoDelete() { StoredGameEnd::Store("ClsPlay::FileGame
 
 // A stored record may come without its counts by kind (or with fewer); the merge step counts
 // into them, so they are completed with zeros.
-void ClsPlay::EnsureRescueCounts(ClsData::GamePlayInfoS& record) {
+void ClsPlay::EnsureRescueCounts(GamePlayInfoS& record) {
     const auto kinds = static_cast<std::size_t>(ClsData::ReAniCnt);
     std::vector<double>& counts =
         record.PlayRescueCount_ ? *record.PlayRescueCount_ : record.PlayRescueCount_.emplace();

@@ -4,6 +4,7 @@
 
 #include "board/ActCell.h"
 #include "board/ClsPlay.h"
+#include "state/ClsData.h"
 #include "state/Guard.h"
 
 #include <functional>

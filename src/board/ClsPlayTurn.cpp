@@ -8,6 +8,7 @@
 #include "board/CellAniMgr.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/Guard.h"
 
@@ -15,9 +16,8 @@ using Kind = BoardRules::Event::Kind;
 using Pause = BoardRules::Pause;
 
 void ClsPlay::HandOverEdits() {
-    const ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
-    Rules.SetStock({ClsData::ItemUse(stock, 1), ClsData::ItemUse(stock, 2), ClsData::ItemUse(stock, 3),
-                    ClsData::ItemUse(stock, 4)});
+    const GamePlayInfoS& stock = ClsData::GamePlayTotal;
+    Rules.SetStock({ItemUse(stock, 1), ItemUse(stock, 2), ItemUse(stock, 3), ItemUse(stock, 4)});
     Rules.ForceNext(ClsData::GamePlayCurr.NextValue1_, ClsData::GamePlayCurr.NextValue2_);
     Rules.ForceUndoCount(ClsData::G_UndoCount);
 }
@@ -217,7 +217,7 @@ void ClsPlay::ShowMerged(const Event& event) {
 }
 
 void ClsPlay::ShowRescued(const Event& event) {
-    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    GamePlayInfoS& game = ClsData::GamePlayCurr;
     std::vector<double>& counts =
         game.PlayRescueCount_ ? *game.PlayRescueCount_ : game.PlayRescueCount_.emplace(BoardRules::TopLevel, 0.0);
     counts.at(static_cast<std::size_t>(event.value - 1)) += 1;

@@ -7,13 +7,14 @@
 #include "board/CellAniMgr.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
+#include "state/ClsData.h"
 #include "state/Guard.h"
 
 bool ClsPlay::ItemAvailable(int item) {
-    if (item < 1 || item > ClsData::ItemKinds) {
+    if (item < 1 || item > GamePlayInfoS::ItemKinds) {
         return false;
     }
-    return ClsData::ItemUse(ClsData::GamePlayCurr, item) > 0 && ClsData::ItemUse(ClsData::GamePlayTotal, item) > 0;
+    return ItemUse(ClsData::GamePlayCurr, item) > 0 && ItemUse(ClsData::GamePlayTotal, item) > 0;
 }
 
 bool ClsPlay::BoardIsStill() {

@@ -4,6 +4,7 @@
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
 #include "rules/BoardRules.h"
+#include "state/ClsData.h"
 #include "state/Guard.h"
 
 #include <stdexcept>

@@ -31,7 +31,7 @@ void ClsItemText::ShowSpent(Label& counter, bool spent) {
 }
 
 namespace {
-const ClsData::GamePlayInfoS& Shown(std::int32_t kind) {
+const GamePlayInfoS& Shown(std::int32_t kind) {
     return kind == ClsItemText::PlayKind ? ClsData::GamePlayCurr : ClsData::GamePlayTotal;
 }
 } // namespace
@@ -43,10 +43,10 @@ void ClsItemText::SetBonusText() {
     SetBonusText4Sub();
 }
 
-void ClsItemText::SetBonusText1Sub() { WriteCounter(txtBonus1, ClsData::ItemUse(Shown(Kind), 1)); }
-void ClsItemText::SetBonusText2Sub() { WriteCounter(txtBonus2, ClsData::ItemUse(Shown(Kind), 2)); }
-void ClsItemText::SetBonusText3Sub() { WriteCounter(txtBonus3, ClsData::ItemUse(Shown(Kind), 3)); }
-void ClsItemText::SetBonusText4Sub() { WriteCounter(txtBonus4, ClsData::ItemUse(Shown(Kind), 4)); }
+void ClsItemText::SetBonusText1Sub() { WriteCounter(txtBonus1, ItemUse(Shown(Kind), 1)); }
+void ClsItemText::SetBonusText2Sub() { WriteCounter(txtBonus2, ItemUse(Shown(Kind), 2)); }
+void ClsItemText::SetBonusText3Sub() { WriteCounter(txtBonus3, ItemUse(Shown(Kind), 3)); }
+void ClsItemText::SetBonusText4Sub() { WriteCounter(txtBonus4, ItemUse(Shown(Kind), 4)); }
 
 void ClsItemText::SetBonusText1() {
     SetBonusText1Sub();

@@ -35,7 +35,7 @@ std::vector<CloudEntries::Entry> MakeEntries() {
                        }});
     entries.push_back({names[1], true, [] { return CloudPayload::Write(ClsData::GamePlayTotal); },
                        [](const std::string& json) -> std::function<void()> {
-                           ClsData::GamePlayInfoS totals = CloudPayload::ReadGamePlayInfo(json);
+                           GamePlayInfoS totals = CloudPayload::ReadGamePlayInfo(json);
                            std::string bounded = StoredRecordBounds::BoundTotals(totals);
                            return [totals = std::move(totals), bounded = std::move(bounded)] {
                                LogCorrection(CloudEntries::LoadPrefix, bounded);
@@ -45,7 +45,7 @@ std::vector<CloudEntries::Entry> MakeEntries() {
     for (std::size_t row = 0; row < 10; ++row) {
         entries.push_back({names[2 + row], false, [row] { return CloudPayload::Write(ClsData::GameRankCurr.at(row)); },
                            [row](const std::string& json) -> std::function<void()> {
-                               ClsData::GameRankInfo read = CloudPayload::ReadRankInfo(json);
+                               GameRankInfo read = CloudPayload::ReadRankInfo(json);
                                std::string bounded = StoredRecordBounds::BoundRankRow(read);
                                return [row, read, bounded = std::move(bounded)] {
                                    LogCorrection(CloudEntries::LoadPrefix, bounded);

@@ -17,7 +17,7 @@ constexpr std::array<TextId, 4> Titles = {TextId::NextAnimalChangeTitle, TextId:
 constexpr std::array<TextId, 4> Descriptions = {TextId::NextAnimalChangeDescription, TextId::AnimalUpDescription,
                                                 TextId::AnimalDownDescription, TextId::AnimalExchangeDescription};
 
-ClsData::ADInfoStru& TimerOf(int kind) { return ClsData::ADInfo.at(static_cast<std::size_t>(kind)); }
+ADInfoStru& TimerOf(int kind) { return ClsData::ADInfo.at(static_cast<std::size_t>(kind)); }
 } // namespace
 
 void ClsAD::SetAD1() {
@@ -39,7 +39,7 @@ Sequence ClsAD::SetRestTime() {
 }
 
 void ClsAD::ShowRestTime() {
-    const ClsData::ADInfoStru& timer = TimerOf(Kind_);
+    const ADInfoStru& timer = TimerOf(Kind_);
     const float r = timer.timeRest_;
     if (r > 0) {
         txttimeRest_->text = ClsComFun::Timedisplay(r);

@@ -22,7 +22,7 @@ constexpr std::string_view SavePattern = "yyyyMMddHHmmss";
 constexpr std::string_view ReadablePattern = "yyyy-MM-dd HH:mm:ss";
 constexpr double TickSeconds = 0.5;
 
-ClsData::ADInfoStru& Row(std::size_t i) { return ClsData::ADInfo.at(i); }
+ADInfoStru& Row(std::size_t i) { return ClsData::ADInfo.at(i); }
 
 // A grant stops at the stock's limit instead of overflowing.
 void AddOneItem(std::int32_t& stock) { stock = StoredRecordBounds::AddToStock(stock, 1); }
@@ -92,7 +92,7 @@ void ClsADMgr::CalCheckAD() {
         }
         const double d = now - AdTime1;
         AdTime1 = now;
-        for (ClsData::ADInfoStru& row : ClsData::ADInfo) {
+        for (ADInfoStru& row : ClsData::ADInfo) {
             if (d >= CoolDownSeconds) {
                 row.timeRest_ = 0;
             } else {
@@ -104,7 +104,7 @@ void ClsADMgr::CalCheckAD() {
 
 void ClsADMgr::SubtractFromPanels(double elapsed) {
     for (std::size_t i = 1; i < TimerRows; ++i) {
-        ClsData::ADInfoStru& row = Row(i);
+        ADInfoStru& row = Row(i);
         if (elapsed >= CoolDownSeconds) {
             row.timeRest_ = 0;
         } else {
@@ -164,7 +164,7 @@ void ClsADMgr::BtnBonusClick(int kind_) {
     }
     const Grant& grant = Grants.at(static_cast<std::size_t>(kind_ - 1));
     Guarded(grant.routine, [&grant, kind_] {
-        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, kind_));
+        AddOneItem(ItemUse(ClsData::GamePlayTotal, kind_));
         ((*ClsItemText::instance).*grant.showCounter)();
     });
 }
@@ -185,7 +185,7 @@ void ClsADMgr::FileADInfoLoad() {
     static constexpr std::string_view Prefix = "ClsADMgr::FileADInfoLoad=";
     GuardedLoad(
         Prefix, [] { return SaveFiles::OfGame().ReadADInfo(); },
-        [this](std::vector<ClsData::ADInfoStru> stored) {
+        [this](std::vector<ADInfoStru> stored) {
             if (stored.size() < TimerRows) {
                 // The panels index rows 1 to 4; a shorter table is no usable timer file.
                 throw std::runtime_error("the timer file holds " + std::to_string(stored.size()) + " rows");

@@ -4,6 +4,7 @@
 #include "platform/time/LocalDateTime.h"
 #include "rules/BestGameFile.h"
 #include "rules/GameRanking.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/LogMgr.h"
 
@@ -19,8 +20,8 @@ void StoredGameEnd::Store(std::string_view prefix) {
     static constexpr int CommitAttempts = 3;
     try {
         ClsGameCom::TakeLeftoverGameEnd(); // an earlier end still unfinished is carried on
-        const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
-        const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
+        const GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
+        const std::vector<GameRankInfo> rankingBefore = ClsData::GameRankCurr;
         ClsGameCom::AddGameToTotals();
         const bool rankingChanged =
             GameRanking::Rank(ClsData::GameRankCurr, ClsData::GamePlayCurr, true, LocalDateTime::Now());

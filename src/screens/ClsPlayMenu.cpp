@@ -84,7 +84,7 @@ void ClsPlayMenu::Start() {
 
 void ClsPlayMenu::ResetRankingRows() {
     // Ten empty rows dated now, whatever length a previous ranking file gave the table.
-    ClsData::GameRankCurr.assign(RankRows, ClsData::GameRankInfo(0, 0, 0, false, LocalDateTime::Now()));
+    ClsData::GameRankCurr.assign(RankRows, GameRankInfo(0, 0, 0, false, LocalDateTime::Now()));
 }
 
 ClsPlayMenu::WidthScales ClsPlayMenu::ScalesForWidth(float w_) {
@@ -145,7 +145,7 @@ void ClsPlayMenu::ShowLoadedData() {
 
 void ClsPlayMenu::SetItem99() {
     Guarded("ClsPlayMenu::SetItem99 Error=", [] {
-        ClsData::SetItemUses(ClsData::GamePlayTotal, MenuItemStock);
+        SetItemUses(ClsData::GamePlayTotal, MenuItemStock);
         ClsItemText::instance->SetBonusText();
     });
 }
@@ -217,10 +217,10 @@ void ClsPlayMenu::PopUpCloseClick() {
 void ClsPlayMenu::googleLogin() { GameGoogleManager::instance->checkLogon(); }
 
 void ClsPlayMenu::SetDefaultGamePlayTotal() {
-    ClsData::GamePlayInfoS totals;
+    GamePlayInfoS totals;
     totals.NextValue1_ = -1;
     totals.NextValue2_ = -1;
-    ClsData::SetItemUses(totals, DefaultItemStock);
+    SetItemUses(totals, DefaultItemStock);
     totals.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
     ClsData::GamePlayTotal = totals;
 }
@@ -229,7 +229,7 @@ void ClsPlayMenu::FileGamePlayTotalLoad() {
     static constexpr std::string_view Prefix = "ClsPlayMenu::FileGamePlayTotalLoad Error=";
     GuardedLoad(
         Prefix, [] { return SaveFiles::OfGame().ReadGamePlayTotal(); },
-        [](ClsData::GamePlayInfoS stored) {
+        [](GamePlayInfoS stored) {
             ClsData::GamePlayTotal = std::move(stored);
             LogCorrection(Prefix, StoredRecordBounds::BoundTotals(ClsData::GamePlayTotal));
         },
@@ -240,11 +240,11 @@ void ClsPlayMenu::FileRankLoad() {
     static constexpr std::string_view Prefix = "ClsPlayMenu::FileRankLoad=";
     GuardedLoad(
         Prefix, [] { return SaveFiles::OfGame().ReadRank(); },
-        [](std::vector<ClsData::GameRankInfo> stored) { LogCorrection(Prefix, PlaceStoredRanking(std::move(stored))); },
+        [](std::vector<GameRankInfo> stored) { LogCorrection(Prefix, PlaceStoredRanking(std::move(stored))); },
         [this] { SetGameScoreInfo(); });
 }
 
-std::string ClsPlayMenu::PlaceStoredRanking(std::vector<ClsData::GameRankInfo> stored) {
+std::string ClsPlayMenu::PlaceStoredRanking(std::vector<GameRankInfo> stored) {
     std::string note;
     if (stored.size() > RankRows) {
         // The table (and so every later write of it) holds ten rows: the best games come first.
@@ -252,11 +252,11 @@ std::string ClsPlayMenu::PlaceStoredRanking(std::vector<ClsData::GameRankInfo> s
                std::to_string(RankRows) + " are kept";
         stored.resize(RankRows);
     }
-    std::vector<ClsData::GameRankInfo>& table = ClsData::GameRankCurr;
-    table.resize(RankRows, ClsData::GameRankInfo(0, 0, 0, false, LocalDateTime::Now()));
+    std::vector<GameRankInfo>& table = ClsData::GameRankCurr;
+    table.resize(RankRows, GameRankInfo(0, 0, 0, false, LocalDateTime::Now()));
     for (std::size_t i = 0; i < RankRows; ++i) {
         if (i >= stored.size()) {
-            table[i] = ClsData::GameRankInfo(0, 0, 0, false, table[i].WDate); // an empty row after the stored ones
+            table[i] = GameRankInfo(0, 0, 0, false, table[i].WDate); // an empty row after the stored ones
             continue;
         }
         const std::string corrected = StoredRecordBounds::BoundRankRow(stored[i]);
@@ -274,8 +274,8 @@ std::string ClsPlayMenu::PlaceStoredRanking(std::vector<ClsData::GameRankInfo> s
 
 void ClsPlayMenu::SetGameScoreInfo() {
     Guarded("ClsPlayMenu::SetGameScoreInfo Error=", [] {
-        for (ClsData::GameRankInfo& row : ClsData::GameRankCurr) {
-            row = ClsData::GameRankInfo(0, 0, 0, false, row.WDate);
+        for (GameRankInfo& row : ClsData::GameRankCurr) {
+            row = GameRankInfo(0, 0, 0, false, row.WDate);
         }
         ClsData::G_Top_score = ClsData::GameRankCurr.at(0).Score;
     });

@@ -39,7 +39,7 @@ void ClsRankMgr::RankReset() {
     try {
         TotRescueCnt->text = DisplayFormat::GroupedOrEmpty(ClsData::G_leaderboard_score);
         for (std::size_t i = 0; i < ClsData::GameRankCurr.size(); ++i) {
-            const ClsData::GameRankInfo& row = ClsData::GameRankCurr[i];
+            const GameRankInfo& row = ClsData::GameRankCurr[i];
             ScriptClsRank.at(i)->SetData(row.Score, row.RescueCnt, row.MaxValue_, row.WDate,
                                          SPRAnimal.at(static_cast<std::size_t>(row.MaxValue_)), row.CurrPlay);
         }

@@ -51,7 +51,7 @@ void ReplayPlayback::Take(Replay replay) {
     SeededGame::Begin({replay.seed, ""});
     // The items a replay uses were there when it was played. Only memory changes: playback
     // writes no totals, and the menu reads them again when it starts.
-    ClsData::SetItemUses(ClsData::GamePlayTotal, ItemStockForPlayback);
+    SetItemUses(ClsData::GamePlayTotal, ItemStockForPlayback);
     pending_ = std::move(replay);
 }
 

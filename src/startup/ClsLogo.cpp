@@ -64,9 +64,9 @@ void ClsLogo::Start() {
 }
 
 void ClsLogo::ResetSettings() {
-    ClsData::PlaySetting = ClsData::PlaySettingStru{};
+    ClsData::PlaySetting = PlaySettingStru{};
     ClsData::PlaySetting.FirstGame = true;
-    ClsData::SoundSetting = ClsData::SoundSettingStru{true, true, 100, 100, 1};
+    ClsData::SoundSetting = SoundSettingStru{true, true, 100, 100, 1};
 }
 
 void ClsLogo::GameStartClick() {
@@ -89,13 +89,13 @@ void ClsLogo::LogoDisabled() {
 void ClsLogo::FilePlaySettingLoad() {
     GuardedLoad(
         "ClsLogo::FilePlaySettingLoad=", [] { return SaveFiles::OfGame().ReadPlaySetting(); },
-        [](ClsData::PlaySettingStru stored) { ClsData::PlaySetting = stored; }, [this] { InitPlaySetting(); });
+        [](PlaySettingStru stored) { ClsData::PlaySetting = stored; }, [this] { InitPlaySetting(); });
 }
 
 void ClsLogo::FileSoundSettingLoad() {
     GuardedLoad(
         "ClsLogo::FileSoundSettingLoad=", [] { return SaveFiles::OfGame().ReadSoundSetting(); },
-        [](ClsData::SoundSettingStru stored) { ClsData::SoundSetting = stored; }, [this] { InitSoundSetting(); });
+        [](SoundSettingStru stored) { ClsData::SoundSetting = stored; }, [this] { InitSoundSetting(); });
 }
 
 void ClsLogo::InitPlaySetting() {
@@ -107,7 +107,7 @@ void ClsLogo::InitPlaySetting() {
     });
 }
 
-void ClsLogo::InitSoundSetting() { ClsData::SoundSetting = ClsData::SoundSettingStru{true, true, 100, 100, 2}; }
+void ClsLogo::InitSoundSetting() { ClsData::SoundSetting = SoundSettingStru{true, true, 100, 100, 2}; }
 
 std::optional<float> ClsLogo::ScaleForWidth(float w_) {
     if (w_ >= 1400) {

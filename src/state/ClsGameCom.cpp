@@ -70,8 +70,8 @@ void ClsGameCom::TakeLeftoverGameEnd() {
 }
 
 void ClsGameCom::AddGameToTotals() {
-    const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-    ClsData::GamePlayInfoS& total = ClsData::GamePlayTotal;
+    const GamePlayInfoS& game = ClsData::GamePlayCurr;
+    GamePlayInfoS& total = ClsData::GamePlayTotal;
     if (game.Score_ > total.Score_) {
         total.Score_ = game.Score_;
     }

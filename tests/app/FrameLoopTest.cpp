@@ -15,6 +15,7 @@
 #include "refill/ClsAD.h"
 #include "screens/MenuHarness.h"
 #include "screens/UiTheme.h"
+#include "state/ClsData.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>

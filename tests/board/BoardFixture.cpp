@@ -4,6 +4,7 @@
 #include "board/BaseCell.h"
 #include "board/BoardCheck.h"
 #include "platform/io/Files.h"
+#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
 
 #include <cstdio>
@@ -33,7 +34,7 @@ void BoardFixture::SetUp() {
     // As the menu leaves the totals before a game: 99 of each item, no counts yet.
     ClsData::GamePlayTotal.NextValue1_ = -1;
     ClsData::GamePlayTotal.NextValue2_ = -1;
-    ClsData::SetItemUses(ClsData::GamePlayTotal, 99);
+    SetItemUses(ClsData::GamePlayTotal, 99);
     ClsData::GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
     harness_ = std::make_unique<HeadlessHarness>();
     GameScenes::RegisterAll(harness_->GetEngine());
@@ -47,14 +48,13 @@ void BoardFixture::TearDown() {
 
 std::string BoardFixture::DataPath() const { return (harness_->DataDirectory() / "Data").string(); }
 
-ClsData::GamePlayInfoS BoardFixture::Record(double score, std::int32_t maxValue, std::int32_t next1,
-                                            std::int32_t next2) {
-    ClsData::GamePlayInfoS record;
+GamePlayInfoS BoardFixture::Record(double score, std::int32_t maxValue, std::int32_t next1, std::int32_t next2) {
+    GamePlayInfoS record;
     record.Score_ = score;
     record.MaxValue_ = maxValue;
     record.NextValue1_ = next1;
     record.NextValue2_ = next2;
-    ClsData::SetItemUses(record, 4);
+    SetItemUses(record, 4);
     record.PlayRescueCount_ = std::vector<double>(23, 0.0);
     return record;
 }
@@ -86,7 +86,7 @@ ClsPlay::BoardImage BoardFixture::Image(const BoardPicture& picture) {
     return image;
 }
 
-void BoardFixture::StoreGame(const BoardPicture& picture, const ClsData::GamePlayInfoS& record,
+void BoardFixture::StoreGame(const BoardPicture& picture, const GamePlayInfoS& record,
                              std::optional<std::int32_t> undoCount) {
     Files().WriteBoardImage(Image(picture));
     Files().WriteGamePlayCurr(record);

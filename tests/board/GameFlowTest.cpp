@@ -8,6 +8,7 @@
 #include "platform/io/Files.h"
 #include "rules/BestGameFile.h"
 #include "screens/ClsPlayObj.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ TEST_F(GameFlowTest, AGameIsContinuedAfterARestart) {
     ASSERT_GT(ClsData::GamePlayCurr.Score_, 2);
     const BoardPicture picture = Picture();
     const ClsPlay::BoardImage image = Play().BeadCellData_;
-    const ClsData::GamePlayInfoS game = ClsData::GamePlayCurr;
+    const GamePlayInfoS game = ClsData::GamePlayCurr;
 
     StartPlayScene(); // leaving and opening the play scene, as after a restart of the app
     EXPECT_EQ(Picture(), picture);

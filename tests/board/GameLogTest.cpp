@@ -4,6 +4,7 @@
 
 #include "BoardFixture.h"
 #include "rules/BoardRules.h"
+#include "state/ClsData.h"
 
 #include <fstream>
 
@@ -32,7 +33,7 @@ protected:
             TapColumn(col);
         }
     }
-    std::pair<ClsData::GamePlayInfoS, BoardPicture> State() { return {ClsData::GamePlayCurr, Picture()}; }
+    std::pair<GamePlayInfoS, BoardPicture> State() { return {ClsData::GamePlayCurr, Picture()}; }
 };
 
 TEST_F(GameLogTest, AContinuedGameDrawsOnWhereItStopped) {

@@ -7,6 +7,7 @@
 #include "app/GameScenes.h"
 #include "platform/io/FileWriteQueue.h"
 #include "platform/io/Files.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 
 #include <gmock/gmock.h>
@@ -54,7 +55,7 @@ TEST_P(QueuedSavesFlushTest, TheTurnsFilesAreOnTheDiskAfterIt) {
     const Bytes storedBoard = OnDisk(SaveFiles::BoardImageFile);
     TapColumn(1, 2);
     const ClsPlay::BoardImage turnBoard = Play().BeadCellData_;
-    const ClsData::GamePlayInfoS turnRecord = ClsData::GamePlayCurr;
+    const GamePlayInfoS turnRecord = ClsData::GamePlayCurr;
     ASSERT_EQ(OnDisk(SaveFiles::BoardImageFile), storedBoard) << "the turn's saves were not queued";
 
     GetParam().flushPoint(*this, Harness());

@@ -42,9 +42,9 @@ protected:
 
     static void SetRows(const std::vector<Row>& rows) {
         for (std::size_t i = 0; i < ClsData::GameRankCurr.size(); ++i) {
-            ClsData::GameRankCurr[i] = i < rows.size() ? ClsData::GameRankInfo(rows[i].score / 10, rows[i].score, 5,
-                                                                               rows[i].current, DateTime{})
-                                                       : ClsData::GameRankInfo();
+            ClsData::GameRankCurr[i] =
+                i < rows.size() ? GameRankInfo(rows[i].score / 10, rows[i].score, 5, rows[i].current, DateTime{})
+                                : GameRankInfo();
         }
     }
     static std::vector<Row> Rows() {
@@ -137,7 +137,7 @@ TEST_F(RankingTest, ScoresBelowTwoLeaveTheRankingAndItsFileAlone) {
 TEST_F(RankingTest, AWrittenRowCarriesTheGame) {
     SetGame(50);
     ClsPlay::GameScoreDataCheck(true);
-    const ClsData::GameRankInfo& row = ClsData::GameRankCurr[0];
+    const GameRankInfo& row = ClsData::GameRankCurr[0];
     EXPECT_EQ(row.RescueCnt, 7);
     EXPECT_EQ(row.Score, 50);
     EXPECT_EQ(row.MaxValue_, 9);

@@ -4,6 +4,7 @@
 #include "BoardFixture.h"
 #include "board/ActCell.h"
 #include "platform/engine/SceneObject.h"
+#include "state/ClsData.h"
 
 #include <algorithm>
 

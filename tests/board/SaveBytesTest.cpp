@@ -9,6 +9,7 @@
 #include "platform/io/FileWriteQueue.h"
 #include "platform/time/LocalDateTime.h"
 #include "screens/ClsPlayClick.h"
+#include "state/ClsData.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,6 +4,7 @@
 
 #include "BoardFixture.h"
 #include "board/BaseCell.h"
+#include "state/ClsData.h"
 
 namespace {
 

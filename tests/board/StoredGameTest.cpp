@@ -5,6 +5,7 @@
 #include "BoardFixture.h"
 #include "board/ActCell.h"
 #include "platform/io/Files.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/GameEndJournal.h"
 #include "state/NrbfRecords.h"
@@ -97,7 +98,7 @@ TEST_F(StoredGameTest, EachFileOfAStoredGameGivesItsFallbackWithAtMostOneLine) {
         StoreGame(SevenAnimals, Record(100, 4, 2, 3), 7);
         const std::string path = Files().PathOf(c.file);
         if (c.contents == "ranking") {
-            const auto bytes = NrbfRecords().EncodeRanking(std::vector<ClsData::GameRankInfo>(10));
+            const auto bytes = NrbfRecords().EncodeRanking(std::vector<GameRankInfo>(10));
             std::ofstream(path, std::ios::binary | std::ios::trunc)
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         } else if (c.contents) {
@@ -119,8 +120,8 @@ TEST_F(StoredGameTest, AnUnreadableRecordKeepsTheBoardWhenTheRankingHoldsTheGame
     StoreGame(SevenAnimals, Record(100, 4, 2, 3), 7);
     std::ofstream(Files().PathOf(SaveFiles::GamePlayCurrFile), std::ios::binary | std::ios::trunc) << "not a record";
     ClsData::GameRankCurr.assign(10, {});
-    ClsData::GameRankCurr[0] = ClsData::GameRankInfo(3, 400, 6, false, {});
-    ClsData::GameRankCurr[1] = ClsData::GameRankInfo(5, 90, 3, true, {});
+    ClsData::GameRankCurr[0] = GameRankInfo(3, 400, 6, false, {});
+    ClsData::GameRankCurr[1] = GameRankInfo(5, 90, 3, true, {});
     StartPlayScene();
     EXPECT_EQ(Picture(), SevenAnimals);
     EXPECT_EQ(ClsData::GamePlayCurr.Score_, 90);
@@ -140,7 +141,7 @@ TEST_F(StoredGameTest, AnUnreadableRecordKeepsTheBoardWhenTheRankingHoldsTheGame
 }
 
 TEST_F(StoredGameTest, ItemUsesAndUndoCountAtTheLimitsAreBoundedWithALine) {
-    ClsData::GamePlayInfoS record = Record(100, 4, 2, 3);
+    GamePlayInfoS record = Record(100, 4, 2, 3);
     record.ItemUse1_ = Max;
     record.ItemUse2_ = Min;
     StoreGame(SevenAnimals, record, Max);
@@ -172,8 +173,8 @@ BoardPicture FullBoard() {
     return rows;
 }
 
-ClsData::GamePlayInfoS StoredTotals() {
-    ClsData::GamePlayInfoS totals;
+GamePlayInfoS StoredTotals() {
+    GamePlayInfoS totals;
     totals.Score_ = 500;
     totals.RescueTot_ = 50;
     totals.NextValue1_ = totals.NextValue2_ = -1;
@@ -199,10 +200,10 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
     const EndFailure failure = GetParam();
     ClsData::GamePlayTotal = StoredTotals();
     ClsData::GameRankCurr.assign(10, {});
-    ClsData::GameRankCurr[0] = ClsData::GameRankInfo(4, 400, 6, false, {});
+    ClsData::GameRankCurr[0] = GameRankInfo(4, 400, 6, false, {});
     Files().WriteGamePlayTotal(ClsData::GamePlayTotal);
     Files().WriteRank(ClsData::GameRankCurr);
-    ClsData::GamePlayInfoS game = Record(100, 2);
+    GamePlayInfoS game = Record(100, 2);
     game.RescueTot_ = 7;
     (*game.PlayRescueCount_)[0] = 7;
     StoreGame(FullBoard(), game);
@@ -263,11 +264,11 @@ TEST_F(StoredGameTest, AnEndLeftUnfinishedByTwoRunsIsCarriedOnByTheNextEnd) {
     const std::string dataPath = DataPath();
     ClsData::GamePlayTotal = StoredTotals();
     ClsData::GameRankCurr.assign(10, {});
-    ClsData::GameRankCurr[0] = ClsData::GameRankInfo(4, 400, 6, false, {});
-    ClsData::GameRankCurr[1] = ClsData::GameRankInfo(5, 90, 2, true, {}); // the game, left for the menu once
+    ClsData::GameRankCurr[0] = GameRankInfo(4, 400, 6, false, {});
+    ClsData::GameRankCurr[1] = GameRankInfo(5, 90, 2, true, {}); // the game, left for the menu once
     Files().WriteGamePlayTotal(ClsData::GamePlayTotal);
     Files().WriteRank(ClsData::GameRankCurr);
-    ClsData::GamePlayInfoS game = Record(100, 2);
+    GamePlayInfoS game = Record(100, 2);
     game.RescueTot_ = 7;
     (*game.PlayRescueCount_)[0] = 7;
     StoreGame(FullBoard(), game);
@@ -291,7 +292,7 @@ TEST_F(StoredGameTest, AnEndLeftUnfinishedByTwoRunsIsCarriedOnByTheNextEnd) {
     ClsData::GamePlayTotal = Files().ReadGamePlayTotal().value.value();
     ClsData::GameRankCurr = Files().ReadRank().value.value();
     ClsData::GamePlayTotal.ItemUse2_ = 98; // an item used in this run
-    ClsData::GamePlayInfoS second = Record(60, 2);
+    GamePlayInfoS second = Record(60, 2);
     second.RescueTot_ = 3;
     (*second.PlayRescueCount_)[1] = 3;
     StoreGame(FullBoard(), second);

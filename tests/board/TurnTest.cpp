@@ -3,6 +3,7 @@
 
 #include "BoardFixture.h"
 #include "CaseName.h"
+#include "state/ClsData.h"
 
 #include <utility>
 
@@ -110,7 +111,7 @@ TEST_P(TurnTest, GivesTheBoardScoreAndCounts) {
         TapColumn(tap.col, tap.next);
     }
     EXPECT_EQ(Picture(), c.expected);
-    const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    const GamePlayInfoS& game = ClsData::GamePlayCurr;
     EXPECT_DOUBLE_EQ(game.Score_, StartScore + c.scoreGained);
     std::vector<double> counts(23, 0.0);
     double rescued = 0;

@@ -7,6 +7,7 @@
 #include "items/PlayHarness.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Random.h"
+#include "state/ClsData.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,14 @@ namespace {
 
 const char* const ItemButtons[] = {"BtnShake", "BtnUp", "BtnDown", "BtnExch"};
 
-std::int32_t& GameCounter(int item) { return ClsData::ItemUse(ClsData::GamePlayCurr, item); }
+std::int32_t& GameCounter(int item) { return ItemUse(ClsData::GamePlayCurr, item); }
 
-std::int32_t& Stock(int item) { return ClsData::ItemUse(ClsData::GamePlayTotal, item); }
+std::int32_t& Stock(int item) { return ItemUse(ClsData::GamePlayTotal, item); }
 
 std::int32_t StoredStock(PlayHarness& h, int item) {
     const auto totals = h.Files().ReadGamePlayTotal();
     EXPECT_EQ(totals.outcome, SaveFiles::Outcome::Loaded);
-    return ClsData::ItemUse(*totals.value, item);
+    return ItemUse(*totals.value, item);
 }
 
 } // namespace

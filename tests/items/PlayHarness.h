@@ -42,7 +42,7 @@ public:
         ClsData::ResetToInitialValues();
         ClsData::SoundSetting = {true, true, 100, 100, 2};
         ClsData::PlaySetting.FirstGame = false;
-        ClsData::SetItemUses(ClsData::GamePlayTotal, 99);
+        SetItemUses(ClsData::GamePlayTotal, 99);
         ClsData::GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
     }
 

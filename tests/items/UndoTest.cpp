@@ -4,6 +4,7 @@
 #include "board/CellAni.h"
 #include "items/PlayHarness.h"
 #include "screens/ClsPlayClick.h"
+#include "state/ClsData.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 struct BoardState {
     ClsPlay::BoardImage image;
-    ClsData::GamePlayInfoS game;
+    GamePlayInfoS game;
 };
 
 BoardState Capture(ClsPlay& play) { return {play.BeadCellData_, ClsData::GamePlayCurr}; }

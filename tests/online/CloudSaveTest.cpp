@@ -8,6 +8,7 @@
 #include "platform/time/LocalDateTime.h"
 #include "refill/ClsADMgr.h"
 #include "screens/ClsPlayMenu.h"
+#include "state/ClsData.h"
 #include "state/StoredRecordBounds.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,10 @@ namespace {
 
 using Step = ScriptedGameServices::Step;
 
-ClsData::PlaySettingStru StoredSettings() { return {false, false, true, false, true, 0, 2}; }
+PlaySettingStru StoredSettings() { return {false, false, true, false, true, 0, 2}; }
 
-ClsData::GamePlayInfoS StoredTotals() {
-    ClsData::GamePlayInfoS totals;
+GamePlayInfoS StoredTotals() {
+    GamePlayInfoS totals;
     totals.Score_ = 4321;
     totals.RescueTot_ = 77;
     totals.MaxValue_ = 12;
@@ -36,8 +37,8 @@ ClsData::GamePlayInfoS StoredTotals() {
     return totals;
 }
 
-std::vector<ClsData::GameRankInfo> StoredRanking() {
-    std::vector<ClsData::GameRankInfo> rows;
+std::vector<GameRankInfo> StoredRanking() {
+    std::vector<GameRankInfo> rows;
     rows.reserve(10);
     for (int i = 0; i < 10; ++i) {
         rows.emplace_back(10 - i, 10000 - 1000 * i, 12 - i, i == 0, MenuHarness::At(2026, 1, 1 + i, 8, 0, 0));
@@ -148,7 +149,7 @@ TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRankin
     EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
     EXPECT_EQ(online.Title(), "Load Cloud OK");
     EXPECT_EQ(online.Message(), "Loaded the cloud's data.");
-    ClsData::PlaySettingStru expectedSettings = StoredSettings();
+    PlaySettingStru expectedSettings = StoredSettings();
     EXPECT_EQ(ClsData::PlaySetting, expectedSettings);
     EXPECT_EQ(ClsData::GamePlayTotal.Score_, 4321);
     EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_, std::vector<double>(23, 2.0));
@@ -184,11 +185,11 @@ TEST_F(CloudSaveTest, ItemStockAtTheLimitsIsBoundedAndARefillStaysThere) {
     WriteLocalFiles();
     StartSignedIn();
     FillCloud();
-    ClsData::GamePlayInfoS totals = StoredTotals();
+    GamePlayInfoS totals = StoredTotals();
     totals.ItemUse1_ = std::numeric_limits<std::int32_t>::max();
     totals.ItemUse2_ = std::numeric_limits<std::int32_t>::min();
     online.services->StoreText(CloudSave::EntryNames[1], CloudPayload::Write(totals));
-    ClsData::GameRankInfo row = StoredRanking()[0];
+    GameRankInfo row = StoredRanking()[0];
     row.RescueCnt = -5;
     online.services->StoreText(CloudSave::EntryNames[2], CloudPayload::Write(row));
     Load();
@@ -399,14 +400,13 @@ TEST(CloudSaveLoads, AFailedLoadChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OnlineMenu run;
-        ClsData::PlaySettingStru korean = StoredSettings();
+        PlaySettingStru korean = StoredSettings();
         korean.LangSelect = 1;
         run.menu.Files().WritePlaySetting(korean);
-        ClsData::GamePlayInfoS localTotals = StoredTotals();
+        GamePlayInfoS localTotals = StoredTotals();
         localTotals.Score_ = 55;
         run.menu.Files().WriteGamePlayTotal(localTotals);
-        std::vector<ClsData::GameRankInfo> localRanking(
-            10, ClsData::GameRankInfo(3, 30, 2, false, MenuHarness::At(2026, 2, 1, 9, 0, 0)));
+        std::vector<GameRankInfo> localRanking(10, GameRankInfo(3, 30, 2, false, MenuHarness::At(2026, 2, 1, 9, 0, 0)));
         run.menu.Files().WriteRank(localRanking);
         run.services->signedIn = true;
         ClsData::PlaySetting = korean;

@@ -10,6 +10,7 @@
 #include "screens/ClsMenuClick.h"
 #include "screens/LocalLeaderboardScreen.h"
 #include "screens/MenuHarness.h"
+#include "state/ClsData.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,9 @@ ClsMenuClick& Click(MenuHarness& menu) { return *menu.Find("ClsPlayMenu").GetCom
 
 TEST(OnlineRoundTrip, SignInReportSaveLoseTheDataAndLoadItBack) {
     MenuHarness menu;
-    std::vector<ClsData::GameRankInfo> rows(
-        10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2026, 1, 1, 0, 0, 0)));
-    rows[0] = ClsData::GameRankInfo(31, 15230, 13, false, MenuHarness::At(2026, 3, 1, 10, 0, 0));
-    rows[1] = ClsData::GameRankInfo(12, 2100, 9, false, MenuHarness::At(2026, 3, 2, 10, 0, 0));
+    std::vector<GameRankInfo> rows(10, GameRankInfo(0, 0, 0, false, MenuHarness::At(2026, 1, 1, 0, 0, 0)));
+    rows[0] = GameRankInfo(31, 15230, 13, false, MenuHarness::At(2026, 3, 1, 10, 0, 0));
+    rows[1] = GameRankInfo(12, 2100, 9, false, MenuHarness::At(2026, 3, 2, 10, 0, 0));
     menu.Files().WriteRank(rows);
     ClsData::PlaySetting = {false, false, false, false, true, 1, 1};
     menu.Files().WritePlaySetting(ClsData::PlaySetting);

@@ -7,6 +7,7 @@
 #include "online/OnlineMenu.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/LocalLeaderboardScreen.h"
+#include "state/ClsData.h"
 
 #include <gtest/gtest.h>
 

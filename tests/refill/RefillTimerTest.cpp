@@ -7,6 +7,7 @@
 #include "refill/ClsAD.h"
 #include "refill/ClsADMgr.h"
 #include "screens/MenuHarness.h"
+#include "state/ClsData.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST_F(RefillTimers, AClockSetBackInTheBackgroundNeverExceedsTheCoolDown) {
 }
 
 TEST_F(RefillTimers, ShortSaveTimeReadiesKindsOneToThreeOnly) {
-    std::vector<ClsData::ADInfoStru> rows(5);
+    std::vector<ADInfoStru> rows(5);
     for (int i = 0; i < 5; ++i) {
         rows[static_cast<std::size_t>(i)] = {i, 100, 100.0f * static_cast<float>(i), std::nullopt};
     }
@@ -191,7 +192,7 @@ TEST_F(RefillTimers, ShortSaveTimeReadiesKindsOneToThreeOnly) {
 // A cool-down the game never stores (1e30 s: that panel would never refill) is kept within its
 // length at the load, with one line, also on the branch that keeps the last row's stored time.
 TEST_F(RefillTimers, AStoredCoolDownPastItsLengthIsBoundedWithALine) {
-    std::vector<ClsData::ADInfoStru> rows(5);
+    std::vector<ADInfoStru> rows(5);
     for (int i = 0; i < 5; ++i) {
         rows[static_cast<std::size_t>(i)] = {i, 900, 0, std::nullopt};
     }
@@ -218,10 +219,10 @@ TEST_F(RefillTimers, BadTimerFilesGiveFreshTimersAndOneLogLine) {
                                      menu.DataPath() + std::string(SaveFiles::ADInfoFile));
          }},
         {"garbage", [path] { std::ofstream(path) << "garbage"; }},
-        {"three rows", [this] { menu.Files().WriteADInfo(std::vector<ClsData::ADInfoStru>(3)); }},
+        {"three rows", [this] { menu.Files().WriteADInfo(std::vector<ADInfoStru>(3)); }},
         {"a broken save time",
          [this] {
-             std::vector<ClsData::ADInfoStru> rows(5);
+             std::vector<ADInfoStru> rows(5);
              rows[0].SDate = "2026-03-14T12:00";
              rows[1].timeRest_ = 500;
              menu.Files().WriteADInfo(rows);
@@ -291,7 +292,7 @@ TEST(RefillTimersBeforeLoad, PauseOrQuitBeforeTheFirstFrameKeepTheStoredTimers) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MenuHarness menu;
-        std::vector<ClsData::ADInfoStru> rows(5);
+        std::vector<ADInfoStru> rows(5);
         for (int i = 0; i < 5; ++i) {
             rows[static_cast<std::size_t>(i)] = {i, 900, 0, std::nullopt};
         }

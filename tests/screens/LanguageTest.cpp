@@ -6,6 +6,7 @@
 #include "screens/ClsLang.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
+#include "state/ClsData.h"
 #include "state/TextTable.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "platform/io/Files.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
+#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ void WriteEmptyFile(const std::string& path) {
     std::ofstream(path, std::ios::binary | std::ios::trunc);
 }
 
-ClsData::GamePlayInfoS StoredTotals() {
-    ClsData::GamePlayInfoS totals;
+GamePlayInfoS StoredTotals() {
+    GamePlayInfoS totals;
     totals.Score_ = 4321;
     totals.RescueTot_ = 77;
     totals.ItemUse1_ = 3;
@@ -33,11 +34,10 @@ ClsData::GamePlayInfoS StoredTotals() {
     return totals;
 }
 
-std::vector<ClsData::GameRankInfo> StoredRanking() {
-    std::vector<ClsData::GameRankInfo> rows(
-        10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
-    rows[0] = ClsData::GameRankInfo(40, 12345.4, 11, true, MenuHarness::At(2026, 3, 1, 9, 0, 0));
-    rows[1] = ClsData::GameRankInfo(12, 980, 8, false, MenuHarness::At(2026, 2, 28, 9, 0, 0));
+std::vector<GameRankInfo> StoredRanking() {
+    std::vector<GameRankInfo> rows(10, GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
+    rows[0] = GameRankInfo(40, 12345.4, 11, true, MenuHarness::At(2026, 3, 1, 9, 0, 0));
+    rows[1] = GameRankInfo(12, 980, 8, false, MenuHarness::At(2026, 2, 28, 9, 0, 0));
     return rows;
 }
 
@@ -152,7 +152,7 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
         MenuHarness menu;
         const double scores[] = {1284350, 990120, 802775, 700000, 600000, 500000,
                                  400000,  300000, 200000, 100000, 90000,  80000};
-        std::vector<ClsData::GameRankInfo> rows;
+        std::vector<GameRankInfo> rows;
         for (std::size_t i = 0; i < c.rows; ++i) {
             rows.emplace_back(10 + i, scores[i], 5, false, MenuHarness::At(2025, 1, 2, 3, 4, 5));
         }
@@ -186,8 +186,7 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
 // Rows whose values the game cannot show are brought into range with one line.
 TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
     MenuHarness menu;
-    std::vector<ClsData::GameRankInfo> rows(
-        2, ClsData::GameRankInfo(4, 900, 99, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
+    std::vector<GameRankInfo> rows(2, GameRankInfo(4, 900, 99, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
     rows[1].MaxValue_ = 6;
     menu.Files().WriteRank(rows);
     menu.StartMenu();
@@ -203,9 +202,9 @@ TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
 // a better row.
 TEST(MenuStart, ARankingOutOfOrderIsSortedWithOneCurrentRow) {
     MenuHarness menu;
-    const std::vector<ClsData::GameRankInfo> rows = {{2, 300, 4, true, MenuHarness::At(2025, 1, 1, 0, 0, 0)},
-                                                     {5, 900, 6, false, MenuHarness::At(2025, 1, 2, 0, 0, 0)},
-                                                     {1, 100, 3, true, MenuHarness::At(2025, 1, 3, 0, 0, 0)}};
+    const std::vector<GameRankInfo> rows = {{2, 300, 4, true, MenuHarness::At(2025, 1, 1, 0, 0, 0)},
+                                            {5, 900, 6, false, MenuHarness::At(2025, 1, 2, 0, 0, 0)},
+                                            {1, 100, 3, true, MenuHarness::At(2025, 1, 3, 0, 0, 0)}};
     menu.Files().WriteRank(rows);
     menu.StartMenu();
     EXPECT_EQ(ClsData::GameRankCurr[0].Score, 900);

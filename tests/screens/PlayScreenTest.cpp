@@ -14,6 +14,7 @@
 #include "screens/ClsPlayObj.h"
 #include "screens/PlayKeys.h"
 #include "screens/PlayTexts.h"
+#include "state/ClsData.h"
 
 #include <gtest/gtest.h>
 

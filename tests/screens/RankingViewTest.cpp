@@ -5,21 +5,21 @@
 #include "platform/engine/Image.h"
 #include "screens/ClsRankMgr.h"
 #include "screens/MenuHarness.h"
+#include "state/ClsData.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<ClsData::GameRankInfo> EmptyRows() {
-    return std::vector<ClsData::GameRankInfo>(
-        10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 1, 0, 0, 0)));
+std::vector<GameRankInfo> EmptyRows() {
+    return std::vector<GameRankInfo>(10, GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 1, 0, 0, 0)));
 }
 
 class RankingView : public ::testing::Test {
 protected:
     MenuHarness menu;
 
-    void OpenWith(const std::vector<ClsData::GameRankInfo>& rows) {
+    void OpenWith(const std::vector<GameRankInfo>& rows) {
         menu.Files().WriteRank(rows);
         menu.StartMenu();
         ASSERT_TRUE(menu.Tap("BtnRanking"));

@@ -5,6 +5,7 @@
 #include "platform/engine/Slider.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
+#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
 
 #include <gtest/gtest.h>

@@ -222,7 +222,7 @@ TEST_F(LogoSceneTest, AFailingFirstFrameStepIsLoggedAndTheLaterStepsDoNotRun) {
     StepPast(2.5);
     EXPECT_TRUE(ClsData::VerFlag); // the gate's Sequence never started
     EXPECT_TRUE(Shown("PanLogo"));
-    EXPECT_EQ(ClsData::SoundSetting, ClsData::SoundSettingStru{}); // no settings were read
+    EXPECT_EQ(ClsData::SoundSetting, SoundSettingStru{}); // no settings were read
 }
 
 TEST_F(LogoSceneTest, ASecondLogoControllerDestroysItsObjectButStillRunsItsCreationSteps) {
@@ -248,14 +248,14 @@ protected:
         StartLogoScene();
         RunFirstFrame();
     }
-    static ClsData::PlaySettingStru DefaultPlay(int lang) {
-        ClsData::PlaySettingStru p;
+    static PlaySettingStru DefaultPlay(int lang) {
+        PlaySettingStru p;
         p.FirstGame = true;
         p.JoyPos = 1;
         p.LangSelect = lang;
         return p;
     }
-    static ClsData::SoundSettingStru DefaultSound() { return {true, true, 100, 100, 2}; }
+    static SoundSettingStru DefaultSound() { return {true, true, 100, 100, 2}; }
 };
 
 TEST_F(LogoSettingsTest, AFirstStartOnAKoreanDeviceTakesTheDefaults) {
@@ -291,8 +291,8 @@ TEST_F(LogoSettingsTest, ZeroLengthFilesGiveTheDefaultsWithoutALogLine) {
 }
 
 TEST_F(LogoSettingsTest, StoredSettingsReplaceTheRecordsWhole) {
-    const ClsData::PlaySettingStru play{false, true, true, false, true, 2, 7};
-    const ClsData::SoundSettingStru sound{false, true, 30, 45.5f, 5};
+    const PlaySettingStru play{false, true, true, false, true, 2, 7};
+    const SoundSettingStru sound{false, true, 30, 45.5f, 5};
     const NrbfRecords records;
     WriteDataFile(SaveFiles::PlaySettingFile, records.EncodePlaySetting(play));
     WriteDataFile(SaveFiles::SoundSettingFile, records.EncodeSoundSetting(sound));
@@ -451,7 +451,7 @@ TEST_F(LogoFaultTest, AnUnwritableDataDirectoryStillStartsTheGame) {
     own.engine->StartScene(GameScenes::Logo);
     own.StepSeconds(2.2);
 
-    ClsData::PlaySettingStru expected;
+    PlaySettingStru expected;
     expected.FirstGame = true;
     expected.JoyPos = 1;
     expected.LangSelect = 1;

@@ -3,6 +3,7 @@
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "platform/engine/SceneObject.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "platform/io/Files.h"
 #include "rules/StoredGameEnd.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
@@ -15,18 +16,18 @@ namespace {
 
 constexpr std::string_view RecordPrefix = "ClsPlay::FileGamePlayInfoLoad=";
 
-std::array<std::int32_t, 4> StockOf(const ClsData::GamePlayInfoS& totals) {
+std::array<std::int32_t, 4> StockOf(const GamePlayInfoS& totals) {
     return {totals.ItemUse1_, totals.ItemUse2_, totals.ItemUse3_, totals.ItemUse4_};
 }
 
-ClsData::GamePlayInfoS FreshRecord() {
-    ClsData::GamePlayInfoS record;
+GamePlayInfoS FreshRecord() {
+    GamePlayInfoS record;
     record.NextValue1_ = -1;
     record.NextValue2_ = -1;
-    ClsData::SetItemUses(record, BoardRules::ItemUsesPerGame);
-    for (int item = 1; item <= ClsData::ItemKinds; ++item) {
-        std::int32_t& uses = ClsData::ItemUse(record, item);
-        uses = std::min(uses, ClsData::ItemUse(ClsData::GamePlayTotal, item));
+    SetItemUses(record, BoardRules::ItemUsesPerGame);
+    for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
+        std::int32_t& uses = ItemUse(record, item);
+        uses = std::min(uses, ItemUse(ClsData::GamePlayTotal, item));
     }
     record.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(BoardRules::TopLevel), 0.0);
     return record;
@@ -43,7 +44,7 @@ void SimGame::Load(bool readFiles) {
     ClsData::G_RootPAthpersistentDataPath = dataDirectory_;
     ClsGameCom::FinishInterruptedGameEnd();
     std::optional<BoardRules::BoardImage> image;
-    ClsData::GamePlayInfoS record = FreshRecord();
+    GamePlayInfoS record = FreshRecord();
     std::int32_t undoCount = BoardRules::UndosPerGame;
     std::optional<GameRandom> random;
     if (readFiles) {
@@ -52,7 +53,7 @@ void SimGame::Load(bool readFiles) {
             [&image](BoardRules::BoardImage stored) { image = std::move(stored); }, [] {});
         const bool recordRead = GuardedLoad(
             RecordPrefix, [this] { return files_.ReadGamePlayCurr(); },
-            [&record](ClsData::GamePlayInfoS stored) {
+            [&record](GamePlayInfoS stored) {
                 record = std::move(stored);
                 auto& counts = record.PlayRescueCount_ ? *record.PlayRescueCount_ : record.PlayRescueCount_.emplace();
                 counts.resize(std::max(counts.size(), static_cast<std::size_t>(BoardRules::TopLevel)), 0.0);

@@ -8,6 +8,7 @@
 #include "platform/engine/Random.h"
 #include "platform/io/Files.h"
 #include "screens/ClsPlayMenu.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
@@ -205,7 +206,7 @@ GameResult PlayOneGame(CheckedGame& checked, SimGame& game, GameRandom& policyRa
         const Turn played = checked.Move([col](SimGame& g) { return g.Drop(col); },
                                          [col](SimScreen& screen) { screen.Drop(col); }, where);
         const BoardRules::Event* over = GameOverOf(played);
-        const ClsData::GamePlayInfoS& record = over != nullptr ? over->saved->record : rules.Record();
+        const GamePlayInfoS& record = over != nullptr ? over->saved->record : rules.Record();
         score = record.Score_;
         maxLevel = record.MaxValue_;
         if (options.check && (score < scoreBefore || maxLevel < maxBefore)) {
@@ -337,7 +338,7 @@ void CheckPositions(const ItemStep& step) {
 
 bool ItemArms(const BoardRules& rules, BoardRules::Item item) {
     const int number = static_cast<int>(item);
-    return !rules.IsOver() && ClsData::ItemUse(rules.Record(), number) > 0 &&
+    return !rules.IsOver() && ItemUse(rules.Record(), number) > 0 &&
            rules.Stock()[static_cast<std::size_t>(number - 1)] > 0;
 }
 
@@ -374,10 +375,10 @@ std::vector<SimRun::StepKind>& SimRun::StepKinds() {
 
 void SimRun::PrepareGlobalState() {
     ClsData::ResetToInitialValues();
-    ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
+    GamePlayInfoS& stock = ClsData::GamePlayTotal;
     stock.NextValue1_ = -1;
     stock.NextValue2_ = -1;
-    ClsData::SetItemUses(stock, 99);
+    SetItemUses(stock, 99);
     stock.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
 }
 

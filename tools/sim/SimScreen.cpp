@@ -5,6 +5,7 @@
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "platform/io/Files.h"
+#include "state/ClsData.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,9 +8,9 @@
 #include <vector>
 
 struct SimWorld {
-    ClsData::GamePlayInfoS current;
-    ClsData::GamePlayInfoS totals;
-    std::vector<ClsData::GameRankInfo> ranking;
+    GamePlayInfoS current;
+    GamePlayInfoS totals;
+    std::vector<GameRankInfo> ranking;
     std::int32_t undoCount = 10;
     std::string dataPath;
 
