@@ -1,6 +1,8 @@
 #include "state/SaveFiles.h"
 
 #include "platform/io/Files.h"
+#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/NrbfError.h"
 
 #include <algorithm>
@@ -23,6 +25,10 @@ bool InTurn(std::string_view fileName) {
 std::string PlainName(std::string_view fileName) { return std::string(fileName.substr(1)); }
 
 } // namespace
+
+SaveFiles SaveFiles::OfGame() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath); }
+
+SaveFiles SaveFiles::OfGame(const GameState& game) { return SaveFiles(game.G_RootPAthpersistentDataPath); }
 
 SaveFiles::SaveFiles(std::string dataDirectory, bool sync, std::string libraryName)
     : directory_(std::move(dataDirectory)), sync_(sync), records_(std::move(libraryName)) {}

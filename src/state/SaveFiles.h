@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+class GameState;
+
 class SaveFiles {
 public:
     // File names, appended unchanged to the data directory (leading slash included).
@@ -66,7 +68,8 @@ public:
     // `sync` false skips fsync (benchmarks only: a save must survive a power cut).
     explicit SaveFiles(std::string dataDirectory, bool sync = true, std::string libraryName = ZOODROP_LIBRARY_NAME);
     // The files of the game's data directory as it is now.
-    static SaveFiles OfGame() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath); }
+    static SaveFiles OfGame(const GameState& game);
+    static SaveFiles OfGame();
 
     // The same files, written and deleted through `queue`: a write returns once its bytes are
     // queued, and a failure goes to `onFailure` (on the thread that delivers the queue's

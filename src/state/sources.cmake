@@ -6,6 +6,7 @@ add_library(zoodrop_state STATIC
   src/state/ClsSoundManager.cpp
   src/state/DailyBest.cpp
   src/state/GamePlayInfoS.cpp
+  src/state/GameState.cpp
   src/state/DisplayFormat.cpp
   src/state/GameEndJournal.cpp
   src/state/GameLog.cpp

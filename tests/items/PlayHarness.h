@@ -11,6 +11,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneObject.h"
 #include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ public:
         harness_ = std::make_unique<HeadlessHarness>(screen_, language_);
         Register();
     }
+    // Transitional: the process's game state, until the harness is handed one.
+    static inline GameState& gameState = GameState::Process();
+
     PlayHarness(const PlayHarness&) = delete;
     PlayHarness& operator=(const PlayHarness&) = delete;
     ~PlayHarness() {

@@ -8,6 +8,7 @@
 #include "platform/engine/Label.h"
 #include "platform/time/LocalDateTime.h"
 #include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@
 
 class MenuHarness {
 public:
+    // Transitional: the process's game state, until the harness is handed one.
+    static inline GameState& gameState = GameState::Process();
+
     explicit MenuHarness(Vec2 screen = {1440, 2560}, std::string language = "en")
         : harness_(std::make_unique<HeadlessHarness>(screen, std::move(language))) {
         ClsData::ResetToInitialValues();
