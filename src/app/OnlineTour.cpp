@@ -12,10 +12,17 @@
 #include "screens/ClsMenuClick.h"
 #include "screens/LocalLeaderboardScreen.h"
 #include "startup/ClsLogo.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <memory>
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -42,7 +49,7 @@ A InstallFake(const std::shared_ptr<Fake>& holder) {
 }
 
 void FillCloud(ScriptedGameServices& fake) {
-    PlaySettingStru settings{false, false, false, false, false, ClsData::PlaySetting.LangSelect, 1};
+    PlaySettingStru settings{false, false, false, false, false, gameState.PlaySetting.LangSelect, 1};
     fake.StoreText(CloudSave::EntryNames[0], CloudPayload::Write(settings));
     GamePlayInfoS totals;
     totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
@@ -135,7 +142,7 @@ TourSteps::Step ServerLeaderboardStep() {
         A::Run([](Engine& engine) {
             LeaderboardView view;
             view.playerId = "you";
-            view.korean = ClsData::PlaySetting.LangSelect == 1;
+            view.korean = gameState.PlaySetting.LangSelect == 1;
             const char* names[] = {"Mina", "Joon", "Hana", "Leo", "Sora", "Max", "Yuna", "Theo", "Ari", "Noah"};
             for (const auto period :
                  {LeaderboardView::Period::AllTime, LeaderboardView::Period::Week, LeaderboardView::Period::Day}) {

@@ -3,13 +3,20 @@
 #include "app/GameScenes.h"
 #include "platform/engine/Engine.h"
 #include "state/BoardModel.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 
 #include <array>
 #include <iterator>
 #include <optional>
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -40,7 +47,7 @@ SaveFiles::BoardImage ImageOf(const Rows& rows) {
 
 // The totals of a player with some games behind them, and the stock the menu sets.
 void SetTotals() {
-    GamePlayInfoS& totals = ClsData::GamePlayTotal;
+    GamePlayInfoS& totals = gameState.GamePlayTotal;
     totals.Score_ = 98765;
     totals.RescueTot_ = 4321;
     totals.NextValue1_ = -1;
@@ -50,7 +57,7 @@ void SetTotals() {
 }
 
 void StoreGame(const Rows& rows, const GamePlayInfoS& record, std::int32_t undoCount) {
-    const SaveFiles files = SaveFiles::OfGame();
+    const SaveFiles files = SaveFiles::OfGame(gameState);
     files.WriteBoardImage(ImageOf(rows));
     files.WriteGamePlayCurr(record);
     files.WriteUndoCount(undoCount);
@@ -84,8 +91,8 @@ GamePlayInfoS Record(const RecordValues& values, std::size_t kinds, int first, i
 
 // A returning player (the help stays closed) with sound on.
 void ReturningPlayer(Engine&) {
-    ClsData::PlaySetting.FirstGame = false;
-    ClsData::SoundSetting = {true, true, 100, 100, 2};
+    gameState.PlaySetting.FirstGame = false;
+    gameState.SoundSetting = {true, true, 100, 100, 2};
     SetTotals();
 }
 
@@ -185,7 +192,7 @@ void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
             PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
                      {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5), A::Picture("play-game-over-new-best")});
         newBest.actions.insert(newBest.actions.begin() + 1,
-                               A::Run([](Engine&) { ClsData::GamePlayTotal.Score_ = 20000; }));
+                               A::Run([](Engine&) { gameState.GamePlayTotal.Score_ = 20000; }));
         steps.push_back(newBest);
         // A rescue off the top: a 22 dropped between two 22s.
         steps.push_back(

@@ -12,6 +12,7 @@
 #include "rules/BoardRules.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/SeededGame.h"
 
@@ -21,6 +22,13 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -48,8 +56,8 @@ void ClsPlay::OnCreate() {
         return;
     }
     Guarded("ClsPlay::OnCreate error=", [this] {
-        ClsData::G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
-        Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+        gameState.G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+        Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
     });
 }
 
@@ -59,7 +67,7 @@ void ClsPlay::Start() {
     ActCellScript.assign(positions, {});
     BaseCellScript.assign(Size(Basecols), std::vector<Handle<BaseCell>>(Size(Baserows)));
     BeadCellData_ = Rules.Image();
-    ClsData::GamePlayCurr = FreshGameRecord();
+    gameState.GamePlayCurr = FreshGameRecord();
     StartPos.assign(Size(Basecols), {});
     ExchCellDataSub_.assign(4, ExchCellData{});
     CreateBaseCell();
@@ -184,7 +192,7 @@ void ClsPlay::InitPlayData() {
         if (auto* view = PlayView::Current()) {
             view->UndoCountChanged();
         }
-        if (ClsData::G_UndoCount <= 0) {
+        if (gameState.G_UndoCount <= 0) {
             SetUndoBtn(false);
         }
         ResetPieces();
@@ -224,7 +232,7 @@ std::uint64_t ClsPlay::NewSeed() {
 // far as it was laid out, without its coming animals, and the failure is the start's log line.
 void ClsPlay::StartRules() {
     HandOverEdits();
-    const bool isNew = ClsData::GamePlayCurr.Score_ <= 2;
+    const bool isNew = gameState.GamePlayCurr.Score_ <= 2;
     std::vector<GameLog::Move> moves;
     std::optional<GameRandom> random;
     const std::uint64_t seed = NewSeed();
@@ -236,7 +244,7 @@ void ClsPlay::StartRules() {
         image = BeadCellData_;
     }
     std::string failure;
-    const bool laidOut = Rules.Start(image, ClsData::GamePlayCurr, ClsData::G_UndoCount, random, seed, &failure);
+    const bool laidOut = Rules.Start(image, gameState.GamePlayCurr, gameState.G_UndoCount, random, seed, &failure);
     if (!isNew) {
         Rules.ResumeMoves(std::move(moves));
     }
@@ -260,8 +268,8 @@ void ClsPlay::StartRules() {
 // --- showing the rules' board at once
 
 void ClsPlay::PublishRules() {
-    ClsData::GamePlayCurr = Rules.Record();
-    ClsData::G_UndoCount = Rules.UndoCount();
+    gameState.GamePlayCurr = Rules.Record();
+    gameState.G_UndoCount = Rules.UndoCount();
     BeadCellData_ = Rules.Image();
 }
 

@@ -4,10 +4,17 @@
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
 #include "platform/engine/BusyFlag.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 
 #include <exception>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void ClsPlay::PositionTapped(BaseCell& position) {
     if (IsPlayMoving) {
@@ -77,7 +84,7 @@ Sequence ClsPlay::IENextCellDownClick(std::shared_ptr<const Turn> turn) {
                 co_await IEAnimalUpGrade(at);
             }
         }
-        SetUndoBtn(ClsData::G_UndoCount > 0);
+        SetUndoBtn(gameState.G_UndoCount > 0);
         ShowUpTo(*at, turn->events.size()); // the board may be full now
     } catch (...) {
         failure = std::current_exception();
@@ -88,4 +95,4 @@ Sequence ClsPlay::IENextCellDownClick(std::shared_ptr<const Turn> turn) {
     }
 }
 
-std::int32_t ClsPlay::GetNextValue() { return Rules.DrawNextValueFor(ClsData::GamePlayCurr.MaxValue_); }
+std::int32_t ClsPlay::GetNextValue() { return Rules.DrawNextValueFor(gameState.GamePlayCurr.MaxValue_); }

@@ -6,6 +6,7 @@
 #include "rules/StoredGameEnd.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
@@ -17,6 +18,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -94,8 +102,8 @@ void ClsPlay::FileGamePlayCurrSave() {
         return;
     }
     GuardedSave("ClsPlay::FileGamePlayInfoSave=", [](const SaveFiles& files) {
-        files.WriteGamePlayCurr(ClsData::GamePlayCurr);
-        files.WriteUndoCount(ClsData::G_UndoCount);
+        files.WriteGamePlayCurr(gameState.GamePlayCurr);
+        files.WriteUndoCount(gameState.G_UndoCount);
     });
     FileGameLogSave();
 }
@@ -105,7 +113,7 @@ void ClsPlay::FileGameLogSave() {
         return;
     }
     GuardedSave("ClsPlay::FileGameLogSave=", [this](const SaveFiles& files) {
-        files.WriteGameLog({Draws.Seed(), Draws.Draws(), ClsData::GamePlayCurr.Score_, MoveLog});
+        files.WriteGameLog({Draws.Seed(), Draws.Draws(), gameState.GamePlayCurr.Score_, MoveLog});
     });
 }
 
@@ -118,7 +126,7 @@ std::optional<GameRandom> ClsPlay::StoredDraws(std::vector<GameLog::Move>& moves
     GuardedLoad(
         Prefix, [] { return ClsGameCom::GameFiles().ReadGameLog(); },
         [&](const GameLog& stored) {
-            if (stored.score != ClsData::GamePlayCurr.Score_) {
+            if (stored.score != gameState.GamePlayCurr.Score_) {
                 LogCorrection(Prefix, "the game log belongs to another state of the game; a fresh seed");
                 return;
             }
@@ -145,7 +153,7 @@ void ClsPlay::FileTurnSave() {
         };
         ClsGameCom::GameFiles()
             .Queued(FileWriteQueue::Game(), logBoth)
-            .WriteTurn(BeadCellData_, ClsData::GamePlayCurr, ClsData::G_UndoCount);
+            .WriteTurn(BeadCellData_, gameState.GamePlayCurr, gameState.G_UndoCount);
     });
     // The log follows the turn it describes; one left a turn behind by a kill carries an older
     // score, so the next start sees that it is stale and goes on from a fresh seed.
@@ -158,16 +166,16 @@ void ClsPlay::FileGamePlayCurrLoad() {
         return GuardedLoad(
             Prefix, [] { return ClsGameCom::GameFiles().ReadGamePlayCurr(); },
             [](GamePlayInfoS stored) {
-                ClsData::GamePlayCurr = std::move(stored);
-                EnsureRescueCounts(ClsData::GamePlayCurr);
-                LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(ClsData::GamePlayCurr));
+                gameState.GamePlayCurr = std::move(stored);
+                EnsureRescueCounts(gameState.GamePlayCurr);
+                LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(gameState.GamePlayCurr));
             },
             [] {
-                ClsData::GamePlayCurr = FreshGameRecord();
+                gameState.GamePlayCurr = FreshGameRecord();
                 // A game allows each item at most 4 times and never more than the stock.
                 for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
-                    std::int32_t& uses = ItemUse(ClsData::GamePlayCurr, item);
-                    uses = std::min(uses, ItemUse(ClsData::GamePlayTotal, item));
+                    std::int32_t& uses = ItemUse(gameState.GamePlayCurr, item);
+                    uses = std::min(uses, ItemUse(gameState.GamePlayTotal, item));
                 }
             });
     };
@@ -175,19 +183,19 @@ void ClsPlay::FileGamePlayCurrLoad() {
     // file gives 10 without a refresh.
     const auto loadUndoCount = [] {
         const auto setUndoCount = [](std::int32_t stored) {
-            ClsData::G_UndoCount = stored;
-            LogCorrection(Prefix, StoredRecordBounds::BoundUndoCount(ClsData::G_UndoCount));
+            gameState.G_UndoCount = stored;
+            LogCorrection(Prefix, StoredRecordBounds::BoundUndoCount(gameState.G_UndoCount));
             RefreshUndoText();
         };
         return GuardedLoad(
             Prefix, [] { return ClsGameCom::GameFiles().ReadUndoCount(); }, setUndoCount,
-            [] { ClsData::G_UndoCount = 10; }, [&setUndoCount] { setUndoCount(10); });
+            [] { gameState.G_UndoCount = 10; }, [&setUndoCount] { setUndoCount(10); });
     };
     // A bad undo count costs only itself (10 undos, as a missing file gives); a bad game record
     // gives a fresh one and 10 undos, and the stored board is continued when the ranking still
     // holds this game's row.
     if (!loadRecord()) {
-        ClsData::G_UndoCount = 10;
+        gameState.G_UndoCount = 10;
         LogCorrection(Prefix, RecordFromRankingRow());
         return;
     }
@@ -209,12 +217,12 @@ std::string ClsPlay::RecordFromRankingRow() {
             highest = std::max(highest, entry->Value_);
         }
     }
-    const auto row = std::find_if(ClsData::GameRankCurr.begin(), ClsData::GameRankCurr.end(),
+    const auto row = std::find_if(gameState.GameRankCurr.begin(), gameState.GameRankCurr.end(),
                                   [](const GameRankInfo& r) { return r.CurrPlay; });
-    if (highest == 0 || row == ClsData::GameRankCurr.end() || row->Score <= 2) {
+    if (highest == 0 || row == gameState.GameRankCurr.end() || row->Score <= 2) {
         return {};
     }
-    GamePlayInfoS& game = ClsData::GamePlayCurr;
+    GamePlayInfoS& game = gameState.GamePlayCurr;
     game.Score_ = row->Score;
     game.RescueTot_ = 0; // no counts by kind to match it
     game.MaxValue_ = std::max(row->MaxValue_, highest);

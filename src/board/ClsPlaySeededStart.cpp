@@ -4,11 +4,18 @@
 
 #include "board/ActCell.h"
 #include "board/ClsPlay.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 
 #include <functional>
 #include <utility>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 // Puts the usual seed source back on every way out of the start.
@@ -32,7 +39,7 @@ void ClsPlay::StartSeededGame(std::uint64_t seed) {
         ActCellN1Script->SetPosition(ActCell::Next1Point);
         PlayState_ = PlayState::IsPlay;
         boardImageRead_ = false;
-        ClsData::GamePlayCurr.Score_ = 0; // a new game, whatever the usual one holds in memory
+        gameState.GamePlayCurr.Score_ = 0; // a new game, whatever the usual one holds in memory
         const SeedSourceGuard seedSource(seed);
         StartRules();
     });

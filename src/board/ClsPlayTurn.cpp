@@ -8,18 +8,25 @@
 #include "board/CellAniMgr.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
-#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 using Kind = BoardRules::Event::Kind;
 using Pause = BoardRules::Pause;
 
 void ClsPlay::HandOverEdits() {
-    const GamePlayInfoS& stock = ClsData::GamePlayTotal;
+    const GamePlayInfoS& stock = gameState.GamePlayTotal;
     Rules.SetStock({ItemUse(stock, 1), ItemUse(stock, 2), ItemUse(stock, 3), ItemUse(stock, 4)});
-    Rules.ForceNext(ClsData::GamePlayCurr.NextValue1_, ClsData::GamePlayCurr.NextValue2_);
-    Rules.ForceUndoCount(ClsData::G_UndoCount);
+    Rules.ForceNext(gameState.GamePlayCurr.NextValue1_, gameState.GamePlayCurr.NextValue2_);
+    Rules.ForceUndoCount(gameState.G_UndoCount);
 }
 
 void ClsPlay::StartMove(const char* prefix, Sequence sequence) {
@@ -174,11 +181,11 @@ void ClsPlay::ShowEvent(const Event& event) {
         ShowRestored();
         break;
     case Kind::UndoSpent:
-        ClsData::G_UndoCount = Rules.UndoCount();
+        gameState.G_UndoCount = Rules.UndoCount();
         if (auto* view = PlayView::Current()) {
             view->UndoCountChanged();
         }
-        if (ClsData::G_UndoCount <= 0) {
+        if (gameState.G_UndoCount <= 0) {
             SetUndoBtn(false);
         }
         break;
@@ -217,7 +224,7 @@ void ClsPlay::ShowMerged(const Event& event) {
 }
 
 void ClsPlay::ShowRescued(const Event& event) {
-    GamePlayInfoS& game = ClsData::GamePlayCurr;
+    GamePlayInfoS& game = gameState.GamePlayCurr;
     std::vector<double>& counts =
         game.PlayRescueCount_ ? *game.PlayRescueCount_ : game.PlayRescueCount_.emplace(BoardRules::TopLevel, 0.0);
     counts.at(static_cast<std::size_t>(event.value - 1)) += 1;
@@ -228,7 +235,7 @@ void ClsPlay::ShowRescued(const Event& event) {
 }
 
 void ClsPlay::ShowScored(const Event& event) {
-    ClsData::GamePlayCurr.Score_ += event.score;
+    gameState.GamePlayCurr.Score_ += event.score;
     if (auto* view = PlayView::Current()) {
         view->ScoreChanged();
     }
@@ -243,12 +250,12 @@ void ClsPlay::ShowScored(const Event& event) {
 void ClsPlay::ShowNext(std::int32_t next1, std::int32_t next2) {
     ActCellN1Script->ActCellValue(next1);
     ActCellN2Script->ActCellValue(next2);
-    ClsData::GamePlayCurr.NextValue1_ = next1;
-    ClsData::GamePlayCurr.NextValue2_ = next2;
+    gameState.GamePlayCurr.NextValue1_ = next1;
+    gameState.GamePlayCurr.NextValue2_ = next2;
 }
 
 void ClsPlay::ShowSpent(BoardRules::Item item) {
-    ClsData::SpendItemUse(static_cast<int>(item));
+    gameState.SpendItemUse(static_cast<int>(item));
     spent_ = item;
 }
 
@@ -260,8 +267,8 @@ void ClsPlay::ShowStored(const Event& event) {
         BeadCellData_ = saved.image;
     }
     if (event.store != BoardRules::Store::Board) {
-        ClsData::GamePlayCurr = saved.record;
-        ClsData::G_UndoCount = saved.undoCount;
+        gameState.GamePlayCurr = saved.record;
+        gameState.G_UndoCount = saved.undoCount;
     }
     switch (event.store) {
     case BoardRules::Store::Board:

@@ -7,14 +7,21 @@
 #include "board/CellAniMgr.h"
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 bool ClsPlay::ItemAvailable(int item) {
     if (item < 1 || item > GamePlayInfoS::ItemKinds) {
         return false;
     }
-    return ItemUse(ClsData::GamePlayCurr, item) > 0 && ItemUse(ClsData::GamePlayTotal, item) > 0;
+    return ItemUse(gameState.GamePlayCurr, item) > 0 && ItemUse(gameState.GamePlayTotal, item) > 0;
 }
 
 bool ClsPlay::BoardIsStill() {
@@ -24,7 +31,7 @@ bool ClsPlay::BoardIsStill() {
 
 bool ClsPlay::UndoPressTaken() {
     // The restore rebuilds the whole board; it must not overlap a drop or an item.
-    return ClsData::G_UndoCount > 0 && BoardIsStill();
+    return gameState.G_UndoCount > 0 && BoardIsStill();
 }
 
 void ClsPlay::TakeBackOneStep() {
@@ -49,10 +56,10 @@ void ClsPlay::ShowRestored() {
     }
     ResetPieces();
     PlayState_ = PlayState::IsPlay;
-    ClsData::GamePlayCurr = Rules.Record();
+    gameState.GamePlayCurr = Rules.Record();
     BeadCellData_ = Rules.Image();
-    ActCellN1Script->ActCellValue(ClsData::GamePlayCurr.NextValue1_);
-    ActCellN2Script->ActCellValue(ClsData::GamePlayCurr.NextValue2_);
+    ActCellN1Script->ActCellValue(gameState.GamePlayCurr.NextValue1_);
+    ActCellN2Script->ActCellValue(gameState.GamePlayCurr.NextValue2_);
     LayOutBoard();
     if (auto* view = PlayView::Current()) {
         view->ScoreChanged();

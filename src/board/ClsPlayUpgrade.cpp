@@ -4,11 +4,18 @@
 #include "board/ClsPlay.h"
 #include "board/PlayView.h"
 #include "rules/BoardRules.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 
 #include <stdexcept>
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 std::shared_ptr<const Look> ClsPlay::CellAniCtrl(std::int32_t idx_) {
     const std::int32_t top = TopLevel();
@@ -22,20 +29,20 @@ std::shared_ptr<const Look> ClsPlay::CellAniCtrl(std::int32_t idx_) {
     return AniFaceCtl.empty() ? nullptr : AniFaceCtl.front();
 }
 
-std::int32_t ClsPlay::GetAnimalUPValue() { return BoardRules::AnimalUpValueFor(ClsData::GamePlayCurr.MaxValue_); }
+std::int32_t ClsPlay::GetAnimalUPValue() { return BoardRules::AnimalUpValueFor(gameState.GamePlayCurr.MaxValue_); }
 
 // The end of a game: the popup over the finished game, its totals and ranking row stored and its
 // files removed, then the board and the displays readied for the next game.
 void ClsPlay::ShowGameOver(const Event& event) {
-    ClsData::GamePlayCurr = event.saved->record;
-    ClsData::G_UndoCount = event.saved->undoCount;
+    gameState.GamePlayCurr = event.saved->record;
+    gameState.G_UndoCount = event.saved->undoCount;
     RescueGameOver();
 }
 
 void ClsPlay::RescueGameOver() {
     PlayState_ = PlayState::IsEnd;
-    const double score = ClsData::GamePlayCurr.Score_;
-    const double rescued = ClsData::GamePlayCurr.RescueTot_;
+    const double score = gameState.GamePlayCurr.Score_;
+    const double rescued = gameState.GamePlayCurr.RescueTot_;
     if (auto* view = PlayView::Current()) {
         view->ShowGameOver(score, rescued);
     }

@@ -2,12 +2,19 @@
 
 #include "refill/ClsADMgr.h"
 #include "state/ClsComFun.h"
-#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/TextTable.h"
 
 #include <array>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 constexpr const char* RestTimeSequence = "SetRestTime";
@@ -17,7 +24,7 @@ constexpr std::array<TextId, 4> Titles = {TextId::NextAnimalChangeTitle, TextId:
 constexpr std::array<TextId, 4> Descriptions = {TextId::NextAnimalChangeDescription, TextId::AnimalUpDescription,
                                                 TextId::AnimalDownDescription, TextId::AnimalExchangeDescription};
 
-ADInfoStru& TimerOf(int kind) { return ClsData::ADInfo.at(static_cast<std::size_t>(kind)); }
+ADInfoStru& TimerOf(int kind) { return gameState.ADInfo.at(static_cast<std::size_t>(kind)); }
 } // namespace
 
 void ClsAD::SetAD1() {

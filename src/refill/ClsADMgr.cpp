@@ -5,7 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/time/LocalDateTime.h"
 #include "refill/ClsAD.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
@@ -18,11 +18,18 @@
 #include <string>
 
 namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
 constexpr std::string_view SavePattern = "yyyyMMddHHmmss";
 constexpr std::string_view ReadablePattern = "yyyy-MM-dd HH:mm:ss";
 constexpr double TickSeconds = 0.5;
 
-ADInfoStru& Row(std::size_t i) { return ClsData::ADInfo.at(i); }
+ADInfoStru& Row(std::size_t i) { return gameState.ADInfo.at(i); }
 
 // A grant stops at the stock's limit instead of overflowing.
 void AddOneItem(std::int32_t& stock) { stock = StoredRecordBounds::AddToStock(stock, 1); }
@@ -92,7 +99,7 @@ void ClsADMgr::CalCheckAD() {
         }
         const double d = now - AdTime1;
         AdTime1 = now;
-        for (ADInfoStru& row : ClsData::ADInfo) {
+        for (ADInfoStru& row : gameState.ADInfo) {
             if (d >= CoolDownSeconds) {
                 row.timeRest_ = 0;
             } else {
@@ -164,7 +171,7 @@ void ClsADMgr::BtnBonusClick(int kind_) {
     }
     const Grant& grant = Grants.at(static_cast<std::size_t>(kind_ - 1));
     Guarded(grant.routine, [&grant, kind_] {
-        AddOneItem(ItemUse(ClsData::GamePlayTotal, kind_));
+        AddOneItem(ItemUse(gameState.GamePlayTotal, kind_));
         ((*ClsItemText::instance).*grant.showCounter)();
     });
 }
@@ -177,14 +184,14 @@ void ClsADMgr::BtnBonus4Click() { BtnBonusClick(4); }
 void ClsADMgr::FileADInfoSave() {
     GuardedSave("ClsADMgr::FileADInfoSave=", [](const SaveFiles& files) {
         Row(0).SDate = LocalDateTime::Format(LocalDateTime::Now(), SavePattern);
-        files.WriteADInfo(ClsData::ADInfo);
+        files.WriteADInfo(gameState.ADInfo);
     });
 }
 
 void ClsADMgr::FileADInfoLoad() {
     static constexpr std::string_view Prefix = "ClsADMgr::FileADInfoLoad=";
     GuardedLoad(
-        Prefix, [] { return SaveFiles::OfGame().ReadADInfo(); },
+        Prefix, [] { return SaveFiles::OfGame(gameState).ReadADInfo(); },
         [this](std::vector<ADInfoStru> stored) {
             if (stored.size() < TimerRows) {
                 // The panels index rows 1 to 4; a shorter table is no usable timer file.
@@ -198,7 +205,7 @@ void ClsADMgr::FileADInfoLoad() {
                 }
             }
             LogCorrection(Prefix, corrected);
-            ClsData::ADInfo = std::move(stored);
+            gameState.ADInfo = std::move(stored);
             SetAdInfoStd();
             CallADRestTime();
         },
@@ -207,12 +214,12 @@ void ClsADMgr::FileADInfoLoad() {
 
 void ClsADMgr::SetADInfoInit() {
     Guarded("ClsADMgr::SetADInfoInit=", [this] {
-        if (ClsData::ADInfo.size() < TimerRows) {
-            ClsData::ADInfo.resize(TimerRows);
+        if (gameState.ADInfo.size() < TimerRows) {
+            gameState.ADInfo.resize(TimerRows);
         }
-        for (std::size_t i = 0; i < ClsData::ADInfo.size(); ++i) {
-            ClsData::ADInfo[i].Kind_ = static_cast<std::int32_t>(i);
-            ClsData::ADInfo[i].timeRest_ = 0;
+        for (std::size_t i = 0; i < gameState.ADInfo.size(); ++i) {
+            gameState.ADInfo[i].Kind_ = static_cast<std::int32_t>(i);
+            gameState.ADInfo[i].timeRest_ = 0;
         }
         SetAdInfoStd();
         Row(0).timeRest_ = CoolDownSeconds;
@@ -230,8 +237,8 @@ void ClsADMgr::CallADRestTime() {
     if (saved.size() < 14) {
         // Without a full save time rows 1 up to the second-to-last are readied; the last keeps
         // its stored time.
-        for (std::size_t i = 1; i + 1 < ClsData::ADInfo.size(); ++i) {
-            ClsData::ADInfo[i].timeRest_ = 0;
+        for (std::size_t i = 1; i + 1 < gameState.ADInfo.size(); ++i) {
+            gameState.ADInfo[i].timeRest_ = 0;
         }
         return;
     }

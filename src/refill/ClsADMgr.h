@@ -1,5 +1,5 @@
 #pragma once
-// The refill timers of the four items (ClsData::ADInfo, row i for kind i; row 0 carries the
+// The refill timers of the four items (gameState.ADInfo, row i for kind i; row 0 carries the
 // save time in SDate). Lives from the first scene that holds it to the end of the app: loads
 // the timers on its first frame, runs them down every 0.5 s on the game clock, subtracts the
 // wall-clock time spent in the background (on resume) or closed (on the next start), and saves

@@ -6,7 +6,7 @@
 #include "platform/engine/SceneObject.h"
 #include "startup/ClsLogo.h"
 #include "startup/VersionQuery.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/TextTable.h"
 
@@ -14,6 +14,13 @@
 #include <limits>
 #include <optional>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -86,8 +93,8 @@ void ClsLogo::CompareVersions(const std::string& appVersion, const std::string& 
         return;
     }
     if (*remoteMajor > *appMajor) {
-        ClsData::VerFlag = true; // first: the frame loop shows (and closes) the popup on VerKind
-        ClsData::VerKind = 2;
+        gameState.VerFlag = true; // first: the frame loop shows (and closes) the popup on VerKind
+        gameState.VerKind = 2;
         return;
     }
     const auto remoteMinor = ParseInteger(remote[1]);
@@ -96,8 +103,8 @@ void ClsLogo::CompareVersions(const std::string& appVersion, const std::string& 
         return;
     }
     if (*remoteMinor > *appMinor) {
-        ClsData::VerFlag = true; // first: the frame loop shows (and closes) the popup on VerKind
-        ClsData::VerKind = 1;
+        gameState.VerFlag = true; // first: the frame loop shows (and closes) the popup on VerKind
+        gameState.VerKind = 1;
     }
     // The third parts are not compared.
 }
@@ -115,7 +122,7 @@ const char* ClsLogo::VersionMessage(std::int32_t verKind, std::int32_t langSelec
 
 void ClsLogo::ShowVersionPopup(SceneObject& popup, Label& message, const char* upgradeButton,
                                const char* cancelButton) {
-    const char* text = VersionMessage(ClsData::VerKind, ClsData::PlaySetting.LangSelect);
+    const char* text = VersionMessage(gameState.VerKind, gameState.PlaySetting.LangSelect);
     if (text == nullptr) {
         return; // nothing to tell: the popup stays hidden
     }
@@ -147,7 +154,7 @@ void ClsLogo::VersionCheck() {
 void ClsLogo::Update() {
     // The comparison runs on the database client's thread; the popup is shown here, on the
     // frame loop, once per kind it records.
-    const std::int32_t kind = ClsData::VerKind;
+    const std::int32_t kind = gameState.VerKind;
     if ((kind == 1 || kind == 2) && kind != versionPopupKind_) {
         versionPopupKind_ = kind;
         VersionUPShow();
@@ -160,8 +167,8 @@ void ClsLogo::VersionUPShow() {
 }
 
 void ClsLogo::PopUpCloseClick() {
-    ClsData::VerFlag = false;
-    ClsData::VerKind = 0;
+    gameState.VerFlag = false;
+    gameState.VerKind = 0;
     versionPopupKind_ = 0;
     Guarded("ClsLogo::PopUpCloseClick  Error=", [this] { PanVersion->Owner().SetShown(false); });
 }

@@ -5,8 +5,15 @@
 #include "platform/engine/SceneObject.h"
 #include "screens/UiKit.h"
 #include "startup/ClsLogo.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void GoogleVersion::OnCreate() { ClaimInstance(instance); }
 
@@ -16,7 +23,7 @@ void GoogleVersion::Update() {
     if (ClsLogo::instance) {
         return;
     }
-    const std::int32_t kind = ClsData::VerKind;
+    const std::int32_t kind = gameState.VerKind;
     if ((kind == 1 || kind == 2) && kind != shownKind_) {
         shownKind_ = kind;
         VersionUPShow();
@@ -39,8 +46,8 @@ void GoogleVersion::PopUpVersionClick() {
 }
 
 void GoogleVersion::PopUpCloseClick() {
-    ClsData::VerFlag = false;
-    ClsData::VerKind = 0;
+    gameState.VerFlag = false;
+    gameState.VerKind = 0;
     shownKind_ = 0;
     Guarded("GoogleVersion::PopUpCloseClick Error=", [this] { PanVersion->Owner().SetShown(false); });
 }

@@ -1,7 +1,6 @@
 #include "state/SaveFiles.h"
 
 #include "platform/io/Files.h"
-#include "state/ClsData.h"
 #include "state/GameState.h"
 #include "state/NrbfError.h"
 
@@ -12,6 +11,13 @@
 #include <stdexcept>
 #include <system_error>
 #include <utility>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -26,7 +32,7 @@ std::string PlainName(std::string_view fileName) { return std::string(fileName.s
 
 } // namespace
 
-SaveFiles SaveFiles::OfGame() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath); }
+SaveFiles SaveFiles::OfGame() { return SaveFiles(gameState.G_RootPAthpersistentDataPath); }
 
 SaveFiles SaveFiles::OfGame(const GameState& game) { return SaveFiles(game.G_RootPAthpersistentDataPath); }
 

@@ -15,10 +15,14 @@
 
 #include "platform/io/FileSet.h"
 #include "platform/io/FileWriteQueue.h"
+#include "state/ADInfoStru.h"
 #include "state/BoardModel.h"
-#include "state/ClsData.h"
 #include "state/GameLog.h"
+#include "state/GamePlayInfoS.h"
+#include "state/GameRankInfo.h"
 #include "state/NrbfRecords.h"
+#include "state/PlaySettingStru.h"
+#include "state/SoundSettingStru.h"
 
 #include <cstdint>
 #include <optional>
@@ -64,7 +68,7 @@ public:
         std::string message;    // set when Failed: what went wrong, for the log line
     };
 
-    // `dataDirectory` is ClsData::G_RootPAthpersistentDataPath in the game, a temp dir in tests.
+    // `dataDirectory` is gameState.G_RootPAthpersistentDataPath in the game, a temp dir in tests.
     // `sync` false skips fsync (benchmarks only: a save must survive a power cut).
     explicit SaveFiles(std::string dataDirectory, bool sync = true, std::string libraryName = ZOODROP_LIBRARY_NAME);
     // The files of the game's data directory as it is now.

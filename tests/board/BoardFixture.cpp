@@ -4,13 +4,20 @@
 #include "board/BaseCell.h"
 #include "board/BoardCheck.h"
 #include "platform/io/Files.h"
-#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
+#include "state/GameState.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -29,13 +36,13 @@ std::vector<std::string> Tokens(const std::string& row) {
 } // namespace
 
 void BoardFixture::SetUp() {
-    ClsData::ResetToInitialValues();
-    ClsData::PlaySetting.FirstGame = false; // the help opens by itself only on the very first game
+    GameState::StartFresh();
+    gameState.PlaySetting.FirstGame = false; // the help opens by itself only on the very first game
     // As the menu leaves the totals before a game: 99 of each item, no counts yet.
-    ClsData::GamePlayTotal.NextValue1_ = -1;
-    ClsData::GamePlayTotal.NextValue2_ = -1;
-    SetItemUses(ClsData::GamePlayTotal, 99);
-    ClsData::GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
+    gameState.GamePlayTotal.NextValue1_ = -1;
+    gameState.GamePlayTotal.NextValue2_ = -1;
+    SetItemUses(gameState.GamePlayTotal, 99);
+    gameState.GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
     harness_ = std::make_unique<HeadlessHarness>();
     GameScenes::RegisterAll(harness_->GetEngine());
     Files::CreateDirectories(DataPath());
@@ -108,7 +115,7 @@ void BoardFixture::StartPlayScene() {
 
 void BoardFixture::TapColumn(std::int32_t col, std::optional<std::int32_t> next) {
     if (next) {
-        ClsData::GamePlayCurr.NextValue1_ = *next;
+        gameState.GamePlayCurr.NextValue1_ = *next;
     }
     char name[32];
     std::snprintf(name, sizeof name, "BaseCell%02d%02d00", col, col);
@@ -118,7 +125,7 @@ void BoardFixture::TapColumn(std::int32_t col, std::optional<std::int32_t> next)
 
 void BoardFixture::ClickColumn(std::int32_t col, std::optional<std::int32_t> next) {
     if (next) {
-        ClsData::GamePlayCurr.NextValue1_ = *next;
+        gameState.GamePlayCurr.NextValue1_ = *next;
     }
     Play().PositionAt(col, 0).OnClick();
     RunUntilSettled();

@@ -1,12 +1,19 @@
 // The item counters by number: each number reaches its own counter, in the game in progress and
 // in the stock, and nothing else.
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <stdexcept>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -29,7 +36,7 @@ TEST(ItemCounters, EachNumberReachesItsOwnCounterAndNoOther) {
     Record record;
     for (const int item : {0, 5, -1}) {
         EXPECT_THROW(ItemUse(record, item), std::out_of_range) << item;
-        EXPECT_THROW(ClsData::SpendItemUse(item), std::out_of_range) << item;
+        EXPECT_THROW(gameState.SpendItemUse(item), std::out_of_range) << item;
     }
 }
 
@@ -40,13 +47,13 @@ TEST(ItemCounters, SettingAllAndSpendingOne) {
     EXPECT_EQ(Named(record), (std::array<std::int32_t, 4>{99, 99, 99, 99}));
     EXPECT_EQ(record.NextValue1_, -1);
 
-    ClsData::ResetToInitialValues();
-    SetItemUses(ClsData::GamePlayCurr, 4);
-    SetItemUses(ClsData::GamePlayTotal, 20);
-    ClsData::SpendItemUse(3);
-    EXPECT_EQ(Named(ClsData::GamePlayCurr), (std::array<std::int32_t, 4>{4, 4, 3, 4}));
-    EXPECT_EQ(Named(ClsData::GamePlayTotal), (std::array<std::int32_t, 4>{20, 20, 19, 20}));
-    ClsData::ResetToInitialValues();
+    GameState::StartFresh();
+    SetItemUses(gameState.GamePlayCurr, 4);
+    SetItemUses(gameState.GamePlayTotal, 20);
+    gameState.SpendItemUse(3);
+    EXPECT_EQ(Named(gameState.GamePlayCurr), (std::array<std::int32_t, 4>{4, 4, 3, 4}));
+    EXPECT_EQ(Named(gameState.GamePlayTotal), (std::array<std::int32_t, 4>{20, 20, 19, 20}));
+    GameState::StartFresh();
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "platform/io/FileSizeSignal.h"
 #include "platform/io/Files.h"
 #include "platform/io/TempDir.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +17,13 @@
 
 #include <functional>
 #include <system_error>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -217,9 +224,9 @@ TEST(SaveFilesTest, DeletingAStoredGameKeepsTheUndoCount) {
 
 TEST(SaveFilesTest, GameFilesLiveInTheGamesDataDirectory) {
     TempDir dir;
-    ClsData::G_RootPAthpersistentDataPath = dir.path();
-    SaveFiles::OfGame().WriteUndoCount(4);
-    ClsData::ResetToInitialValues();
+    gameState.G_RootPAthpersistentDataPath = dir.path();
+    SaveFiles::OfGame(gameState).WriteUndoCount(4);
+    GameState::StartFresh();
     EXPECT_EQ(SaveFiles(dir.path()).ReadUndoCount().value, 4);
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/io/Files.h"
 #include "rules/StoredGameEnd.h"
-#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
 #include "state/StoredRecordBounds.h"
@@ -11,6 +11,13 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -27,7 +34,7 @@ GamePlayInfoS FreshRecord() {
     SetItemUses(record, BoardRules::ItemUsesPerGame);
     for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
         std::int32_t& uses = ItemUse(record, item);
-        uses = std::min(uses, ItemUse(ClsData::GamePlayTotal, item));
+        uses = std::min(uses, ItemUse(gameState.GamePlayTotal, item));
     }
     record.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(BoardRules::TopLevel), 0.0);
     return record;
@@ -41,7 +48,7 @@ SimGame::SimGame(const std::string& dataDirectory, bool storeGames)
 }
 
 void SimGame::Load(bool readFiles) {
-    ClsData::G_RootPAthpersistentDataPath = dataDirectory_;
+    gameState.G_RootPAthpersistentDataPath = dataDirectory_;
     ClsGameCom::FinishInterruptedGameEnd();
     std::optional<BoardRules::BoardImage> image;
     GamePlayInfoS record = FreshRecord();
@@ -87,7 +94,7 @@ void SimGame::Load(bool readFiles) {
                 [] {});
         }
     }
-    rules_.SetStock(StockOf(ClsData::GamePlayTotal));
+    rules_.SetStock(StockOf(gameState.GamePlayTotal));
     rules_.SetCaptureStores(storeGames_);
     std::string failure;
     if (!rules_.Start(image, record, undoCount, random, NewGameSeed(), &failure)) {
@@ -140,7 +147,7 @@ void SimGame::Process(const BoardRules::Turn& turn) {
             }
             break;
         case Kind::ItemSpent:
-            ClsData::SpendItemUse(static_cast<int>(event.item));
+            gameState.SpendItemUse(static_cast<int>(event.item));
             if (event.item == BoardRules::Item::Shake) {
                 ClsGameCom::FileGamePlayTotalSave();
             }
@@ -149,8 +156,8 @@ void SimGame::Process(const BoardRules::Turn& turn) {
             ClsGameCom::FileGamePlayTotalSave();
             break;
         case Kind::GameOver:
-            ClsData::GamePlayCurr = event.saved->record;
-            ClsData::G_UndoCount = event.saved->undoCount;
+            gameState.GamePlayCurr = event.saved->record;
+            gameState.G_UndoCount = event.saved->undoCount;
             StoredGameEnd::Store("ClsPlay::FileGamePlayInfoDelete=");
             break;
         default:
@@ -161,6 +168,6 @@ void SimGame::Process(const BoardRules::Turn& turn) {
 }
 
 void SimGame::Follow() {
-    ClsData::GamePlayCurr = rules_.Record();
-    ClsData::G_UndoCount = rules_.UndoCount();
+    gameState.GamePlayCurr = rules_.Record();
+    gameState.G_UndoCount = rules_.UndoCount();
 }

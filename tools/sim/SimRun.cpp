@@ -10,6 +10,7 @@
 #include "screens/ClsPlayMenu.h"
 #include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
 
@@ -22,6 +23,13 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -270,13 +278,13 @@ Json ReadScript(const std::string& path) {
 // instead of replacing them. A file that cannot be read keeps the simulator's fresh record, and
 // says so; the file itself is kept beside as its refused copy before a game's end replaces it.
 void TakeStoredTotalsAndRanking(const std::string& dataDirectory, std::ostream& err) {
-    ClsData::G_RootPAthpersistentDataPath = dataDirectory + "/Data";
+    gameState.G_RootPAthpersistentDataPath = dataDirectory + "/Data";
     ClsGameCom::FinishInterruptedGameEnd();
-    const SaveFiles files(ClsData::G_RootPAthpersistentDataPath, false);
+    const SaveFiles files(gameState.G_RootPAthpersistentDataPath, false);
     const auto totals = files.ReadGamePlayTotal();
     if (totals.outcome == SaveFiles::Outcome::Loaded) {
-        ClsData::GamePlayTotal = *totals.value;
-        if (const std::string note = StoredRecordBounds::BoundTotals(ClsData::GamePlayTotal); !note.empty()) {
+        gameState.GamePlayTotal = *totals.value;
+        if (const std::string note = StoredRecordBounds::BoundTotals(gameState.GamePlayTotal); !note.empty()) {
             err << "zoodrop-sim: the totals: " << note << '\n';
         }
     } else if (totals.outcome == SaveFiles::Outcome::Failed) {
@@ -374,8 +382,8 @@ std::vector<SimRun::StepKind>& SimRun::StepKinds() {
 }
 
 void SimRun::PrepareGlobalState() {
-    ClsData::ResetToInitialValues();
-    GamePlayInfoS& stock = ClsData::GamePlayTotal;
+    GameState::StartFresh();
+    GamePlayInfoS& stock = gameState.GamePlayTotal;
     stock.NextValue1_ = -1;
     stock.NextValue2_ = -1;
     SetItemUses(stock, 99);
