@@ -1,20 +1,15 @@
 #pragma once
-// Process-wide game state: every member is static, set once at start and kept across scene
-// changes. Read and write it directly from the frame loop; only VerFlag and VerKind are written
-// from the version check's worker thread, so they are atomics. The record types have headers of
-// their own (state/GamePlayInfoS.h and its neighbours), which the codec and the rules include.
+// The game's fixed sizes and the record types under the names the code has always used. The
+// state that changes lives in GameState; the record types have headers of their own
+// (state/GamePlayInfoS.h and its neighbours).
 
 #include "state/ADInfoStru.h"
-#include "state/CloudFlags.h"
 #include "state/GamePlayInfoS.h"
 #include "state/GameRankInfo.h"
 #include "state/PlaySettingStru.h"
 #include "state/SoundSettingStru.h"
 
-#include <atomic>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 class ClsData {
 public:
@@ -32,34 +27,8 @@ public:
     static std::int32_t ItemUse(const GamePlayInfoS& record, int item) { return ::ItemUse(record, item); }
     // Sets all four counters to `uses`.
     static void SetItemUses(GamePlayInfoS& record, std::int32_t uses) { ::SetItemUses(record, uses); }
-    // One use of an item: lowers its counter in the game in progress and in the stock.
-    static void SpendItemUse(int item);
-
+    // The board size (the menu sets 5 x 7 for every game) and the number of animal kinds.
     static std::int32_t G_PlayCols;
     static std::int32_t G_PlayRows;
-    static std::int32_t ReAniCnt;
-    static std::int32_t G_UndoCount;
-    static GamePlayInfoS GamePlayCurr;
-    static GamePlayInfoS GamePlayTotal;
-    static std::vector<GameRankInfo> GameRankCurr;
-    static std::vector<ADInfoStru> ADInfo;
-    static PlaySettingStru PlaySetting;
-    static SoundSettingStru SoundSetting;
-    static std::string G_RootPAthpersistentDataPath;
-    static std::vector<std::string> G_Lang_S;
-    static float G_ScreenW;
-    static float G_ScreenH;
-    static double G_Top_score;
-    static double G_leaderboard_score;
-    static std::string G_UserID;
-    static std::string G_msg;
-    static CloudOperation G_CloudFlag;
-    static CloudOutcome G_CloudFlagSub;
-    static std::atomic<bool> VerFlag;
-    static std::atomic<std::int32_t> VerKind;
-    static bool IsShowDebug;
-    static std::int32_t G_LogLevel;
-
-    // Puts every member back to its start-of-process value (tests start each case from here).
-    static void ResetToInitialValues();
+    static constexpr std::int32_t ReAniCnt = 23;
 };

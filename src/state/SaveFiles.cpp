@@ -14,13 +14,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 constexpr std::array<std::string_view, 3> TurnFileNames = {SaveFiles::BoardImageFile, SaveFiles::GamePlayCurrFile,
                                                            SaveFiles::UndoCountFile};
 
@@ -31,8 +24,6 @@ bool InTurn(std::string_view fileName) {
 std::string PlainName(std::string_view fileName) { return std::string(fileName.substr(1)); }
 
 } // namespace
-
-SaveFiles SaveFiles::OfGame() { return SaveFiles(gameState.G_RootPAthpersistentDataPath); }
 
 SaveFiles SaveFiles::OfGame(const GameState& game) { return SaveFiles(game.G_RootPAthpersistentDataPath); }
 

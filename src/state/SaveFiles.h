@@ -73,7 +73,6 @@ public:
     explicit SaveFiles(std::string dataDirectory, bool sync = true, std::string libraryName = ZOODROP_LIBRARY_NAME);
     // The files of the game's data directory as it is now.
     static SaveFiles OfGame(const GameState& game);
-    static SaveFiles OfGame();
 
     // The same files, written and deleted through `queue`: a write returns once its bytes are
     // queued, and a failure goes to `onFailure` (on the thread that delivers the queue's
