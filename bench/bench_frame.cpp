@@ -141,7 +141,7 @@ FrameMeter RunToPicture(const TourSteps::Step& step, std::size_t picture, Mode m
     HeadlessHarness harness(screen, "en");
     SdlOffscreen offscreen(screen, assets, {});
     Engine& engine = harness.GetEngine();
-    GameScenes::RegisterAll(engine);
+    GameScenes::RegisterAll(engine, gameState);
     engine.StartScene(step.scene);
     FrameMeter meter(harness, offscreen, mode);
     std::size_t seen = 0;

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* appVersion : {"1.0.0", "1.2.3", "0.9", "1.0.0.0"}) {
         gameState.VerKind = 0;
         gameState.VerFlag = false;
-        ClsLogo::CompareVersions(appVersion, result.value);
+        ClsLogo::CompareVersions(gameState, appVersion, result.value);
         const std::int32_t kind = gameState.VerKind;
         if (kind < 0 || kind > 2 || gameState.VerFlag != (kind != 0)) {
             std::abort();

@@ -174,12 +174,12 @@ TourSteps::Step VersionStep() {
     step.scene = GameScenes::Logo;
     step.actions = {
         A::Wait(2.2),
-        A::Run([](Engine&) { ClsLogo::CompareVersions("1.0.3", "1.1.0"); }),
+        A::Run([](Engine&) { ClsLogo::CompareVersions(gameState, "1.0.3", "1.1.0"); }),
         A::Wait(0.1),
         A::Picture("version-optional"),
         A::Run([](Engine&) {
             ClsLogo::instance->PopUpCloseClick();
-            ClsLogo::CompareVersions("1.0.3", "2.0.0");
+            ClsLogo::CompareVersions(gameState, "1.0.3", "2.0.0");
         }),
         A::Wait(0.1),
         A::Picture("version-required"),

@@ -48,7 +48,7 @@ int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language
         SdlOffscreen offscreen(screen, assetDirectory_, report_, SdlOffscreen::Shortcuts::On,
                                step.windowScale.value_or(1.0f));
         Engine& engine = harness.GetEngine();
-        GameScenes::RegisterAll(engine);
+        GameScenes::RegisterAll(engine, gameState);
         engine.StartScene(step.scene);
         for (const TourSteps::Action& action : step.actions) {
             switch (action.kind) {

@@ -16,13 +16,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 bool IsKorean(const std::string& language) {
     std::string code = language.substr(0, 2);
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -33,7 +26,9 @@ void SetShown(SceneObject& object, bool shown) { object.SetShown(shown); }
 
 } // namespace
 
-ClsLogo::ClsLogo() : FireBasePath(OnlineSettings::Current().databaseUrl), Appurl(OnlineSettings::Current().storeUrl) {}
+ClsLogo::ClsLogo(GameState& game)
+    : FireBasePath(OnlineSettings::Current().databaseUrl), Appurl(OnlineSettings::Current().storeUrl), gameState(game) {
+}
 
 void ClsLogo::OnCreate() {
     ClaimInstance(instance); // a second copy has destroyed its object; the steps below still run
@@ -41,7 +36,7 @@ void ClsLogo::OnCreate() {
     gameState.G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
     // A folder that cannot be made is logged (to the debug output while the log cannot be
     // written either); the game starts without saving.
-    Guarded("ClsLogo::OnCreate Error=", [] {
+    Guarded("ClsLogo::OnCreate Error=", [this] {
         Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
         // Left by a run that died while replacing a save file; the old file is intact.
         Files::RemoveAbandonedTemporaries(gameState.G_RootPAthpersistentDataPath);
@@ -95,14 +90,14 @@ void ClsLogo::LogoDisabled() {
 
 void ClsLogo::FilePlaySettingLoad() {
     GuardedLoad(
-        "ClsLogo::FilePlaySettingLoad=", [] { return SaveFiles::OfGame(gameState).ReadPlaySetting(); },
-        [](PlaySettingStru stored) { gameState.PlaySetting = stored; }, [this] { InitPlaySetting(); });
+        "ClsLogo::FilePlaySettingLoad=", [this] { return SaveFiles::OfGame(gameState).ReadPlaySetting(); },
+        [this](PlaySettingStru stored) { gameState.PlaySetting = stored; }, [this] { InitPlaySetting(); });
 }
 
 void ClsLogo::FileSoundSettingLoad() {
     GuardedLoad(
-        "ClsLogo::FileSoundSettingLoad=", [] { return SaveFiles::OfGame(gameState).ReadSoundSetting(); },
-        [](SoundSettingStru stored) { gameState.SoundSetting = stored; }, [this] { InitSoundSetting(); });
+        "ClsLogo::FileSoundSettingLoad=", [this] { return SaveFiles::OfGame(gameState).ReadSoundSetting(); },
+        [this](SoundSettingStru stored) { gameState.SoundSetting = stored; }, [this] { InitSoundSetting(); });
 }
 
 void ClsLogo::InitPlaySetting() {

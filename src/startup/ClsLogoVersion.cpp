@@ -17,13 +17,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 constexpr const char* Whitespace = " \t\r\n\v\f";
 
 std::string Trim(const std::string& text) {
@@ -77,7 +70,7 @@ void SetCaption(SceneObject& popup, const char* button, const char* caption) {
 
 } // namespace
 
-void ClsLogo::CompareVersions(const std::string& appVersion, const std::string& ss) {
+void ClsLogo::CompareVersions(GameState& gameState, const std::string& appVersion, const std::string& ss) {
     const std::string& r = ss;
     if (Trim(appVersion) == r) {
         return;
@@ -120,7 +113,7 @@ const char* ClsLogo::VersionMessage(std::int32_t verKind, std::int32_t langSelec
     return nullptr;
 }
 
-void ClsLogo::ShowVersionPopup(SceneObject& popup, Label& message, const char* upgradeButton,
+void ClsLogo::ShowVersionPopup(GameState& gameState, SceneObject& popup, Label& message, const char* upgradeButton,
                                const char* cancelButton) {
     const char* text = VersionMessage(gameState.VerKind, gameState.PlaySetting.LangSelect);
     if (text == nullptr) {
@@ -138,7 +131,7 @@ void ClsLogo::VersionStart() {
         AppVersion_ = GetEngine().Environment().AppVersion();
         FireBasePath = OnlineSettings::Current().databaseUrl;
         if (!FireBasePath.empty()) { // no database address: no version check
-            VersionQuery::Start(FireBasePath, AppVersion_);
+            VersionQuery::Start(gameState, FireBasePath, AppVersion_);
         }
     });
 }
@@ -146,7 +139,7 @@ void ClsLogo::VersionStart() {
 void ClsLogo::VersionCheck() {
     Guarded("ClsLogo::VersionCheck  Error=", [this] {
         if (!FireBasePath.empty()) {
-            VersionQuery::Start(FireBasePath, AppVersion_);
+            VersionQuery::Start(gameState, FireBasePath, AppVersion_);
         }
     });
 }
@@ -162,8 +155,9 @@ void ClsLogo::Update() {
 }
 
 void ClsLogo::VersionUPShow() {
-    Guarded("ClsLogo::VersionUPShow  Error=",
-            [this] { ShowVersionPopup(PanVersion->Owner(), *VersionDesc, "btnVersionUpgrade", "btnVersionCancel"); });
+    Guarded("ClsLogo::VersionUPShow  Error=", [this] {
+        ShowVersionPopup(gameState, PanVersion->Owner(), *VersionDesc, "btnVersionUpgrade", "btnVersionCancel");
+    });
 }
 
 void ClsLogo::PopUpCloseClick() {

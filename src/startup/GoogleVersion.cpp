@@ -8,13 +8,6 @@
 #include "state/GameState.h"
 #include "state/Guard.h"
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void GoogleVersion::OnCreate() { ClaimInstance(instance); }
 
 void GoogleVersion::Start() { Owner().KeepAcrossScenes(); }
@@ -32,7 +25,7 @@ void GoogleVersion::Update() {
 
 void GoogleVersion::VersionUPShow() {
     Guarded("GoogleVersion::VersionUPShow  Error=", [this] {
-        ClsLogo::ShowVersionPopup(PanVersion->Owner(), *VersionDesc, "btnGoogleVersionUpgrade",
+        ClsLogo::ShowVersionPopup(gameState, PanVersion->Owner(), *VersionDesc, "btnGoogleVersionUpgrade",
                                   "btnGoogleVersionCancel");
     });
 }
@@ -52,9 +45,9 @@ void GoogleVersion::PopUpCloseClick() {
     Guarded("GoogleVersion::PopUpCloseClick Error=", [this] { PanVersion->Owner().SetShown(false); });
 }
 
-GoogleVersion& GoogleVersion::AddTo(SceneObject& root, Vec2 screen) {
+GoogleVersion& GoogleVersion::AddTo(SceneObject& root, Vec2 screen, GameState& gameState) {
     SceneObject& object = root.AddChild("GoogleVersion");
-    GoogleVersion& version = object.AddComponent<GoogleVersion>();
+    GoogleVersion& version = object.AddComponent<GoogleVersion>(gameState);
     Handle<GoogleVersion> self = version.Self<GoogleVersion>();
     SceneObject& popup = UiKit::AddPopup(object, "PanGoogleVersion", screen, {1100, 820});
     SceneObject& card = popup.FindOrThrow("Card");

@@ -150,7 +150,7 @@ TEST(FrameLoop, TheStartPromptBlinksOnTime) {
     GameState::StartFresh();
     HeadlessHarness harness;
     Engine& engine = harness.GetEngine();
-    GameScenes::RegisterAll(engine);
+    GameScenes::RegisterAll(engine, gameState);
     engine.StartScene(GameScenes::Logo);
     VirtualWindowLoop loop(engine,
                            [&harness] { return harness.Find("txtStartClick").IsActiveInHierarchy() ? "on" : "off"; });

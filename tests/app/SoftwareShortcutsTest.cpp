@@ -84,7 +84,7 @@ void CompareStep(const TourSteps::Step& step, int& compared, float scale = 1.0f)
     gameState.G_ScreenH = screen.y;
     HeadlessHarness harness(screen, "en");
     Engine& engine = harness.GetEngine();
-    GameScenes::RegisterAll(engine);
+    GameScenes::RegisterAll(engine, gameState);
     engine.StartScene(step.scene);
     TwoWays canvases(screen, step.windowScale.value_or(scale));
     for (const TourSteps::Action& action : step.actions) {

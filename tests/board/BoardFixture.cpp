@@ -44,7 +44,7 @@ void BoardFixture::SetUp() {
     SetItemUses(gameState.GamePlayTotal, 99);
     gameState.GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
     harness_ = std::make_unique<HeadlessHarness>();
-    GameScenes::RegisterAll(harness_->GetEngine());
+    GameScenes::RegisterAll(harness_->GetEngine(), gameState);
     Files::CreateDirectories(DataPath());
 }
 

@@ -131,7 +131,7 @@ public:
 private:
     void Register() {
         Engine& engine = GetEngine();
-        GameScenes::RegisterAll(engine);
+        GameScenes::RegisterAll(engine, gameState);
         engine.RegisterScene(GameScenes::Menu, [](SceneObject& root) { root.AddChild("MenuSceneMarker"); });
     }
 

@@ -56,7 +56,7 @@ public:
         gameState.SoundSetting = {true, true, 100, 100, 2};
         gameState.PlaySetting.FirstGame = false;
         DailyGameDay::SetClock([this] { return now; });
-        GameScenes::RegisterAll(harness_->GetEngine());
+        GameScenes::RegisterAll(harness_->GetEngine(), gameState);
         harness_->GetEngine().StartScene(GameScenes::Menu);
         harness_->StepFrames(2);
     }

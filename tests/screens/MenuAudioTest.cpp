@@ -60,7 +60,7 @@ int RecordMenu(bool effects, bool music, bool playEffect) {
         EXPECT_EQ(audio.DriverName(), "disk");
         HeadlessEnvironment environment(dir.string());
         Engine engine(audio, environment, {1440, 2560});
-        GameScenes::RegisterAll(engine);
+        GameScenes::RegisterAll(engine, gameState);
         engine.StartScene(GameScenes::Menu);
         engine.RunFrame(1.0 / 60);
         if (playEffect) {

@@ -113,7 +113,7 @@ public:
 private:
     void Register() {
         Engine& engine = GetEngine();
-        GameScenes::RegisterAll(engine);
+        GameScenes::RegisterAll(engine, gameState);
         // The play scene is not part of these tests.
         engine.RegisterScene(GameScenes::Play, [](SceneObject& root) { root.AddChild("PlaySceneMarker"); });
     }

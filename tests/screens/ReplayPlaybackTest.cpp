@@ -100,7 +100,7 @@ public:
         GameState::StartFresh();
         gameState.SoundSetting = {true, true, 100, 100, 2};
         gameState.PlaySetting.FirstGame = false;
-        GameScenes::RegisterAll(harness_->GetEngine());
+        GameScenes::RegisterAll(harness_->GetEngine(), gameState);
         gameState.G_RootPAthpersistentDataPath = Data().string();
         std::filesystem::create_directories(Data());
     }

@@ -42,7 +42,7 @@ namespace {
 
 // Keeps the tests free of the other scenes' content: "GameMenu" and "GamePlay" are empty here.
 void RegisterScenes(Engine& engine) {
-    GameScenes::RegisterAll(engine);
+    GameScenes::RegisterAll(engine, gameState);
     engine.RegisterScene(GameScenes::Menu, [](SceneObject&) {});
     engine.RegisterScene(GameScenes::Play, [](SceneObject&) {});
 }
@@ -235,9 +235,9 @@ TEST_F(LogoSceneTest, AFailingFirstFrameStepIsLoggedAndTheLaterStepsDoNotRun) {
 TEST_F(LogoSceneTest, ASecondLogoControllerDestroysItsObjectButStillRunsItsCreationSteps) {
     RegisterScenes(engine());
     engine().RegisterScene("TwoLogos", [](SceneObject& root) {
-        LogoScene::Build(root);
+        LogoScene::Build(root, gameState);
         SceneObject& extra = root.AddChild("ExtraLogo");
-        ClsLogo& second = extra.AddComponent<ClsLogo>();
+        ClsLogo& second = extra.AddComponent<ClsLogo>(gameState);
         second.ImgLoading = root.AddChild("ExtraLoading").AddComponent<Image>().Self<Image>();
     });
     engine().StartScene("TwoLogos");

@@ -50,7 +50,7 @@ TEST(VersionCompare, KindsOfUpgrade) {
     for (const Case& c : cases) {
         gameState.VerKind = 0;
         gameState.VerFlag = false;
-        ClsLogo::CompareVersions(c.app, c.remote);
+        ClsLogo::CompareVersions(gameState, c.app, c.remote);
         EXPECT_EQ(gameState.VerKind, c.kind) << c.app << " vs " << c.remote;
         EXPECT_EQ(gameState.VerFlag.load(), c.kind != 0) << c.app << " vs " << c.remote;
     }
@@ -90,7 +90,7 @@ protected:
         harness = std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, language);
         harness->Environment().version = "1.0.3";
         Engine& engine = harness->GetEngine();
-        GameScenes::RegisterAll(engine);
+        GameScenes::RegisterAll(engine, gameState);
         engine.RegisterScene(GameScenes::Menu, [](SceneObject& root) { root.AddChild("MenuMarker"); });
         engine.StartScene(GameScenes::Logo);
         harness->StepFrames(1);
@@ -227,7 +227,7 @@ TEST_F(VersionSceneTest, AnAnswerAfterTheLogoSceneShowsTheSurvivingPopup) {
     ASSERT_TRUE(GoogleVersion::instance);
     EXPECT_FALSE(Shown("PanGoogleVersion"));
     // What a late answer's comparison writes from the worker thread.
-    std::thread([] { ClsLogo::CompareVersions("1.0.3", "2.0.0"); }).join();
+    std::thread([] { ClsLogo::CompareVersions(gameState, "1.0.3", "2.0.0"); }).join();
     harness->StepFrames(1);
     ASSERT_TRUE(Shown("PanGoogleVersion"));
     EXPECT_EQ(Text("GoogleVersionDesc"), "There is a new version.Please upgrade.");

@@ -26,7 +26,7 @@ constexpr int SettleFrameLimit = 200000;
 
 SimScreen::SimScreen(const std::optional<std::string>& fromDataDirectory, std::function<std::uint64_t()> newGameSeed)
     : harness_(std::make_unique<HeadlessHarness>()) {
-    GameScenes::RegisterAll(harness_->GetEngine());
+    GameScenes::RegisterAll(harness_->GetEngine(), gameState);
     const std::filesystem::path data = harness_->DataDirectory() / "Data";
     Files::CreateDirectories(data.string());
     if (fromDataDirectory) {
