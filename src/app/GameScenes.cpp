@@ -8,6 +8,6 @@
 
 void GameScenes::RegisterAll(Engine& engine, GameState& gameState) {
     engine.RegisterScene(Logo, [&gameState](SceneObject& root) { LogoScene::Build(root, gameState); });
-    engine.RegisterScene(Menu, MenuScene::Build);
+    engine.RegisterScene(Menu, [&gameState](SceneObject& root) { MenuScene::Build(root, gameState); });
     engine.RegisterScene(Play, PlayScene::Build);
 }

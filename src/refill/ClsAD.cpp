@@ -10,13 +10,6 @@
 #include <array>
 
 namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
 constexpr const char* RestTimeSequence = "SetRestTime";
 // The title and description of kinds 1 to 4.
 constexpr std::array<TextId, 4> Titles = {TextId::NextAnimalChangeTitle, TextId::AnimalUpTitle, TextId::AnimalDownTitle,
@@ -24,7 +17,7 @@ constexpr std::array<TextId, 4> Titles = {TextId::NextAnimalChangeTitle, TextId:
 constexpr std::array<TextId, 4> Descriptions = {TextId::NextAnimalChangeDescription, TextId::AnimalUpDescription,
                                                 TextId::AnimalDownDescription, TextId::AnimalExchangeDescription};
 
-ADInfoStru& TimerOf(int kind) { return gameState.ADInfo.at(static_cast<std::size_t>(kind)); }
+ADInfoStru& TimerOf(GameState& gameState, int kind) { return gameState.ADInfo.at(static_cast<std::size_t>(kind)); }
 } // namespace
 
 void ClsAD::SetAD1() {
@@ -46,7 +39,7 @@ Sequence ClsAD::SetRestTime() {
 }
 
 void ClsAD::ShowRestTime() {
-    const ADInfoStru& timer = TimerOf(Kind_);
+    const ADInfoStru& timer = TimerOf(gameState, Kind_);
     const float r = timer.timeRest_;
     if (r > 0) {
         txttimeRest_->text = ClsComFun::Timedisplay(r);
@@ -59,12 +52,12 @@ void ClsAD::ShowRestTime() {
 
 void ClsAD::OnClick() {
     Guarded("ClsAD::OnClick=", [this] {
-        if (TimerOf(Kind_).timeRest_ > 0) {
+        if (TimerOf(gameState, Kind_).timeRest_ > 0) {
             ClsSoundManager::instance->PlaySound("AClipLose");
             return;
         }
         ClsSoundManager::instance->PlaySound("AClipBtn");
         ClsADMgr::instance->BtnBonusClick(Kind_);
-        TimerOf(Kind_).timeRest_ = TimerOf(Kind_).timeStd_;
+        TimerOf(gameState, Kind_).timeRest_ = TimerOf(gameState, Kind_).timeStd_;
     });
 }

@@ -18,18 +18,11 @@
 #include <string>
 
 namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
 constexpr std::string_view SavePattern = "yyyyMMddHHmmss";
 constexpr std::string_view ReadablePattern = "yyyy-MM-dd HH:mm:ss";
 constexpr double TickSeconds = 0.5;
 
-ADInfoStru& Row(std::size_t i) { return gameState.ADInfo.at(i); }
+ADInfoStru& Row(GameState& gameState, std::size_t i) { return gameState.ADInfo.at(i); }
 
 // A grant stops at the stock's limit instead of overflowing.
 void AddOneItem(std::int32_t& stock) { stock = StoredRecordBounds::AddToStock(stock, 1); }
@@ -111,7 +104,7 @@ void ClsADMgr::CalCheckAD() {
 
 void ClsADMgr::SubtractFromPanels(double elapsed) {
     for (std::size_t i = 1; i < TimerRows; ++i) {
-        ADInfoStru& row = Row(i);
+        ADInfoStru& row = Row(gameState, i);
         if (elapsed >= CoolDownSeconds) {
             row.timeRest_ = 0;
         } else {
@@ -170,7 +163,7 @@ void ClsADMgr::BtnBonusClick(int kind_) {
         throw std::out_of_range("no item of kind " + std::to_string(kind_));
     }
     const Grant& grant = Grants.at(static_cast<std::size_t>(kind_ - 1));
-    Guarded(grant.routine, [&grant, kind_] {
+    Guarded(grant.routine, [this, &grant, kind_] {
         AddOneItem(ItemUse(gameState.GamePlayTotal, kind_));
         ((*ClsItemText::instance).*grant.showCounter)();
     });
@@ -182,8 +175,8 @@ void ClsADMgr::BtnBonus3Click() { BtnBonusClick(3); }
 void ClsADMgr::BtnBonus4Click() { BtnBonusClick(4); }
 
 void ClsADMgr::FileADInfoSave() {
-    GuardedSave("ClsADMgr::FileADInfoSave=", [](const SaveFiles& files) {
-        Row(0).SDate = LocalDateTime::Format(LocalDateTime::Now(), SavePattern);
+    GuardedSave("ClsADMgr::FileADInfoSave=", [this](const SaveFiles& files) {
+        Row(gameState, 0).SDate = LocalDateTime::Format(LocalDateTime::Now(), SavePattern);
         files.WriteADInfo(gameState.ADInfo);
     });
 }
@@ -191,7 +184,7 @@ void ClsADMgr::FileADInfoSave() {
 void ClsADMgr::FileADInfoLoad() {
     static constexpr std::string_view Prefix = "ClsADMgr::FileADInfoLoad=";
     GuardedLoad(
-        Prefix, [] { return SaveFiles::OfGame(gameState).ReadADInfo(); },
+        Prefix, [this] { return SaveFiles::OfGame(gameState).ReadADInfo(); },
         [this](std::vector<ADInfoStru> stored) {
             if (stored.size() < TimerRows) {
                 // The panels index rows 1 to 4; a shorter table is no usable timer file.
@@ -222,18 +215,18 @@ void ClsADMgr::SetADInfoInit() {
             gameState.ADInfo[i].timeRest_ = 0;
         }
         SetAdInfoStd();
-        Row(0).timeRest_ = CoolDownSeconds;
+        Row(gameState, 0).timeRest_ = CoolDownSeconds;
     });
 }
 
 void ClsADMgr::SetAdInfoStd() {
     for (std::size_t i = 0; i < TimerRows; ++i) {
-        Row(i).timeStd_ = CoolDownSeconds;
+        Row(gameState, i).timeStd_ = CoolDownSeconds;
     }
 }
 
 void ClsADMgr::CallADRestTime() {
-    const std::string saved = Row(0).SDate.value_or("");
+    const std::string saved = Row(gameState, 0).SDate.value_or("");
     if (saved.size() < 14) {
         // Without a full save time rows 1 up to the second-to-last are readied; the last keeps
         // its stored time.

@@ -2,13 +2,6 @@
 
 #include "state/GameState.h"
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void RefillBadge::Refresh() {
     const auto kind = static_cast<std::size_t>(Kind_);
     if (kind >= gameState.ADInfo.size()) {
