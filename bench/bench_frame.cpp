@@ -17,7 +17,7 @@
 #include "platform/sdl/SdlOffscreen.h"
 #include "platform/sdl/SdlRuntime.h"
 #include "screens/UiTheme.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <time.h>
 
@@ -27,6 +27,13 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -127,14 +134,14 @@ std::vector<std::string> PictureNames(const TourSteps::Step& step) {
 FrameMeter RunToPicture(const TourSteps::Step& step, std::size_t picture, Mode mode, int after,
                         const std::string& assets) {
     const Vec2 screen = step.screen.value_or(Vec2{1440, 2560});
-    ClsData::ResetToInitialValues();
-    ClsData::PlaySetting.LangSelect = 0;
-    ClsData::G_ScreenW = screen.x;
-    ClsData::G_ScreenH = screen.y;
+    GameState::StartFresh();
+    gameState.PlaySetting.LangSelect = 0;
+    gameState.G_ScreenW = screen.x;
+    gameState.G_ScreenH = screen.y;
     HeadlessHarness harness(screen, "en");
     SdlOffscreen offscreen(screen, assets, {});
     Engine& engine = harness.GetEngine();
-    GameScenes::RegisterAll(engine);
+    GameScenes::RegisterAll(engine, gameState);
     engine.StartScene(step.scene);
     FrameMeter meter(harness, offscreen, mode);
     std::size_t seen = 0;

@@ -35,8 +35,8 @@ NrbfRecords::BoardImage Board() {
     return board;
 }
 
-std::vector<ClsData::GameRankInfo> Ranking() {
-    std::vector<ClsData::GameRankInfo> rows;
+std::vector<GameRankInfo> Ranking() {
+    std::vector<GameRankInfo> rows;
     rows.reserve(10);
     for (int i = 0; i < 10; ++i) {
         rows.emplace_back(100 - i, 10000.0 - i * 900, 12 - i, i == 0,
@@ -45,7 +45,7 @@ std::vector<ClsData::GameRankInfo> Ranking() {
     return rows;
 }
 
-ClsData::GamePlayInfoS Game() { return {5120, 77, 12, 3, 4, 2, 4, 1, 0, std::vector<double>(23, 3.0)}; }
+GamePlayInfoS Game() { return {5120, 77, 12, 3, 4, 2, 4, 1, 0, std::vector<double>(23, 3.0)}; }
 
 void EncodeBoard(benchmark::State& state) {
     const auto board = Board();

@@ -5,10 +5,17 @@
 
 #include "platform/net/RealtimeDatabase.h"
 #include "startup/ClsLogo.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
@@ -20,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const char* appVersion : {"1.0.0", "1.2.3", "0.9", "1.0.0.0"}) {
-        ClsData::VerKind = 0;
-        ClsData::VerFlag = false;
-        ClsLogo::CompareVersions(appVersion, result.value);
-        const std::int32_t kind = ClsData::VerKind;
-        if (kind < 0 || kind > 2 || ClsData::VerFlag != (kind != 0)) {
+        gameState.VerKind = 0;
+        gameState.VerFlag = false;
+        ClsLogo::CompareVersions(gameState, appVersion, result.value);
+        const std::int32_t kind = gameState.VerKind;
+        if (kind < 0 || kind > 2 || gameState.VerFlag != (kind != 0)) {
             std::abort();
         }
     }

@@ -4,7 +4,7 @@
 // sound), in the game's language; zoodrop_page_korean tells the page that language for its own
 // texts. Each refused file is logged in one line.
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/LogMgr.h"
 #include "state/SaveFolderCheck.h"
 
@@ -14,7 +14,14 @@
 #include <string>
 
 namespace {
-bool Korean() { return ClsData::PlaySetting.LangSelect == 1; }
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+bool Korean() { return gameState.PlaySetting.LangSelect == 1; }
 } // namespace
 
 extern "C" {

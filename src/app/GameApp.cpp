@@ -28,7 +28,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "screens/ReplayPlayback.h"
 #include "screens/UiTheme.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 #include "state/TextTable.h"
 
@@ -37,6 +37,13 @@
 #include <iostream>
 #include <optional>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 Vec2 ScreenOf(const LaunchOptions& o) { return GameCore::ScreenOf(o); }
@@ -60,15 +67,15 @@ bool StartFirstScene(GameCore& core, const LaunchOptions& options) {
         ErrorLine(options.replayFile + ": " + e.what());
         return false;
     }
-    ClsData::G_RootPAthpersistentDataPath = core.engine.Environment().DataDirectory() + "/Data";
-    Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+    gameState.G_RootPAthpersistentDataPath = core.engine.Environment().DataDirectory() + "/Data";
+    Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
     // The player's language and sound, as the logo scene would read them.
-    const SaveFiles files = SaveFiles::OfGame();
-    if (SaveFiles::Result<ClsData::PlaySettingStru> play = files.ReadPlaySetting(); play.value) {
-        ClsData::PlaySetting = *play.value;
+    const SaveFiles files = SaveFiles::OfGame(gameState);
+    if (SaveFiles::Result<PlaySettingStru> play = files.ReadPlaySetting(); play.value) {
+        gameState.PlaySetting = *play.value;
     }
-    if (SaveFiles::Result<ClsData::SoundSettingStru> sound = files.ReadSoundSetting(); sound.value) {
-        ClsData::SoundSetting = *sound.value;
+    if (SaveFiles::Result<SoundSettingStru> sound = files.ReadSoundSetting(); sound.value) {
+        gameState.SoundSetting = *sound.value;
     }
     if (const std::optional<TextId> refusal = ReplayPlayback::Load(text)) {
         ErrorLine(options.replayFile + ": " + TextTable::Get(*refusal, TextLanguage::English) + " / " +

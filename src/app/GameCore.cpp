@@ -9,6 +9,7 @@
 #include "online/OnlineSettings.h"
 #include "platform/io/FileWriteQueue.h"
 #include "platform/sdl/AssetLocator.h"
+#include "state/GameState.h"
 
 Vec2 GameCore::ScreenOf(const LaunchOptions& o) {
     return {static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)};
@@ -29,13 +30,13 @@ SdlWindow::Settings GameCore::WindowSettings(const LaunchOptions& o) {
 }
 
 GameCore::GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
-    : environment(o.dataDir, ZOODROP_VERSION), assets(AssetDirectory(o)),
+    : gameState(GameState::Process()), environment(o.dataDir, ZOODROP_VERSION), assets(AssetDirectory(o)),
       audio(
           assets + "/sounds", [this](std::string_view line) { environment.DebugOutput(line); }, audioOpening),
       engine(audio, environment, ScreenOf(o)),
       trace(o.traceFile, [this](std::string_view line) { environment.DebugOutput(line); }) {
     engine.SetSceneObserver([this](const std::string& scene) { trace.SceneStarted(scene); });
-    GameScenes::RegisterAll(engine);
+    GameScenes::RegisterAll(engine, gameState);
     GameServicesClient::Install(engine, GameGoogleManager::ConfiguredServices(engine, OnlineSettings::Current()));
     OnlineWiring::RunAccountOptions(o, GameServicesClient::Installed());
 #ifdef __EMSCRIPTEN__

@@ -12,6 +12,8 @@
 
 #include <string>
 
+class GameState;
+
 struct GameCore {
     GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening);
     GameCore(const GameCore&) = delete;
@@ -29,6 +31,9 @@ struct GameCore {
     static constexpr const char* WindowClass = "example.zoodrop.ZooDrop";
     static SdlWindow::Settings WindowSettings(const LaunchOptions& o);
 
+    // The game's state, handed to the scenes when they are built; it outlives the engine.
+    // Transitional: the process's object, while code below the scenes still reaches it directly.
+    GameState& gameState;
     SdlEnvironment environment;
     std::string assets;
     SdlAudio audio;

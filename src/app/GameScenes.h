@@ -5,6 +5,7 @@
 #include "state/SceneNames.h"
 
 class Engine;
+class GameState;
 
 class GameScenes {
 public:
@@ -12,5 +13,6 @@ public:
     static constexpr const char* Menu = SceneNames::Menu;
     static constexpr const char* Play = SceneNames::Play;
 
-    static void RegisterAll(Engine& engine);
+    // The scenes are built with `gameState`, which must outlive the engine.
+    static void RegisterAll(Engine& engine, GameState& gameState);
 };

@@ -5,10 +5,17 @@
 #include "online/GameGoogleManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/LocalDateTime.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -18,7 +25,7 @@ DateTime Day(int year, int month, int day) { return LocalDateTime::FromFields({y
 
 // A player with a few games behind them: seven filled rows, the second one still in play.
 void WriteSomeGames(Engine&) {
-    std::vector<ClsData::GameRankInfo> rows(10, ClsData::GameRankInfo(0, 0, 0, false, Day(2026, 1, 1)));
+    std::vector<GameRankInfo> rows(10, GameRankInfo(0, 0, 0, false, Day(2026, 1, 1)));
     const struct {
         double rescued;
         double score;
@@ -33,26 +40,26 @@ void WriteSomeGames(Engine&) {
     };
     std::size_t i = 0;
     for (const auto& g : games) {
-        rows.at(i++) = ClsData::GameRankInfo(g.rescued, g.score, g.top, g.inPlay,
-                                             Day(g.month == 12 ? 2025 : 2026, g.month, g.day));
+        rows.at(i++) =
+            GameRankInfo(g.rescued, g.score, g.top, g.inPlay, Day(g.month == 12 ? 2025 : 2026, g.month, g.day));
     }
-    SaveFiles files = SaveFiles::OfGame();
+    SaveFiles files = SaveFiles::OfGame(gameState);
     files.WriteRank(rows);
-    ClsData::GamePlayInfoS totals;
+    GamePlayInfoS totals;
     totals.Score_ = 1284530;
     totals.RescueTot_ = 3882;
     totals.NextValue1_ = -1;
     totals.NextValue2_ = -1;
     totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
     files.WriteGamePlayTotal(totals);
-    ClsData::G_UserID = "MeadowFox";
-    ClsData::G_leaderboard_score = 1284530;
+    gameState.G_UserID = "MeadowFox";
+    gameState.G_leaderboard_score = 1284530;
 }
 
 // Two panels cooling: one just taken, one with a few minutes left.
 void CoolSomePanels(Engine&) {
-    ClsData::ADInfo.at(1).timeRest_ = 900;
-    ClsData::ADInfo.at(3).timeRest_ = 437;
+    gameState.ADInfo.at(1).timeRest_ = 900;
+    gameState.ADInfo.at(3).timeRest_ = 437;
 }
 
 TourSteps::Step MenuStep(Vec2 screen, const std::string& width, bool withGames, std::vector<A> actions) {
@@ -60,7 +67,7 @@ TourSteps::Step MenuStep(Vec2 screen, const std::string& width, bool withGames, 
     step.scene = GameScenes::Menu;
     step.screen = screen;
     // The sound settings as the logo scene leaves them on a first start.
-    step.actions.push_back(A::Run([](Engine&) { ClsData::SoundSetting = {true, true, 100, 100, 2}; }));
+    step.actions.push_back(A::Run([](Engine&) { gameState.SoundSetting = {true, true, 100, 100, 2}; }));
     if (withGames) {
         step.actions.push_back(A::Run(WriteSomeGames));
     }
@@ -71,7 +78,7 @@ TourSteps::Step MenuStep(Vec2 screen, const std::string& width, bool withGames, 
 
 // The user card after a few visits to the leaderboard: a long id and a long services' trace.
 void LongTraces(Engine&) {
-    ClsData::G_UserID = "googleLogin Fail =the services could not be reached in time";
+    gameState.G_UserID = "googleLogin Fail =the services could not be reached in time";
     for (int visit = 0; visit < 5; ++visit) {
         GameGoogleManager::AppendToMsg(":: Score=0,3402, authenticated=False");
     }

@@ -12,10 +12,17 @@
 #include "screens/ClsMenuClick.h"
 #include "screens/LocalLeaderboardScreen.h"
 #include "startup/ClsLogo.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <memory>
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -42,14 +49,14 @@ A InstallFake(const std::shared_ptr<Fake>& holder) {
 }
 
 void FillCloud(ScriptedGameServices& fake) {
-    ClsData::PlaySettingStru settings{false, false, false, false, false, ClsData::PlaySetting.LangSelect, 1};
+    PlaySettingStru settings{false, false, false, false, false, gameState.PlaySetting.LangSelect, 1};
     fake.StoreText(CloudSave::EntryNames[0], CloudPayload::Write(settings));
-    ClsData::GamePlayInfoS totals;
+    GamePlayInfoS totals;
     totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
     fake.StoreText(CloudSave::EntryNames[1], CloudPayload::Write(totals));
     for (std::size_t i = 0; i < 10; ++i) {
-        ClsData::GameRankInfo row(30 - 3.0 * static_cast<double>(i), 25000 - 2000.0 * static_cast<double>(i),
-                                  14 - static_cast<int>(i), false, DateTime{});
+        GameRankInfo row(30 - 3.0 * static_cast<double>(i), 25000 - 2000.0 * static_cast<double>(i),
+                         14 - static_cast<int>(i), false, DateTime{});
         fake.StoreText(CloudSave::EntryNames[2 + i], CloudPayload::Write(row));
     }
 }
@@ -135,7 +142,7 @@ TourSteps::Step ServerLeaderboardStep() {
         A::Run([](Engine& engine) {
             LeaderboardView view;
             view.playerId = "you";
-            view.korean = ClsData::PlaySetting.LangSelect == 1;
+            view.korean = gameState.PlaySetting.LangSelect == 1;
             const char* names[] = {"Mina", "Joon", "Hana", "Leo", "Sora", "Max", "Yuna", "Theo", "Ari", "Noah"};
             for (const auto period :
                  {LeaderboardView::Period::AllTime, LeaderboardView::Period::Week, LeaderboardView::Period::Day}) {
@@ -167,12 +174,12 @@ TourSteps::Step VersionStep() {
     step.scene = GameScenes::Logo;
     step.actions = {
         A::Wait(2.2),
-        A::Run([](Engine&) { ClsLogo::CompareVersions("1.0.3", "1.1.0"); }),
+        A::Run([](Engine&) { ClsLogo::CompareVersions(gameState, "1.0.3", "1.1.0"); }),
         A::Wait(0.1),
         A::Picture("version-optional"),
         A::Run([](Engine&) {
             ClsLogo::instance->PopUpCloseClick();
-            ClsLogo::CompareVersions("1.0.3", "2.0.0");
+            ClsLogo::CompareVersions(gameState, "1.0.3", "2.0.0");
         }),
         A::Wait(0.1),
         A::Picture("version-required"),

@@ -3,13 +3,20 @@
 #include "app/GameScenes.h"
 #include "platform/engine/Engine.h"
 #include "state/BoardModel.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 
 #include <array>
 #include <iterator>
 #include <optional>
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -40,17 +47,17 @@ SaveFiles::BoardImage ImageOf(const Rows& rows) {
 
 // The totals of a player with some games behind them, and the stock the menu sets.
 void SetTotals() {
-    ClsData::GamePlayInfoS& totals = ClsData::GamePlayTotal;
+    GamePlayInfoS& totals = gameState.GamePlayTotal;
     totals.Score_ = 98765;
     totals.RescueTot_ = 4321;
     totals.NextValue1_ = -1;
     totals.NextValue2_ = -1;
-    ClsData::SetItemUses(totals, 99);
+    SetItemUses(totals, 99);
     totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
 }
 
-void StoreGame(const Rows& rows, const ClsData::GamePlayInfoS& record, std::int32_t undoCount) {
-    const SaveFiles files = SaveFiles::OfGame();
+void StoreGame(const Rows& rows, const GamePlayInfoS& record, std::int32_t undoCount) {
+    const SaveFiles files = SaveFiles::OfGame(gameState);
     files.WriteBoardImage(ImageOf(rows));
     files.WriteGamePlayCurr(record);
     files.WriteUndoCount(undoCount);
@@ -66,14 +73,14 @@ struct RecordValues {
 };
 
 // A game record whose first `kinds` rescue counts fall from `first` by `step`.
-ClsData::GamePlayInfoS Record(const RecordValues& values, std::size_t kinds, int first, int step) {
-    ClsData::GamePlayInfoS record;
+GamePlayInfoS Record(const RecordValues& values, std::size_t kinds, int first, int step) {
+    GamePlayInfoS record;
     record.Score_ = values.score;
     record.RescueTot_ = values.rescued;
     record.MaxValue_ = values.maxValue;
     record.NextValue1_ = values.next1;
     record.NextValue2_ = values.next2;
-    ClsData::SetItemUses(record, values.itemsLeft);
+    SetItemUses(record, values.itemsLeft);
     std::vector<double> counts(23, 0.0);
     for (std::size_t k = 0; k < kinds; ++k) {
         counts[k] = static_cast<double>(first - step * static_cast<int>(k));
@@ -84,8 +91,8 @@ ClsData::GamePlayInfoS Record(const RecordValues& values, std::size_t kinds, int
 
 // A returning player (the help stays closed) with sound on.
 void ReturningPlayer(Engine&) {
-    ClsData::PlaySetting.FirstGame = false;
-    ClsData::SoundSetting = {true, true, 100, 100, 2};
+    gameState.PlaySetting.FirstGame = false;
+    gameState.SoundSetting = {true, true, 100, 100, 2};
     SetTotals();
 }
 
@@ -112,15 +119,15 @@ TourSteps::Step PlayStep(Vec2 screen, const std::string& width, bool firstGame, 
 void PlayTour::StoreGameInTheMiddle() {
     // Column 3 is set for a chain: a 4 dropped there merges three times.
     const Rows rows = {{7, 3, 9, 4, 6}, {2, 5, 1, 6, 2}, {4, 0, 3, 4, 5}, {1, 0, 0, 0, 0}};
-    ClsData::GamePlayInfoS record;
+    GamePlayInfoS record;
     record.Score_ = 12840;
     record.RescueTot_ = 187;
     record.MaxValue_ = 9;
     record.NextValue1_ = 4;
     record.NextValue2_ = 2;
     const std::int32_t usesLeft[] = {4, 3, 4, 2};
-    for (int item = 1; item <= ClsData::ItemKinds; ++item) {
-        ClsData::ItemUse(record, item) = usesLeft[item - 1];
+    for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
+        ItemUse(record, item) = usesLeft[item - 1];
     }
     std::vector<double> counts(23, 0.0);
     const double rescued[] = {60, 42, 31, 22, 14, 9, 5, 3, 1};
@@ -185,7 +192,7 @@ void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
             PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
                      {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5), A::Picture("play-game-over-new-best")});
         newBest.actions.insert(newBest.actions.begin() + 1,
-                               A::Run([](Engine&) { ClsData::GamePlayTotal.Score_ = 20000; }));
+                               A::Run([](Engine&) { gameState.GamePlayTotal.Score_ = 20000; }));
         steps.push_back(newBest);
         // A rescue off the top: a 22 dropped between two 22s.
         steps.push_back(

@@ -3,11 +3,18 @@
 #include "items/ClsItemText.h"
 #include "online/HttpGameServices.h"
 #include "platform/net/GameServicesClient.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <emscripten.h>
 
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 // The JavaScript of the page, as the browser reads it.
 // clang-format off
@@ -42,7 +49,7 @@ void Answer(const char* kind, bool ok, const std::string& text) {
 // The user card shows the new name (it reads the signed-in name).
 void ShowSignedIn() {
     if (HttpGameServices* services = Services(); services != nullptr && services->IsAuthenticated()) {
-        ClsData::G_UserID = services->GetLocalPlayer().userName;
+        gameState.G_UserID = services->GetLocalPlayer().userName;
         if (ClsItemText::instance) {
             ClsItemText::instance->SetUseridText();
         }

@@ -4,10 +4,17 @@
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/sdl/SdlOffscreen.h"
 #include "screens/UiTheme.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <filesystem>
 #include <system_error>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 TourRunner::TourRunner(std::string outputDirectory, std::string assetDirectory, Vec2 defaultScreen, Report report)
     : outputDirectory_(std::move(outputDirectory)), assetDirectory_(std::move(assetDirectory)),
@@ -31,17 +38,17 @@ int TourRunner::Run(const std::vector<TourSteps::Step>& steps) {
 
 int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language) {
     const Vec2 screen = step.screen.value_or(defaultScreen_);
-    ClsData::ResetToInitialValues();
-    ClsData::PlaySetting.LangSelect = language == "ko" ? 1 : 0;
-    ClsData::G_ScreenW = screen.x;
-    ClsData::G_ScreenH = screen.y;
+    GameState::StartFresh();
+    gameState.PlaySetting.LangSelect = language == "ko" ? 1 : 0;
+    gameState.G_ScreenW = screen.x;
+    gameState.G_ScreenH = screen.y;
     int problems = 0;
     try {
         HeadlessHarness harness(screen, step.deviceLanguage.value_or(language));
         SdlOffscreen offscreen(screen, assetDirectory_, report_, SdlOffscreen::Shortcuts::On,
                                step.windowScale.value_or(1.0f));
         Engine& engine = harness.GetEngine();
-        GameScenes::RegisterAll(engine);
+        GameScenes::RegisterAll(engine, gameState);
         engine.StartScene(step.scene);
         for (const TourSteps::Action& action : step.actions) {
             switch (action.kind) {

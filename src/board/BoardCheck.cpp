@@ -3,10 +3,17 @@
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "board/ClsPlay.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <cmath>
 #include <numeric>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -85,10 +92,10 @@ std::vector<std::string> BoardCheck::Violations(const ClsPlay& play) {
             out.push_back(At(i) + "image entry disagrees on level");
         }
     }
-    const auto& counts = ClsData::GamePlayCurr.PlayRescueCount_;
+    const auto& counts = gameState.GamePlayCurr.PlayRescueCount_;
     const double sum = counts ? std::accumulate(counts->begin(), counts->end(), 0.0) : 0.0;
-    if (std::fabs(sum - ClsData::GamePlayCurr.RescueTot_) > 1e-6) {
-        out.push_back("rescued total " + std::to_string(ClsData::GamePlayCurr.RescueTot_) +
+    if (std::fabs(sum - gameState.GamePlayCurr.RescueTot_) > 1e-6) {
+        out.push_back("rescued total " + std::to_string(gameState.GamePlayCurr.RescueTot_) +
                       " is not the sum of the counts " + std::to_string(sum));
     }
     return out;

@@ -1,10 +1,17 @@
 #include "board/CellAni.h"
 
-#include "state/ClsData.h"
 #include "state/DisplayFormat.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void CellAni::Start() {
     Guarded("CellAni::Start Error=", [this] {
@@ -17,7 +24,7 @@ void CellAni::Start() {
 void CellAni::SetResqueCnt() {
     Guarded("CellAni::SetResqueCnt Error=", [this] {
         const double count =
-            Rank_ < 1 ? 0.0 : ClsData::GamePlayCurr.PlayRescueCount_.value().at(static_cast<std::size_t>(Rank_ - 1));
+            Rank_ < 1 ? 0.0 : gameState.GamePlayCurr.PlayRescueCount_.value().at(static_cast<std::size_t>(Rank_ - 1));
         Label& rescue = *txtRescue;
         if (!(count > 0)) {
             ShowPart(ImgLock, true);

@@ -4,7 +4,6 @@
 #include "board/CellAniMove.h"
 #include "platform/engine/SceneObject.h"
 #include "rules/BoardRules.h"
-#include "state/ClsData.h"
 #include "state/Guard.h"
 
 #include <string>

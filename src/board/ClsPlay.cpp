@@ -16,6 +16,7 @@
 #include "platform/engine/SceneObject.h"
 #include "rules/StoredGameEnd.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/GuardedSave.h"
 #include "state/LogMgr.h"
@@ -26,6 +27,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 using Kind = BoardRules::Event::Kind;
 using Pause = BoardRules::Pause;
@@ -120,7 +128,7 @@ Sequence ClsPlay::IENextCellDownClick(std::shared_ptr<const Turn> turn) {
                 co_await IEAnimalUpGrade(at);
             }
         }
-        SetUndoBtn(ClsData::G_UndoCount > 0);
+        SetUndoBtn(gameState.G_UndoCount > 0);
         ShowUpTo(*at, turn->events.size()); // the board may be full now
     } catch (...) {
         failure = std::current_exception();
@@ -134,11 +142,10 @@ Sequence ClsPlay::IENextCellDownClick(std::shared_ptr<const Turn> turn) {
 // --- handing moves to the rules
 
 void ClsPlay::HandOverEdits() {
-    const ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
-    Rules.SetStock({ClsData::ItemUse(stock, 1), ClsData::ItemUse(stock, 2), ClsData::ItemUse(stock, 3),
-                    ClsData::ItemUse(stock, 4)});
-    Rules.ForceNext(ClsData::GamePlayCurr.NextValue1_, ClsData::GamePlayCurr.NextValue2_);
-    Rules.ForceUndoCount(ClsData::G_UndoCount);
+    const GamePlayInfoS& stock = gameState.GamePlayTotal;
+    Rules.SetStock({ItemUse(stock, 1), ItemUse(stock, 2), ItemUse(stock, 3), ItemUse(stock, 4)});
+    Rules.ForceNext(gameState.GamePlayCurr.NextValue1_, gameState.GamePlayCurr.NextValue2_);
+    Rules.ForceUndoCount(gameState.G_UndoCount);
 }
 
 void ClsPlay::StartMove(const char* prefix, Sequence sequence) {
@@ -293,11 +300,11 @@ void ClsPlay::ShowEvent(const Turn& turn, const Event& event) {
         ShowRestored();
         break;
     case Kind::UndoSpent:
-        ClsData::G_UndoCount = Rules.UndoCount();
+        gameState.G_UndoCount = Rules.UndoCount();
         if (auto* view = PlayView::Current()) {
             view->UndoCountChanged();
         }
-        if (ClsData::G_UndoCount <= 0) {
+        if (gameState.G_UndoCount <= 0) {
             SetUndoBtn(false);
         }
         break;
@@ -336,7 +343,7 @@ void ClsPlay::ShowMerged(const Event& event) {
 }
 
 void ClsPlay::ShowRescued(const Event& event) {
-    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    GamePlayInfoS& game = gameState.GamePlayCurr;
     std::vector<double>& counts =
         game.PlayRescueCount_ ? *game.PlayRescueCount_ : game.PlayRescueCount_.emplace(BoardRules::TopLevel, 0.0);
     counts.at(static_cast<std::size_t>(event.value - 1)) += 1;
@@ -347,7 +354,7 @@ void ClsPlay::ShowRescued(const Event& event) {
 }
 
 void ClsPlay::ShowScored(const Event& event) {
-    ClsData::GamePlayCurr.Score_ += event.score;
+    gameState.GamePlayCurr.Score_ += event.score;
     if (auto* view = PlayView::Current()) {
         view->ScoreChanged();
     }
@@ -362,12 +369,12 @@ void ClsPlay::ShowScored(const Event& event) {
 void ClsPlay::ShowNext(std::int32_t next1, std::int32_t next2) {
     ActCellN1Script->ActCellValue(next1);
     ActCellN2Script->ActCellValue(next2);
-    ClsData::GamePlayCurr.NextValue1_ = next1;
-    ClsData::GamePlayCurr.NextValue2_ = next2;
+    gameState.GamePlayCurr.NextValue1_ = next1;
+    gameState.GamePlayCurr.NextValue2_ = next2;
 }
 
 void ClsPlay::ShowSpent(BoardRules::Item item) {
-    ClsData::SpendItemUse(static_cast<int>(item));
+    gameState.SpendItemUse(static_cast<int>(item));
     spent_ = item;
 }
 
@@ -378,8 +385,8 @@ void ClsPlay::ShowStored(const Event& event, const BoardRules::StoredGame& saved
         BeadCellData_ = saved.image;
     }
     if (event.store != BoardRules::Store::Board) {
-        ClsData::GamePlayCurr = saved.record;
-        ClsData::G_UndoCount = saved.undoCount;
+        gameState.GamePlayCurr = saved.record;
+        gameState.G_UndoCount = saved.undoCount;
     }
     switch (event.store) {
     case BoardRules::Store::Board:
@@ -424,8 +431,8 @@ void ClsPlay::FileGamePlayCurrSave() {
         return;
     }
     GuardedSave("ClsPlay::FileGamePlayInfoSave=", [](const SaveFiles& files) {
-        files.WriteGamePlayCurr(ClsData::GamePlayCurr);
-        files.WriteUndoCount(ClsData::G_UndoCount);
+        files.WriteGamePlayCurr(gameState.GamePlayCurr);
+        files.WriteUndoCount(gameState.G_UndoCount);
     });
     FileGameLogSave();
 }
@@ -445,7 +452,7 @@ void ClsPlay::FileTurnSave() {
         };
         ClsGameCom::GameFiles()
             .Queued(FileWriteQueue::Game(), logBoth)
-            .WriteTurn(BeadCellData_, ClsData::GamePlayCurr, ClsData::G_UndoCount);
+            .WriteTurn(BeadCellData_, gameState.GamePlayCurr, gameState.G_UndoCount);
     });
     // The log follows the turn it describes; one left a turn behind by a kill carries an older
     // score, so the next start sees that it is stale and goes on from a fresh seed.
@@ -457,7 +464,7 @@ void ClsPlay::FileGameLogSave() {
         return;
     }
     GuardedSave("ClsPlay::FileGameLogSave=", [this](const SaveFiles& files) {
-        files.WriteGameLog({Draws.Seed(), Draws.Draws(), ClsData::GamePlayCurr.Score_, MoveLog});
+        files.WriteGameLog({Draws.Seed(), Draws.Draws(), gameState.GamePlayCurr.Score_, MoveLog});
     });
 }
 
@@ -594,10 +601,10 @@ void ClsPlay::BonusShakeOKClick() {
 // at once, so the undo button is held off while a turn or an item is resolving.
 
 bool ClsPlay::ItemAvailable(int item) {
-    if (item < 1 || item > ClsData::ItemKinds) {
+    if (item < 1 || item > GamePlayInfoS::ItemKinds) {
         return false;
     }
-    return ClsData::ItemUse(ClsData::GamePlayCurr, item) > 0 && ClsData::ItemUse(ClsData::GamePlayTotal, item) > 0;
+    return ItemUse(gameState.GamePlayCurr, item) > 0 && ItemUse(gameState.GamePlayTotal, item) > 0;
 }
 
 bool ClsPlay::BoardIsStill() {
@@ -607,7 +614,7 @@ bool ClsPlay::BoardIsStill() {
 
 bool ClsPlay::UndoPressTaken() {
     // The restore rebuilds the whole board; it must not overlap a drop or an item.
-    return ClsData::G_UndoCount > 0 && BoardIsStill();
+    return gameState.G_UndoCount > 0 && BoardIsStill();
 }
 
 void ClsPlay::TakeBackOneStep() {
@@ -632,10 +639,10 @@ void ClsPlay::ShowRestored() {
     }
     ResetPieces();
     PlayState_ = PlayState::IsPlay;
-    ClsData::GamePlayCurr = Rules.Record();
+    gameState.GamePlayCurr = Rules.Record();
     BeadCellData_ = Rules.Image();
-    ActCellN1Script->ActCellValue(ClsData::GamePlayCurr.NextValue1_);
-    ActCellN2Script->ActCellValue(ClsData::GamePlayCurr.NextValue2_);
+    ActCellN1Script->ActCellValue(gameState.GamePlayCurr.NextValue1_);
+    ActCellN2Script->ActCellValue(gameState.GamePlayCurr.NextValue2_);
     LayOutBoard();
     if (auto* view = PlayView::Current()) {
         view->ScoreChanged();
@@ -703,24 +710,24 @@ std::shared_ptr<const Look> ClsPlay::CellAniCtrl(std::int32_t idx_) {
     return AniFaceCtl.empty() ? nullptr : AniFaceCtl.front();
 }
 
-std::int32_t ClsPlay::GetAnimalUPValue() { return BoardRules::AnimalUpValueFor(ClsData::GamePlayCurr.MaxValue_); }
+std::int32_t ClsPlay::GetAnimalUPValue() { return BoardRules::AnimalUpValueFor(gameState.GamePlayCurr.MaxValue_); }
 
-std::int32_t ClsPlay::GetNextValue() { return Rules.DrawNextValueFor(ClsData::GamePlayCurr.MaxValue_); }
+std::int32_t ClsPlay::GetNextValue() { return Rules.DrawNextValueFor(gameState.GamePlayCurr.MaxValue_); }
 
 // --- the end of a game
 
 // The end of a game: the popup over the finished game, its totals and ranking row stored and its
 // files removed, then the board and the displays readied for the next game.
 void ClsPlay::ShowGameOver(const BoardRules::StoredGame& saved) {
-    ClsData::GamePlayCurr = saved.record;
-    ClsData::G_UndoCount = saved.undoCount;
+    gameState.GamePlayCurr = saved.record;
+    gameState.G_UndoCount = saved.undoCount;
     RescueGameOver();
 }
 
 void ClsPlay::RescueGameOver() {
     PlayState_ = PlayState::IsEnd;
-    const double score = ClsData::GamePlayCurr.Score_;
-    const double rescued = ClsData::GamePlayCurr.RescueTot_;
+    const double score = gameState.GamePlayCurr.Score_;
+    const double rescued = gameState.GamePlayCurr.RescueTot_;
     if (auto* view = PlayView::Current()) {
         view->ShowGameOver(score, rescued);
     }
@@ -745,8 +752,8 @@ void ClsPlay::FileGamePlayInfoDelete() { StoredGameEnd::Store("ClsPlay::FileGame
 // --- showing the rules' board at once
 
 void ClsPlay::PublishRules() {
-    ClsData::GamePlayCurr = Rules.Record();
-    ClsData::G_UndoCount = Rules.UndoCount();
+    gameState.GamePlayCurr = Rules.Record();
+    gameState.G_UndoCount = Rules.UndoCount();
     BeadCellData_ = Rules.Image();
 }
 

@@ -19,8 +19,8 @@
 #include "rules/BoardRules.h"
 #include "rules/GameRandom.h"
 #include "state/BoardModel.h"
-#include "state/ClsData.h"
 #include "state/GameLog.h"
+#include "state/GamePlayInfoS.h"
 
 #include <cstdint>
 #include <functional>
@@ -73,7 +73,7 @@ public:
     std::vector<std::shared_ptr<const Look>> AniFaceCtl;
 
     // The rules' undo snapshot, read-only.
-    const ClsData::GamePlayInfoS& GamePlayTemp;
+    const GamePlayInfoS& GamePlayTemp;
     const BoardImage& BeadCellData_Temp;
 
     // The exchange item's selection: the first animal and the neighbours it may change with.
@@ -244,8 +244,8 @@ private:
     BeadCellData BuiltEntry(std::int32_t index) const;
     std::string KeepSoundBoardEntries(BoardImage& stored);
     std::string RecordFromRankingRow();
-    static void EnsureRescueCounts(ClsData::GamePlayInfoS& record);
-    static ClsData::GamePlayInfoS FreshGameRecord();
+    static void EnsureRescueCounts(GamePlayInfoS& record);
+    static GamePlayInfoS FreshGameRecord();
 
     bool boardImageRead_ = false; // FileBaseCellDataLoad found a stored image in this scene
     // The merge being shown: its piece's level before and the pieces it absorbed.

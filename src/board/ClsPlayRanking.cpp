@@ -5,7 +5,15 @@
 #include "platform/time/LocalDateTime.h"
 #include "rules/GameRanking.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void ClsPlay::GameScoreDataCheck(bool isPlayEnd) {
     Guarded("ClsPlay::GameScoreDataCheck Error=", [isPlayEnd] {
@@ -16,11 +24,11 @@ void ClsPlay::GameScoreDataCheck(bool isPlayEnd) {
 }
 
 bool ClsPlay::RankGame(bool isPlayEnd) {
-    return GameRanking::Rank(ClsData::GameRankCurr, ClsData::GamePlayCurr, isPlayEnd, LocalDateTime::Now());
+    return GameRanking::Rank(gameState.GameRankCurr, gameState.GamePlayCurr, isPlayEnd, LocalDateTime::Now());
 }
 
 bool ClsPlay::GameScoreDataCheckSub(bool isPlayEnd) {
-    return GameRanking::Enter(ClsData::GameRankCurr, ClsData::GamePlayCurr, isPlayEnd, LocalDateTime::Now());
+    return GameRanking::Enter(gameState.GameRankCurr, gameState.GamePlayCurr, isPlayEnd, LocalDateTime::Now());
 }
 
-void ClsPlay::GameScoreDataDown(std::int32_t sIdx) { GameRanking::MoveDown(ClsData::GameRankCurr, sIdx); }
+void ClsPlay::GameScoreDataDown(std::int32_t sIdx) { GameRanking::MoveDown(gameState.GameRankCurr, sIdx); }

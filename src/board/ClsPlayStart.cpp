@@ -10,7 +10,9 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/io/Files.h"
 #include "rules/BoardRules.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
 #include "state/LogMgr.h"
@@ -26,6 +28,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -72,8 +81,8 @@ void ClsPlay::OnCreate() {
         return;
     }
     Guarded("ClsPlay::OnCreate error=", [this] {
-        ClsData::G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
-        Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+        gameState.G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+        Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
     });
 }
 
@@ -83,7 +92,7 @@ void ClsPlay::Start() {
     ActCellScript.assign(positions, {});
     BaseCellScript.assign(Size(Basecols), std::vector<Handle<BaseCell>>(Size(Baserows)));
     BeadCellData_ = Rules.Image();
-    ClsData::GamePlayCurr = FreshGameRecord();
+    gameState.GamePlayCurr = FreshGameRecord();
     StartPos.assign(Size(Basecols), {});
     ExchCellDataSub_.assign(4, ExchCellData{});
     CreateBaseCell();
@@ -153,11 +162,11 @@ void ClsPlay::CreateBaseCell() {
 
 // --- new game
 
-ClsData::GamePlayInfoS ClsPlay::FreshGameRecord() {
-    ClsData::GamePlayInfoS record;
+GamePlayInfoS ClsPlay::FreshGameRecord() {
+    GamePlayInfoS record;
     record.NextValue1_ = -1;
     record.NextValue2_ = -1;
-    ClsData::SetItemUses(record, 4);
+    SetItemUses(record, 4);
     record.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
     return record;
 }
@@ -172,7 +181,7 @@ void ClsPlay::InitPlayData() {
         if (auto* view = PlayView::Current()) {
             view->UndoCountChanged();
         }
-        if (ClsData::G_UndoCount <= 0) {
+        if (gameState.G_UndoCount <= 0) {
             SetUndoBtn(false);
         }
         ResetPieces();
@@ -204,7 +213,7 @@ std::uint64_t ClsPlay::NewSeed() {
 // far as it was laid out, without its coming animals, and the failure is the start's log line.
 void ClsPlay::StartRules() {
     HandOverEdits();
-    const bool isNew = ClsData::GamePlayCurr.Score_ <= 2;
+    const bool isNew = gameState.GamePlayCurr.Score_ <= 2;
     std::vector<GameLog::Move> moves;
     std::optional<GameRandom> random;
     const std::uint64_t seed = NewSeed();
@@ -216,7 +225,7 @@ void ClsPlay::StartRules() {
         image = BeadCellData_;
     }
     std::string failure;
-    const bool laidOut = Rules.Start(image, ClsData::GamePlayCurr, ClsData::G_UndoCount, random, seed, &failure);
+    const bool laidOut = Rules.Start(image, gameState.GamePlayCurr, gameState.G_UndoCount, random, seed, &failure);
     if (!isNew) {
         Rules.ResumeMoves(std::move(moves));
     }
@@ -248,7 +257,7 @@ void ClsPlay::StartSeededGame(std::uint64_t seed) {
         ActCellN1Script->SetPosition(ActCell::Next1Point);
         PlayState_ = PlayState::IsPlay;
         boardImageRead_ = false;
-        ClsData::GamePlayCurr.Score_ = 0; // a new game, whatever the usual one holds in memory
+        gameState.GamePlayCurr.Score_ = 0; // a new game, whatever the usual one holds in memory
         const SeedSourceGuard seedSource(seed);
         StartRules();
     });
@@ -314,17 +323,17 @@ void ClsPlay::FileGamePlayCurrLoad() {
     const auto loadRecord = [] {
         return GuardedLoad(
             Prefix, [] { return ClsGameCom::GameFiles().ReadGamePlayCurr(); },
-            [](ClsData::GamePlayInfoS stored) {
-                ClsData::GamePlayCurr = std::move(stored);
-                EnsureRescueCounts(ClsData::GamePlayCurr);
-                LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(ClsData::GamePlayCurr));
+            [](GamePlayInfoS stored) {
+                gameState.GamePlayCurr = std::move(stored);
+                EnsureRescueCounts(gameState.GamePlayCurr);
+                LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(gameState.GamePlayCurr));
             },
             [] {
-                ClsData::GamePlayCurr = FreshGameRecord();
+                gameState.GamePlayCurr = FreshGameRecord();
                 // A game allows each item at most 4 times and never more than the stock.
-                for (int item = 1; item <= ClsData::ItemKinds; ++item) {
-                    std::int32_t& uses = ClsData::ItemUse(ClsData::GamePlayCurr, item);
-                    uses = std::min(uses, ClsData::ItemUse(ClsData::GamePlayTotal, item));
+                for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
+                    std::int32_t& uses = ItemUse(gameState.GamePlayCurr, item);
+                    uses = std::min(uses, ItemUse(gameState.GamePlayTotal, item));
                 }
             });
     };
@@ -332,19 +341,19 @@ void ClsPlay::FileGamePlayCurrLoad() {
     // file gives 10 without a refresh.
     const auto loadUndoCount = [] {
         const auto setUndoCount = [](std::int32_t stored) {
-            ClsData::G_UndoCount = stored;
-            LogCorrection(Prefix, StoredRecordBounds::BoundUndoCount(ClsData::G_UndoCount));
+            gameState.G_UndoCount = stored;
+            LogCorrection(Prefix, StoredRecordBounds::BoundUndoCount(gameState.G_UndoCount));
             RefreshUndoText();
         };
         return GuardedLoad(
             Prefix, [] { return ClsGameCom::GameFiles().ReadUndoCount(); }, setUndoCount,
-            [] { ClsData::G_UndoCount = 10; }, [&setUndoCount] { setUndoCount(10); });
+            [] { gameState.G_UndoCount = 10; }, [&setUndoCount] { setUndoCount(10); });
     };
     // A bad undo count costs only itself (10 undos, as a missing file gives); a bad game record
     // gives a fresh one and 10 undos, and the stored board is continued when the ranking still
     // holds this game's row.
     if (!loadRecord()) {
-        ClsData::G_UndoCount = 10;
+        gameState.G_UndoCount = 10;
         LogCorrection(Prefix, RecordFromRankingRow());
         return;
     }
@@ -366,12 +375,12 @@ std::string ClsPlay::RecordFromRankingRow() {
             highest = std::max(highest, entry->Value_);
         }
     }
-    const auto row = std::find_if(ClsData::GameRankCurr.begin(), ClsData::GameRankCurr.end(),
-                                  [](const ClsData::GameRankInfo& r) { return r.CurrPlay; });
-    if (highest == 0 || row == ClsData::GameRankCurr.end() || row->Score <= 2) {
+    const auto row = std::find_if(gameState.GameRankCurr.begin(), gameState.GameRankCurr.end(),
+                                  [](const GameRankInfo& r) { return r.CurrPlay; });
+    if (highest == 0 || row == gameState.GameRankCurr.end() || row->Score <= 2) {
         return {};
     }
-    ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    GamePlayInfoS& game = gameState.GamePlayCurr;
     game.Score_ = row->Score;
     game.RescueTot_ = 0; // no counts by kind to match it
     game.MaxValue_ = std::max(row->MaxValue_, highest);
@@ -381,7 +390,7 @@ std::string ClsPlay::RecordFromRankingRow() {
 
 // A stored record may come without its counts by kind (or with fewer); the merge step counts
 // into them, so they are completed with zeros.
-void ClsPlay::EnsureRescueCounts(ClsData::GamePlayInfoS& record) {
+void ClsPlay::EnsureRescueCounts(GamePlayInfoS& record) {
     const auto kinds = static_cast<std::size_t>(ClsData::ReAniCnt);
     std::vector<double>& counts =
         record.PlayRescueCount_ ? *record.PlayRescueCount_ : record.PlayRescueCount_.emplace();
@@ -399,7 +408,7 @@ std::optional<GameRandom> ClsPlay::StoredDraws(std::vector<GameLog::Move>& moves
     GuardedLoad(
         Prefix, [] { return ClsGameCom::GameFiles().ReadGameLog(); },
         [&](const GameLog& stored) {
-            if (stored.score != ClsData::GamePlayCurr.Score_) {
+            if (stored.score != gameState.GamePlayCurr.Score_) {
                 LogCorrection(Prefix, "the game log belongs to another state of the game; a fresh seed");
                 return;
             }

@@ -1,7 +1,6 @@
 #include "items/ClsItemPopupMgr.h"
 
 #include "board/ClsPlay.h"
-#include "state/ClsData.h"
 #include "state/Guard.h"
 
 void ClsItemPopupMgr::OnCreate() { ClaimInstance(instance); }

@@ -2,9 +2,16 @@
 
 #include "platform/engine/Image.h"
 #include "platform/engine/SceneObject.h"
-#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/DisplayFormat.h"
+#include "state/GameState.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void ClsItemText::OnCreate() { ClaimInstance(instance); }
 
@@ -31,8 +38,8 @@ void ClsItemText::ShowSpent(Label& counter, bool spent) {
 }
 
 namespace {
-const ClsData::GamePlayInfoS& Shown(std::int32_t kind) {
-    return kind == ClsItemText::PlayKind ? ClsData::GamePlayCurr : ClsData::GamePlayTotal;
+const GamePlayInfoS& Shown(std::int32_t kind) {
+    return kind == ClsItemText::PlayKind ? gameState.GamePlayCurr : gameState.GamePlayTotal;
 }
 } // namespace
 
@@ -43,10 +50,10 @@ void ClsItemText::SetBonusText() {
     SetBonusText4Sub();
 }
 
-void ClsItemText::SetBonusText1Sub() { WriteCounter(txtBonus1, ClsData::ItemUse(Shown(Kind), 1)); }
-void ClsItemText::SetBonusText2Sub() { WriteCounter(txtBonus2, ClsData::ItemUse(Shown(Kind), 2)); }
-void ClsItemText::SetBonusText3Sub() { WriteCounter(txtBonus3, ClsData::ItemUse(Shown(Kind), 3)); }
-void ClsItemText::SetBonusText4Sub() { WriteCounter(txtBonus4, ClsData::ItemUse(Shown(Kind), 4)); }
+void ClsItemText::SetBonusText1Sub() { WriteCounter(txtBonus1, ItemUse(Shown(Kind), 1)); }
+void ClsItemText::SetBonusText2Sub() { WriteCounter(txtBonus2, ItemUse(Shown(Kind), 2)); }
+void ClsItemText::SetBonusText3Sub() { WriteCounter(txtBonus3, ItemUse(Shown(Kind), 3)); }
+void ClsItemText::SetBonusText4Sub() { WriteCounter(txtBonus4, ItemUse(Shown(Kind), 4)); }
 
 void ClsItemText::SetBonusText1() {
     SetBonusText1Sub();
@@ -67,12 +74,12 @@ void ClsItemText::SetBonusText4() {
 
 void ClsItemText::SetUseridText() {
     if (auto* text = userid.TryGet()) {
-        text->text = "id=" + ClsData::G_UserID;
+        text->text = "id=" + gameState.G_UserID;
     }
     if (auto* text = msg.TryGet()) {
-        text->text = "msg=" + ClsData::G_msg;
+        text->text = "msg=" + gameState.G_msg;
     }
     if (auto* text = txtLeaderBaordScore.TryGet()) {
-        text->text = DisplayFormat::Grouped(ClsData::G_leaderboard_score);
+        text->text = DisplayFormat::Grouped(gameState.G_leaderboard_score);
     }
 }

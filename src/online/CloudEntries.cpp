@@ -1,13 +1,20 @@
 #include "online/CloudEntries.h"
 
 #include "online/CloudPayload.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
 
 #include <string_view>
 #include <utility>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -29,30 +36,30 @@ std::array<std::string, 12> MakeNames() {
 std::vector<CloudEntries::Entry> MakeEntries() {
     const auto& names = CloudEntries::Names();
     std::vector<CloudEntries::Entry> entries;
-    entries.push_back({names[0], true, [] { return CloudPayload::Write(ClsData::PlaySetting); },
+    entries.push_back({names[0], true, [] { return CloudPayload::Write(gameState.PlaySetting); },
                        [](const std::string& json) -> std::function<void()> {
-                           return [record = CloudPayload::ReadPlaySetting(json)] { ClsData::PlaySetting = record; };
+                           return [record = CloudPayload::ReadPlaySetting(json)] { gameState.PlaySetting = record; };
                        }});
-    entries.push_back({names[1], true, [] { return CloudPayload::Write(ClsData::GamePlayTotal); },
+    entries.push_back({names[1], true, [] { return CloudPayload::Write(gameState.GamePlayTotal); },
                        [](const std::string& json) -> std::function<void()> {
-                           ClsData::GamePlayInfoS totals = CloudPayload::ReadGamePlayInfo(json);
+                           GamePlayInfoS totals = CloudPayload::ReadGamePlayInfo(json);
                            std::string bounded = StoredRecordBounds::BoundTotals(totals);
                            return [totals = std::move(totals), bounded = std::move(bounded)] {
                                LogCorrection(CloudEntries::LoadPrefix, bounded);
-                               ClsData::GamePlayTotal = totals;
+                               gameState.GamePlayTotal = totals;
                            };
                        }});
     for (std::size_t row = 0; row < 10; ++row) {
-        entries.push_back({names[2 + row], false, [row] { return CloudPayload::Write(ClsData::GameRankCurr.at(row)); },
+        entries.push_back({names[2 + row], false, [row] { return CloudPayload::Write(gameState.GameRankCurr.at(row)); },
                            [row](const std::string& json) -> std::function<void()> {
-                               ClsData::GameRankInfo read = CloudPayload::ReadRankInfo(json);
+                               GameRankInfo read = CloudPayload::ReadRankInfo(json);
                                std::string bounded = StoredRecordBounds::BoundRankRow(read);
                                return [row, read, bounded = std::move(bounded)] {
                                    LogCorrection(CloudEntries::LoadPrefix, bounded);
-                                   if (ClsData::GameRankCurr.size() <= row) {
-                                       ClsData::GameRankCurr.resize(row + 1);
+                                   if (gameState.GameRankCurr.size() <= row) {
+                                       gameState.GameRankCurr.resize(row + 1);
                                    }
-                                   ClsData::GameRankCurr[row] = read;
+                                   gameState.GameRankCurr[row] = read;
                                };
                            }});
     }

@@ -1,5 +1,7 @@
 #include "online/CloudPayload.h"
 
+#include "state/ClsData.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -188,20 +190,14 @@ template <class Record> Record ReadRecord(std::string_view text) {
 
 } // namespace
 
-std::string CloudPayload::Write(const ClsData::PlaySettingStru& record) { return WriteRecord(record); }
+std::string CloudPayload::Write(const PlaySettingStru& record) { return WriteRecord(record); }
 
-std::string CloudPayload::Write(const ClsData::GamePlayInfoS& record) { return WriteRecord(record); }
+std::string CloudPayload::Write(const GamePlayInfoS& record) { return WriteRecord(record); }
 
-std::string CloudPayload::Write(const ClsData::GameRankInfo& record) { return WriteRecord(record); }
+std::string CloudPayload::Write(const GameRankInfo& record) { return WriteRecord(record); }
 
-ClsData::PlaySettingStru CloudPayload::ReadPlaySetting(std::string_view text) {
-    return ReadRecord<ClsData::PlaySettingStru>(text);
-}
+PlaySettingStru CloudPayload::ReadPlaySetting(std::string_view text) { return ReadRecord<PlaySettingStru>(text); }
 
-ClsData::GamePlayInfoS CloudPayload::ReadGamePlayInfo(std::string_view text) {
-    return ReadRecord<ClsData::GamePlayInfoS>(text);
-}
+GamePlayInfoS CloudPayload::ReadGamePlayInfo(std::string_view text) { return ReadRecord<GamePlayInfoS>(text); }
 
-ClsData::GameRankInfo CloudPayload::ReadRankInfo(std::string_view text) {
-    return ReadRecord<ClsData::GameRankInfo>(text);
-}
+GameRankInfo CloudPayload::ReadRankInfo(std::string_view text) { return ReadRecord<GameRankInfo>(text); }

@@ -11,7 +11,9 @@
 // form in which a record without one is written) reads as ReAniCnt zeros, so that the totals
 // always carry a full array. A ranking row's WDate is not written and reads as the earliest date.
 
-#include "state/ClsData.h"
+#include "state/GamePlayInfoS.h"
+#include "state/GameRankInfo.h"
+#include "state/PlaySettingStru.h"
 
 #include <stdexcept>
 #include <string>
@@ -27,11 +29,11 @@ public:
     static constexpr std::size_t MaxBytes = std::size_t{64} * 1024;
     static constexpr int MaxDepth = 4;
 
-    static std::string Write(const ClsData::PlaySettingStru& record);
-    static std::string Write(const ClsData::GamePlayInfoS& record);
-    static std::string Write(const ClsData::GameRankInfo& record);
+    static std::string Write(const PlaySettingStru& record);
+    static std::string Write(const GamePlayInfoS& record);
+    static std::string Write(const GameRankInfo& record);
 
-    static ClsData::PlaySettingStru ReadPlaySetting(std::string_view text);
-    static ClsData::GamePlayInfoS ReadGamePlayInfo(std::string_view text);
-    static ClsData::GameRankInfo ReadRankInfo(std::string_view text);
+    static PlaySettingStru ReadPlaySetting(std::string_view text);
+    static GamePlayInfoS ReadGamePlayInfo(std::string_view text);
+    static GameRankInfo ReadRankInfo(std::string_view text);
 };

@@ -6,12 +6,19 @@
 #include "platform/engine/BusyFlag.h"
 #include "platform/engine/Image.h"
 #include "platform/io/FileWriteQueue.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/TextTable.h"
 
 #include <exception>
 #include <memory>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -63,13 +70,13 @@ void CloudSave::SaveToCloudPopupShow() { ShowConfirmation(Moment::SaveConfirm); 
 void CloudSave::LoadFromCloudPopupShow() { ShowConfirmation(Moment::LoadConfirm); }
 
 void CloudSave::CloudStart() {
-    if (ClsData::G_CloudFlagSub == CloudOutcome::Succeeded || ClsData::G_CloudFlagSub == CloudOutcome::Failed) {
+    if (gameState.G_CloudFlagSub == CloudOutcome::Succeeded || gameState.G_CloudFlagSub == CloudOutcome::Failed) {
         ShowObject(PopUpCloud, false);
         return;
     }
-    if (ClsData::G_CloudFlag == CloudOperation::Save) {
+    if (gameState.G_CloudFlag == CloudOperation::Save) {
         SaveToCloudStart();
-    } else if (ClsData::G_CloudFlag == CloudOperation::Load) {
+    } else if (gameState.G_CloudFlag == CloudOperation::Load) {
         LoadFromCloudStart();
     }
 }
@@ -135,7 +142,7 @@ Sequence CloudSave::IECloud(CloudOperation operation) {
 void CloudSave::EndWithOutcome(CloudOperation operation, CloudOutcome outcome) {
     const bool save = operation == CloudOperation::Save;
     const bool succeeded = outcome == CloudOutcome::Succeeded;
-    ClsData::G_CloudFlagSub = outcome;
+    gameState.G_CloudFlagSub = outcome;
     ShowTexts(save ? (succeeded ? Moment::SaveSucceeded : Moment::SaveFailed)
                    : (succeeded ? Moment::LoadSucceeded : Moment::LoadFailed));
     BtnCloudClose->Owner().SetShown(true);

@@ -6,14 +6,21 @@
 #include "online/GameGoogleManager.h"
 #include "platform/io/Files.h"
 #include "platform/time/LocalDateTime.h"
-#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -49,7 +56,7 @@ GameServicesClient::MetadataUpdate SaveMetadata() {
 bool CloudSync::LocalFileExists(const std::string& name) {
     bool exists = false;
     Guarded("CloudSave::FileCheck=",
-            [&] { exists = Files::Exists(ClsData::G_RootPAthpersistentDataPath + "/" + name); });
+            [&] { exists = Files::Exists(gameState.G_RootPAthpersistentDataPath + "/" + name); });
     return exists;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "rules/BestGameFile.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/LogMgr.h"
 
 #include <algorithm>
@@ -16,6 +16,13 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -87,12 +94,12 @@ void GameGoogleManager::googleLogin() {
     Handle<GameGoogleManager> self = Self<GameGoogleManager>();
     Services().Authenticate([self](bool success, const std::string& error) {
         if (success) {
-            ClsData::G_UserID = Services().GetLocalPlayer().userName;
+            gameState.G_UserID = Services().GetLocalPlayer().userName;
             if (GameGoogleManager* manager = self.TryGet()) {
                 manager->LoadLeaderBoardScore();
             }
         } else {
-            ClsData::G_UserID = "googleLogin Fail =" + error;
+            gameState.G_UserID = "googleLogin Fail =" + error;
         }
         ClsItemText::instance->SetUseridText();
     });
@@ -106,7 +113,7 @@ void GameGoogleManager::checkLogon() {
 
 void GameGoogleManager::SignOut() {
     Services().SignOut();
-    ClsData::G_UserID = "Not UserID";
+    gameState.G_UserID = "Not UserID";
 }
 
 void GameGoogleManager::LoadLeaderBoardScore() {
@@ -114,16 +121,16 @@ void GameGoogleManager::LoadLeaderBoardScore() {
         const std::string me = Services().GetLocalPlayer().id;
         for (const auto& entry : entries) {
             if (entry.userId == me) {
-                ClsData::G_leaderboard_score = ParseScore(entry.formattedValue);
+                gameState.G_leaderboard_score = ParseScore(entry.formattedValue);
                 return;
             }
         }
-        ClsData::G_leaderboard_score = 0;
+        gameState.G_leaderboard_score = 0;
     });
 }
 
 void GameGoogleManager::AppendToMsg(std::string_view text) {
-    std::string& msg = ClsData::G_msg;
+    std::string& msg = gameState.G_msg;
     msg += text;
     if (msg.size() <= MsgKept) {
         return;
@@ -138,19 +145,19 @@ void GameGoogleManager::AppendToMsg(std::string_view text) {
 void GameGoogleManager::ReportLeaderBoardScore() {
     // The last game's log is still there: when it made the best score, keep its replay for the
     // report (and for reports after later games).
-    if (!ClsData::G_RootPAthpersistentDataPath.empty()) {
-        BestGameFile(ClsData::G_RootPAthpersistentDataPath, ErrorLog).KeepFromGameLog(ClsData::G_Top_score);
+    if (!gameState.G_RootPAthpersistentDataPath.empty()) {
+        BestGameFile(gameState.G_RootPAthpersistentDataPath, ErrorLog).KeepFromGameLog(gameState.G_Top_score);
     }
     GameServicesClient& client = Services();
-    if (ClsData::G_leaderboard_score >= ClsData::G_Top_score || !client.IsAuthenticated()) {
+    if (gameState.G_leaderboard_score >= gameState.G_Top_score || !client.IsAuthenticated()) {
         return;
     }
     ++reportsWaiting_;
     Handle<GameGoogleManager> self = Self<GameGoogleManager>();
-    client.ReportScore(ScoreToReport(ClsData::G_Top_score), LeaderboardId(), [self](bool success) {
+    client.ReportScore(ScoreToReport(gameState.G_Top_score), LeaderboardId(), [self](bool success) {
         if (success) {
             AppendToMsg(" ReportScore Success");
-            ClsData::G_leaderboard_score = ClsData::G_Top_score; // so the same score is not reported twice
+            gameState.G_leaderboard_score = gameState.G_Top_score; // so the same score is not reported twice
         } else {
             AppendToMsg(" ReportScore Fail");
         }
@@ -175,8 +182,9 @@ void GameGoogleManager::ShowWhenReported() {
 void GameGoogleManager::ShowLeaderboardUI() {
     GameServicesClient& client = Services();
     // The leaderboard screen speaks the game's language, whatever the device's is.
-    client.SetDisplayLanguage(ClsData::PlaySetting.LangSelect == 1 ? "ko" : "en");
-    AppendToMsg(":: Score=" + GeneralNumber(ClsData::G_leaderboard_score) + "," + GeneralNumber(ClsData::G_Top_score));
+    client.SetDisplayLanguage(gameState.PlaySetting.LangSelect == 1 ? "ko" : "en");
+    AppendToMsg(":: Score=" + GeneralNumber(gameState.G_leaderboard_score) + "," +
+                GeneralNumber(gameState.G_Top_score));
     AppendToMsg(std::string(", authenticated=") + (client.GetLocalPlayer().authenticated ? "True" : "False"));
     if (client.IsAuthenticated()) {
         AppendToMsg("Show Start");

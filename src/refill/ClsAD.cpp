@@ -2,8 +2,8 @@
 
 #include "refill/ClsADMgr.h"
 #include "state/ClsComFun.h"
-#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/TextTable.h"
 
@@ -17,7 +17,7 @@ constexpr std::array<TextId, 4> Titles = {TextId::NextAnimalChangeTitle, TextId:
 constexpr std::array<TextId, 4> Descriptions = {TextId::NextAnimalChangeDescription, TextId::AnimalUpDescription,
                                                 TextId::AnimalDownDescription, TextId::AnimalExchangeDescription};
 
-ClsData::ADInfoStru& TimerOf(int kind) { return ClsData::ADInfo.at(static_cast<std::size_t>(kind)); }
+ADInfoStru& TimerOf(GameState& gameState, int kind) { return gameState.ADInfo.at(static_cast<std::size_t>(kind)); }
 } // namespace
 
 void ClsAD::SetAD1() {
@@ -39,7 +39,7 @@ Sequence ClsAD::SetRestTime() {
 }
 
 void ClsAD::ShowRestTime() {
-    const ClsData::ADInfoStru& timer = TimerOf(Kind_);
+    const ADInfoStru& timer = TimerOf(gameState, Kind_);
     const float r = timer.timeRest_;
     if (r > 0) {
         txttimeRest_->text = ClsComFun::Timedisplay(r);
@@ -52,12 +52,12 @@ void ClsAD::ShowRestTime() {
 
 void ClsAD::OnClick() {
     Guarded("ClsAD::OnClick=", [this] {
-        if (TimerOf(Kind_).timeRest_ > 0) {
+        if (TimerOf(gameState, Kind_).timeRest_ > 0) {
             ClsSoundManager::instance->PlaySound("AClipLose");
             return;
         }
         ClsSoundManager::instance->PlaySound("AClipBtn");
         ClsADMgr::instance->BtnBonusClick(Kind_);
-        TimerOf(Kind_).timeRest_ = TimerOf(Kind_).timeStd_;
+        TimerOf(gameState, Kind_).timeRest_ = TimerOf(gameState, Kind_).timeStd_;
     });
 }

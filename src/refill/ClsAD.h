@@ -9,8 +9,12 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Sequence.h"
 
+class GameState;
+
 class ClsAD : public Component {
 public:
+    explicit ClsAD(GameState& game) : gameState(game) {}
+
     int Kind_ = 1; // 1 to 4, the item of this panel
     Handle<Label> txttimeRest_;
     Handle<Label> txtTitle_;
@@ -24,4 +28,7 @@ public:
     Sequence SetRestTime();
     // One display step of SetRestTime.
     void ShowRestTime();
+
+private:
+    GameState& gameState;
 };

@@ -5,7 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/time/LocalDateTime.h"
 #include "refill/ClsAD.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
@@ -22,7 +22,7 @@ constexpr std::string_view SavePattern = "yyyyMMddHHmmss";
 constexpr std::string_view ReadablePattern = "yyyy-MM-dd HH:mm:ss";
 constexpr double TickSeconds = 0.5;
 
-ClsData::ADInfoStru& Row(std::size_t i) { return ClsData::ADInfo.at(i); }
+ADInfoStru& Row(GameState& gameState, std::size_t i) { return gameState.ADInfo.at(i); }
 
 // A grant stops at the stock's limit instead of overflowing.
 void AddOneItem(std::int32_t& stock) { stock = StoredRecordBounds::AddToStock(stock, 1); }
@@ -92,7 +92,7 @@ void ClsADMgr::CalCheckAD() {
         }
         const double d = now - AdTime1;
         AdTime1 = now;
-        for (ClsData::ADInfoStru& row : ClsData::ADInfo) {
+        for (ADInfoStru& row : gameState.ADInfo) {
             if (d >= CoolDownSeconds) {
                 row.timeRest_ = 0;
             } else {
@@ -104,7 +104,7 @@ void ClsADMgr::CalCheckAD() {
 
 void ClsADMgr::SubtractFromPanels(double elapsed) {
     for (std::size_t i = 1; i < TimerRows; ++i) {
-        ClsData::ADInfoStru& row = Row(i);
+        ADInfoStru& row = Row(gameState, i);
         if (elapsed >= CoolDownSeconds) {
             row.timeRest_ = 0;
         } else {
@@ -163,8 +163,8 @@ void ClsADMgr::BtnBonusClick(int kind_) {
         throw std::out_of_range("no item of kind " + std::to_string(kind_));
     }
     const Grant& grant = Grants.at(static_cast<std::size_t>(kind_ - 1));
-    Guarded(grant.routine, [&grant, kind_] {
-        AddOneItem(ClsData::ItemUse(ClsData::GamePlayTotal, kind_));
+    Guarded(grant.routine, [this, &grant, kind_] {
+        AddOneItem(ItemUse(gameState.GamePlayTotal, kind_));
         ((*ClsItemText::instance).*grant.showCounter)();
     });
 }
@@ -175,17 +175,17 @@ void ClsADMgr::BtnBonus3Click() { BtnBonusClick(3); }
 void ClsADMgr::BtnBonus4Click() { BtnBonusClick(4); }
 
 void ClsADMgr::FileADInfoSave() {
-    GuardedSave("ClsADMgr::FileADInfoSave=", [](const SaveFiles& files) {
-        Row(0).SDate = LocalDateTime::Format(LocalDateTime::Now(), SavePattern);
-        files.WriteADInfo(ClsData::ADInfo);
+    GuardedSave("ClsADMgr::FileADInfoSave=", [this](const SaveFiles& files) {
+        Row(gameState, 0).SDate = LocalDateTime::Format(LocalDateTime::Now(), SavePattern);
+        files.WriteADInfo(gameState.ADInfo);
     });
 }
 
 void ClsADMgr::FileADInfoLoad() {
     static constexpr std::string_view Prefix = "ClsADMgr::FileADInfoLoad=";
     GuardedLoad(
-        Prefix, [] { return SaveFiles::OfGame().ReadADInfo(); },
-        [this](std::vector<ClsData::ADInfoStru> stored) {
+        Prefix, [this] { return SaveFiles::OfGame(gameState).ReadADInfo(); },
+        [this](std::vector<ADInfoStru> stored) {
             if (stored.size() < TimerRows) {
                 // The panels index rows 1 to 4; a shorter table is no usable timer file.
                 throw std::runtime_error("the timer file holds " + std::to_string(stored.size()) + " rows");
@@ -198,7 +198,7 @@ void ClsADMgr::FileADInfoLoad() {
                 }
             }
             LogCorrection(Prefix, corrected);
-            ClsData::ADInfo = std::move(stored);
+            gameState.ADInfo = std::move(stored);
             SetAdInfoStd();
             CallADRestTime();
         },
@@ -207,31 +207,31 @@ void ClsADMgr::FileADInfoLoad() {
 
 void ClsADMgr::SetADInfoInit() {
     Guarded("ClsADMgr::SetADInfoInit=", [this] {
-        if (ClsData::ADInfo.size() < TimerRows) {
-            ClsData::ADInfo.resize(TimerRows);
+        if (gameState.ADInfo.size() < TimerRows) {
+            gameState.ADInfo.resize(TimerRows);
         }
-        for (std::size_t i = 0; i < ClsData::ADInfo.size(); ++i) {
-            ClsData::ADInfo[i].Kind_ = static_cast<std::int32_t>(i);
-            ClsData::ADInfo[i].timeRest_ = 0;
+        for (std::size_t i = 0; i < gameState.ADInfo.size(); ++i) {
+            gameState.ADInfo[i].Kind_ = static_cast<std::int32_t>(i);
+            gameState.ADInfo[i].timeRest_ = 0;
         }
         SetAdInfoStd();
-        Row(0).timeRest_ = CoolDownSeconds;
+        Row(gameState, 0).timeRest_ = CoolDownSeconds;
     });
 }
 
 void ClsADMgr::SetAdInfoStd() {
     for (std::size_t i = 0; i < TimerRows; ++i) {
-        Row(i).timeStd_ = CoolDownSeconds;
+        Row(gameState, i).timeStd_ = CoolDownSeconds;
     }
 }
 
 void ClsADMgr::CallADRestTime() {
-    const std::string saved = Row(0).SDate.value_or("");
+    const std::string saved = Row(gameState, 0).SDate.value_or("");
     if (saved.size() < 14) {
         // Without a full save time rows 1 up to the second-to-last are readied; the last keeps
         // its stored time.
-        for (std::size_t i = 1; i + 1 < ClsData::ADInfo.size(); ++i) {
-            ClsData::ADInfo[i].timeRest_ = 0;
+        for (std::size_t i = 1; i + 1 < gameState.ADInfo.size(); ++i) {
+            gameState.ADInfo[i].timeRest_ = 0;
         }
         return;
     }

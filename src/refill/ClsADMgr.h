@@ -1,5 +1,5 @@
 #pragma once
-// The refill timers of the four items (ClsData::ADInfo, row i for kind i; row 0 carries the
+// The refill timers of the four items (gameState.ADInfo, row i for kind i; row 0 carries the
 // save time in SDate). Lives from the first scene that holds it to the end of the app: loads
 // the timers on its first frame, runs them down every 0.5 s on the game clock, subtracts the
 // wall-clock time spent in the background (on resume) or closed (on the next start), and saves
@@ -14,8 +14,12 @@
 
 class ClsAD;
 
+class GameState;
+
 class ClsADMgr : public Component {
 public:
+    explicit ClsADMgr(GameState& game) : gameState(game) {}
+
     static inline Handle<ClsADMgr> instance;
 
     static constexpr float CoolDownSeconds = 900;
@@ -61,11 +65,12 @@ public:
     Sequence IfnoCheck();
 
 private:
+    GameState& gameState;
     // Set on the first frame, after the load. A notification that arrives between the scene's
     // creation and its first frame would otherwise save the unloaded defaults over the file.
     bool timersLoaded_ = false;
 
     // Rows 1 to 4 lose `elapsed` seconds (all ready from 900 on); each stays between 0 and its
     // standard cool-down, also when a clock set back makes `elapsed` negative.
-    static void SubtractFromPanels(double elapsed);
+    void SubtractFromPanels(double elapsed);
 };

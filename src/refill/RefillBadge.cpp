@@ -1,13 +1,13 @@
 #include "refill/RefillBadge.h"
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 void RefillBadge::Refresh() {
     const auto kind = static_cast<std::size_t>(Kind_);
-    if (kind >= ClsData::ADInfo.size()) {
+    if (kind >= gameState.ADInfo.size()) {
         return; // no timer for this kind: nothing to show either way
     }
-    const bool isReady = !(ClsData::ADInfo[kind].timeRest_ > 0);
+    const bool isReady = !(gameState.ADInfo[kind].timeRest_ > 0);
     if (SceneObject* badge = ready.TryGet()) {
         badge->SetShown(isReady);
     }

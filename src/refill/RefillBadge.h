@@ -6,8 +6,12 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneObject.h"
 
+class GameState;
+
 class RefillBadge : public Component {
 public:
+    explicit RefillBadge(GameState& game) : gameState(game) {}
+
     int Kind_ = 1;
     Handle<SceneObject> ready;
     Handle<SceneObject> cooling;
@@ -16,5 +20,6 @@ public:
     void Update() override { Refresh(); }
 
 private:
+    GameState& gameState;
     void Refresh();
 };

@@ -89,7 +89,7 @@ void BoardRules::FreshRecord() {
     game_ = GameRecord{};
     game_.NextValue1_ = -1;
     game_.NextValue2_ = -1;
-    ClsData::SetItemUses(game_, ItemUsesPerGame);
+    SetItemUses(game_, ItemUsesPerGame);
     game_.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(TopLevel), 0.0);
 }
 
@@ -100,8 +100,8 @@ void BoardRules::ResetGame() {
     image_.assign(static_cast<std::size_t>(Positions), std::nullopt);
     imageChanged_ = AllEntries;
     FreshRecord();
-    for (int item = 1; item <= ClsData::ItemKinds; ++item) {
-        std::int32_t& uses = ClsData::ItemUse(game_, item);
+    for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
+        std::int32_t& uses = ItemUse(game_, item);
         uses = std::min(uses, stock_[static_cast<std::size_t>(item - 1)]);
     }
     for (std::int32_t col = 0; col < Columns; ++col) {
@@ -801,12 +801,12 @@ void BoardRules::UpgradeTurn(Turn& turn) {
 
 bool BoardRules::CanUse(Item item) const {
     const int number = static_cast<int>(item);
-    return ClsData::ItemUse(game_, number) > 0 && stock_[static_cast<std::size_t>(number - 1)] > 0;
+    return ItemUse(game_, number) > 0 && stock_[static_cast<std::size_t>(number - 1)] > 0;
 }
 
 void BoardRules::Spend(Turn& turn, Item item) {
     const int number = static_cast<int>(item);
-    ClsData::ItemUse(game_, number) -= 1;
+    ItemUse(game_, number) -= 1;
     stock_[static_cast<std::size_t>(number - 1)] -= 1;
     if (Event* spent = Emit(turn, Event::Kind::ItemSpent)) {
         spent->item = item;
@@ -824,7 +824,7 @@ void BoardRules::UseItem(Item item, std::int32_t at, std::int32_t with, Turn& tu
     const int number = static_cast<int>(item);
     if (state_ == PlayState::IsEnd) {
         turn.refused = Refusal::GameOver;
-    } else if (number < 1 || number > ClsData::ItemKinds || !CanUse(item)) {
+    } else if (number < 1 || number > GamePlayInfoS::ItemKinds || !CanUse(item)) {
         turn.refused = Refusal::NoItemLeft;
     }
     if (!turn) {

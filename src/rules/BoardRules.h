@@ -12,8 +12,8 @@
 
 #include "rules/GameRandom.h"
 #include "state/BoardModel.h"
-#include "state/ClsData.h"
 #include "state/GameLog.h"
+#include "state/GamePlayInfoS.h"
 
 #include <array>
 #include <cstddef>
@@ -25,7 +25,7 @@
 
 class BoardRules : public ClsPlayModel {
 public:
-    using GameRecord = ClsData::GamePlayInfoS;
+    using GameRecord = GamePlayInfoS;
     using BoardImage = std::vector<std::optional<BeadCellData>>;
 
     // Raised whenever a rule changes what a seed and moves give (replays name it).

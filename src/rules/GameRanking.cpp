@@ -4,7 +4,7 @@
 
 namespace {
 
-void WriteGameInto(ClsData::GameRankInfo& row, const ClsData::GamePlayInfoS& game, bool isPlayEnd, DateTime now) {
+void WriteGameInto(GameRankInfo& row, const GamePlayInfoS& game, bool isPlayEnd, DateTime now) {
     row.RescueCnt = game.RescueTot_;
     row.Score = game.Score_;
     row.MaxValue_ = game.MaxValue_;
@@ -14,14 +14,14 @@ void WriteGameInto(ClsData::GameRankInfo& row, const ClsData::GamePlayInfoS& gam
 
 } // namespace
 
-bool GameRanking::Rank(Rows& rows, const ClsData::GamePlayInfoS& game, bool isPlayEnd, DateTime now) {
+bool GameRanking::Rank(Rows& rows, const GamePlayInfoS& game, bool isPlayEnd, DateTime now) {
     if (game.Score_ < 2) {
         return false;
     }
     const bool changed = Enter(rows, game, isPlayEnd, now);
     if (!changed && isPlayEnd) {
         // The unfinished game's row, not improved, becomes an ordinary finished row.
-        for (ClsData::GameRankInfo& row : rows) {
+        for (GameRankInfo& row : rows) {
             if (row.Score > 2) {
                 row.CurrPlay = false;
             }
@@ -30,7 +30,7 @@ bool GameRanking::Rank(Rows& rows, const ClsData::GamePlayInfoS& game, bool isPl
     return true;
 }
 
-bool GameRanking::Enter(Rows& rows, const ClsData::GamePlayInfoS& game, bool isPlayEnd, DateTime now) {
+bool GameRanking::Enter(Rows& rows, const GamePlayInfoS& game, bool isPlayEnd, DateTime now) {
     const double score = game.Score_;
     for (std::size_t p = 0; p < rows.size(); ++p) {
         if (!rows[p].CurrPlay) {
@@ -68,8 +68,8 @@ void GameRanking::MoveDown(Rows& rows, std::int32_t sIdx) {
         return;
     }
     for (auto i = static_cast<std::int32_t>(rows.size()) - 2; i >= sIdx; --i) {
-        ClsData::GameRankInfo& from = rows[static_cast<std::size_t>(i)];
-        ClsData::GameRankInfo& to = rows[static_cast<std::size_t>(i) + 1];
+        GameRankInfo& from = rows[static_cast<std::size_t>(i)];
+        GameRankInfo& to = rows[static_cast<std::size_t>(i) + 1];
         if (from.Score > 0) {
             to.RescueCnt = from.RescueCnt;
             to.Score = from.Score;

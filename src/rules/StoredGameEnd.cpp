@@ -5,10 +5,18 @@
 #include "rules/BestGameFile.h"
 #include "rules/GameRanking.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/LogMgr.h"
 
 #include <optional>
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 // The totals and ranking row of the finished game, then its stored files removed, in the order of
 // GameEndJournal, so that a kill or a failed write between any two steps neither loses the game
@@ -19,11 +27,11 @@ void StoredGameEnd::Store(std::string_view prefix) {
     static constexpr int CommitAttempts = 3;
     try {
         ClsGameCom::TakeLeftoverGameEnd(); // an earlier end still unfinished is carried on
-        const ClsData::GamePlayInfoS totalsBefore = ClsData::GamePlayTotal;
-        const std::vector<ClsData::GameRankInfo> rankingBefore = ClsData::GameRankCurr;
+        const GamePlayInfoS totalsBefore = gameState.GamePlayTotal;
+        const std::vector<GameRankInfo> rankingBefore = gameState.GameRankCurr;
         ClsGameCom::AddGameToTotals();
         const bool rankingChanged =
-            GameRanking::Rank(ClsData::GameRankCurr, ClsData::GamePlayCurr, true, LocalDateTime::Now());
+            GameRanking::Rank(gameState.GameRankCurr, gameState.GamePlayCurr, true, LocalDateTime::Now());
         // The turn's queued saves land first: a game record written after the deletion below
         // would bring the finished game back to be continued and counted again.
         FileWriteQueue::Game().Flush();
@@ -35,13 +43,13 @@ void StoredGameEnd::Store(std::string_view prefix) {
         const GameEndJournal journal = ClsGameCom::GameEnd();
         for (int attempt = 1;; ++attempt) {
             try {
-                journal.Commit(ClsData::GamePlayTotal,
-                               rankingChanged ? std::optional(ClsData::GameRankCurr) : std::nullopt);
+                journal.Commit(gameState.GamePlayTotal,
+                               rankingChanged ? std::optional(gameState.GameRankCurr) : std::nullopt);
                 break;
             } catch (const std::exception& e) {
                 if (attempt == CommitAttempts) {
-                    ClsData::GamePlayTotal = totalsBefore;
-                    ClsData::GameRankCurr = rankingBefore;
+                    gameState.GamePlayTotal = totalsBefore;
+                    gameState.GameRankCurr = rankingBefore;
                     throw;
                 }
                 LogMgr::Write(std::string(prefix) + e.what() + "; trying again", true, 1);

@@ -1,6 +1,13 @@
 #include "screens/ClsLang.h"
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 std::vector<std::string> TableIn(TextLanguage language) {
@@ -21,13 +28,13 @@ void ClsLang::LoadLangData() {
     Lang_E = TableIn(TextLanguage::English);
     Lang_K = TableIn(TextLanguage::Korean);
     // A new array each time: the old one is replaced, never edited.
-    ClsData::G_Lang_S = std::vector<std::string>(Lang_K.size());
+    gameState.G_Lang_S = std::vector<std::string>(Lang_K.size());
     SetL();
 }
 
 void ClsLang::SetL() {
     const std::vector<std::string>& selected = TextTable::Selected() == TextLanguage::Korean ? Lang_K : Lang_E;
-    for (std::size_t i = 0; i < ClsData::G_Lang_S.size(); ++i) {
-        ClsData::G_Lang_S[i] = selected.at(i);
+    for (std::size_t i = 0; i < gameState.G_Lang_S.size(); ++i) {
+        gameState.G_Lang_S[i] = selected.at(i);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The language table: the game's short texts in Korean and English (taken from TextTable), and
-// the fill of ClsData::G_Lang_S, which every
+// the fill of gameState.G_Lang_S, which every
 // screen reads by index when it writes a label. One copy per scene; it fills the table on its
 // first frame and again when the settings are saved. LangSelect 1 is Korean, anything else
 // English.

@@ -6,10 +6,17 @@
 #include "refill/ClsADMgr.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/ClsRankMgr.h"
-#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/SceneNames.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 void Play(const char* clip) { ClsSoundManager::instance->PlaySound(clip); }
@@ -47,7 +54,7 @@ void ClsMenuClick::BtnRankingClick() {
 
 void ClsMenuClick::RankingLeaderboardCalls() {
     GameGoogleManager::instance->checkLogon();
-    if (ClsData::G_leaderboard_score <= 0) {
+    if (gameState.G_leaderboard_score <= 0) {
         GameGoogleManager::instance->LoadLeaderBoardScore();
     }
     GameGoogleManager::instance->ReportLeaderBoardScore();
@@ -91,25 +98,25 @@ void ClsMenuClick::BtnSaveSetting() {
 }
 
 void ClsMenuClick::SaveToCloudPopupShow() {
-    ClsData::G_CloudFlag = CloudOperation::Save;
-    ClsData::G_CloudFlagSub = CloudOutcome::Confirming;
+    gameState.G_CloudFlag = CloudOperation::Save;
+    gameState.G_CloudFlagSub = CloudOutcome::Confirming;
     CloudSave::instance->SaveToCloudPopupShow();
 }
 
 void ClsMenuClick::LoadFromCloudPopupShow() {
-    ClsData::G_CloudFlag = CloudOperation::Load;
-    ClsData::G_CloudFlagSub = CloudOutcome::Confirming;
+    gameState.G_CloudFlag = CloudOperation::Load;
+    gameState.G_CloudFlagSub = CloudOutcome::Confirming;
     CloudSave::instance->LoadFromCloudPopupShow();
 }
 
 void ClsMenuClick::CloudPopupHide() {
     // A finished cloud load reloads the menu so that every label shows the loaded data.
-    if (ClsData::G_CloudFlag == CloudOperation::Load && ClsData::G_CloudFlagSub == CloudOutcome::Succeeded) {
+    if (gameState.G_CloudFlag == CloudOperation::Load && gameState.G_CloudFlagSub == CloudOutcome::Succeeded) {
         GetEngine().LoadScene(SceneNames::Menu);
     }
     ClsPlayMenu::instance->SetMenuTopScore();
-    ClsData::G_CloudFlag = CloudOperation::None;
-    ClsData::G_CloudFlagSub = CloudOutcome::Idle;
+    gameState.G_CloudFlag = CloudOperation::None;
+    gameState.G_CloudFlagSub = CloudOutcome::Idle;
     CloudSave::instance->SaveToCloudPopupHide();
 }
 

@@ -1,12 +1,19 @@
 #include "screens/ClsMusicMgr.h"
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void ClsMusicMgr::Start() {
     Guarded("ClsMusicMgr::Start Error=", [this] {
         m_musicSlider = FindOwnSlider();
-        if (ClsData::SoundSetting.BgmEffect) {
+        if (gameState.SoundSetting.BgmEffect) {
             SetV1();
         } else {
             SetV0();
@@ -15,22 +22,22 @@ void ClsMusicMgr::Start() {
 }
 
 void ClsMusicMgr::SetV1() {
-    ClsData::SoundSetting.BgmVolume = 100;
+    gameState.SoundSetting.BgmVolume = 100;
     Show(*m_musicSlider, true);
 }
 
 void ClsMusicMgr::SetV0() {
-    ClsData::SoundSetting.BgmVolume = 0;
+    gameState.SoundSetting.BgmVolume = 0;
     Show(*m_musicSlider, false);
 }
 
 void ClsMusicMgr::SwitchMusic() {
     Guarded("ClsMusicMgr::SwitchMusic Error=", [this] {
         if (m_musicSlider->Value() == 1.0f) {
-            ClsData::SoundSetting.BgmEffect = true;
+            gameState.SoundSetting.BgmEffect = true;
             SetV1();
         } else {
-            ClsData::SoundSetting.BgmEffect = false;
+            gameState.SoundSetting.BgmEffect = false;
             SetV0();
         }
     });

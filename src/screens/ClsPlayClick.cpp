@@ -6,7 +6,6 @@
 #include "platform/engine/Engine.h"
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayObj.h"
-#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
 #include "state/Guard.h"
 #include "state/SceneNames.h"

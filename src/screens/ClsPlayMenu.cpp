@@ -15,6 +15,7 @@
 #include "state/ClsSoundManager.h"
 #include "state/DailyBest.h"
 #include "state/DisplayFormat.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
@@ -24,6 +25,13 @@
 #include "state/SeededGame.h"
 #include "state/StoredRecordBounds.h"
 #include "state/TextTable.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 constexpr std::size_t RankRows = 10;
@@ -42,8 +50,8 @@ void ClsPlayMenu::OnCreate() {
         return;
     }
     Guarded("ClsPlayMenu::OnCreate Error=", [this] {
-        ClsData::G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
-        Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+        gameState.G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+        Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
     });
     Guarded("ClsPlayMenu::OnCreate Error=", [this] {
         PanPopUP->SetShown(true);
@@ -57,9 +65,9 @@ void ClsPlayMenu::OnCreate() {
 void ClsPlayMenu::Start() {
     Guarded("ClsPlayMenu::Start Error=", [this] {
         const Vec2 screen = GetEngine().ScreenSize();
-        ClsData::G_ScreenW = screen.x;
-        ClsData::G_ScreenH = screen.y;
-        ScreenSetWidth(ClsData::G_ScreenW);
+        gameState.G_ScreenW = screen.x;
+        gameState.G_ScreenH = screen.y;
+        ScreenSetWidth(gameState.G_ScreenW);
         SeededGame::End(); // a daily game or a replay played back ends here: the saves are the player's again
         ResetRankingRows();
         ClsGameCom::FinishInterruptedGameEnd(); // before the files it writes are read
@@ -84,7 +92,7 @@ void ClsPlayMenu::Start() {
 
 void ClsPlayMenu::ResetRankingRows() {
     // Ten empty rows dated now, whatever length a previous ranking file gave the table.
-    ClsData::GameRankCurr.assign(RankRows, ClsData::GameRankInfo(0, 0, 0, false, LocalDateTime::Now()));
+    gameState.GameRankCurr.assign(RankRows, GameRankInfo(0, 0, 0, false, LocalDateTime::Now()));
 }
 
 ClsPlayMenu::WidthScales ClsPlayMenu::ScalesForWidth(float w_) {
@@ -124,7 +132,7 @@ void ClsPlayMenu::ScreenSetWidth(float w_) {
 
 void ClsPlayMenu::SetMenuTopScore() {
     Guarded("ClsPlayMenu::SetMenuTopScore Error=",
-            [this] { TopScore->text = DisplayFormat::Grouped(ClsData::GameRankCurr.at(0).Score); });
+            [this] { TopScore->text = DisplayFormat::Grouped(gameState.GameRankCurr.at(0).Score); });
 }
 
 void ClsPlayMenu::ShowLanguage() {
@@ -145,7 +153,7 @@ void ClsPlayMenu::ShowLoadedData() {
 
 void ClsPlayMenu::SetItem99() {
     Guarded("ClsPlayMenu::SetItem99 Error=", [] {
-        ClsData::SetItemUses(ClsData::GamePlayTotal, MenuItemStock);
+        SetItemUses(gameState.GamePlayTotal, MenuItemStock);
         ClsItemText::instance->SetBonusText();
     });
 }
@@ -169,7 +177,7 @@ void ClsPlayMenu::DailyGameClick() {
 
 void ClsPlayMenu::SetDailyBest() {
     Guarded("ClsPlayMenu::SetDailyBest Error=", [this] {
-        const std::int64_t best = DailyBest(ClsData::G_RootPAthpersistentDataPath)
+        const std::int64_t best = DailyBest(gameState.G_RootPAthpersistentDataPath)
                                       .BestOf(DailyGameDay::UtcDate(DailyGameDay::NowUnixSeconds()));
         DailyBestScore->text = std::string(TextTable::Get(TextId::DailyBest, TextTable::Selected())) + " " +
                                DisplayFormat::Grouped(static_cast<double>(best));
@@ -217,21 +225,21 @@ void ClsPlayMenu::PopUpCloseClick() {
 void ClsPlayMenu::googleLogin() { GameGoogleManager::instance->checkLogon(); }
 
 void ClsPlayMenu::SetDefaultGamePlayTotal() {
-    ClsData::GamePlayInfoS totals;
+    GamePlayInfoS totals;
     totals.NextValue1_ = -1;
     totals.NextValue2_ = -1;
-    ClsData::SetItemUses(totals, DefaultItemStock);
+    SetItemUses(totals, DefaultItemStock);
     totals.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
-    ClsData::GamePlayTotal = totals;
+    gameState.GamePlayTotal = totals;
 }
 
 void ClsPlayMenu::FileGamePlayTotalLoad() {
     static constexpr std::string_view Prefix = "ClsPlayMenu::FileGamePlayTotalLoad Error=";
     GuardedLoad(
-        Prefix, [] { return SaveFiles::OfGame().ReadGamePlayTotal(); },
-        [](ClsData::GamePlayInfoS stored) {
-            ClsData::GamePlayTotal = std::move(stored);
-            LogCorrection(Prefix, StoredRecordBounds::BoundTotals(ClsData::GamePlayTotal));
+        Prefix, [] { return SaveFiles::OfGame(gameState).ReadGamePlayTotal(); },
+        [](GamePlayInfoS stored) {
+            gameState.GamePlayTotal = std::move(stored);
+            LogCorrection(Prefix, StoredRecordBounds::BoundTotals(gameState.GamePlayTotal));
         },
         [] { SetDefaultGamePlayTotal(); }, [] {} /* an empty file keeps the totals in memory */);
 }
@@ -239,12 +247,12 @@ void ClsPlayMenu::FileGamePlayTotalLoad() {
 void ClsPlayMenu::FileRankLoad() {
     static constexpr std::string_view Prefix = "ClsPlayMenu::FileRankLoad=";
     GuardedLoad(
-        Prefix, [] { return SaveFiles::OfGame().ReadRank(); },
-        [](std::vector<ClsData::GameRankInfo> stored) { LogCorrection(Prefix, PlaceStoredRanking(std::move(stored))); },
+        Prefix, [] { return SaveFiles::OfGame(gameState).ReadRank(); },
+        [](std::vector<GameRankInfo> stored) { LogCorrection(Prefix, PlaceStoredRanking(std::move(stored))); },
         [this] { SetGameScoreInfo(); });
 }
 
-std::string ClsPlayMenu::PlaceStoredRanking(std::vector<ClsData::GameRankInfo> stored) {
+std::string ClsPlayMenu::PlaceStoredRanking(std::vector<GameRankInfo> stored) {
     std::string note;
     if (stored.size() > RankRows) {
         // The table (and so every later write of it) holds ten rows: the best games come first.
@@ -252,11 +260,11 @@ std::string ClsPlayMenu::PlaceStoredRanking(std::vector<ClsData::GameRankInfo> s
                std::to_string(RankRows) + " are kept";
         stored.resize(RankRows);
     }
-    std::vector<ClsData::GameRankInfo>& table = ClsData::GameRankCurr;
-    table.resize(RankRows, ClsData::GameRankInfo(0, 0, 0, false, LocalDateTime::Now()));
+    std::vector<GameRankInfo>& table = gameState.GameRankCurr;
+    table.resize(RankRows, GameRankInfo(0, 0, 0, false, LocalDateTime::Now()));
     for (std::size_t i = 0; i < RankRows; ++i) {
         if (i >= stored.size()) {
-            table[i] = ClsData::GameRankInfo(0, 0, 0, false, table[i].WDate); // an empty row after the stored ones
+            table[i] = GameRankInfo(0, 0, 0, false, table[i].WDate); // an empty row after the stored ones
             continue;
         }
         const std::string corrected = StoredRecordBounds::BoundRankRow(stored[i]);
@@ -268,22 +276,22 @@ std::string ClsPlayMenu::PlaceStoredRanking(std::vector<ClsData::GameRankInfo> s
     if (const std::string order = StoredRecordBounds::NormaliseRanking(table); !order.empty()) {
         note += (note.empty() ? "" : "; ") + order;
     }
-    ClsData::G_Top_score = table.front().Score;
+    gameState.G_Top_score = table.front().Score;
     return note;
 }
 
 void ClsPlayMenu::SetGameScoreInfo() {
     Guarded("ClsPlayMenu::SetGameScoreInfo Error=", [] {
-        for (ClsData::GameRankInfo& row : ClsData::GameRankCurr) {
-            row = ClsData::GameRankInfo(0, 0, 0, false, row.WDate);
+        for (GameRankInfo& row : gameState.GameRankCurr) {
+            row = GameRankInfo(0, 0, 0, false, row.WDate);
         }
-        ClsData::G_Top_score = ClsData::GameRankCurr.at(0).Score;
+        gameState.G_Top_score = gameState.GameRankCurr.at(0).Score;
     });
 }
 
 void ClsPlayMenu::FileSoundSettingSave() {
     GuardedSave("ClsPlayMenu::FileGamePlayDataSave=",
-                [](const SaveFiles& files) { files.WriteSoundSetting(ClsData::SoundSetting); });
+                [](const SaveFiles& files) { files.WriteSoundSetting(gameState.SoundSetting); });
 }
 
 void ClsPlayMenu::FilePlaySettingSave() { ClsGameCom::FilePlaySettingSave(); }

@@ -8,7 +8,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneObject.h"
-#include "state/ClsData.h"
+#include "state/GameRankInfo.h"
 
 #include <optional>
 #include <string>
@@ -65,7 +65,7 @@ public:
     // Puts the rows of a ranking file into the ten-row table: a shorter file fills the top rows
     // and leaves empty rows after them, of a longer one the first ten are kept. Rows are brought
     // into range. Returns the text of what was dropped or corrected (empty when nothing was).
-    static std::string PlaceStoredRanking(std::vector<ClsData::GameRankInfo> stored);
+    static std::string PlaceStoredRanking(std::vector<GameRankInfo> stored);
     // These two use only the global state, so the play scene may call them while no menu exists.
     static void FileSoundSettingSave();
     static void FilePlaySettingSave();

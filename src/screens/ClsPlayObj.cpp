@@ -6,15 +6,22 @@
 #include "screens/ClsPlayHelp.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/PlayTexts.h"
-#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
 #include "state/DailyBest.h"
 #include "state/DisplayFormat.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/SeededGame.h"
 
 #include <iterator>
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -85,14 +92,14 @@ void ClsPlayObj::Start() {
     Show(PanRestartPopUP, false);
     Show(PanHelp, false);
     const Vec2 screen = GetEngine().ScreenSize();
-    ClsData::G_ScreenW = screen.x;
-    ClsData::G_ScreenH = screen.y;
-    ScreenSetWidth(ClsData::G_ScreenW);
+    gameState.G_ScreenW = screen.x;
+    gameState.G_ScreenH = screen.y;
+    ScreenSetWidth(gameState.G_ScreenW);
     GamePlayScoreWrite();
     // The help opens by itself on the very first usual game (not over a daily game or a
     // playback, which store nothing); the flag is stored before it shows.
-    if (ClsData::PlaySetting.FirstGame && !SeededGame::Current()) {
-        ClsData::PlaySetting.FirstGame = false;
+    if (gameState.PlaySetting.FirstGame && !SeededGame::Current()) {
+        gameState.PlaySetting.FirstGame = false;
         ClsPlayMenu::FilePlaySettingSave();
         ShowPanHelp();
     }
@@ -150,13 +157,13 @@ void ClsPlayObj::ScreenSetPanBonusPopUPWidth(float w_) {
 }
 
 void ClsPlayObj::GamePlayScoreWrite() {
-    Write(txtScore, DisplayFormat::Grouped(ClsData::GamePlayCurr.Score_));
-    Write(txtTopScore, DisplayFormat::Grouped(ClsData::GamePlayTotal.Score_));
-    Write(txtRescue, DisplayFormat::Grouped(ClsData::GamePlayCurr.RescueTot_));
-    Write(txtTotRescue, DisplayFormat::Grouped(ClsData::GamePlayTotal.RescueTot_));
+    Write(txtScore, DisplayFormat::Grouped(gameState.GamePlayCurr.Score_));
+    Write(txtTopScore, DisplayFormat::Grouped(gameState.GamePlayTotal.Score_));
+    Write(txtRescue, DisplayFormat::Grouped(gameState.GamePlayCurr.RescueTot_));
+    Write(txtTotRescue, DisplayFormat::Grouped(gameState.GamePlayTotal.RescueTot_));
 }
 
-void ClsPlayObj::SetUndoText() { Write(txtUndo, "Undo-" + std::to_string(ClsData::G_UndoCount)); }
+void ClsPlayObj::SetUndoText() { Write(txtUndo, "Undo-" + std::to_string(gameState.G_UndoCount)); }
 
 void ClsPlayObj::CurrAddTotal() {
     Guarded("ClsPlayObj::CurrAddTotal error=", [] {
@@ -169,7 +176,7 @@ void ClsPlayObj::CurrAddTotal() {
 bool ClsPlayObj::RecordDailyBest(double score) {
     bool newBest = false;
     Guarded("ClsPlayObj::RecordDailyBest=", [score, &newBest] {
-        const DailyBest best(ClsData::G_RootPAthpersistentDataPath);
+        const DailyBest best(gameState.G_RootPAthpersistentDataPath);
         newBest = best.Record(SeededGame::Current()->dailyDate, static_cast<std::int64_t>(score));
     });
     return newBest;
@@ -182,7 +189,7 @@ void ClsPlayObj::ShowPopupGameOver(double Score_, double RCnt_) {
         Show(ObjNewBest, RecordDailyBest(Score_));
     } else {
         // Read before the game is folded into the totals: a new best is strictly greater.
-        Show(ObjNewBest, Score_ > ClsData::GamePlayTotal.Score_);
+        Show(ObjNewBest, Score_ > gameState.GamePlayTotal.Score_);
     }
     Show(PanGameOverPopUP, true);
 }

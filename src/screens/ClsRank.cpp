@@ -2,7 +2,6 @@
 
 #include "platform/engine/SceneObject.h"
 #include "screens/ReplayExport.h"
-#include "state/ClsData.h"
 #include "state/DisplayFormat.h"
 #include "state/Guard.h"
 #include "state/TextTable.h"

@@ -2,24 +2,31 @@
 
 #include "platform/engine/Image.h"
 #include "screens/ClsRank.h"
-#include "state/ClsData.h"
 #include "state/DisplayFormat.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
 void ClsRankMgr::OnCreate() {
     if (!ClaimInstance(instance)) {
         return;
     }
-    ScriptClsRank.assign(ClsData::GameRankCurr.size(), {});
+    ScriptClsRank.assign(gameState.GameRankCurr.size(), {});
 }
 
 void ClsRankMgr::CreateItem() {
     Guarded("ClsRankMgr::CreateItem Error=", [this] {
-        for (std::size_t i = 0; i < ClsData::GameRankCurr.size(); ++i) {
+        for (std::size_t i = 0; i < gameState.GameRankCurr.size(); ++i) {
             SceneObject& row = GetEngine().Instantiate(PfbRankItem, *RankItemParent, std::to_string(i + 1));
             row.SetScale(1);
             row.SetLocalPosition({0, -RowPitch * static_cast<float>(i)});
@@ -37,9 +44,9 @@ void ClsRankMgr::RankReset() {
     // Deliberately silent: a row that cannot be filled (an animal value without a picture)
     // ends the filling and the rows after it keep their previous content.
     try {
-        TotRescueCnt->text = DisplayFormat::GroupedOrEmpty(ClsData::G_leaderboard_score);
-        for (std::size_t i = 0; i < ClsData::GameRankCurr.size(); ++i) {
-            const ClsData::GameRankInfo& row = ClsData::GameRankCurr[i];
+        TotRescueCnt->text = DisplayFormat::GroupedOrEmpty(gameState.G_leaderboard_score);
+        for (std::size_t i = 0; i < gameState.GameRankCurr.size(); ++i) {
+            const GameRankInfo& row = gameState.GameRankCurr[i];
             ScriptClsRank.at(i)->SetData(row.Score, row.RescueCnt, row.MaxValue_, row.WDate,
                                          SPRAnimal.at(static_cast<std::size_t>(row.MaxValue_)), row.CurrPlay);
         }

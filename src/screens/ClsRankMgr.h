@@ -1,6 +1,6 @@
 #pragma once
 // The ranking popup of the menu: builds the 10 row views once per menu scene, fills them from
-// ClsData::GameRankCurr, and hands out the medal and background pictures by rank. The label
+// gameState.GameRankCurr, and hands out the medal and background pictures by rank. The label
 // above the list shows the player's online leaderboard score ("#,###": empty while 0).
 
 #include "platform/engine/Component.h"

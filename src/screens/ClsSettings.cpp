@@ -1,12 +1,19 @@
 #include "screens/ClsSettings.h"
 
 #include "screens/ClsPlayMenu.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void ClsSettings::Start() {
     Guarded("ClsSettings::Start Error=", [this] {
-        if (ClsData::PlaySetting.LangSelect == 1) {
+        if (gameState.PlaySetting.LangSelect == 1) {
             LangK->SetIsOn(true);
         } else {
             LangE->SetIsOn(true);
@@ -17,7 +24,7 @@ void ClsSettings::Start() {
 void ClsSettings::BtnLangKClick(bool /*Flag_*/) {
     Guarded("ClsSettings::BtnLangKClick Error=", [this] {
         if (LangK->IsOn()) {
-            ClsData::PlaySetting.LangSelect = 1;
+            gameState.PlaySetting.LangSelect = 1;
         }
     });
 }
@@ -25,14 +32,14 @@ void ClsSettings::BtnLangKClick(bool /*Flag_*/) {
 void ClsSettings::BtnLangEClick(bool /*Flag_*/) {
     Guarded("ClsSettings::BtnLangEClick Error=", [this] {
         if (LangE->IsOn()) {
-            ClsData::PlaySetting.LangSelect = 0;
+            gameState.PlaySetting.LangSelect = 0;
         }
     });
 }
 
 void ClsSettings::BtnPopUPCloseClick() {
     Guarded("ClsSettings::BtnPopUPCloseClick Error=", [this] {
-        ClsData::PlaySetting.LangSelect = LangK->IsOn() ? 1 : 0;
+        gameState.PlaySetting.LangSelect = LangK->IsOn() ? 1 : 0;
         ClsPlayMenu::instance->PopUpCloseClick();
     });
 }

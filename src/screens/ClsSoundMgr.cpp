@@ -1,12 +1,19 @@
 #include "screens/ClsSoundMgr.h"
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void ClsSoundMgr::Start() {
     Guarded("ClsSoundMgr::Start Error=", [this] {
         m_soundSlider = FindOwnSlider();
-        if (ClsData::SoundSetting.SoundEffect) {
+        if (gameState.SoundSetting.SoundEffect) {
             SetV1();
         } else {
             SetV0();
@@ -15,22 +22,22 @@ void ClsSoundMgr::Start() {
 }
 
 void ClsSoundMgr::SetV1() {
-    ClsData::SoundSetting.SoundVolume = 100;
+    gameState.SoundSetting.SoundVolume = 100;
     Show(*m_soundSlider, true);
 }
 
 void ClsSoundMgr::SetV0() {
-    ClsData::SoundSetting.SoundVolume = 0;
+    gameState.SoundSetting.SoundVolume = 0;
     Show(*m_soundSlider, false);
 }
 
 void ClsSoundMgr::SwitchSound() {
     Guarded("ClsSoundMgr::SwitchSound Error=", [this] {
         if (m_soundSlider->Value() == 1.0f) {
-            ClsData::SoundSetting.SoundEffect = true;
+            gameState.SoundSetting.SoundEffect = true;
             SetV1();
         } else {
-            ClsData::SoundSetting.SoundEffect = false;
+            gameState.SoundSetting.SoundEffect = false;
             SetV0();
         }
     });

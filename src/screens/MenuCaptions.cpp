@@ -1,7 +1,14 @@
 #include "screens/MenuCaptions.h"
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/TextTable.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void MenuCaptions::OnCreate() {
     if (ClaimInstance(instance)) {
@@ -10,7 +17,7 @@ void MenuCaptions::OnCreate() {
 }
 
 void MenuCaptions::Update() {
-    if (ClsData::PlaySetting.LangSelect != appliedLanguage_) {
+    if (gameState.PlaySetting.LangSelect != appliedLanguage_) {
         Apply();
     }
 }
@@ -20,7 +27,7 @@ void MenuCaptions::Add(Label& label, TextId text, std::string suffix) {
 }
 
 void MenuCaptions::Apply() {
-    appliedLanguage_ = ClsData::PlaySetting.LangSelect;
+    appliedLanguage_ = gameState.PlaySetting.LangSelect;
     const TextLanguage language = TextTable::Of(appliedLanguage_);
     for (const Caption& caption : captions) {
         if (Label* label = caption.label.TryGet()) {

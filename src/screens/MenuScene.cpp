@@ -407,11 +407,11 @@ SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& men
 }
 
 // One refill panel: icon, title, description, countdown and bar; the whole panel is its button.
-void BuildRefillPanel(SceneObject& parent, int index, float y) {
+void BuildRefillPanel(SceneObject& parent, int index, float y, GameState& gameState) {
     constexpr std::array<const char*, 4> Icons = {"item_shake", "item_up", "item_down", "item_exchange"};
     SceneObject& panel =
         UiKit::AddPanel(parent, "TADItem" + std::to_string(index), {0, y}, {1140, 320}, White, 50).Owner();
-    ClsAD& ad = panel.AddComponent<ClsAD>();
+    ClsAD& ad = panel.AddComponent<ClsAD>(gameState);
     ad.Kind_ = index + 1;
     AddBlock(panel, "IconDisc", {-455, 20}, {190, 190}, UiTheme::Highlight, 95);
     UiKit::AddImage(panel, "Icon", {-455, 20}, {130, 130}, Icons.at(static_cast<std::size_t>(index)));
@@ -431,7 +431,7 @@ void BuildRefillPanel(SceneObject& parent, int index, float y) {
     ad.txttimeRest_ = UiKit::AddLabel(panel, "txttimeRest_", {445, 80}, {220, 70}, "", 44).Self<Label>();
     SceneObject& ready = AddBlock(panel, "PlusOne", {445, -60}, {180, 110}, UiTheme::Secondary, 55).Owner();
     UiKit::AddLabel(ready, "PlusOneText", {0, 2}, {160, 90}, "+1", 60, UiTheme::TextLight);
-    RefillBadge& badge = panel.AddComponent<RefillBadge>();
+    RefillBadge& badge = panel.AddComponent<RefillBadge>(gameState);
     badge.Kind_ = ad.Kind_;
     badge.ready = ready.Ref();
     badge.cooling = hourglass.Ref();
@@ -442,7 +442,7 @@ void BuildRefillPanel(SceneObject& parent, int index, float y) {
 }
 
 SceneObject& BuildShopPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, ClsMenuClick& click,
-                            MenuCaptions& captions) {
+                            MenuCaptions& captions, GameState& gameState) {
     SceneObject& popup = AddMenuPopup(layer, "PopUPShop", screen, {1240, 2000});
     SceneObject& card = popup.FindOrThrow("Card");
     AddPopupTitle(captions, card, {0, 900}, "gift", TextId::ItemRefillTitle);
@@ -451,7 +451,7 @@ SceneObject& BuildShopPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, 
         AddCaption(captions, card, "ShopHint", {0, 750}, {1100, 130}, TextId::ShopHint, 42, UiTheme::TextMuted);
     hint.wordWrap = true;
     for (int i = 0; i < MenuScene::RefillPanels; ++i) {
-        BuildRefillPanel(card, i, 500 - 350 * static_cast<float>(i));
+        BuildRefillPanel(card, i, 500 - 350 * static_cast<float>(i), gameState);
     }
     AddCaptionButton(captions, card, "BtnShopCloseBottom", {0, -880}, {520, 150}, TextId::Close,
                      Call(click, &ClsMenuClick::PopUpCloseClick), UiTheme::Secondary);
@@ -495,13 +495,13 @@ SceneObject& BuildCloudPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu,
 
 } // namespace
 
-void MenuScene::Build(SceneObject& root) {
+void MenuScene::Build(SceneObject& root, GameState& gameState) {
     const Vec2 screen = Engine::Current().ScreenSize();
     root.AddChild("LogMgr").AddComponent<LogMgr>();
     root.AddChild("ClsComFun").AddComponent<ClsComFun>();
     root.AddChild("ClsSoundManager").AddComponent<ClsSoundManager>();
     root.AddChild("ClsLang").AddComponent<ClsLang>();
-    ClsADMgr& refill = root.AddChild("ClsADMgr").AddComponent<ClsADMgr>();
+    ClsADMgr& refill = root.AddChild("ClsADMgr").AddComponent<ClsADMgr>(gameState);
     refill.LstADScript.resize(RefillPanels);
 
     SceneObject& controller = root.AddChild("ClsPlayMenu");
@@ -523,7 +523,7 @@ void MenuScene::Build(SceneObject& root) {
     menu.PanPopUP = layer.Ref();
     BuildSettingsPopup(layer, screen, menu, click, captions);
     BuildRankingPopup(layer, screen, menu, captions);
-    BuildShopPopup(layer, screen, menu, click, captions);
+    BuildShopPopup(layer, screen, menu, click, captions, gameState);
     BuildQuitPopup(layer, screen, menu, click, captions);
     BuildCloudPopup(layer, screen, menu, click, captions);
     OnlineMenuParts::Add(

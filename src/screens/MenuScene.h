@@ -5,11 +5,12 @@
 // line) and the popups (settings, ranking, shop, quit, cloud), which start hidden.
 // Registered as "GameMenu" in GameScenes.
 
+class GameState;
 class SceneObject;
 
 class MenuScene {
 public:
-    static void Build(SceneObject& root);
+    static void Build(SceneObject& root, GameState& gameState);
 
     // Number of refill panels in the shop ("TADItem0" .. "TADItem3", kinds 1 to 4).
     static constexpr int RefillPanels = 4;

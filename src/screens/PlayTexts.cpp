@@ -1,14 +1,21 @@
 #include "screens/PlayTexts.h"
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void PlayTexts::EnsureTable() {
-    if (ClsData::G_Lang_S.size() >= TextTable::LanguageTableSize) {
+    if (gameState.G_Lang_S.size() >= TextTable::LanguageTableSize) {
         return;
     }
-    ClsData::G_Lang_S.clear();
+    gameState.G_Lang_S.clear();
     for (std::size_t i = 0; i < TextTable::LanguageTableSize; ++i) {
-        ClsData::G_Lang_S.emplace_back(TextTable::Get(static_cast<TextId>(i), TextTable::Selected()));
+        gameState.G_Lang_S.emplace_back(TextTable::Get(static_cast<TextId>(i), TextTable::Selected()));
     }
 }
 

@@ -3,7 +3,7 @@
 #include "board/ClsPlay.h"
 #include "platform/io/Files.h"
 #include "platform/time/LocalDateTime.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/LogMgr.h"
 #include "state/SaveFiles.h"
 #include "state/TextTable.h"
@@ -19,6 +19,13 @@
 
 namespace {
 
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
 #ifdef __EMSCRIPTEN__
 // The page's download of a text file (web/replays.js); the file never touches the page's storage.
 EM_JS(void, DownloadReplayFile, (const char* name, const char* text), {
@@ -28,7 +35,7 @@ EM_JS(void, DownloadReplayFile, (const char* name, const char* text), {
 });
 #else
 std::string ReplaysFolder() {
-    return (std::filesystem::path(ClsData::G_RootPAthpersistentDataPath).parent_path() / "Replays").string();
+    return (std::filesystem::path(gameState.G_RootPAthpersistentDataPath).parent_path() / "Replays").string();
 }
 #endif
 
@@ -38,7 +45,7 @@ std::optional<Replay> ReplayExport::CurrentGame() {
     if (ClsPlay* play = ClsPlay::instance.TryGet(); play != nullptr && !play->MoveLog.empty()) {
         return Replay::Record(play->Draws.Seed(), play->MoveLog);
     }
-    const SaveFiles::Result<GameLog> log = SaveFiles::OfGame().ReadGameLog();
+    const SaveFiles::Result<GameLog> log = SaveFiles::OfGame(gameState).ReadGameLog();
     if (log.outcome == SaveFiles::Outcome::Loaded && !log.value->moves.empty()) {
         return Replay::Record(log.value->seed, log.value->moves);
     }

@@ -10,13 +10,20 @@
 #include "screens/ClsPlayClick.h"
 #include "screens/UiKit.h"
 #include "screens/UiTheme.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/LogMgr.h"
 #include "state/SeededGame.h"
 
 #include <exception>
 #include <string>
 #include <utility>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -51,7 +58,7 @@ void ReplayPlayback::Take(Replay replay) {
     SeededGame::Begin({replay.seed, ""});
     // The items a replay uses were there when it was played. Only memory changes: playback
     // writes no totals, and the menu reads them again when it starts.
-    ClsData::SetItemUses(ClsData::GamePlayTotal, ItemStockForPlayback);
+    SetItemUses(gameState.GamePlayTotal, ItemStockForPlayback);
     pending_ = std::move(replay);
 }
 

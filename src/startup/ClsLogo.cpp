@@ -5,7 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/io/Files.h"
 #include "screens/LoadingSceneManager.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
 #include "state/SaveFiles.h"
@@ -26,20 +26,22 @@ void SetShown(SceneObject& object, bool shown) { object.SetShown(shown); }
 
 } // namespace
 
-ClsLogo::ClsLogo() : FireBasePath(OnlineSettings::Current().databaseUrl), Appurl(OnlineSettings::Current().storeUrl) {}
+ClsLogo::ClsLogo(GameState& game)
+    : FireBasePath(OnlineSettings::Current().databaseUrl), Appurl(OnlineSettings::Current().storeUrl), gameState(game) {
+}
 
 void ClsLogo::OnCreate() {
     ClaimInstance(instance); // a second copy has destroyed its object; the steps below still run
     GetEngine().SetTargetFrameRate(60);
-    ClsData::G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+    gameState.G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
     // A folder that cannot be made is logged (to the debug output while the log cannot be
     // written either); the game starts without saving.
-    Guarded("ClsLogo::OnCreate Error=", [] {
-        Files::CreateDirectories(ClsData::G_RootPAthpersistentDataPath);
+    Guarded("ClsLogo::OnCreate Error=", [this] {
+        Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
         // Left by a run that died while replacing a save file; the old file is intact.
-        Files::RemoveAbandonedTemporaries(ClsData::G_RootPAthpersistentDataPath);
+        Files::RemoveAbandonedTemporaries(gameState.G_RootPAthpersistentDataPath);
         // Left by a run that died (or failed) while moving a stored turn into place.
-        SaveFiles(ClsData::G_RootPAthpersistentDataPath).SettleTurn();
+        SaveFiles(gameState.G_RootPAthpersistentDataPath).SettleTurn();
     });
     SetShown(ImgLoading->Owner(), false);
 }
@@ -47,9 +49,9 @@ void ClsLogo::OnCreate() {
 void ClsLogo::Start() {
     Guarded("ClsLogo::Start Error=", [this] {
         const Vec2 screen = GetEngine().ScreenSize();
-        ClsData::G_ScreenW = screen.x;
-        ClsData::G_ScreenH = screen.y;
-        ScreenSetWidth(ClsData::G_ScreenW);
+        gameState.G_ScreenW = screen.x;
+        gameState.G_ScreenH = screen.y;
+        ScreenSetWidth(gameState.G_ScreenW);
         SetShown(PanVersion->Owner(), false);
         SetShown(PanLogo->Owner(), true);
         SetShown(PanStart->Owner(), false);
@@ -64,14 +66,14 @@ void ClsLogo::Start() {
 }
 
 void ClsLogo::ResetSettings() {
-    ClsData::PlaySetting = ClsData::PlaySettingStru{};
-    ClsData::PlaySetting.FirstGame = true;
-    ClsData::SoundSetting = ClsData::SoundSettingStru{true, true, 100, 100, 1};
+    gameState.PlaySetting = PlaySettingStru{};
+    gameState.PlaySetting.FirstGame = true;
+    gameState.SoundSetting = SoundSettingStru{true, true, 100, 100, 1};
 }
 
 void ClsLogo::GameStartClick() {
     Guarded("ClsLogo::GameStartClick Error=", [this] {
-        if (ClsData::VerFlag) {
+        if (gameState.VerFlag) {
             return;
         }
         SetShown(ImgLoading->Owner(), true);
@@ -88,26 +90,26 @@ void ClsLogo::LogoDisabled() {
 
 void ClsLogo::FilePlaySettingLoad() {
     GuardedLoad(
-        "ClsLogo::FilePlaySettingLoad=", [] { return SaveFiles::OfGame().ReadPlaySetting(); },
-        [](ClsData::PlaySettingStru stored) { ClsData::PlaySetting = stored; }, [this] { InitPlaySetting(); });
+        "ClsLogo::FilePlaySettingLoad=", [this] { return SaveFiles::OfGame(gameState).ReadPlaySetting(); },
+        [this](PlaySettingStru stored) { gameState.PlaySetting = stored; }, [this] { InitPlaySetting(); });
 }
 
 void ClsLogo::FileSoundSettingLoad() {
     GuardedLoad(
-        "ClsLogo::FileSoundSettingLoad=", [] { return SaveFiles::OfGame().ReadSoundSetting(); },
-        [](ClsData::SoundSettingStru stored) { ClsData::SoundSetting = stored; }, [this] { InitSoundSetting(); });
+        "ClsLogo::FileSoundSettingLoad=", [this] { return SaveFiles::OfGame(gameState).ReadSoundSetting(); },
+        [this](SoundSettingStru stored) { gameState.SoundSetting = stored; }, [this] { InitSoundSetting(); });
 }
 
 void ClsLogo::InitPlaySetting() {
-    ClsData::PlaySetting.FirstGame = true;
-    ClsData::PlaySetting.IsUseTurningFource = false;
-    ClsData::PlaySetting.JoyPos = 1;
+    gameState.PlaySetting.FirstGame = true;
+    gameState.PlaySetting.IsUseTurningFource = false;
+    gameState.PlaySetting.JoyPos = 1;
     Guarded("ClsLogo::InitPlaySetting=", [this] {
-        ClsData::PlaySetting.LangSelect = IsKorean(GetEngine().Environment().PreferredLanguage()) ? 1 : 0;
+        gameState.PlaySetting.LangSelect = IsKorean(GetEngine().Environment().PreferredLanguage()) ? 1 : 0;
     });
 }
 
-void ClsLogo::InitSoundSetting() { ClsData::SoundSetting = ClsData::SoundSettingStru{true, true, 100, 100, 2}; }
+void ClsLogo::InitSoundSetting() { gameState.SoundSetting = SoundSettingStru{true, true, 100, 100, 2}; }
 
 std::optional<float> ClsLogo::ScaleForWidth(float w_) {
     if (w_ >= 1400) {
@@ -172,7 +174,7 @@ Sequence ClsLogo::IEStartClick() {
 
 Sequence ClsLogo::IEVersionCheck() {
     co_await WaitSeconds(2.0);
-    ClsData::VerFlag = false;
+    gameState.VerFlag = false;
     // The query starts only now, so that opening the gate cannot clear a required upgrade.
     VersionStart();
 }

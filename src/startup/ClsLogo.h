@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+class GameState;
+
 class ClsLogo : public Component {
 public:
     static inline Handle<ClsLogo> instance;
@@ -33,7 +35,7 @@ public:
     std::string Appurl;
     std::string AppVersion_;
 
-    ClsLogo();
+    explicit ClsLogo(GameState& game);
 
     // Creation step: instance, 60 fps, data directory, loading indicator hidden.
     void OnCreate() override;
@@ -62,12 +64,12 @@ public:
     void RunAppUpGrade();
     // The comparison of the remote version text with the app's, writing VerKind and VerFlag
     // only; safe on the database client's thread.
-    static void CompareVersions(const std::string& appVersion, const std::string& ss);
+    static void CompareVersions(GameState& gameState, const std::string& appVersion, const std::string& ss);
     // The popup's message for a VerKind in a language; nullptr when there is nothing to show.
     static const char* VersionMessage(std::int32_t verKind, std::int32_t langSelect);
     // Fills a version popup for the current VerKind, captions of its two buttons included, and
     // shows it (also GoogleVersion's); nothing for another VerKind.
-    static void ShowVersionPopup(SceneObject& popup, Label& message, const char* upgradeButton,
+    static void ShowVersionPopup(GameState& gameState, SceneObject& popup, Label& message, const char* upgradeButton,
                                  const char* cancelButton);
 
     // The scale ScreenSetWidth gives for a screen width; none from 1400 on.
@@ -76,6 +78,7 @@ public:
     static std::optional<float> ScaleForRatio(float wh);
 
 private:
+    GameState& gameState;
     Sequence IELogoDisabled();
     void ResetSettings();
     void ShowTextsInLanguage();

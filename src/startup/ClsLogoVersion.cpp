@@ -6,7 +6,7 @@
 #include "platform/engine/SceneObject.h"
 #include "startup/ClsLogo.h"
 #include "startup/VersionQuery.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/TextTable.h"
 
@@ -70,7 +70,7 @@ void SetCaption(SceneObject& popup, const char* button, const char* caption) {
 
 } // namespace
 
-void ClsLogo::CompareVersions(const std::string& appVersion, const std::string& ss) {
+void ClsLogo::CompareVersions(GameState& gameState, const std::string& appVersion, const std::string& ss) {
     const std::string& r = ss;
     if (Trim(appVersion) == r) {
         return;
@@ -86,8 +86,8 @@ void ClsLogo::CompareVersions(const std::string& appVersion, const std::string& 
         return;
     }
     if (*remoteMajor > *appMajor) {
-        ClsData::VerFlag = true; // first: the frame loop shows (and closes) the popup on VerKind
-        ClsData::VerKind = 2;
+        gameState.VerFlag = true; // first: the frame loop shows (and closes) the popup on VerKind
+        gameState.VerKind = 2;
         return;
     }
     const auto remoteMinor = ParseInteger(remote[1]);
@@ -96,8 +96,8 @@ void ClsLogo::CompareVersions(const std::string& appVersion, const std::string& 
         return;
     }
     if (*remoteMinor > *appMinor) {
-        ClsData::VerFlag = true; // first: the frame loop shows (and closes) the popup on VerKind
-        ClsData::VerKind = 1;
+        gameState.VerFlag = true; // first: the frame loop shows (and closes) the popup on VerKind
+        gameState.VerKind = 1;
     }
     // The third parts are not compared.
 }
@@ -113,9 +113,9 @@ const char* ClsLogo::VersionMessage(std::int32_t verKind, std::int32_t langSelec
     return nullptr;
 }
 
-void ClsLogo::ShowVersionPopup(SceneObject& popup, Label& message, const char* upgradeButton,
+void ClsLogo::ShowVersionPopup(GameState& gameState, SceneObject& popup, Label& message, const char* upgradeButton,
                                const char* cancelButton) {
-    const char* text = VersionMessage(ClsData::VerKind, ClsData::PlaySetting.LangSelect);
+    const char* text = VersionMessage(gameState.VerKind, gameState.PlaySetting.LangSelect);
     if (text == nullptr) {
         return; // nothing to tell: the popup stays hidden
     }
@@ -131,7 +131,7 @@ void ClsLogo::VersionStart() {
         AppVersion_ = GetEngine().Environment().AppVersion();
         FireBasePath = OnlineSettings::Current().databaseUrl;
         if (!FireBasePath.empty()) { // no database address: no version check
-            VersionQuery::Start(FireBasePath, AppVersion_);
+            VersionQuery::Start(gameState, FireBasePath, AppVersion_);
         }
     });
 }
@@ -139,7 +139,7 @@ void ClsLogo::VersionStart() {
 void ClsLogo::VersionCheck() {
     Guarded("ClsLogo::VersionCheck  Error=", [this] {
         if (!FireBasePath.empty()) {
-            VersionQuery::Start(FireBasePath, AppVersion_);
+            VersionQuery::Start(gameState, FireBasePath, AppVersion_);
         }
     });
 }
@@ -147,7 +147,7 @@ void ClsLogo::VersionCheck() {
 void ClsLogo::Update() {
     // The comparison runs on the database client's thread; the popup is shown here, on the
     // frame loop, once per kind it records.
-    const std::int32_t kind = ClsData::VerKind;
+    const std::int32_t kind = gameState.VerKind;
     if ((kind == 1 || kind == 2) && kind != versionPopupKind_) {
         versionPopupKind_ = kind;
         VersionUPShow();
@@ -155,13 +155,14 @@ void ClsLogo::Update() {
 }
 
 void ClsLogo::VersionUPShow() {
-    Guarded("ClsLogo::VersionUPShow  Error=",
-            [this] { ShowVersionPopup(PanVersion->Owner(), *VersionDesc, "btnVersionUpgrade", "btnVersionCancel"); });
+    Guarded("ClsLogo::VersionUPShow  Error=", [this] {
+        ShowVersionPopup(gameState, PanVersion->Owner(), *VersionDesc, "btnVersionUpgrade", "btnVersionCancel");
+    });
 }
 
 void ClsLogo::PopUpCloseClick() {
-    ClsData::VerFlag = false;
-    ClsData::VerKind = 0;
+    gameState.VerFlag = false;
+    gameState.VerKind = 0;
     versionPopupKind_ = 0;
     Guarded("ClsLogo::PopUpCloseClick  Error=", [this] { PanVersion->Owner().SetShown(false); });
 }

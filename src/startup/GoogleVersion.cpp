@@ -5,7 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "screens/UiKit.h"
 #include "startup/ClsLogo.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 
 void GoogleVersion::OnCreate() { ClaimInstance(instance); }
@@ -16,7 +16,7 @@ void GoogleVersion::Update() {
     if (ClsLogo::instance) {
         return;
     }
-    const std::int32_t kind = ClsData::VerKind;
+    const std::int32_t kind = gameState.VerKind;
     if ((kind == 1 || kind == 2) && kind != shownKind_) {
         shownKind_ = kind;
         VersionUPShow();
@@ -25,7 +25,7 @@ void GoogleVersion::Update() {
 
 void GoogleVersion::VersionUPShow() {
     Guarded("GoogleVersion::VersionUPShow  Error=", [this] {
-        ClsLogo::ShowVersionPopup(PanVersion->Owner(), *VersionDesc, "btnGoogleVersionUpgrade",
+        ClsLogo::ShowVersionPopup(gameState, PanVersion->Owner(), *VersionDesc, "btnGoogleVersionUpgrade",
                                   "btnGoogleVersionCancel");
     });
 }
@@ -39,15 +39,15 @@ void GoogleVersion::PopUpVersionClick() {
 }
 
 void GoogleVersion::PopUpCloseClick() {
-    ClsData::VerFlag = false;
-    ClsData::VerKind = 0;
+    gameState.VerFlag = false;
+    gameState.VerKind = 0;
     shownKind_ = 0;
     Guarded("GoogleVersion::PopUpCloseClick Error=", [this] { PanVersion->Owner().SetShown(false); });
 }
 
-GoogleVersion& GoogleVersion::AddTo(SceneObject& root, Vec2 screen) {
+GoogleVersion& GoogleVersion::AddTo(SceneObject& root, Vec2 screen, GameState& gameState) {
     SceneObject& object = root.AddChild("GoogleVersion");
-    GoogleVersion& version = object.AddComponent<GoogleVersion>();
+    GoogleVersion& version = object.AddComponent<GoogleVersion>(gameState);
     Handle<GoogleVersion> self = version.Self<GoogleVersion>();
     SceneObject& popup = UiKit::AddPopup(object, "PanGoogleVersion", screen, {1100, 820});
     SceneObject& card = popup.FindOrThrow("Card");

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class GameState;
 class SceneObject;
 
 class GoogleVersion : public Component {
@@ -24,6 +25,8 @@ public:
     Handle<Button> btnVersionCancel;
     Handle<Label> VersionDesc;
 
+    explicit GoogleVersion(GameState& game) : gameState(game) {}
+
     void OnCreate() override;
     void Start() override;
     void Update() override;
@@ -32,8 +35,9 @@ public:
     void PopUpVersionClick();
     void PopUpCloseClick();
 
-    static GoogleVersion& AddTo(SceneObject& root, Vec2 screen);
+    static GoogleVersion& AddTo(SceneObject& root, Vec2 screen, GameState& gameState);
 
 private:
+    GameState& gameState;
     std::int32_t shownKind_ = 0;
 };

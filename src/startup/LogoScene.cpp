@@ -202,15 +202,15 @@ Panel& BuildVersionPopup(SceneObject& root, Vec2 screen, ClsLogo& logo) {
 
 } // namespace
 
-void LogoScene::Build(SceneObject& root) {
+void LogoScene::Build(SceneObject& root, GameState& gameState) {
     const Vec2 screen = Engine::Current().ScreenSize();
     root.AddChild("LogMgr").AddComponent<LogMgr>();
     LoadingSceneManager& loader = root.AddChild("LoadingSceneManager").AddComponent<LoadingSceneManager>();
-    ClsLogo& logo = root.AddChild("ClsLogo").AddComponent<ClsLogo>();
+    ClsLogo& logo = root.AddChild("ClsLogo").AddComponent<ClsLogo>(gameState);
     logo.PanStart = BuildStartPanel(root, screen, logo).Self<Panel>();
     logo.PanLogo = BuildLogoPanel(root, screen).Self<Panel>();
     logo.ImgLoading = BuildLoadingIndicator(root, screen, loader).Self<Image>();
     logo.PanVersion = BuildVersionPopup(root, screen, logo).Self<Panel>();
     ClsLogoClick::AddTo(root);
-    GoogleVersion::AddTo(root, screen);
+    GoogleVersion::AddTo(root, screen, gameState);
 }

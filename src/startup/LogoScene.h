@@ -4,9 +4,10 @@
 // prompt (the whole start panel is the start control), the loading indicator and the hidden
 // version popup. Registered as "Logo" in GameScenes.
 
+class GameState;
 class SceneObject;
 
 class LogoScene {
 public:
-    static void Build(SceneObject& root);
+    static void Build(SceneObject& root, GameState& gameState);
 };

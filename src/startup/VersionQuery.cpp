@@ -13,14 +13,14 @@ std::unique_ptr<RealtimeDatabase> g_database;
 
 } // namespace
 
-void VersionQuery::Start(const std::string& address, const std::string& appVersion) {
+void VersionQuery::Start(GameState& gameState, const std::string& address, const std::string& appVersion) {
     if (IsRunning()) {
         throw std::logic_error("the version query is already running");
     }
     g_database = std::make_unique<RealtimeDatabase>(address, g_options);
-    g_database->ReadValueOnce(VersionKey, [appVersion](const RealtimeDatabase::Result& result) {
+    g_database->ReadValueOnce(VersionKey, [&gameState, appVersion](const RealtimeDatabase::Result& result) {
         if (result.ok) {
-            ClsLogo::CompareVersions(appVersion, result.value);
+            ClsLogo::CompareVersions(gameState, appVersion, result.value);
         }
     });
 }

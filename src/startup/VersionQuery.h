@@ -9,6 +9,8 @@
 
 #include <string>
 
+class GameState;
+
 class VersionQuery {
 public:
     // The key of the newest published version, directly below the database's root.
@@ -16,7 +18,8 @@ public:
 
     // Reads VersionKey below the root of the database at `address`; a failed read records
     // nothing. Throws std::logic_error while a read runs.
-    static void Start(const std::string& address, const std::string& appVersion);
+    // The completion writes into `gameState`, which must outlive the read (the game core owns it).
+    static void Start(GameState& gameState, const std::string& address, const std::string& appVersion);
     static bool IsRunning();
     static void Abandon();
     // Time-out and body limit of the next reads (tests shorten them).

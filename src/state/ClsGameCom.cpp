@@ -1,6 +1,6 @@
 #include "state/ClsGameCom.h"
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/GuardedSave.h"
 #include "state/LogMgr.h"
 #include "state/SeededGame.h"
@@ -10,29 +10,36 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
 void ClsGameCom::OnCreate() { ClaimInstance(instance); }
 
 void ClsGameCom::FileGamePlayTotalSave() {
     GuardedSave("ClsGameCom::FileGamePlayTotalSave=",
-                [](const SaveFiles& files) { files.WriteGamePlayTotal(ClsData::GamePlayTotal); });
+                [](const SaveFiles& files) { files.WriteGamePlayTotal(gameState.GamePlayTotal); });
 }
 
 void ClsGameCom::FilePlaySettingSave() {
     GuardedSave("ClsPlayMenu::FilePlaySettingSave=",
-                [](const SaveFiles& files) { files.WritePlaySetting(ClsData::PlaySetting); });
+                [](const SaveFiles& files) { files.WritePlaySetting(gameState.PlaySetting); });
 }
 
 void ClsGameCom::FileRankSave() {
     GuardedSave("ClsPlay::FileSetGameScoreSave Error=",
-                [](const SaveFiles& files) { files.WriteRank(ClsData::GameRankCurr); });
+                [](const SaveFiles& files) { files.WriteRank(gameState.GameRankCurr); });
 }
 
 // A seeded game (the daily game, a replay played back) writes into its scratch folder: the
 // player's files stay as the usual game left them.
 std::string ClsGameCom::GameFolder() {
-    const bool held = SeededGame::Current() && !ClsData::G_RootPAthpersistentDataPath.empty();
-    return held ? SeededGame::ScratchFolderOf(ClsData::G_RootPAthpersistentDataPath)
-                : ClsData::G_RootPAthpersistentDataPath;
+    const bool held = SeededGame::Current() && !gameState.G_RootPAthpersistentDataPath.empty();
+    return held ? SeededGame::ScratchFolderOf(gameState.G_RootPAthpersistentDataPath)
+                : gameState.G_RootPAthpersistentDataPath;
 }
 
 SaveFiles ClsGameCom::GameFiles() { return SaveFiles(GameFolder(), SyncWrites); }
@@ -55,23 +62,23 @@ void ClsGameCom::FinishInterruptedGameEnd() {
     Guarded("ClsGameCom::FinishInterruptedGameEnd=", [] {
         GameEndJournal::Outcome outcome = GameEnd().RecoverOnce();
         if (outcome.totals) {
-            ClsData::GamePlayTotal = std::move(*outcome.totals);
+            gameState.GamePlayTotal = std::move(*outcome.totals);
         }
         if (outcome.ranking) {
-            ClsData::GameRankCurr = std::move(*outcome.ranking);
+            gameState.GameRankCurr = std::move(*outcome.ranking);
         }
     });
 }
 
 void ClsGameCom::TakeLeftoverGameEnd() {
     Guarded("ClsGameCom::TakeLeftoverGameEnd=", [] {
-        GameEndJournal::TakeLeftoverInto(GameEnd().Leftover(), ClsData::GamePlayTotal, ClsData::GameRankCurr);
+        GameEndJournal::TakeLeftoverInto(GameEnd().Leftover(), gameState.GamePlayTotal, gameState.GameRankCurr);
     });
 }
 
 void ClsGameCom::AddGameToTotals() {
-    const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
-    ClsData::GamePlayInfoS& total = ClsData::GamePlayTotal;
+    const GamePlayInfoS& game = gameState.GamePlayCurr;
+    GamePlayInfoS& total = gameState.GamePlayTotal;
     if (game.Score_ > total.Score_) {
         total.Score_ = game.Score_;
     }

@@ -2,9 +2,16 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <stdexcept>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 void ClsSoundManager::OnCreate() {
     // The first copy of the run is in charge; later copies (one per scene) leave it alone and
@@ -49,10 +56,10 @@ const std::string* ClsSoundManager::ClipFor(const std::string& sound) const {
 }
 
 void ClsSoundManager::PlaySound(const std::string& sound) {
-    if (!ClsData::SoundSetting.SoundEffect) {
+    if (!gameState.SoundSetting.SoundEffect) {
         return;
     }
-    effectVolume_ = ClsData::SoundSetting.SoundVolume;
+    effectVolume_ = gameState.SoundSetting.SoundVolume;
     const std::string* clip = ClipFor(sound);
     if (clip == nullptr || clip->empty()) {
         return;
@@ -62,7 +69,7 @@ void ClsSoundManager::PlaySound(const std::string& sound) {
 }
 
 void ClsSoundManager::StartMusic(int /*kind_*/) {
-    if (!ClsData::SoundSetting.BgmEffect) {
+    if (!gameState.SoundSetting.BgmEffect) {
         StopMusic();
         return;
     }
@@ -73,7 +80,7 @@ void ClsSoundManager::StartMusic(int /*kind_*/) {
     // From the top, also when it is already playing.
     AudioOutput& audio = GetEngine().Audio();
     audio.PlayMusic(musicClip_, true);
-    audio.SetMusicVolume(ClsData::SoundSetting.BgmVolume);
+    audio.SetMusicVolume(gameState.SoundSetting.BgmVolume);
 }
 
 void ClsSoundManager::StopMusic() { GetEngine().Audio().StopMusic(); }

@@ -1,11 +1,18 @@
 #include "state/DisplayFormat.h"
 
 #include "platform/time/LocalDateTime.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -59,4 +66,4 @@ std::string DisplayFormat::ShortDate(DateTime date, int langSelect) {
     return LocalDateTime::Format(date, langSelect == 1 ? "yyyy. M. d." : "M/d/yyyy");
 }
 
-std::string DisplayFormat::ShortDate(DateTime date) { return ShortDate(date, ClsData::PlaySetting.LangSelect); }
+std::string DisplayFormat::ShortDate(DateTime date) { return ShortDate(date, gameState.PlaySetting.LangSelect); }

@@ -25,8 +25,8 @@ template <class T> std::optional<T> ReadIfStored(const SaveFiles::Result<T>& rea
 GameEndJournal::GameEndJournal(std::string dataDirectory, bool sync)
     : directory_(std::move(dataDirectory)), sync_(sync) {}
 
-void GameEndJournal::Commit(const ClsData::GamePlayInfoS& totals,
-                            const std::optional<std::vector<ClsData::GameRankInfo>>& ranking) const {
+void GameEndJournal::Commit(const GamePlayInfoS& totals,
+                            const std::optional<std::vector<GameRankInfo>>& ranking) const {
     const std::string pending = Folder(PendingFolder);
     std::filesystem::remove_all(pending); // an end that never committed
     Files::CreateDirectories(pending);
@@ -54,29 +54,29 @@ GameEndJournal::Outcome GameEndJournal::Leftover() const {
     return {};
 }
 
-void GameEndJournal::TakeLeftoverInto(const Outcome& leftover, ClsData::GamePlayInfoS& totals,
-                                      std::vector<ClsData::GameRankInfo>& ranking) {
+void GameEndJournal::TakeLeftoverInto(const Outcome& leftover, GamePlayInfoS& totals,
+                                      std::vector<GameRankInfo>& ranking) {
     if (leftover.totals) {
-        ClsData::GamePlayInfoS merged = *leftover.totals;
-        for (int item = 1; item <= ClsData::ItemKinds; ++item) {
-            ClsData::ItemUse(merged, item) = ClsData::ItemUse(totals, item);
+        GamePlayInfoS merged = *leftover.totals;
+        for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
+            ItemUse(merged, item) = ItemUse(totals, item);
         }
         totals = std::move(merged);
     }
     if (!leftover.ranking) {
         return;
     }
-    std::vector<ClsData::GameRankInfo> merged = *leftover.ranking;
+    std::vector<GameRankInfo> merged = *leftover.ranking;
     std::int64_t latest = 0;
-    for (const ClsData::GameRankInfo& row : merged) {
+    for (const GameRankInfo& row : merged) {
         latest = std::max(latest, row.WDate.ticks);
     }
-    for (const ClsData::GameRankInfo& row : ranking) {
+    for (const GameRankInfo& row : ranking) {
         if (!row.CurrPlay || row.Score <= 0 || row.WDate.ticks <= latest) {
             continue; // a row the leftover end already holds, or an older state of one of its games
         }
-        const auto place = std::find_if(merged.begin(), merged.end(),
-                                        [&row](const ClsData::GameRankInfo& r) { return r.Score < row.Score; });
+        const auto place =
+            std::find_if(merged.begin(), merged.end(), [&row](const GameRankInfo& r) { return r.Score < row.Score; });
         if (place == merged.end()) {
             continue; // below every row
         }

@@ -16,7 +16,8 @@
 // copied only after the stored game is gone, so it can neither be continued and counted again
 // nor be lost. The first scene of a process that reads these files calls RecoverOnce.
 
-#include "state/ClsData.h"
+#include "state/GamePlayInfoS.h"
+#include "state/GameRankInfo.h"
 
 #include <optional>
 #include <string>
@@ -31,8 +32,8 @@ public:
 
     // What a finished end wrote into the totals and ranking files.
     struct Outcome {
-        std::optional<ClsData::GamePlayInfoS> totals;
-        std::optional<std::vector<ClsData::GameRankInfo>> ranking;
+        std::optional<GamePlayInfoS> totals;
+        std::optional<std::vector<GameRankInfo>> ranking;
     };
 
     GameEndJournal(std::string dataDirectory, bool sync);
@@ -41,8 +42,7 @@ public:
     // is a folder that an earlier end left (the new end is written beside it and replaces it only
     // at the commit, so the caller must have taken it in first: TakeLeftoverInto).
     // `ranking` is absent when the end leaves the ranking unchanged.
-    void Commit(const ClsData::GamePlayInfoS& totals,
-                const std::optional<std::vector<ClsData::GameRankInfo>>& ranking) const;
+    void Commit(const GamePlayInfoS& totals, const std::optional<std::vector<GameRankInfo>>& ranking) const;
     // Steps 2 to 4 of a committed end, from wherever an earlier attempt stopped; nothing when no
     // end is committed. Throws on a failure (the folder stays for the next attempt).
     Outcome Finish() const;
@@ -57,8 +57,7 @@ public:
     // the ranking is the outcome's, with the rows of an unfinished game marked current in memory
     // since that end (dated after all its rows) placed in it by score. Taking in the same
     // outcome twice changes nothing.
-    static void TakeLeftoverInto(const Outcome& leftover, ClsData::GamePlayInfoS& totals,
-                                 std::vector<ClsData::GameRankInfo>& ranking);
+    static void TakeLeftoverInto(const Outcome& leftover, GamePlayInfoS& totals, std::vector<GameRankInfo>& ranking);
 
     // Finishes an end that an earlier process committed but did not finish; the first call of a
     // process only (later ends of the same process are finished by their own Finish, and their

@@ -3,12 +3,19 @@
 #include "platform/engine/Engine.h"
 #include "platform/io/Files.h"
 #include "platform/time/LocalDateTime.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -94,11 +101,11 @@ std::string AsValidUtf8(const std::string& text) {
 void AppendEntry(const std::string& message) {
     // An empty data path would put the log at the file system's root: treat it as the failure
     // it is (the data directory has not been set yet).
-    if (ClsData::G_RootPAthpersistentDataPath.empty()) {
+    if (gameState.G_RootPAthpersistentDataPath.empty()) {
         throw std::runtime_error("the data directory is not set");
     }
     const std::string stamp = LocalDateTime::Format(LocalDateTime::Now(), LocalDateTime::GeneralPattern);
-    const std::string path = ClsData::G_RootPAthpersistentDataPath + LogMgr::LogFileName;
+    const std::string path = gameState.G_RootPAthpersistentDataPath + LogMgr::LogFileName;
     const std::string line = stamp + "::" + AsValidUtf8(message) + "\n";
     RotateWhenFull(path, line.size());
     Files::AppendText(path, line);
@@ -122,12 +129,12 @@ void LogMgr::ShowLog(const std::string& Msg, bool ShowFlag, int Level) const { W
 void LogMgr::Write(const std::string& Msg, bool ShowFlag, int Level) {
     try {
         if (!ShowFlag) {
-            if (ClsData::IsShowDebug) {
+            if (gameState.IsShowDebug) {
                 DebugLine(Msg);
             }
             return;
         }
-        if (ClsData::G_LogLevel >= Level && ClsData::IsShowDebug) {
+        if (gameState.G_LogLevel >= Level && gameState.IsShowDebug) {
             DebugLine(Msg);
         }
         if (Level == 1) {

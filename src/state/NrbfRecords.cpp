@@ -58,11 +58,11 @@ struct Schema {
 
 // The class name each record is written under.
 template <class Record> constexpr std::string_view StoredType();
-template <> constexpr std::string_view StoredType<ClsData::PlaySettingStru>() { return R::PlaySettingType; }
-template <> constexpr std::string_view StoredType<ClsData::SoundSettingStru>() { return R::SoundSettingType; }
-template <> constexpr std::string_view StoredType<ClsData::GamePlayInfoS>() { return R::GamePlayInfoType; }
-template <> constexpr std::string_view StoredType<ClsData::GameRankInfo>() { return R::RankType; }
-template <> constexpr std::string_view StoredType<ClsData::ADInfoStru>() { return R::TimerType; }
+template <> constexpr std::string_view StoredType<PlaySettingStru>() { return R::PlaySettingType; }
+template <> constexpr std::string_view StoredType<SoundSettingStru>() { return R::SoundSettingType; }
+template <> constexpr std::string_view StoredType<GamePlayInfoS>() { return R::GamePlayInfoType; }
+template <> constexpr std::string_view StoredType<GameRankInfo>() { return R::RankType; }
+template <> constexpr std::string_view StoredType<ADInfoStru>() { return R::TimerType; }
 template <> constexpr std::string_view StoredType<R::Cell>() { return R::CellType; }
 
 // A record's class record: its stored name and the members of its field table.
@@ -88,14 +88,10 @@ const Schema& Int32Schema() {
 }
 
 const std::array<const Schema*, 8>& AllSchemas() {
-    static const std::array<const Schema*, 8> all = {&SchemaOf<ClsData::PlaySettingStru>(),
-                                                     &SchemaOf<ClsData::SoundSettingStru>(),
-                                                     &SchemaOf<ClsData::GamePlayInfoS>(),
-                                                     &SchemaOf<ClsData::GameRankInfo>(),
-                                                     &SchemaOf<ClsData::ADInfoStru>(),
-                                                     &SchemaOf<R::Cell>(),
-                                                     &CellStateSchema(),
-                                                     &Int32Schema()};
+    static const std::array<const Schema*, 8> all = {&SchemaOf<PlaySettingStru>(), &SchemaOf<SoundSettingStru>(),
+                                                     &SchemaOf<GamePlayInfoS>(),   &SchemaOf<GameRankInfo>(),
+                                                     &SchemaOf<ADInfoStru>(),      &SchemaOf<R::Cell>(),
+                                                     &CellStateSchema(),           &Int32Schema()};
     return all;
 }
 
@@ -582,19 +578,17 @@ NrbfGraph NrbfRecords::ReadGraph(std::span<const std::uint8_t> bytes) {
     return reader.Read(bytes);
 }
 
-R::Bytes NrbfRecords::EncodePlaySetting(const ClsData::PlaySettingStru& v) const { return EncodeRecord(library_, v); }
+R::Bytes NrbfRecords::EncodePlaySetting(const PlaySettingStru& v) const { return EncodeRecord(library_, v); }
 
-R::Bytes NrbfRecords::EncodeSoundSetting(const ClsData::SoundSettingStru& v) const { return EncodeRecord(library_, v); }
+R::Bytes NrbfRecords::EncodeSoundSetting(const SoundSettingStru& v) const { return EncodeRecord(library_, v); }
 
-R::Bytes NrbfRecords::EncodeGamePlayInfo(const ClsData::GamePlayInfoS& v) const { return EncodeRecord(library_, v); }
+R::Bytes NrbfRecords::EncodeGamePlayInfo(const GamePlayInfoS& v) const { return EncodeRecord(library_, v); }
 
-R::Bytes NrbfRecords::EncodeRanking(std::span<const ClsData::GameRankInfo> rows) const {
+R::Bytes NrbfRecords::EncodeRanking(std::span<const GameRankInfo> rows) const {
     return EncodeValueArray(library_, rows);
 }
 
-R::Bytes NrbfRecords::EncodeTimers(std::span<const ClsData::ADInfoStru> rows) const {
-    return EncodeValueArray(library_, rows);
-}
+R::Bytes NrbfRecords::EncodeTimers(std::span<const ADInfoStru> rows) const { return EncodeValueArray(library_, rows); }
 
 R::Bytes NrbfRecords::EncodeBoard(const BoardImage& board) const {
     NrbfWriter w;
@@ -638,24 +632,24 @@ R::Bytes NrbfRecords::EncodeUndoCount(std::int32_t value) {
     return w.Take();
 }
 
-ClsData::PlaySettingStru NrbfRecords::DecodePlaySetting(std::span<const std::uint8_t> bytes) {
-    return DecodeRecord<ClsData::PlaySettingStru>(bytes);
+PlaySettingStru NrbfRecords::DecodePlaySetting(std::span<const std::uint8_t> bytes) {
+    return DecodeRecord<PlaySettingStru>(bytes);
 }
 
-ClsData::SoundSettingStru NrbfRecords::DecodeSoundSetting(std::span<const std::uint8_t> bytes) {
-    return DecodeRecord<ClsData::SoundSettingStru>(bytes);
+SoundSettingStru NrbfRecords::DecodeSoundSetting(std::span<const std::uint8_t> bytes) {
+    return DecodeRecord<SoundSettingStru>(bytes);
 }
 
-ClsData::GamePlayInfoS NrbfRecords::DecodeGamePlayInfo(std::span<const std::uint8_t> bytes) {
-    return DecodeRecord<ClsData::GamePlayInfoS>(bytes);
+GamePlayInfoS NrbfRecords::DecodeGamePlayInfo(std::span<const std::uint8_t> bytes) {
+    return DecodeRecord<GamePlayInfoS>(bytes);
 }
 
-std::vector<ClsData::GameRankInfo> NrbfRecords::DecodeRanking(std::span<const std::uint8_t> bytes) {
-    return DecodeValueArray<ClsData::GameRankInfo>(bytes);
+std::vector<GameRankInfo> NrbfRecords::DecodeRanking(std::span<const std::uint8_t> bytes) {
+    return DecodeValueArray<GameRankInfo>(bytes);
 }
 
-std::vector<ClsData::ADInfoStru> NrbfRecords::DecodeTimers(std::span<const std::uint8_t> bytes) {
-    return DecodeValueArray<ClsData::ADInfoStru>(bytes);
+std::vector<ADInfoStru> NrbfRecords::DecodeTimers(std::span<const std::uint8_t> bytes) {
+    return DecodeValueArray<ADInfoStru>(bytes);
 }
 
 R::BoardImage NrbfRecords::DecodeBoard(std::span<const std::uint8_t> bytes) {

@@ -6,10 +6,14 @@
 // Each record's members, their order and their stored types come from its field table.
 // SaveFiles uses it for the eight files; the inspector, the fuzzer and the benchmarks use it alone.
 
+#include "state/ADInfoStru.h"
 #include "state/BoardModel.h"
-#include "state/ClsData.h"
+#include "state/GamePlayInfoS.h"
+#include "state/GameRankInfo.h"
 #include "state/NrbfGraph.h"
 #include "state/NrbfMemberType.h"
+#include "state/PlaySettingStru.h"
+#include "state/SoundSettingStru.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,19 +42,19 @@ public:
     // `libraryName` is the game's library as written into BinaryLibrary records.
     explicit NrbfRecords(std::string libraryName = ZOODROP_LIBRARY_NAME);
 
-    Bytes EncodePlaySetting(const ClsData::PlaySettingStru& value) const;
-    Bytes EncodeSoundSetting(const ClsData::SoundSettingStru& value) const;
-    Bytes EncodeGamePlayInfo(const ClsData::GamePlayInfoS& value) const;
-    Bytes EncodeRanking(std::span<const ClsData::GameRankInfo> rows) const;
-    Bytes EncodeTimers(std::span<const ClsData::ADInfoStru> rows) const;
+    Bytes EncodePlaySetting(const PlaySettingStru& value) const;
+    Bytes EncodeSoundSetting(const SoundSettingStru& value) const;
+    Bytes EncodeGamePlayInfo(const GamePlayInfoS& value) const;
+    Bytes EncodeRanking(std::span<const GameRankInfo> rows) const;
+    Bytes EncodeTimers(std::span<const ADInfoStru> rows) const;
     Bytes EncodeBoard(const BoardImage& board) const;
     static Bytes EncodeUndoCount(std::int32_t value);
 
-    static ClsData::PlaySettingStru DecodePlaySetting(std::span<const std::uint8_t> bytes);
-    static ClsData::SoundSettingStru DecodeSoundSetting(std::span<const std::uint8_t> bytes);
-    static ClsData::GamePlayInfoS DecodeGamePlayInfo(std::span<const std::uint8_t> bytes);
-    static std::vector<ClsData::GameRankInfo> DecodeRanking(std::span<const std::uint8_t> bytes);
-    static std::vector<ClsData::ADInfoStru> DecodeTimers(std::span<const std::uint8_t> bytes);
+    static PlaySettingStru DecodePlaySetting(std::span<const std::uint8_t> bytes);
+    static SoundSettingStru DecodeSoundSetting(std::span<const std::uint8_t> bytes);
+    static GamePlayInfoS DecodeGamePlayInfo(std::span<const std::uint8_t> bytes);
+    static std::vector<GameRankInfo> DecodeRanking(std::span<const std::uint8_t> bytes);
+    static std::vector<ADInfoStru> DecodeTimers(std::span<const std::uint8_t> bytes);
     static BoardImage DecodeBoard(std::span<const std::uint8_t> bytes);
     static std::int32_t DecodeUndoCount(std::span<const std::uint8_t> bytes);
 

@@ -1,6 +1,7 @@
 #include "state/SaveFiles.h"
 
 #include "platform/io/Files.h"
+#include "state/GameState.h"
 #include "state/NrbfError.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ bool InTurn(std::string_view fileName) {
 std::string PlainName(std::string_view fileName) { return std::string(fileName.substr(1)); }
 
 } // namespace
+
+SaveFiles SaveFiles::OfGame(const GameState& game) { return SaveFiles(game.G_RootPAthpersistentDataPath); }
 
 SaveFiles::SaveFiles(std::string dataDirectory, bool sync, std::string libraryName)
     : directory_(std::move(dataDirectory)), sync_(sync), records_(std::move(libraryName)) {}
@@ -130,7 +133,7 @@ void SaveFiles::Remove(std::string_view fileName) const {
     work();
 }
 
-void SaveFiles::WriteTurn(const BoardImage& board, const ClsData::GamePlayInfoS& record, std::int32_t undoCount) const {
+void SaveFiles::WriteTurn(const BoardImage& board, const GamePlayInfoS& record, std::int32_t undoCount) const {
     std::vector<FileSet::Member> members{{PlainName(BoardImageFile), records_.EncodeBoard(board)},
                                          {PlainName(GamePlayCurrFile), records_.EncodeGamePlayInfo(record)},
                                          {PlainName(UndoCountFile), NrbfRecords::EncodeUndoCount(undoCount)}};
@@ -153,26 +156,26 @@ void SaveFiles::SettleTurn() const {
     TurnFiles().Settle(sync_);
 }
 
-SaveFiles::Result<ClsData::PlaySettingStru> SaveFiles::ReadPlaySetting() const {
-    return Read<ClsData::PlaySettingStru>(PlaySettingFile, NrbfRecords::DecodePlaySetting);
+SaveFiles::Result<PlaySettingStru> SaveFiles::ReadPlaySetting() const {
+    return Read<PlaySettingStru>(PlaySettingFile, NrbfRecords::DecodePlaySetting);
 }
-SaveFiles::Result<ClsData::SoundSettingStru> SaveFiles::ReadSoundSetting() const {
-    return Read<ClsData::SoundSettingStru>(SoundSettingFile, NrbfRecords::DecodeSoundSetting);
+SaveFiles::Result<SoundSettingStru> SaveFiles::ReadSoundSetting() const {
+    return Read<SoundSettingStru>(SoundSettingFile, NrbfRecords::DecodeSoundSetting);
 }
-SaveFiles::Result<ClsData::GamePlayInfoS> SaveFiles::ReadGamePlayTotal() const {
-    return Read<ClsData::GamePlayInfoS>(GamePlayTotalFile, NrbfRecords::DecodeGamePlayInfo);
+SaveFiles::Result<GamePlayInfoS> SaveFiles::ReadGamePlayTotal() const {
+    return Read<GamePlayInfoS>(GamePlayTotalFile, NrbfRecords::DecodeGamePlayInfo);
 }
-SaveFiles::Result<std::vector<ClsData::GameRankInfo>> SaveFiles::ReadRank() const {
-    return Read<std::vector<ClsData::GameRankInfo>>(RankFile, NrbfRecords::DecodeRanking);
+SaveFiles::Result<std::vector<GameRankInfo>> SaveFiles::ReadRank() const {
+    return Read<std::vector<GameRankInfo>>(RankFile, NrbfRecords::DecodeRanking);
 }
-SaveFiles::Result<std::vector<ClsData::ADInfoStru>> SaveFiles::ReadADInfo() const {
-    return Read<std::vector<ClsData::ADInfoStru>>(ADInfoFile, NrbfRecords::DecodeTimers);
+SaveFiles::Result<std::vector<ADInfoStru>> SaveFiles::ReadADInfo() const {
+    return Read<std::vector<ADInfoStru>>(ADInfoFile, NrbfRecords::DecodeTimers);
 }
 SaveFiles::Result<SaveFiles::BoardImage> SaveFiles::ReadBoardImage() const {
     return Read<BoardImage>(BoardImageFile, NrbfRecords::DecodeBoard);
 }
-SaveFiles::Result<ClsData::GamePlayInfoS> SaveFiles::ReadGamePlayCurr() const {
-    return Read<ClsData::GamePlayInfoS>(GamePlayCurrFile, NrbfRecords::DecodeGamePlayInfo);
+SaveFiles::Result<GamePlayInfoS> SaveFiles::ReadGamePlayCurr() const {
+    return Read<GamePlayInfoS>(GamePlayCurrFile, NrbfRecords::DecodeGamePlayInfo);
 }
 SaveFiles::Result<std::int32_t> SaveFiles::ReadUndoCount() const {
     return Read<std::int32_t>(UndoCountFile, NrbfRecords::DecodeUndoCount);
@@ -183,23 +186,23 @@ SaveFiles::Result<GameLog> SaveFiles::ReadGameLog() const {
     });
 }
 
-void SaveFiles::WritePlaySetting(const ClsData::PlaySettingStru& value) const {
+void SaveFiles::WritePlaySetting(const PlaySettingStru& value) const {
     Write(PlaySettingFile, records_.EncodePlaySetting(value));
 }
-void SaveFiles::WriteSoundSetting(const ClsData::SoundSettingStru& value) const {
+void SaveFiles::WriteSoundSetting(const SoundSettingStru& value) const {
     Write(SoundSettingFile, records_.EncodeSoundSetting(value));
 }
-void SaveFiles::WriteGamePlayTotal(const ClsData::GamePlayInfoS& value) const {
+void SaveFiles::WriteGamePlayTotal(const GamePlayInfoS& value) const {
     Write(GamePlayTotalFile, records_.EncodeGamePlayInfo(value));
 }
-void SaveFiles::WriteRank(const std::vector<ClsData::GameRankInfo>& rows) const {
+void SaveFiles::WriteRank(const std::vector<GameRankInfo>& rows) const {
     Write(RankFile, records_.EncodeRanking(rows));
 }
-void SaveFiles::WriteADInfo(const std::vector<ClsData::ADInfoStru>& rows) const {
+void SaveFiles::WriteADInfo(const std::vector<ADInfoStru>& rows) const {
     Write(ADInfoFile, records_.EncodeTimers(rows));
 }
 void SaveFiles::WriteBoardImage(const BoardImage& board) const { Write(BoardImageFile, records_.EncodeBoard(board)); }
-void SaveFiles::WriteGamePlayCurr(const ClsData::GamePlayInfoS& value) const {
+void SaveFiles::WriteGamePlayCurr(const GamePlayInfoS& value) const {
     Write(GamePlayCurrFile, records_.EncodeGamePlayInfo(value));
 }
 void SaveFiles::WriteUndoCount(std::int32_t value) const { Write(UndoCountFile, NrbfRecords::EncodeUndoCount(value)); }

@@ -15,16 +15,22 @@
 
 #include "platform/io/FileSet.h"
 #include "platform/io/FileWriteQueue.h"
+#include "state/ADInfoStru.h"
 #include "state/BoardModel.h"
-#include "state/ClsData.h"
 #include "state/GameLog.h"
+#include "state/GamePlayInfoS.h"
+#include "state/GameRankInfo.h"
 #include "state/NrbfRecords.h"
+#include "state/PlaySettingStru.h"
+#include "state/SoundSettingStru.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class GameState;
 
 class SaveFiles {
 public:
@@ -62,11 +68,11 @@ public:
         std::string message;    // set when Failed: what went wrong, for the log line
     };
 
-    // `dataDirectory` is ClsData::G_RootPAthpersistentDataPath in the game, a temp dir in tests.
+    // `dataDirectory` is gameState.G_RootPAthpersistentDataPath in the game, a temp dir in tests.
     // `sync` false skips fsync (benchmarks only: a save must survive a power cut).
     explicit SaveFiles(std::string dataDirectory, bool sync = true, std::string libraryName = ZOODROP_LIBRARY_NAME);
     // The files of the game's data directory as it is now.
-    static SaveFiles OfGame() { return SaveFiles(ClsData::G_RootPAthpersistentDataPath); }
+    static SaveFiles OfGame(const GameState& game);
 
     // The same files, written and deleted through `queue`: a write returns once its bytes are
     // queued, and a failure goes to `onFailure` (on the thread that delivers the queue's
@@ -75,28 +81,28 @@ public:
 
     std::string PathOf(std::string_view fileName) const { return directory_ + std::string(fileName); }
 
-    Result<ClsData::PlaySettingStru> ReadPlaySetting() const;
-    Result<ClsData::SoundSettingStru> ReadSoundSetting() const;
-    Result<ClsData::GamePlayInfoS> ReadGamePlayTotal() const;
-    Result<std::vector<ClsData::GameRankInfo>> ReadRank() const;
-    Result<std::vector<ClsData::ADInfoStru>> ReadADInfo() const;
+    Result<PlaySettingStru> ReadPlaySetting() const;
+    Result<SoundSettingStru> ReadSoundSetting() const;
+    Result<GamePlayInfoS> ReadGamePlayTotal() const;
+    Result<std::vector<GameRankInfo>> ReadRank() const;
+    Result<std::vector<ADInfoStru>> ReadADInfo() const;
     Result<BoardImage> ReadBoardImage() const;
-    Result<ClsData::GamePlayInfoS> ReadGamePlayCurr() const;
+    Result<GamePlayInfoS> ReadGamePlayCurr() const;
     Result<std::int32_t> ReadUndoCount() const;
     Result<GameLog> ReadGameLog() const;
 
-    void WritePlaySetting(const ClsData::PlaySettingStru& value) const;
-    void WriteSoundSetting(const ClsData::SoundSettingStru& value) const;
-    void WriteGamePlayTotal(const ClsData::GamePlayInfoS& value) const;
-    void WriteRank(const std::vector<ClsData::GameRankInfo>& rows) const;
-    void WriteADInfo(const std::vector<ClsData::ADInfoStru>& rows) const;
+    void WritePlaySetting(const PlaySettingStru& value) const;
+    void WriteSoundSetting(const SoundSettingStru& value) const;
+    void WriteGamePlayTotal(const GamePlayInfoS& value) const;
+    void WriteRank(const std::vector<GameRankInfo>& rows) const;
+    void WriteADInfo(const std::vector<ADInfoStru>& rows) const;
     void WriteBoardImage(const BoardImage& board) const;
-    void WriteGamePlayCurr(const ClsData::GamePlayInfoS& value) const;
+    void WriteGamePlayCurr(const GamePlayInfoS& value) const;
     void WriteUndoCount(std::int32_t value) const;
     void WriteGameLog(const GameLog& log) const;
 
     // The board image, the game record and the undo count of one settled turn, replaced together.
-    void WriteTurn(const BoardImage& board, const ClsData::GamePlayInfoS& record, std::int32_t undoCount) const;
+    void WriteTurn(const BoardImage& board, const GamePlayInfoS& record, std::int32_t undoCount) const;
     // Finishes a turn that a killed or failed write committed but did not move into place (the
     // start of the game calls it, so that tools find the newest files at their names).
     void SettleTurn() const;

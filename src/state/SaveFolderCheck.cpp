@@ -1,5 +1,6 @@
 #include "state/SaveFolderCheck.h"
 
+#include "state/ClsData.h"
 #include "state/SaveFiles.h"
 
 #include <algorithm>

@@ -1,11 +1,18 @@
 #include "state/SeededGame.h"
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/LogMgr.h"
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 std::string SeededGame::ScratchFolderOf(const std::string& dataFolder) {
     return (std::filesystem::path(dataFolder).parent_path() / "SeededGame").string();
@@ -13,10 +20,10 @@ std::string SeededGame::ScratchFolderOf(const std::string& dataFolder) {
 
 void SeededGame::Begin(Game game) {
     current_ = std::move(game);
-    if (ClsData::G_RootPAthpersistentDataPath.empty()) {
+    if (gameState.G_RootPAthpersistentDataPath.empty()) {
         return; // no data folder yet: nothing to hold apart (GameFolder keeps the empty path)
     }
-    const std::string scratch = ScratchFolderOf(ClsData::G_RootPAthpersistentDataPath);
+    const std::string scratch = ScratchFolderOf(gameState.G_RootPAthpersistentDataPath);
     std::error_code error;
     std::filesystem::remove_all(scratch, error);
     std::filesystem::create_directories(scratch, error);

@@ -40,7 +40,7 @@ void BoundComingAnimal(Corrections& out, const char* name, std::int32_t& level) 
     }
 }
 
-void BoundScoresAndCounts(Corrections& out, ClsData::GamePlayInfoS& record) {
+void BoundScoresAndCounts(Corrections& out, GamePlayInfoS& record) {
     out.NotNegative("Score_", record.Score_);
     out.NotNegative("RescueTot_", record.RescueTot_);
     if (!record.PlayRescueCount_) {
@@ -65,16 +65,16 @@ void BoundScoresAndCounts(Corrections& out, ClsData::GamePlayInfoS& record) {
 }
 
 // The four item counts: uses left in a game, or the stock in the totals.
-void BoundItemCounts(Corrections& out, ClsData::GamePlayInfoS& record, std::int32_t high) {
+void BoundItemCounts(Corrections& out, GamePlayInfoS& record, std::int32_t high) {
     static constexpr const char* Names[] = {"ItemUse1_", "ItemUse2_", "ItemUse3_", "ItemUse4_"};
     for (int item = 1; item <= 4; ++item) {
-        out.Clamp(Names[item - 1], ClsData::ItemUse(record, item), 0, high);
+        out.Clamp(Names[item - 1], ItemUse(record, item), 0, high);
     }
 }
 
 } // namespace
 
-std::string StoredRecordBounds::BoundGameRecord(ClsData::GamePlayInfoS& game) {
+std::string StoredRecordBounds::BoundGameRecord(GamePlayInfoS& game) {
     Corrections out;
     BoundScoresAndCounts(out, game);
     out.Clamp("MaxValue_", game.MaxValue_, 0, TopLevel());
@@ -84,14 +84,14 @@ std::string StoredRecordBounds::BoundGameRecord(ClsData::GamePlayInfoS& game) {
     return out.Text();
 }
 
-std::string StoredRecordBounds::BoundTotals(ClsData::GamePlayInfoS& totals) {
+std::string StoredRecordBounds::BoundTotals(GamePlayInfoS& totals) {
     Corrections out;
     BoundScoresAndCounts(out, totals);
     BoundItemCounts(out, totals, ItemStockLimit);
     return out.Text();
 }
 
-std::string StoredRecordBounds::BoundRankRow(ClsData::GameRankInfo& row) {
+std::string StoredRecordBounds::BoundRankRow(GameRankInfo& row) {
     Corrections out;
     out.NotNegative("RescueCnt", row.RescueCnt);
     out.NotNegative("Score", row.Score);
@@ -105,12 +105,10 @@ std::string StoredRecordBounds::BoundUndoCount(std::int32_t& count) {
     return out.Text();
 }
 
-std::string StoredRecordBounds::NormaliseRanking(std::vector<ClsData::GameRankInfo>& rows) {
+std::string StoredRecordBounds::NormaliseRanking(std::vector<GameRankInfo>& rows) {
     Corrections out;
-    const auto filled = [](const ClsData::GameRankInfo& row) { return row.Score > 0; };
-    const auto byScore = [](const ClsData::GameRankInfo& a, const ClsData::GameRankInfo& b) {
-        return a.Score > b.Score;
-    };
+    const auto filled = [](const GameRankInfo& row) { return row.Score > 0; };
+    const auto byScore = [](const GameRankInfo& a, const GameRankInfo& b) { return a.Score > b.Score; };
     const auto empty = std::stable_partition(rows.begin(), rows.end(), filled);
     if (!std::is_sorted(rows.begin(), empty, byScore) || !std::all_of(rows.begin(), empty, filled) ||
         std::any_of(empty, rows.end(), filled)) {
@@ -137,7 +135,7 @@ std::string StoredRecordBounds::NormaliseRanking(std::vector<ClsData::GameRankIn
     return out.Text();
 }
 
-std::string StoredRecordBounds::BoundTimerRow(ClsData::ADInfoStru& row) {
+std::string StoredRecordBounds::BoundTimerRow(ADInfoStru& row) {
     Corrections out;
     if (!std::isfinite(row.timeRest_) || row.timeRest_ < 0 || row.timeRest_ > TimerSeconds) {
         const float bounded = std::isfinite(row.timeRest_) ? std::clamp(row.timeRest_, 0.0F, TimerSeconds) : 0.0F;

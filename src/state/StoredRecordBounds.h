@@ -23,19 +23,19 @@ public:
     // (they become -1), the highest level is kept within 0..top level, the item uses within
     // 0..4, scores and counts finite and not negative, and the counts by kind no more than the
     // kinds (the entries past them are no animal's and are dropped).
-    static std::string BoundGameRecord(ClsData::GamePlayInfoS& game);
+    static std::string BoundGameRecord(GamePlayInfoS& game);
     // The totals (GamePlayTotal): the item stock within 0..ItemStockLimit, scores and counts
     // finite and not negative.
-    static std::string BoundTotals(ClsData::GamePlayInfoS& totals);
+    static std::string BoundTotals(GamePlayInfoS& totals);
     // One ranking row: highest level within 0..top level, score and rescued count finite and not
     // negative.
-    static std::string BoundRankRow(ClsData::GameRankInfo& row);
+    static std::string BoundRankRow(GameRankInfo& row);
     static std::string BoundUndoCount(std::int32_t& count);
     // The ranking table: filled rows first by falling score (equal scores keep their order),
     // empty rows (score 0) after them, and at most one row marked current, the one written last.
-    static std::string NormaliseRanking(std::vector<ClsData::GameRankInfo>& rows);
+    static std::string NormaliseRanking(std::vector<GameRankInfo>& rows);
     // One refill timer: the remaining cool-down within 0..TimerSeconds (a finite number).
-    static std::string BoundTimerRow(ClsData::ADInfoStru& row);
+    static std::string BoundTimerRow(ADInfoStru& row);
 
     // The longest cool-down of a refill panel.
     static constexpr float TimerSeconds = 900;

@@ -1,9 +1,16 @@
 #include "state/TextTable.h"
 
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <array>
 #include <stdexcept>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -159,12 +166,12 @@ TextLanguage TextTable::Of(std::int32_t langSelect) {
     return langSelect == 1 ? TextLanguage::Korean : TextLanguage::English;
 }
 
-TextLanguage TextTable::Selected() { return Of(ClsData::PlaySetting.LangSelect); }
+TextLanguage TextTable::Selected() { return Of(gameState.PlaySetting.LangSelect); }
 
 const std::string& TextTable::FromLanguageTable(TextId id) {
     const auto index = static_cast<std::size_t>(id);
     if (index >= LanguageTableSize) {
         throw std::out_of_range("not an entry of the language table");
     }
-    return ClsData::G_Lang_S.at(index);
+    return gameState.G_Lang_S.at(index);
 }

@@ -5,6 +5,8 @@ add_library(zoodrop_state STATIC
   src/state/ClsGameCom.cpp
   src/state/ClsSoundManager.cpp
   src/state/DailyBest.cpp
+  src/state/GamePlayInfoS.cpp
+  src/state/GameState.cpp
   src/state/DisplayFormat.cpp
   src/state/GameEndJournal.cpp
   src/state/GameLog.cpp

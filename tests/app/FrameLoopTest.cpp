@@ -15,6 +15,7 @@
 #include "refill/ClsAD.h"
 #include "screens/MenuHarness.h"
 #include "screens/UiTheme.h"
+#include "state/GameState.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -120,7 +128,7 @@ TEST(FrameLoop, ADropPresentsEveryFrameWhileAnimalsMove) {
     Engine& engine = play.GetEngine();
     VirtualWindowLoop loop(engine, [&engine] { return AnimalPositions(engine); });
     loop.Run(1.0);
-    ClsData::GamePlayCurr.NextValue1_ = 3;
+    gameState.GamePlayCurr.NextValue1_ = 3;
     ASSERT_TRUE(play.Tap(PlayHarness::PositionName(2, 0)));
     const std::string atTap = AnimalPositions(engine);
     std::vector<VirtualWindowLoop::Frame> drop;
@@ -139,10 +147,10 @@ TEST(FrameLoop, ADropPresentsEveryFrameWhileAnimalsMove) {
 }
 
 TEST(FrameLoop, TheStartPromptBlinksOnTime) {
-    ClsData::ResetToInitialValues();
+    GameState::StartFresh();
     HeadlessHarness harness;
     Engine& engine = harness.GetEngine();
-    GameScenes::RegisterAll(engine);
+    GameScenes::RegisterAll(engine, gameState);
     engine.StartScene(GameScenes::Logo);
     VirtualWindowLoop loop(engine,
                            [&harness] { return harness.Find("txtStartClick").IsActiveInHierarchy() ? "on" : "off"; });
@@ -155,14 +163,14 @@ TEST(FrameLoop, TheStartPromptBlinksOnTime) {
     }
     // Between the blinks the loop sleeps: far fewer frames than 60 a second.
     EXPECT_LT(frames.size(), 3u * 10u);
-    ClsData::ResetToInitialValues();
+    GameState::StartFresh();
 }
 
 TEST(FrameLoop, ARefillCountdownChangesEverySecondAndEachChangeIsDrawn) {
     MenuHarness menu;
     menu.StartMenu();
     ASSERT_TRUE(menu.Tap("BtnShop"));
-    ClsData::ADInfo.at(3).timeRest_ = 437;
+    gameState.ADInfo.at(3).timeRest_ = 437;
     ClsAD* panel = nullptr;
     menu.GetEngine().SceneRoot().Visit([&panel](SceneObject& o) {
         if (auto* ad = o.GetComponent<ClsAD>(); ad != nullptr && ad->Kind_ == 3) {
@@ -315,7 +323,7 @@ TEST(FrameLoop, PartlyRedrawnFramesMatchWholeOnes) {
             frame();
         }
         for (int col : {2, 2, 3}) {
-            ClsData::GamePlayCurr.NextValue1_ = 2;
+            gameState.GamePlayCurr.NextValue1_ = 2;
             ASSERT_TRUE(play.Tap(PlayHarness::PositionName(col, 0)));
             for (int i = 0; i < 100; ++i) {
                 frame();

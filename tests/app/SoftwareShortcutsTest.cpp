@@ -16,7 +16,7 @@
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/sdl/SdlOffscreen.h"
 #include "screens/UiTheme.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -27,6 +27,13 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -63,7 +70,7 @@ private:
 struct ShortcutsTest : ::testing::Test {
     void SetUp() override { ASSERT_EQ(TTF_Init(), 0); }
     void TearDown() override {
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
         TTF_Quit();
     }
 };
@@ -71,13 +78,13 @@ struct ShortcutsTest : ::testing::Test {
 // Runs one tour step in English and compares each of its pictures.
 void CompareStep(const TourSteps::Step& step, int& compared, float scale = 1.0f) {
     const Vec2 screen = step.screen.value_or(Vec2{1440, 2560});
-    ClsData::ResetToInitialValues();
-    ClsData::PlaySetting.LangSelect = 0;
-    ClsData::G_ScreenW = screen.x;
-    ClsData::G_ScreenH = screen.y;
+    GameState::StartFresh();
+    gameState.PlaySetting.LangSelect = 0;
+    gameState.G_ScreenW = screen.x;
+    gameState.G_ScreenH = screen.y;
     HeadlessHarness harness(screen, "en");
     Engine& engine = harness.GetEngine();
-    GameScenes::RegisterAll(engine);
+    GameScenes::RegisterAll(engine, gameState);
     engine.StartScene(step.scene);
     TwoWays canvases(screen, step.windowScale.value_or(scale));
     for (const TourSteps::Action& action : step.actions) {
@@ -133,7 +140,7 @@ TEST_F(ShortcutsTest, EveryFrameOfADropIsTheSameWithAndWithoutThem) {
     play.StartPlay();
     TwoWays canvases(screen);
     for (int col : {2, 2, 3, 1}) {
-        ClsData::GamePlayCurr.NextValue1_ = 2;
+        gameState.GamePlayCurr.NextValue1_ = 2;
         ASSERT_TRUE(play.Tap(PlayHarness::PositionName(col, 0)));
         for (int i = 0; i < 90; ++i) {
             play.Harness().StepFrames(1);

@@ -5,11 +5,19 @@
 #include "board/BoardCheck.h"
 #include "platform/io/Files.h"
 #include "state/ClsSoundManager.h"
+#include "state/GameState.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -28,15 +36,15 @@ std::vector<std::string> Tokens(const std::string& row) {
 } // namespace
 
 void BoardFixture::SetUp() {
-    ClsData::ResetToInitialValues();
-    ClsData::PlaySetting.FirstGame = false; // the help opens by itself only on the very first game
+    GameState::StartFresh();
+    gameState.PlaySetting.FirstGame = false; // the help opens by itself only on the very first game
     // As the menu leaves the totals before a game: 99 of each item, no counts yet.
-    ClsData::GamePlayTotal.NextValue1_ = -1;
-    ClsData::GamePlayTotal.NextValue2_ = -1;
-    ClsData::SetItemUses(ClsData::GamePlayTotal, 99);
-    ClsData::GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
+    gameState.GamePlayTotal.NextValue1_ = -1;
+    gameState.GamePlayTotal.NextValue2_ = -1;
+    SetItemUses(gameState.GamePlayTotal, 99);
+    gameState.GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
     harness_ = std::make_unique<HeadlessHarness>();
-    GameScenes::RegisterAll(harness_->GetEngine());
+    GameScenes::RegisterAll(harness_->GetEngine(), gameState);
     Files::CreateDirectories(DataPath());
 }
 
@@ -47,14 +55,13 @@ void BoardFixture::TearDown() {
 
 std::string BoardFixture::DataPath() const { return (harness_->DataDirectory() / "Data").string(); }
 
-ClsData::GamePlayInfoS BoardFixture::Record(double score, std::int32_t maxValue, std::int32_t next1,
-                                            std::int32_t next2) {
-    ClsData::GamePlayInfoS record;
+GamePlayInfoS BoardFixture::Record(double score, std::int32_t maxValue, std::int32_t next1, std::int32_t next2) {
+    GamePlayInfoS record;
     record.Score_ = score;
     record.MaxValue_ = maxValue;
     record.NextValue1_ = next1;
     record.NextValue2_ = next2;
-    ClsData::SetItemUses(record, 4);
+    SetItemUses(record, 4);
     record.PlayRescueCount_ = std::vector<double>(23, 0.0);
     return record;
 }
@@ -86,7 +93,7 @@ ClsPlay::BoardImage BoardFixture::Image(const BoardPicture& picture) {
     return image;
 }
 
-void BoardFixture::StoreGame(const BoardPicture& picture, const ClsData::GamePlayInfoS& record,
+void BoardFixture::StoreGame(const BoardPicture& picture, const GamePlayInfoS& record,
                              std::optional<std::int32_t> undoCount) {
     Files().WriteBoardImage(Image(picture));
     Files().WriteGamePlayCurr(record);
@@ -108,7 +115,7 @@ void BoardFixture::StartPlayScene() {
 
 void BoardFixture::TapColumn(std::int32_t col, std::optional<std::int32_t> next) {
     if (next) {
-        ClsData::GamePlayCurr.NextValue1_ = *next;
+        gameState.GamePlayCurr.NextValue1_ = *next;
     }
     char name[32];
     std::snprintf(name, sizeof name, "BaseCell%02d%02d00", col, col);
@@ -118,7 +125,7 @@ void BoardFixture::TapColumn(std::int32_t col, std::optional<std::int32_t> next)
 
 void BoardFixture::ClickColumn(std::int32_t col, std::optional<std::int32_t> next) {
     if (next) {
-        ClsData::GamePlayCurr.NextValue1_ = *next;
+        gameState.GamePlayCurr.NextValue1_ = *next;
     }
     Play().PositionTapped(Play().PositionAt(col, 0));
     RunUntilSettled();

@@ -8,7 +8,7 @@
 
 #include "board/ClsPlay.h"
 #include "platform/engine/HeadlessHarness.h"
-#include "state/ClsData.h"
+#include "state/GamePlayInfoS.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,11 @@ protected:
     SaveFiles Files() const { return SaveFiles(DataPath(), false); }
 
     // A game record as a continued game has it: the given score, highest level and coming animals.
-    static ClsData::GamePlayInfoS Record(double score, std::int32_t maxValue, std::int32_t next1 = 1,
-                                         std::int32_t next2 = 1);
+    static GamePlayInfoS Record(double score, std::int32_t maxValue, std::int32_t next1 = 1, std::int32_t next2 = 1);
     // The board image of a picture; pieces take pool indexes in position order.
     static ClsPlay::BoardImage Image(const BoardPicture& picture);
     // Stores the game's files, as a previous run would have left them.
-    void StoreGame(const BoardPicture& picture, const ClsData::GamePlayInfoS& record,
+    void StoreGame(const BoardPicture& picture, const GamePlayInfoS& record,
                    std::optional<std::int32_t> undoCount = std::nullopt);
 
     // Builds the play scene (or builds it again, as leaving and reopening the play screen does).

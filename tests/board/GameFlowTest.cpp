@@ -9,8 +9,16 @@
 #include "rules/BestGameFile.h"
 #include "screens/ClsPlayObj.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 
 #include <algorithm>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -42,14 +50,14 @@ TEST_F(GameFlowTest, FirstStartIsANewEmptyGame) {
     StartPlayScene();
     EXPECT_EQ(Play().PlayState_, PlayState::IsPlay);
     EXPECT_TRUE(Picture().empty());
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0);
-    EXPECT_EQ(ClsData::G_UndoCount, 10);
-    for (std::int32_t next : {ClsData::GamePlayCurr.NextValue1_, ClsData::GamePlayCurr.NextValue2_}) {
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 0);
+    EXPECT_EQ(gameState.G_UndoCount, 10);
+    for (std::int32_t next : {gameState.GamePlayCurr.NextValue1_, gameState.GamePlayCurr.NextValue2_}) {
         EXPECT_GE(next, 1);
         EXPECT_LE(next, 5);
     }
-    EXPECT_EQ(Play().ActCellN1Script->ActCellvalue_, ClsData::GamePlayCurr.NextValue1_);
-    EXPECT_EQ(Play().ActCellN2Script->ActCellvalue_, ClsData::GamePlayCurr.NextValue2_);
+    EXPECT_EQ(Play().ActCellN1Script->ActCellvalue_, gameState.GamePlayCurr.NextValue1_);
+    EXPECT_EQ(Play().ActCellN2Script->ActCellvalue_, gameState.GamePlayCurr.NextValue2_);
     for (const auto& entry : Play().BeadCellData_) {
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->Aidx_, -1);
@@ -70,11 +78,11 @@ TEST_F(GameFlowTest, FillingTheLastPositionEndsTheGame) {
     TapColumn(4, 3); // lands at the top right beside a 2 and above a 2: no merge
     EXPECT_EQ(Play().PlayState_, PlayState::IsEnd);
     EXPECT_TRUE(Picture().empty()); // emptied for the next game
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0);
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 0);
     // The finished game went into the totals, the ranking and the popup; its files are gone.
-    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 100);
-    EXPECT_EQ(ClsData::GameRankCurr[0].Score, 100);
-    EXPECT_FALSE(ClsData::GameRankCurr[0].CurrPlay);
+    EXPECT_EQ(gameState.GamePlayTotal.Score_, 100);
+    EXPECT_EQ(gameState.GameRankCurr[0].Score, 100);
+    EXPECT_FALSE(gameState.GameRankCurr[0].CurrPlay);
     EXPECT_TRUE(ClsPlayObj::instance->PanGameOverPopUP->IsShown());
     EXPECT_EQ(ClsPlayObj::instance->txtGameOverScore->text, "100");
     EXPECT_FALSE(Files::Exists(Files().PathOf(SaveFiles::BoardImageFile)));
@@ -86,7 +94,7 @@ TEST_F(GameFlowTest, FillingTheLastPositionEndsTheGame) {
     StartPlayScene();
     EXPECT_EQ(Play().PlayState_, PlayState::IsPlay);
     EXPECT_TRUE(Picture().empty());
-    EXPECT_EQ(ClsData::GameRankCurr[1].Score, 0); // counted once
+    EXPECT_EQ(gameState.GameRankCurr[1].Score, 0); // counted once
 }
 
 TEST_F(GameFlowTest, AMergeOnTheLastPositionKeepsTheGameGoing) {
@@ -94,7 +102,7 @@ TEST_F(GameFlowTest, AMergeOnTheLastPositionKeepsTheGameGoing) {
     StartPlayScene();
     TapColumn(4, 2); // absorbs the 2 below and the 2 on its left
     EXPECT_EQ(Play().PlayState_, PlayState::IsPlay);
-    EXPECT_DOUBLE_EQ(ClsData::GamePlayCurr.Score_, 100 + 4 + 8);
+    EXPECT_DOUBLE_EQ(gameState.GamePlayCurr.Score_, 100 + 4 + 8);
     ExpectConsistentBoard();
 }
 
@@ -108,7 +116,7 @@ TEST_F(GameFlowTest, AStoredFullBoardEndsAtTheTapAndStaysEnded) {
     EXPECT_EQ(Play().PlayState_, PlayState::IsEnd);
     EXPECT_FALSE(Play().IsPlayMoving);
     EXPECT_TRUE(Picture().empty());
-    EXPECT_EQ(ClsData::GameRankCurr[0].Score, 100);
+    EXPECT_EQ(gameState.GameRankCurr[0].Score, 100);
     ClickColumn(2, 1); // under the game-over popup, straight to the position
     EXPECT_TRUE(Picture().empty());
     EXPECT_EQ(Play().PlayState_, PlayState::IsEnd);
@@ -132,7 +140,7 @@ TEST_F(GameFlowTest, ADropEndedMidTurnOrByAFailureLeavesTheBoardAnsweringTaps) {
     TapColumn(0, 1);
     const std::string boardFile = DataPath() + std::string(SaveFiles::BoardImageFile);
     const std::vector<std::uint8_t> stored = ::Files::ReadAll(boardFile);
-    ClsData::GamePlayCurr.NextValue1_ = 2;
+    gameState.GamePlayCurr.NextValue1_ = 2;
     Play().PositionTapped(Play().PositionAt(1, 0));
     Harness().StepFrames(2);
     ASSERT_TRUE(Play().IsPlayMoving);
@@ -163,18 +171,18 @@ TEST_F(GameFlowTest, AGameIsContinuedAfterARestart) {
     TapColumn(0, 3); // 4 at the bottom, score 8
     TapColumn(1, 4); // 5 at the bottom of column 1, score 8 + 16
     TapColumn(2, 2);
-    ClsData::G_UndoCount = 7;
+    gameState.G_UndoCount = 7;
     TapColumn(3, 1);
-    ASSERT_GT(ClsData::GamePlayCurr.Score_, 2);
+    ASSERT_GT(gameState.GamePlayCurr.Score_, 2);
     const BoardPicture picture = Picture();
     const ClsPlay::BoardImage image = Play().BeadCellData_;
-    const ClsData::GamePlayInfoS game = ClsData::GamePlayCurr;
+    const GamePlayInfoS game = gameState.GamePlayCurr;
 
     StartPlayScene(); // leaving and opening the play scene, as after a restart of the app
     EXPECT_EQ(Picture(), picture);
     EXPECT_EQ(Play().BeadCellData_, image);
-    EXPECT_EQ(ClsData::GamePlayCurr, game);
-    EXPECT_EQ(ClsData::G_UndoCount, 7);
+    EXPECT_EQ(gameState.GamePlayCurr, game);
+    EXPECT_EQ(gameState.G_UndoCount, 7);
     EXPECT_EQ(Play().ActCellN1Script->ActCellvalue_, game.NextValue1_);
     EXPECT_EQ(Play().ActCellN2Script->ActCellvalue_, game.NextValue2_);
     for (const auto& entry : image) {
@@ -197,8 +205,8 @@ TEST_F(GameFlowTest, AStoredGameWithScoreTwoIsNotContinued) {
     StoreGame({"3 3 . . ."}, Record(2, 3, 4, 4));
     StartPlayScene();
     EXPECT_TRUE(Picture().empty());
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0);
-    EXPECT_EQ(ClsData::GamePlayCurr.MaxValue_, 0);
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 0);
+    EXPECT_EQ(gameState.GamePlayCurr.MaxValue_, 0);
 }
 
 TEST_F(GameFlowTest, AGameRecordWithoutBoardImageGivesAnEmptyBoardAndALogLine) {
@@ -206,8 +214,8 @@ TEST_F(GameFlowTest, AGameRecordWithoutBoardImageGivesAnEmptyBoardAndALogLine) {
     StartPlayScene();
     EXPECT_TRUE(HasLineStartingWith(ErrorLogLines(), "ClsPlay::PlayGameStart error="));
     EXPECT_TRUE(Picture().empty());
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 30);
-    EXPECT_EQ(ClsData::GamePlayCurr.MaxValue_, 5);
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 30);
+    EXPECT_EQ(gameState.GamePlayCurr.MaxValue_, 5);
     EXPECT_EQ(Play().PlayState_, PlayState::IsPlay);
     ExpectConsistentBoard();
     TapColumn(0); // drops the stored next animal
@@ -266,7 +274,7 @@ TEST_F(GameFlowTest, AFinishedGameIsKeptAsTheBestGamesReplay) {
         TapColumn(drop % 5);
     }
     ASSERT_EQ(Play().PlayState_, PlayState::IsEnd);
-    const double finalScore = ClsData::GamePlayTotal.Score_;
+    const double finalScore = gameState.GamePlayTotal.Score_;
     const BestGameFile best(ClsGameCom::GameFolder());
     EXPECT_TRUE(best.ReplayFor(static_cast<std::int64_t>(finalScore)).has_value()) << "score " << finalScore;
     EXPECT_FALSE(best.ReplayFor(static_cast<std::int64_t>(finalScore) + 1).has_value());

@@ -4,8 +4,16 @@
 
 #include "BoardFixture.h"
 #include "rules/BoardRules.h"
+#include "state/GameState.h"
 
 #include <fstream>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -32,7 +40,7 @@ protected:
             TapColumn(col);
         }
     }
-    std::pair<ClsData::GamePlayInfoS, BoardPicture> State() { return {ClsData::GamePlayCurr, Picture()}; }
+    std::pair<GamePlayInfoS, BoardPicture> State() { return {gameState.GamePlayCurr, Picture()}; }
 };
 
 TEST_F(GameLogTest, AContinuedGameDrawsOnWhereItStopped) {
@@ -53,7 +61,7 @@ TEST_F(GameLogTest, AContinuedGameDrawsOnWhereItStopped) {
     StartPlayScene();
     Tap(first);
     StartPlayScene(); // leaving and reopening the play screen continues the stored game
-    ASSERT_GT(ClsData::GamePlayCurr.Score_, 2) << "the game is continued";
+    ASSERT_GT(gameState.GamePlayCurr.Score_, 2) << "the game is continued";
     Tap(then);
     EXPECT_EQ(State(), uninterrupted);
     EXPECT_EQ(Files().ReadGameLog().value->moves, log.moves);
@@ -91,7 +99,7 @@ TEST_F(GameLogTest, WithoutAMatchingLogTheGameGoesOnFromAFreshSeed) {
         const std::size_t linesBefore = ErrorLogLines().size();
         StartPlayScene();
         EXPECT_EQ(Play().Draws.Seed(), 777u);
-        EXPECT_EQ(ClsData::GamePlayCurr.Score_, 50) << "the stored game is continued all the same";
+        EXPECT_EQ(gameState.GamePlayCurr.Score_, 50) << "the stored game is continued all the same";
         EXPECT_EQ(ErrorLogLines().size() - linesBefore, c.logLine ? 1u : 0u);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/io/FileWriteQueue.h"
 #include "platform/io/Files.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 
 #include <gmock/gmock.h>
 
@@ -16,6 +17,13 @@
 #include <functional>
 #include <system_error>
 #include <thread>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -54,7 +62,7 @@ TEST_P(QueuedSavesFlushTest, TheTurnsFilesAreOnTheDiskAfterIt) {
     const Bytes storedBoard = OnDisk(SaveFiles::BoardImageFile);
     TapColumn(1, 2);
     const ClsPlay::BoardImage turnBoard = Play().BeadCellData_;
-    const ClsData::GamePlayInfoS turnRecord = ClsData::GamePlayCurr;
+    const GamePlayInfoS turnRecord = gameState.GamePlayCurr;
     ASSERT_EQ(OnDisk(SaveFiles::BoardImageFile), storedBoard) << "the turn's saves were not queued";
 
     GetParam().flushPoint(*this, Harness());

@@ -5,13 +5,20 @@
 #include "board/ClsPlay.h"
 #include "platform/io/Files.h"
 #include "platform/time/LocalDateTime.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -28,11 +35,11 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 class RankingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
         directory_ =
             std::filesystem::temp_directory_path() / ("zoodrop-rank-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(directory_);
-        ClsData::G_RootPAthpersistentDataPath = directory_.string();
+        gameState.G_RootPAthpersistentDataPath = directory_.string();
         LocalDateTime::SetClock([] { return DateTime{638400000000000000, DateTimeKind::Local}; });
     }
     void TearDown() override {
@@ -41,15 +48,15 @@ protected:
     }
 
     static void SetRows(const std::vector<Row>& rows) {
-        for (std::size_t i = 0; i < ClsData::GameRankCurr.size(); ++i) {
-            ClsData::GameRankCurr[i] = i < rows.size() ? ClsData::GameRankInfo(rows[i].score / 10, rows[i].score, 5,
-                                                                               rows[i].current, DateTime{})
-                                                       : ClsData::GameRankInfo();
+        for (std::size_t i = 0; i < gameState.GameRankCurr.size(); ++i) {
+            gameState.GameRankCurr[i] =
+                i < rows.size() ? GameRankInfo(rows[i].score / 10, rows[i].score, 5, rows[i].current, DateTime{})
+                                : GameRankInfo();
         }
     }
     static std::vector<Row> Rows() {
         std::vector<Row> out;
-        for (const auto& row : ClsData::GameRankCurr) {
+        for (const auto& row : gameState.GameRankCurr) {
             if (row.Score > 0 || row.CurrPlay) {
                 out.push_back({row.Score, row.CurrPlay});
             }
@@ -57,9 +64,9 @@ protected:
         return out;
     }
     static void SetGame(double score) {
-        ClsData::GamePlayCurr.Score_ = score;
-        ClsData::GamePlayCurr.RescueTot_ = 7;
-        ClsData::GamePlayCurr.MaxValue_ = 9;
+        gameState.GamePlayCurr.Score_ = score;
+        gameState.GamePlayCurr.RescueTot_ = 7;
+        gameState.GamePlayCurr.MaxValue_ = 9;
     }
     bool RankFileExists() const { return Files::Exists(directory_.string() + std::string(SaveFiles::RankFile)); }
 
@@ -137,15 +144,15 @@ TEST_F(RankingTest, ScoresBelowTwoLeaveTheRankingAndItsFileAlone) {
 TEST_F(RankingTest, AWrittenRowCarriesTheGame) {
     SetGame(50);
     ClsPlay::GameScoreDataCheck(true);
-    const ClsData::GameRankInfo& row = ClsData::GameRankCurr[0];
+    const GameRankInfo& row = gameState.GameRankCurr[0];
     EXPECT_EQ(row.RescueCnt, 7);
     EXPECT_EQ(row.Score, 50);
     EXPECT_EQ(row.MaxValue_, 9);
     EXPECT_FALSE(row.CurrPlay);
     EXPECT_EQ(row.WDate, LocalDateTime::Now());
-    const auto stored = SaveFiles(ClsData::G_RootPAthpersistentDataPath).ReadRank();
+    const auto stored = SaveFiles(gameState.G_RootPAthpersistentDataPath).ReadRank();
     ASSERT_EQ(stored.outcome, SaveFiles::Outcome::Loaded);
-    EXPECT_EQ(*stored.value, ClsData::GameRankCurr);
+    EXPECT_EQ(*stored.value, gameState.GameRankCurr);
 }
 
 TEST_F(RankingTest, MenuTwiceThenEndKeepsOneRowForTheGame) {

@@ -4,8 +4,16 @@
 #include "BoardFixture.h"
 #include "board/ActCell.h"
 #include "platform/engine/SceneObject.h"
+#include "state/GameState.h"
 
 #include <algorithm>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -24,7 +32,7 @@ TEST_F(RulesTest, ComingAnimalsFollowTheHighestLevel) {
     const Range ranges[] = {{0, 1, 5},   {8, 1, 5},   {9, 1, 6},    {10, 1, 6},   {11, 1, 7}, {12, 1, 8}, {13, 1, 9},
                             {14, 2, 10}, {15, 3, 11}, {23, 11, 19}, {24, 12, 20}, {25, 1, 5}, {40, 1, 5}};
     for (const Range& range : ranges) {
-        ClsData::GamePlayCurr.MaxValue_ = range.maxValue;
+        gameState.GamePlayCurr.MaxValue_ = range.maxValue;
         std::int32_t low = 1000;
         std::int32_t high = -1000;
         for (int draw = 0; draw < 3000; ++draw) {
@@ -49,7 +57,7 @@ TEST_F(RulesTest, UpgradeThresholdFollowsTheHighestLevel) {
     const std::pair<std::int32_t, std::int32_t> table[] = {{0, 1},  {13, 1},  {14, 1},  {15, 2},
                                                            {16, 3}, {23, 10}, {24, 11}, {25, 1}};
     for (const auto& [maxValue, threshold] : table) {
-        ClsData::GamePlayCurr.MaxValue_ = maxValue;
+        gameState.GamePlayCurr.MaxValue_ = maxValue;
         EXPECT_EQ(Play().GetAnimalUPValue(), threshold) << "highest level " << maxValue;
     }
 }

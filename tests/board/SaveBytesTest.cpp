@@ -9,11 +9,19 @@
 #include "platform/io/FileWriteQueue.h"
 #include "platform/time/LocalDateTime.h"
 #include "screens/ClsPlayClick.h"
+#include "state/GameState.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -61,7 +69,7 @@ protected:
         using PlayState = ClsPlay::PlayState;
         switch (step.kind) {
         case Step::Kind::Drop:
-            ClsData::GamePlayCurr.NextValue2_ = step.with;
+            gameState.GamePlayCurr.NextValue2_ = step.with;
             TapColumn(step.at, step.next);
             return;
         case Step::Kind::Undo:
@@ -97,7 +105,7 @@ TEST_P(SaveBytesTest, TheEightFilesKeepTheirBytes) {
     }
     if (Play().PlayState_ != ClsPlay::PlayState::IsEnd) {
         // The animal after next of the last turn was drawn; the stored record gets a fixed one.
-        ClsData::GamePlayCurr.NextValue2_ = 2;
+        gameState.GamePlayCurr.NextValue2_ = 2;
         Play().FileGamePlayCurrSave();
     }
     FileWriteQueue::Game().Flush();

@@ -4,6 +4,14 @@
 
 #include "BoardFixture.h"
 #include "board/BaseCell.h"
+#include "state/GameState.h"
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -18,13 +26,13 @@ TEST_F(ShownMoveTest, AFailedShowingCatchesUpWithTheRules) {
     EXPECT_FALSE(Play().IsPlayMoving);
     EXPECT_EQ(Picture(), (BoardPicture{"1 . . 2 ."})) << "the rules dropped the 2";
     EXPECT_EQ(Play().BeadCellData_, Play().Rules.Image());
-    EXPECT_EQ(ClsData::GamePlayCurr, Play().Rules.Record());
+    EXPECT_EQ(gameState.GamePlayCurr, Play().Rules.Record());
     ExpectConsistentBoard();
 
     Play().StartPos = startPoints;
     ClickColumn(3, 2); // merges with the 2 the failed showing never slid in
     EXPECT_EQ(Picture(), (BoardPicture{"1 . . 3 ."}));
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 4);
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 4);
     FileWriteQueue::Game().Flush();
     EXPECT_EQ(Files().ReadBoardImage().value.value(), Play().Rules.Image());
     EXPECT_EQ(Files().ReadGamePlayCurr().value.value(), Play().Rules.Record());

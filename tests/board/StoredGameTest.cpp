@@ -7,6 +7,7 @@
 #include "platform/io/Files.h"
 #include "state/ClsGameCom.h"
 #include "state/GameEndJournal.h"
+#include "state/GameState.h"
 #include "state/NrbfRecords.h"
 
 #include <algorithm>
@@ -18,6 +19,13 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -54,11 +62,11 @@ TEST_F(StoredGameTest, ComingAnimalsBeyondTheLevelsAreDrawnAnewAndNeverStored) {
     StoreGame(SevenAnimals, Record(100, 4, 24, 99));
     StartPlayScene();
     EXPECT_EQ(Picture(), SevenAnimals);
-    for (const std::int32_t next : {ClsData::GamePlayCurr.NextValue1_, ClsData::GamePlayCurr.NextValue2_}) {
+    for (const std::int32_t next : {gameState.GamePlayCurr.NextValue1_, gameState.GamePlayCurr.NextValue2_}) {
         EXPECT_TRUE(next >= 1 && next <= 5) << next << ": drawn for a highest level of 4";
     }
-    EXPECT_EQ(Play().ActCellN1Script->ActCellvalue_, ClsData::GamePlayCurr.NextValue1_);
-    EXPECT_EQ(Play().ActCellN2Script->ActCellvalue_, ClsData::GamePlayCurr.NextValue2_);
+    EXPECT_EQ(Play().ActCellN1Script->ActCellvalue_, gameState.GamePlayCurr.NextValue1_);
+    EXPECT_EQ(Play().ActCellN2Script->ActCellvalue_, gameState.GamePlayCurr.NextValue2_);
     EXPECT_EQ(LinesWith("::ClsPlay::FileGamePlayInfoLoad=NextValue1_ 24 is no animal level of 1..23, drawn anew; "
                         "NextValue2_ 99 is no animal level of 1..23, drawn anew"),
               1);
@@ -97,7 +105,7 @@ TEST_F(StoredGameTest, EachFileOfAStoredGameGivesItsFallbackWithAtMostOneLine) {
         StoreGame(SevenAnimals, Record(100, 4, 2, 3), 7);
         const std::string path = Files().PathOf(c.file);
         if (c.contents == "ranking") {
-            const auto bytes = NrbfRecords().EncodeRanking(std::vector<ClsData::GameRankInfo>(10));
+            const auto bytes = NrbfRecords().EncodeRanking(std::vector<GameRankInfo>(10));
             std::ofstream(path, std::ios::binary | std::ios::trunc)
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         } else if (c.contents) {
@@ -107,8 +115,8 @@ TEST_F(StoredGameTest, EachFileOfAStoredGameGivesItsFallbackWithAtMostOneLine) {
         }
         const int before = LinesWith("::ClsPlay::FileGamePlayInfoLoad=");
         StartPlayScene();
-        EXPECT_EQ(ClsData::GamePlayCurr.Score_, c.score);
-        EXPECT_EQ(ClsData::G_UndoCount, c.undo);
+        EXPECT_EQ(gameState.GamePlayCurr.Score_, c.score);
+        EXPECT_EQ(gameState.G_UndoCount, c.undo);
         EXPECT_EQ(LinesWith("::ClsPlay::FileGamePlayInfoLoad=") - before, c.lines);
     }
 }
@@ -118,14 +126,14 @@ TEST_F(StoredGameTest, EachFileOfAStoredGameGivesItsFallbackWithAtMostOneLine) {
 TEST_F(StoredGameTest, AnUnreadableRecordKeepsTheBoardWhenTheRankingHoldsTheGame) {
     StoreGame(SevenAnimals, Record(100, 4, 2, 3), 7);
     std::ofstream(Files().PathOf(SaveFiles::GamePlayCurrFile), std::ios::binary | std::ios::trunc) << "not a record";
-    ClsData::GameRankCurr.assign(10, {});
-    ClsData::GameRankCurr[0] = ClsData::GameRankInfo(3, 400, 6, false, {});
-    ClsData::GameRankCurr[1] = ClsData::GameRankInfo(5, 90, 3, true, {});
+    gameState.GameRankCurr.assign(10, {});
+    gameState.GameRankCurr[0] = GameRankInfo(3, 400, 6, false, {});
+    gameState.GameRankCurr[1] = GameRankInfo(5, 90, 3, true, {});
     StartPlayScene();
     EXPECT_EQ(Picture(), SevenAnimals);
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 90);
-    EXPECT_EQ(ClsData::GamePlayCurr.MaxValue_, 4) << "the board's highest animal";
-    EXPECT_EQ(ClsData::G_UndoCount, 10);
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 90);
+    EXPECT_EQ(gameState.GamePlayCurr.MaxValue_, 4) << "the board's highest animal";
+    EXPECT_EQ(gameState.G_UndoCount, 10);
     EXPECT_EQ(LinesWith("::ClsPlay::FileGamePlayInfoLoad=the stored board goes on with the score 90"), 1);
     TapColumn(4, 6);
     ExpectStoredGameInRange();
@@ -133,22 +141,22 @@ TEST_F(StoredGameTest, AnUnreadableRecordKeepsTheBoardWhenTheRankingHoldsTheGame
     // Without a row of the unfinished game there is no score to go on with: a new game.
     StoreGame(SevenAnimals, Record(100, 4, 2, 3), 7);
     std::ofstream(Files().PathOf(SaveFiles::GamePlayCurrFile), std::ios::binary | std::ios::trunc) << "not a record";
-    ClsData::GameRankCurr[1].CurrPlay = false;
+    gameState.GameRankCurr[1].CurrPlay = false;
     StartPlayScene();
     EXPECT_TRUE(Picture().empty());
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0);
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 0);
 }
 
 TEST_F(StoredGameTest, ItemUsesAndUndoCountAtTheLimitsAreBoundedWithALine) {
-    ClsData::GamePlayInfoS record = Record(100, 4, 2, 3);
+    GamePlayInfoS record = Record(100, 4, 2, 3);
     record.ItemUse1_ = Max;
     record.ItemUse2_ = Min;
     StoreGame(SevenAnimals, record, Max);
     StartPlayScene();
-    EXPECT_EQ(ClsData::GamePlayCurr.ItemUse1_, 4);
-    EXPECT_EQ(ClsData::GamePlayCurr.ItemUse2_, 0);
-    EXPECT_EQ(ClsData::GamePlayCurr.ItemUse3_, 4);
-    EXPECT_EQ(ClsData::G_UndoCount, 10);
+    EXPECT_EQ(gameState.GamePlayCurr.ItemUse1_, 4);
+    EXPECT_EQ(gameState.GamePlayCurr.ItemUse2_, 0);
+    EXPECT_EQ(gameState.GamePlayCurr.ItemUse3_, 4);
+    EXPECT_EQ(gameState.G_UndoCount, 10);
     EXPECT_EQ(LinesWith("::ClsPlay::FileGamePlayInfoLoad=ItemUse1_ 2147483647 is outside 0..4, kept as 4; "
                         "ItemUse2_ -2147483648 is outside 0..4, kept as 0"),
               1);
@@ -172,8 +180,8 @@ BoardPicture FullBoard() {
     return rows;
 }
 
-ClsData::GamePlayInfoS StoredTotals() {
-    ClsData::GamePlayInfoS totals;
+GamePlayInfoS StoredTotals() {
+    GamePlayInfoS totals;
     totals.Score_ = 500;
     totals.RescueTot_ = 50;
     totals.NextValue1_ = totals.NextValue2_ = -1;
@@ -197,12 +205,12 @@ class GameEndFailureTest : public StoredGameTest, public ::testing::WithParamInt
 
 TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
     const EndFailure failure = GetParam();
-    ClsData::GamePlayTotal = StoredTotals();
-    ClsData::GameRankCurr.assign(10, {});
-    ClsData::GameRankCurr[0] = ClsData::GameRankInfo(4, 400, 6, false, {});
-    Files().WriteGamePlayTotal(ClsData::GamePlayTotal);
-    Files().WriteRank(ClsData::GameRankCurr);
-    ClsData::GamePlayInfoS game = Record(100, 2);
+    gameState.GamePlayTotal = StoredTotals();
+    gameState.GameRankCurr.assign(10, {});
+    gameState.GameRankCurr[0] = GameRankInfo(4, 400, 6, false, {});
+    Files().WriteGamePlayTotal(gameState.GamePlayTotal);
+    Files().WriteRank(gameState.GameRankCurr);
+    GamePlayInfoS game = Record(100, 2);
     game.RescueTot_ = 7;
     (*game.PlayRescueCount_)[0] = 7;
     StoreGame(FullBoard(), game);
@@ -221,18 +229,18 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
     EXPECT_EQ(ErrorLogLines().empty(), failure.at == 0);
     const bool neverCommitted = failure.persistent && failure.at <= 2;
     if (failure.at > 0 && !neverCommitted) {
-        EXPECT_EQ(ClsData::GamePlayTotal.RescueTot_, 57) << "in memory at once";
+        EXPECT_EQ(gameState.GamePlayTotal.RescueTot_, 57) << "in memory at once";
     }
 
     // The next start: the menu reads the files, then the play scene continues what is stored.
     const std::string dataPath = DataPath();
-    ClsData::ResetToInitialValues();
+    GameState::StartFresh();
     GameEndJournal::AllowRecoveryAgainForTests();
-    ClsData::PlaySetting.FirstGame = false; // no help popup over the board
-    ClsData::G_RootPAthpersistentDataPath = dataPath;
+    gameState.PlaySetting.FirstGame = false; // no help popup over the board
+    gameState.G_RootPAthpersistentDataPath = dataPath;
     ClsGameCom::FinishInterruptedGameEnd();
-    ClsData::GamePlayTotal = Files().ReadGamePlayTotal().value.value();
-    ClsData::GameRankCurr = Files().ReadRank().value.value();
+    gameState.GamePlayTotal = Files().ReadGamePlayTotal().value.value();
+    gameState.GameRankCurr = Files().ReadRank().value.value();
     StartPlayScene();
     EXPECT_EQ(Picture().empty(), !neverCommitted) << "only an end that never committed leaves the game stored";
     if (!Picture().empty()) {
@@ -261,13 +269,13 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
 // that then ends a game of its own: both games are in the totals and the ranking, once each.
 TEST_F(StoredGameTest, AnEndLeftUnfinishedByTwoRunsIsCarriedOnByTheNextEnd) {
     const std::string dataPath = DataPath();
-    ClsData::GamePlayTotal = StoredTotals();
-    ClsData::GameRankCurr.assign(10, {});
-    ClsData::GameRankCurr[0] = ClsData::GameRankInfo(4, 400, 6, false, {});
-    ClsData::GameRankCurr[1] = ClsData::GameRankInfo(5, 90, 2, true, {}); // the game, left for the menu once
-    Files().WriteGamePlayTotal(ClsData::GamePlayTotal);
-    Files().WriteRank(ClsData::GameRankCurr);
-    ClsData::GamePlayInfoS game = Record(100, 2);
+    gameState.GamePlayTotal = StoredTotals();
+    gameState.GameRankCurr.assign(10, {});
+    gameState.GameRankCurr[0] = GameRankInfo(4, 400, 6, false, {});
+    gameState.GameRankCurr[1] = GameRankInfo(5, 90, 2, true, {}); // the game, left for the menu once
+    Files().WriteGamePlayTotal(gameState.GamePlayTotal);
+    Files().WriteRank(gameState.GameRankCurr);
+    GamePlayInfoS game = Record(100, 2);
     game.RescueTot_ = 7;
     (*game.PlayRescueCount_)[0] = 7;
     StoreGame(FullBoard(), game);
@@ -282,16 +290,16 @@ TEST_F(StoredGameTest, AnEndLeftUnfinishedByTwoRunsIsCarriedOnByTheNextEnd) {
     ASSERT_TRUE(Files::Exists(dataPath + std::string(GameEndJournal::CopyingFolder)));
 
     // The next run: its recovery fails as well; the menu reads the files as they are.
-    ClsData::ResetToInitialValues();
+    GameState::StartFresh();
     GameEndJournal::AllowRecoveryAgainForTests();
-    ClsData::PlaySetting.FirstGame = false;
-    ClsData::G_RootPAthpersistentDataPath = dataPath;
+    gameState.PlaySetting.FirstGame = false;
+    gameState.G_RootPAthpersistentDataPath = dataPath;
     ClsGameCom::FinishInterruptedGameEnd();
     Files::SetBeforeRenameHookForTests(nullptr);
-    ClsData::GamePlayTotal = Files().ReadGamePlayTotal().value.value();
-    ClsData::GameRankCurr = Files().ReadRank().value.value();
-    ClsData::GamePlayTotal.ItemUse2_ = 98; // an item used in this run
-    ClsData::GamePlayInfoS second = Record(60, 2);
+    gameState.GamePlayTotal = Files().ReadGamePlayTotal().value.value();
+    gameState.GameRankCurr = Files().ReadRank().value.value();
+    gameState.GamePlayTotal.ItemUse2_ = 98; // an item used in this run
+    GamePlayInfoS second = Record(60, 2);
     second.RescueTot_ = 3;
     (*second.PlayRescueCount_)[1] = 3;
     StoreGame(FullBoard(), second);

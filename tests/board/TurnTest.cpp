@@ -3,8 +3,16 @@
 
 #include "BoardFixture.h"
 #include "CaseName.h"
+#include "state/GameState.h"
 
 #include <utility>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -110,7 +118,7 @@ TEST_P(TurnTest, GivesTheBoardScoreAndCounts) {
         TapColumn(tap.col, tap.next);
     }
     EXPECT_EQ(Picture(), c.expected);
-    const ClsData::GamePlayInfoS& game = ClsData::GamePlayCurr;
+    const GamePlayInfoS& game = gameState.GamePlayCurr;
     EXPECT_DOUBLE_EQ(game.Score_, StartScore + c.scoreGained);
     std::vector<double> counts(23, 0.0);
     double rescued = 0;

@@ -7,6 +7,7 @@
 #include "items/PlayHarness.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Random.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,23 @@
 
 namespace {
 
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
 const char* const ItemButtons[] = {"BtnShake", "BtnUp", "BtnDown", "BtnExch"};
 
-std::int32_t& GameCounter(int item) { return ClsData::ItemUse(ClsData::GamePlayCurr, item); }
+std::int32_t& GameCounter(int item) { return ItemUse(gameState.GamePlayCurr, item); }
 
-std::int32_t& Stock(int item) { return ClsData::ItemUse(ClsData::GamePlayTotal, item); }
+std::int32_t& Stock(int item) { return ItemUse(gameState.GamePlayTotal, item); }
 
 std::int32_t StoredStock(PlayHarness& h, int item) {
     const auto totals = h.Files().ReadGamePlayTotal();
     EXPECT_EQ(totals.outcome, SaveFiles::Outcome::Loaded);
-    return ClsData::ItemUse(*totals.value, item);
+    return ItemUse(*totals.value, item);
 }
 
 } // namespace
@@ -90,7 +98,7 @@ TEST(ItemPopup, OpeningArmsTheItemWithItsTextsAndOnlyItemOneHasTheConfirm) {
 
 TEST(ItemPopup, KoreanTexts) {
     PlayHarness h({1080, 1920}, "ko");
-    ClsData::PlaySetting.LangSelect = 1;
+    gameState.PlaySetting.LangSelect = 1;
     h.StartPlay();
     ASSERT_TRUE(h.Tap("BtnExch"));
     EXPECT_EQ(h.Text("txtTitle"), "동물 위치 교환");
@@ -104,7 +112,7 @@ TEST(Upgrade, OnTheGamesHighestAnimalShowsTheBadgeCostsTheItemAndChangesNothingE
     h.Drop(0, 2);
     h.Drop(0, 2); // a 3: the game's highest animal
     h.Drop(1, 1);
-    ASSERT_EQ(ClsData::GamePlayCurr.MaxValue_, 3);
+    ASSERT_EQ(gameState.GamePlayCurr.MaxValue_, 3);
     const ClsPlay::BoardImage before = h.Play().BeadCellData_;
     ASSERT_TRUE(h.Shown("BtnUndo"));
 
@@ -145,26 +153,26 @@ TEST(Upgrade, ThatMatchesANeighbourMergesScoresAndIsStoredWithItsScore) {
     h.Drop(0, 3);
     h.Drop(0, 3); // a 4 in column 0, score 8
     h.Drop(1, 3); // a 3 beside it
-    const int next1 = ClsData::GamePlayCurr.NextValue1_;
-    const int next2 = ClsData::GamePlayCurr.NextValue2_;
+    const int next1 = gameState.GamePlayCurr.NextValue1_;
+    const int next2 = gameState.GamePlayCurr.NextValue2_;
     ASSERT_TRUE(h.Tap("BtnUp"));
     h.TapCell(1, 0);
     h.Settle();
     // The raised 4 absorbs the 4 on its left: a 5 where the raised animal stood.
     EXPECT_FALSE(h.Occupied(0, 0));
     EXPECT_EQ(h.ValueAt(1, 0), 5);
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 8 + 16);
-    EXPECT_EQ(ClsData::GamePlayCurr.NextValue1_, next1);
-    EXPECT_EQ(ClsData::GamePlayCurr.NextValue2_, next2);
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 8 + 16);
+    EXPECT_EQ(gameState.GamePlayCurr.NextValue1_, next1);
+    EXPECT_EQ(gameState.GamePlayCurr.NextValue2_, next2);
     EXPECT_EQ(h.Text("txtScore"), "24");
 
     // Quit right after the item's merge: the game continues with that board and that score.
     const ClsPlay::BoardImage merged = h.Play().BeadCellData_;
     h.Restart();
     h.StartPlay();
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 24);
-    EXPECT_EQ(ClsData::GamePlayCurr.ItemUse2_, 3);
-    EXPECT_EQ(ClsData::GamePlayCurr.PlayRescueCount_->at(3), 1);
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 24);
+    EXPECT_EQ(gameState.GamePlayCurr.ItemUse2_, 3);
+    EXPECT_EQ(gameState.GamePlayCurr.PlayRescueCount_->at(3), 1);
     EXPECT_EQ(h.Play().BeadCellData_, merged);
     EXPECT_EQ(h.ValueAt(1, 0), 5);
 }
@@ -182,10 +190,10 @@ TEST(Downgrade, ThatMatchesBothNeighboursMergesAndIsStoredWithItsScore) {
     EXPECT_EQ(h.ValueAt(1, 0), 5);
     EXPECT_FALSE(h.Occupied(0, 0));
     EXPECT_FALSE(h.Occupied(2, 0));
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 4 + 8 + 16);
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 4 + 8 + 16);
     const auto record = h.Files().ReadGamePlayCurr();
     ASSERT_EQ(record.outcome, SaveFiles::Outcome::Loaded);
-    EXPECT_EQ(*record.value, ClsData::GamePlayCurr) << "the game record is stored with the merged board";
+    EXPECT_EQ(*record.value, gameState.GamePlayCurr) << "the game record is stored with the merged board";
     EXPECT_EQ(*h.Files().ReadBoardImage().value, h.Play().BeadCellData_);
 }
 
@@ -276,9 +284,9 @@ TEST(Shake, OnAnEmptyBoardTheNextAnimalBecomesOne) {
     ASSERT_TRUE(h.Tap("BtnShake"));
     h.ClearEffects();
     ASSERT_TRUE(h.Tap("BtnOK"));
-    EXPECT_EQ(ClsData::GamePlayCurr.NextValue1_, 1);
+    EXPECT_EQ(gameState.GamePlayCurr.NextValue1_, 1);
     EXPECT_EQ(h.Play().ActCellN1Script->ActCellvalue_, 1);
-    EXPECT_EQ(h.Play().ActCellN2Script->ActCellvalue_, ClsData::GamePlayCurr.NextValue2_);
+    EXPECT_EQ(h.Play().ActCellN2Script->ActCellvalue_, gameState.GamePlayCurr.NextValue2_);
     EXPECT_FALSE(h.Shown("PanBonusPopUP"));
     EXPECT_EQ(h.Play().PlayState_, ClsPlay::PlayState::IsPlay);
     EXPECT_EQ(GameCounter(1), 3);
@@ -307,7 +315,7 @@ TEST(Shake, PicksTheTopAnimalOfAColumnUniformly) {
     ASSERT_TRUE(h.Tap("BtnShake"));
     ASSERT_TRUE(h.Tap("BtnOK"));
     const std::set<int> tops{2, 5};
-    EXPECT_TRUE(tops.count(ClsData::GamePlayCurr.NextValue1_));
+    EXPECT_TRUE(tops.count(gameState.GamePlayCurr.NextValue1_));
     EXPECT_EQ(h.Play().GamePlayTemp.Score_, -1.0);
     EXPECT_FALSE(h.Shown("BtnUndo"));
 }
@@ -320,7 +328,7 @@ TEST(ItemButtons, DoNothingWhileATurnIsResolving) {
         PlayHarness h;
         h.StartPlay();
         h.Drop(0, 2);
-        ClsData::GamePlayCurr.NextValue1_ = 2;
+        gameState.GamePlayCurr.NextValue1_ = 2;
         h.TapCell(0, 0); // merges with the 2 below
         ASSERT_TRUE(h.Play().IsPlayMoving);
         h.ClearEffects();
@@ -336,7 +344,7 @@ TEST(ItemButtons, DoNothingWhileATurnIsResolving) {
 
 TEST(ItemCounters, AGameAllowsFourUsesButNeverMoreThanTheStock) {
     PlayHarness h;
-    ClsData::GamePlayTotal.ItemUse2_ = 1;
+    gameState.GamePlayTotal.ItemUse2_ = 1;
     h.StartPlay();
     EXPECT_EQ(h.Text("txtBonus1"), "4");
     EXPECT_EQ(h.Text("txtBonus2"), "1");
@@ -362,8 +370,8 @@ TEST(Shake, ConfirmWaitsUntilTheDropHasSettled) {
     PlayHarness h;
     h.StartPlay();
     h.Drop(0, 5); // column 0 topped by 5: the changed next animal is 5
-    ClsData::GamePlayCurr.NextValue2_ = 3;
-    ClsData::GamePlayCurr.NextValue1_ = 1;
+    gameState.GamePlayCurr.NextValue2_ = 3;
+    gameState.GamePlayCurr.NextValue1_ = 1;
     h.TapCell(2, 0);
     ASSERT_TRUE(h.Play().IsPlayMoving);
     const auto storedBefore = h.Files().ReadBoardImage();
@@ -377,12 +385,12 @@ TEST(Shake, ConfirmWaitsUntilTheDropHasSettled) {
     EXPECT_EQ(Stock(1), 99);
     EXPECT_TRUE(h.Files().ReadBoardImage().value == storedBefore.value) << "nothing stored during the turn";
     h.Settle();
-    EXPECT_EQ(ClsData::GamePlayCurr.NextValue1_, 3) << "the turn advanced the coming animals as usual";
+    EXPECT_EQ(gameState.GamePlayCurr.NextValue1_, 3) << "the turn advanced the coming animals as usual";
     EXPECT_TRUE(h.Shown("PanBonusPopUP")) << "the item stays armed";
     ASSERT_TRUE(h.Tap("BtnOK"));
     const std::set<int> tops{5, 1};
-    EXPECT_TRUE(tops.count(ClsData::GamePlayCurr.NextValue1_)) << ClsData::GamePlayCurr.NextValue1_;
-    EXPECT_EQ(h.Play().ActCellN1Script->ActCellvalue_, ClsData::GamePlayCurr.NextValue1_);
+    EXPECT_TRUE(tops.count(gameState.GamePlayCurr.NextValue1_)) << gameState.GamePlayCurr.NextValue1_;
+    EXPECT_EQ(h.Play().ActCellN1Script->ActCellvalue_, gameState.GamePlayCurr.NextValue1_);
     EXPECT_EQ(GameCounter(1), 3);
     EXPECT_EQ(Stock(1), 98);
 }

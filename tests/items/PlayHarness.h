@@ -10,7 +10,7 @@
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneObject.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +30,23 @@ public:
         harness_ = std::make_unique<HeadlessHarness>(screen_, language_);
         Register();
     }
+    // Transitional: the process's game state, until the harness is handed one.
+    static inline GameState& gameState = GameState::Process();
+
     PlayHarness(const PlayHarness&) = delete;
     PlayHarness& operator=(const PlayHarness&) = delete;
     ~PlayHarness() {
         harness_.reset();
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
     }
 
     // The state a player has after the menu: settings read (not the first game), stock 99.
     static void ResetState() {
-        ClsData::ResetToInitialValues();
-        ClsData::SoundSetting = {true, true, 100, 100, 2};
-        ClsData::PlaySetting.FirstGame = false;
-        ClsData::SetItemUses(ClsData::GamePlayTotal, 99);
-        ClsData::GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
+        GameState::StartFresh();
+        gameState.SoundSetting = {true, true, 100, 100, 2};
+        gameState.PlaySetting.FirstGame = false;
+        SetItemUses(gameState.GamePlayTotal, 99);
+        gameState.GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 0.0);
     }
 
     HeadlessHarness& Harness() { return *harness_; }
@@ -66,7 +69,7 @@ public:
 
     // Taps column `col` with `value` as the next animal and waits until the turn has settled.
     void Drop(int col, int value) {
-        ClsData::GamePlayCurr.NextValue1_ = value;
+        gameState.GamePlayCurr.NextValue1_ = value;
         ASSERT_TRUE(Tap(PositionName(col, 0))) << "column " << col;
         Settle();
     }
@@ -128,7 +131,7 @@ public:
 private:
     void Register() {
         Engine& engine = GetEngine();
-        GameScenes::RegisterAll(engine);
+        GameScenes::RegisterAll(engine, gameState);
         engine.RegisterScene(GameScenes::Menu, [](SceneObject& root) { root.AddChild("MenuSceneMarker"); });
     }
 

@@ -4,17 +4,25 @@
 #include "board/CellAni.h"
 #include "items/PlayHarness.h"
 #include "screens/ClsPlayClick.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
 struct BoardState {
     ClsPlay::BoardImage image;
-    ClsData::GamePlayInfoS game;
+    GamePlayInfoS game;
 };
 
-BoardState Capture(ClsPlay& play) { return {play.BeadCellData_, ClsData::GamePlayCurr}; }
+BoardState Capture(ClsPlay& play) { return {play.BeadCellData_, gameState.GamePlayCurr}; }
 
 // Every position and its piece agree with the board image.
 void ExpectBoardMatchesImage(PlayHarness& h) {
@@ -51,8 +59,8 @@ TEST(Undo, AfterTheFirstDropRestoresNothingButCostsOne) {
     ASSERT_TRUE(h.Tap("BtnUndo"));
 
     EXPECT_EQ(h.Play().BeadCellData_, after.image) << "the snapshot's score was 0: nothing comes back";
-    EXPECT_EQ(ClsData::GamePlayCurr, after.game);
-    EXPECT_EQ(ClsData::G_UndoCount, 9);
+    EXPECT_EQ(gameState.GamePlayCurr, after.game);
+    EXPECT_EQ(gameState.G_UndoCount, 9);
     EXPECT_EQ(h.Text("txtUndo"), "Undo-9");
     EXPECT_FALSE(h.Shown("BtnUndo"));
     EXPECT_EQ(h.Effects(), std::vector<std::string>{"AClipBtn"});
@@ -64,33 +72,33 @@ TEST(Undo, AfterAMergeRestoresBoardNextAnimalsScoreCountsAndTopAnimal) {
     h.Drop(0, 3);
     h.Drop(0, 3); // merges into a 4: score 8, one kind-3 rescued
     ASSERT_EQ(h.ValueAt(0, 0), 4);
-    ASSERT_EQ(ClsData::GamePlayCurr.Score_, 8);
+    ASSERT_EQ(gameState.GamePlayCurr.Score_, 8);
     h.Drop(1, 1);
-    ClsData::GamePlayCurr.NextValue1_ = 4; // the next drop merges with the 4 in column 0
-    ClsData::GamePlayCurr.NextValue2_ = 2;
+    gameState.GamePlayCurr.NextValue1_ = 4; // the next drop merges with the 4 in column 0
+    gameState.GamePlayCurr.NextValue2_ = 2;
     h.Play().ActCellN1Script->ActCellValue(4);
     h.Play().ActCellN2Script->ActCellValue(2);
     const BoardState before = Capture(h.Play());
-    const double bestBefore = ClsData::GamePlayTotal.Score_;
+    const double bestBefore = gameState.GamePlayTotal.Score_;
 
     h.Drop(0, 4);
     ASSERT_EQ(h.ValueAt(0, 0), 5);
-    ASSERT_EQ(ClsData::GamePlayCurr.Score_, 8 + 16);
-    ASSERT_EQ(ClsData::GamePlayCurr.PlayRescueCount_->at(3), 1);
+    ASSERT_EQ(gameState.GamePlayCurr.Score_, 8 + 16);
+    ASSERT_EQ(gameState.GamePlayCurr.PlayRescueCount_->at(3), 1);
     // The gallery object named 4 is kind 4's slot; it unlocked with this merge.
     ASSERT_EQ(h.Find("4").FindOrThrow("txtRescue").GetComponent<Label>()->text, "1");
 
     ASSERT_TRUE(h.Tap("BtnUndo"));
 
     EXPECT_EQ(h.Play().BeadCellData_, before.image);
-    EXPECT_EQ(ClsData::GamePlayCurr, before.game) << "score, rescued, counts by kind, top animal, next animals";
+    EXPECT_EQ(gameState.GamePlayCurr, before.game) << "score, rescued, counts by kind, top animal, next animals";
     EXPECT_EQ(h.Play().ActCellN1Script->ActCellvalue_, 4);
     EXPECT_EQ(h.Play().ActCellN2Script->ActCellvalue_, 2);
     ExpectBoardMatchesImage(h);
     EXPECT_EQ(h.Text("txtScore"), "8");
-    EXPECT_EQ(ClsData::GamePlayTotal.Score_, bestBefore);
+    EXPECT_EQ(gameState.GamePlayTotal.Score_, bestBefore);
     EXPECT_FALSE(h.Shown("BtnUndo"));
-    EXPECT_EQ(ClsData::G_UndoCount, 9);
+    EXPECT_EQ(gameState.G_UndoCount, 9);
     EXPECT_LT(h.Play().GamePlayTemp.Score_, 0) << "the snapshot is thrown away";
     // The gallery follows the restored counts: kind 4 is locked again, kind 3 still counts 1.
     EXPECT_TRUE(h.Find("4").FindOrThrow("ImgLock").IsShown());
@@ -110,7 +118,7 @@ TEST(Undo, AfterAMergeRestoresBoardNextAnimalsScoreCountsAndTopAnimal) {
     h.Find("BtnUndo").SetShown(true);
     ASSERT_TRUE(h.Tap("BtnUndo"));
     EXPECT_EQ(h.Play().BeadCellData_, restored.image);
-    EXPECT_EQ(ClsData::G_UndoCount, 8);
+    EXPECT_EQ(gameState.G_UndoCount, 8);
 }
 
 TEST(Undo, DoesNothingWhileTheDropIsResolving) {
@@ -118,13 +126,13 @@ TEST(Undo, DoesNothingWhileTheDropIsResolving) {
     h.StartPlay();
     h.Drop(0, 2);
     h.Drop(0, 2); // score 4: the next drop's snapshot is restorable
-    ClsData::GamePlayCurr.NextValue1_ = 1;
+    gameState.GamePlayCurr.NextValue1_ = 1;
     h.TapCell(3, 0);
     ASSERT_TRUE(h.Play().IsPlayMoving);
     h.ClearEffects();
     h.Find("BtnUndo").SetShown(true); // still shown from the last drop
     ASSERT_TRUE(h.Tap("BtnUndo"));
-    EXPECT_EQ(ClsData::G_UndoCount, 10);
+    EXPECT_EQ(gameState.G_UndoCount, 10);
     EXPECT_TRUE(h.Effects().empty()) << "not even the button sound";
     h.Settle();
     EXPECT_TRUE(h.Occupied(3, 0)) << "the drop went through untouched";
@@ -133,16 +141,16 @@ TEST(Undo, DoesNothingWhileTheDropIsResolving) {
 TEST(Undo, LastUndoHidesTheButtonForTheRestOfTheGame) {
     PlayHarness h;
     h.StartPlay();
-    ClsData::G_UndoCount = 1;
+    gameState.G_UndoCount = 1;
     h.Drop(0, 2);
     ASSERT_TRUE(h.Shown("BtnUndo"));
     ASSERT_TRUE(h.Tap("BtnUndo"));
-    EXPECT_EQ(ClsData::G_UndoCount, 0);
+    EXPECT_EQ(gameState.G_UndoCount, 0);
     EXPECT_EQ(h.Text("txtUndo"), "Undo-0");
     EXPECT_FALSE(h.Shown("BtnUndo"));
     h.Find("BtnUndo").SetShown(true);
     ASSERT_TRUE(h.Tap("BtnUndo"));
-    EXPECT_EQ(ClsData::G_UndoCount, 0) << "a further press does nothing";
+    EXPECT_EQ(gameState.G_UndoCount, 0) << "a further press does nothing";
     h.Drop(1, 3);
     EXPECT_FALSE(h.Shown("BtnUndo"));
 }

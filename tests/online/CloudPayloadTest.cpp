@@ -15,12 +15,12 @@
 namespace {
 
 TEST(CloudPayload, MembersInDeclarationOrderAndNothingElse) {
-    ClsData::PlaySettingStru settings{true, false, true, false, true, 1, 2};
+    PlaySettingStru settings{true, false, true, false, true, 1, 2};
     EXPECT_EQ(CloudPayload::Write(settings),
               R"({"FirstGame":true,"TestMode":false,"IsGameCompleted":true,"IsTutorialMode":false,)"
               R"("IsUseTurningFource":true,"LangSelect":1,"JoyPos":2})");
 
-    ClsData::GamePlayInfoS totals;
+    GamePlayInfoS totals;
     totals.Score_ = 4321.5;
     totals.RescueTot_ = 77;
     totals.MaxValue_ = 11;
@@ -37,15 +37,15 @@ TEST(CloudPayload, MembersInDeclarationOrderAndNothingElse) {
     totals.PlayRescueCount_.reset();
     EXPECT_NE(CloudPayload::Write(totals).find(R"("PlayRescueCount_":[])"), std::string::npos);
 
-    ClsData::GameRankInfo row(40, 12345.4, 11, true, DateTime{637000000000000000, DateTimeKind::Local});
+    GameRankInfo row(40, 12345.4, 11, true, DateTime{637000000000000000, DateTimeKind::Local});
     EXPECT_EQ(CloudPayload::Write(row), R"({"RescueCnt":40.0,"Score":12345.4,"MaxValue_":11,"CurrPlay":true})");
 }
 
 TEST(CloudPayload, WhatIsWrittenReadsBackAndTheDateBecomesTheEarliest) {
-    ClsData::PlaySettingStru settings{false, true, false, true, false, 0, 7};
+    PlaySettingStru settings{false, true, false, true, false, 0, 7};
     EXPECT_EQ(CloudPayload::ReadPlaySetting(CloudPayload::Write(settings)), settings);
 
-    ClsData::GamePlayInfoS totals;
+    GamePlayInfoS totals;
     totals.Score_ = 1e15 + 0.25;
     totals.RescueTot_ = 0.1;
     totals.MaxValue_ = 23;
@@ -55,8 +55,8 @@ TEST(CloudPayload, WhatIsWrittenReadsBackAndTheDateBecomesTheEarliest) {
     (*totals.PlayRescueCount_)[22] = 3;
     EXPECT_EQ(CloudPayload::ReadGamePlayInfo(CloudPayload::Write(totals)), totals);
 
-    ClsData::GameRankInfo row(5, 980, 8, false, DateTime{637000000000000000, DateTimeKind::Local});
-    ClsData::GameRankInfo read = CloudPayload::ReadRankInfo(CloudPayload::Write(row));
+    GameRankInfo row(5, 980, 8, false, DateTime{637000000000000000, DateTimeKind::Local});
+    GameRankInfo read = CloudPayload::ReadRankInfo(CloudPayload::Write(row));
     EXPECT_EQ(read.Score, 980);
     EXPECT_EQ(read.MaxValue_, 8);
     EXPECT_EQ(read.WDate, DateTime{});
@@ -68,20 +68,20 @@ TEST(CloudPayload, ANumberJsonCannotHoldStopsTheWrite) {
                           -std::numeric_limits<double>::infinity()};
     for (const double value : bad) {
         SCOPED_TRACE(value);
-        ClsData::GamePlayInfoS totals;
+        GamePlayInfoS totals;
         totals.Score_ = value;
         EXPECT_THROW(CloudPayload::Write(totals), CloudPayloadError);
         totals.Score_ = 1;
         totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
         (*totals.PlayRescueCount_)[4] = value;
         EXPECT_THROW(CloudPayload::Write(totals), CloudPayloadError);
-        ClsData::GameRankInfo row(value, 980, 8, false, DateTime{});
+        GameRankInfo row(value, 980, 8, false, DateTime{});
         EXPECT_THROW(CloudPayload::Write(row), CloudPayloadError);
     }
 }
 
 TEST(CloudPayload, MissingMembersTakeZeroValuesAndTheTotalsAFullRescueArray) {
-    EXPECT_EQ(CloudPayload::ReadPlaySetting("{}"), ClsData::PlaySettingStru{});
+    EXPECT_EQ(CloudPayload::ReadPlaySetting("{}"), PlaySettingStru{});
     for (const char* text :
          {R"({"Score_":5})", R"({"Score_":5,"PlayRescueCount_":null})", R"({"Score_":5,"PlayRescueCount_":[]})"}) {
         const auto totals = CloudPayload::ReadGamePlayInfo(text);

@@ -8,6 +8,7 @@
 #include "platform/time/LocalDateTime.h"
 #include "refill/ClsADMgr.h"
 #include "screens/ClsPlayMenu.h"
+#include "state/GameState.h"
 #include "state/StoredRecordBounds.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,19 @@
 
 namespace {
 
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
 using Step = ScriptedGameServices::Step;
 
-ClsData::PlaySettingStru StoredSettings() { return {false, false, true, false, true, 0, 2}; }
+PlaySettingStru StoredSettings() { return {false, false, true, false, true, 0, 2}; }
 
-ClsData::GamePlayInfoS StoredTotals() {
-    ClsData::GamePlayInfoS totals;
+GamePlayInfoS StoredTotals() {
+    GamePlayInfoS totals;
     totals.Score_ = 4321;
     totals.RescueTot_ = 77;
     totals.MaxValue_ = 12;
@@ -36,8 +44,8 @@ ClsData::GamePlayInfoS StoredTotals() {
     return totals;
 }
 
-std::vector<ClsData::GameRankInfo> StoredRanking() {
-    std::vector<ClsData::GameRankInfo> rows;
+std::vector<GameRankInfo> StoredRanking() {
+    std::vector<GameRankInfo> rows;
     rows.reserve(10);
     for (int i = 0; i < 10; ++i) {
         rows.emplace_back(10 - i, 10000 - 1000 * i, 12 - i, i == 0, MenuHarness::At(2026, 1, 1 + i, 8, 0, 0));
@@ -70,7 +78,7 @@ struct CloudSaveTest : ::testing::Test {
     }
     void StartSignedIn() {
         online.services->signedIn = true;
-        ClsData::PlaySetting = StoredSettings();
+        gameState.PlaySetting = StoredSettings();
         online.Start();
     }
     void Save() {
@@ -113,7 +121,7 @@ TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRankin
     online.Settle();
 
     EXPECT_EQ(online.Opened().size(), 12u);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
+    EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Succeeded);
     EXPECT_EQ(online.Title(), "Load Cloud OK");
     EXPECT_EQ(online.Message(), "Saved the cloud data.");
     EXPECT_FALSE(online.Shown("CloudLoading"));
@@ -132,29 +140,29 @@ TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRankin
     // OK after the outcome only hides the popup; Close resets the flags without a reload.
     ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
     EXPECT_FALSE(online.Shown("PopUpCloud"));
-    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
+    EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Succeeded);
     online.Click().CloudPopupHide();
     online.Step(2);
-    EXPECT_EQ(ClsData::G_CloudFlag, CloudOperation::None);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Idle);
+    EXPECT_EQ(gameState.G_CloudFlag, CloudOperation::None);
+    EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Idle);
     EXPECT_TRUE(online.scenesLoaded.empty()) << "no reload after a save";
 
     // A new install: no local data, a new run of the app.
     online.Restart();
     std::filesystem::remove_all(online.menu.DataPath());
     online.Start();
-    EXPECT_EQ(ClsData::GameRankCurr[0].Score, 0);
+    EXPECT_EQ(gameState.GameRankCurr[0].Score, 0);
     Load();
-    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
+    EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Succeeded);
     EXPECT_EQ(online.Title(), "Load Cloud OK");
     EXPECT_EQ(online.Message(), "Loaded the cloud's data.");
-    ClsData::PlaySettingStru expectedSettings = StoredSettings();
-    EXPECT_EQ(ClsData::PlaySetting, expectedSettings);
-    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 4321);
-    EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_, std::vector<double>(23, 2.0));
+    PlaySettingStru expectedSettings = StoredSettings();
+    EXPECT_EQ(gameState.PlaySetting, expectedSettings);
+    EXPECT_EQ(gameState.GamePlayTotal.Score_, 4321);
+    EXPECT_EQ(gameState.GamePlayTotal.PlayRescueCount_, std::vector<double>(23, 2.0));
     for (std::size_t i = 0; i < 10; ++i) {
-        EXPECT_EQ(ClsData::GameRankCurr[i].Score, StoredRanking()[i].Score);
-        EXPECT_EQ(ClsData::GameRankCurr[i].WDate, DateTime{}) << "the earliest date";
+        EXPECT_EQ(gameState.GameRankCurr[i].Score, StoredRanking()[i].Score);
+        EXPECT_EQ(gameState.GameRankCurr[i].WDate, DateTime{}) << "the earliest date";
     }
     // The local files are written from memory.
     EXPECT_EQ(online.menu.Files().ReadPlaySetting().value, expectedSettings);
@@ -174,7 +182,7 @@ TEST_F(CloudSaveTest, SaveThenLoadOnAFreshInstallRestoresSettingsTotalsAndRankin
     online.Step(2);
     EXPECT_EQ(online.scenesLoaded, std::vector<std::string>({"GameMenu"}));
     EXPECT_EQ(online.menu.Text("TopScore"), "10,000");
-    EXPECT_EQ(ClsData::G_CloudFlag, CloudOperation::None);
+    EXPECT_EQ(gameState.G_CloudFlag, CloudOperation::None);
     EXPECT_TRUE(online.menu.LogLines().empty());
 }
 
@@ -184,28 +192,28 @@ TEST_F(CloudSaveTest, ItemStockAtTheLimitsIsBoundedAndARefillStaysThere) {
     WriteLocalFiles();
     StartSignedIn();
     FillCloud();
-    ClsData::GamePlayInfoS totals = StoredTotals();
+    GamePlayInfoS totals = StoredTotals();
     totals.ItemUse1_ = std::numeric_limits<std::int32_t>::max();
     totals.ItemUse2_ = std::numeric_limits<std::int32_t>::min();
     online.services->StoreText(CloudSave::EntryNames[1], CloudPayload::Write(totals));
-    ClsData::GameRankInfo row = StoredRanking()[0];
+    GameRankInfo row = StoredRanking()[0];
     row.RescueCnt = -5;
     online.services->StoreText(CloudSave::EntryNames[2], CloudPayload::Write(row));
     Load();
     EXPECT_EQ(online.Title(), "Load Cloud OK");
     const std::int32_t limit = StoredRecordBounds::ItemStockLimit;
-    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse1_, limit);
-    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse2_, 0);
-    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse3_, 0);
-    EXPECT_EQ(ClsData::GameRankCurr[0].RescueCnt, 0);
-    EXPECT_EQ(ClsData::GameRankCurr[0].Score, StoredRanking()[0].Score);
+    EXPECT_EQ(gameState.GamePlayTotal.ItemUse1_, limit);
+    EXPECT_EQ(gameState.GamePlayTotal.ItemUse2_, 0);
+    EXPECT_EQ(gameState.GamePlayTotal.ItemUse3_, 0);
+    EXPECT_EQ(gameState.GameRankCurr[0].RescueCnt, 0);
+    EXPECT_EQ(gameState.GameRankCurr[0].Score, StoredRanking()[0].Score);
     EXPECT_EQ(online.menu.LogCount("::CloudSave::OnSavedGameDataRead Error=ItemUse1_ 2147483647 is outside 0..9999, "
                                    "kept as 9999; ItemUse2_ -2147483648 is outside 0..9999, kept as 0"),
               1);
     EXPECT_EQ(online.menu.LogCount("::CloudSave::OnSavedGameDataRead Error=RescueCnt"), 1);
 
     ClsADMgr::instance->BtnBonus1Click(); // a refill tap at the limit
-    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse1_, limit);
+    EXPECT_EQ(gameState.GamePlayTotal.ItemUse1_, limit);
     EXPECT_EQ(online.menu.Files().ReadGamePlayTotal().value->ItemUse1_, limit);
     ClsADMgr::instance->BtnBonus2Click();
     EXPECT_EQ(online.menu.Files().ReadGamePlayTotal().value->ItemUse2_, 1);
@@ -246,7 +254,7 @@ TEST(CloudSaveEntries, SettingsAndTotalsTakePartOnlyWithTheirLocalFiles) {
         run.Settle();
         EXPECT_EQ(run.Opened().size(), c.opened);
         EXPECT_EQ(run.Opened().front(), c.first);
-        EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
+        EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Succeeded);
     }
 }
 
@@ -263,12 +271,12 @@ TEST_F(CloudSaveTest, ASaveFirstWritesTheQueuedFiles) {
     FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline);
     EXPECT_EQ(online.Opened().size(), 12u);
     EXPECT_EQ(online.Opened().front(), CloudSave::EntryNames[0]);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
+    EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Succeeded);
 }
 
 TEST_F(CloudSaveTest, ALoadThatSwitchesTheLanguageRecaptionsThePopupButtonsAtOnce) {
     StartSignedIn();
-    ClsData::PlaySetting.LangSelect = 1;
+    gameState.PlaySetting.LangSelect = 1;
     online.Step();
     FillCloud(); // English settings
     online.Click().LoadFromCloudPopupShow();
@@ -276,7 +284,7 @@ TEST_F(CloudSaveTest, ALoadThatSwitchesTheLanguageRecaptionsThePopupButtonsAtOnc
     EXPECT_EQ(Caption("BtnCloudClose"), "닫기");
     ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
     online.Settle();
-    ASSERT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
+    ASSERT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Succeeded);
     EXPECT_EQ(online.Message(), "Loaded the cloud's data.");
     EXPECT_EQ(Caption("BtnCloudOK"), "OK");
     EXPECT_EQ(Caption("BtnCloudClose"), "Close");
@@ -286,7 +294,7 @@ TEST_F(CloudSaveTest, ALoadThatSwitchesTheLanguageRecaptionsThePopupButtonsAtOnc
 // not start the menu again): the best score, and the loaded language in the ranking rows' captions.
 TEST_F(CloudSaveTest, AFinishedLoadShowsTheBestScoreAndTheLoadedLanguageAtOnce) {
     StartSignedIn();
-    ClsData::PlaySetting.LangSelect = 1;
+    gameState.PlaySetting.LangSelect = 1;
     online.Click().BtnSaveSetting();
     online.Step();
     ASSERT_EQ(online.menu.Text("TopScore"), "0");
@@ -296,7 +304,7 @@ TEST_F(CloudSaveTest, AFinishedLoadShowsTheBestScoreAndTheLoadedLanguageAtOnce) 
     ASSERT_EQ(rowText("txtScore"), "점수");
     FillCloud(); // English settings, a best score of 10,000
     Load();
-    ASSERT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
+    ASSERT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Succeeded);
     ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
     online.Step();
     EXPECT_TRUE(online.scenesLoaded.empty());
@@ -310,7 +318,7 @@ TEST_F(CloudSaveTest, AFinishedLoadShowsTheBestScoreAndTheLoadedLanguageAtOnce) 
 TEST_F(CloudSaveTest, WithoutSignInOkStartsASignInAndTheSecondOkRuns) {
     WriteLocalFiles();
     online.Start();
-    ClsData::PlaySetting.LangSelect = 1;
+    gameState.PlaySetting.LangSelect = 1;
     online.Click().LoadFromCloudPopupShow();
     EXPECT_EQ(online.Title(), "Cloud Load");
     EXPECT_EQ(online.Message(), std::string("클라우드의 게임 자료를 로드하시겠습니까?") + std::string(19, ' ') +
@@ -323,13 +331,13 @@ TEST_F(CloudSaveTest, WithoutSignInOkStartsASignInAndTheSecondOkRuns) {
     EXPECT_TRUE(online.Shown("BtnCloudOK"));
     EXPECT_TRUE(online.Shown("BtnCloudClose"));
     EXPECT_FALSE(online.Cloud().Cloudflag);
-    EXPECT_EQ(ClsData::G_UserID, "Tester");
+    EXPECT_EQ(gameState.G_UserID, "Tester");
 
     FillCloud();
     ASSERT_TRUE(online.menu.Tap("BtnCloudOK"));
     online.Settle();
     EXPECT_EQ(online.Opened().size(), 12u);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
+    EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Succeeded);
 }
 
 TEST_F(CloudSaveTest, FailedWriteAtEntryFiveKeepsEntriesOneToFourAndEndsWithTheError) {
@@ -342,7 +350,7 @@ TEST_F(CloudSaveTest, FailedWriteAtEntryFiveKeepsEntriesOneToFourAndEndsWithTheE
         EXPECT_TRUE(online.services->savedGames.count(CloudSave::EntryNames[i])) << i;
     }
     EXPECT_FALSE(online.services->savedGames.count(CloudSave::EntryNames[4]));
-    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Failed);
+    EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Failed);
     EXPECT_EQ(online.Title(), "Load Cloud Error");
     EXPECT_EQ(online.Message(), "An error saving the Data in the cloud.");
     EXPECT_TRUE(online.menu.LogLines().empty()) << "a failed status is an outcome, not a failure";
@@ -354,7 +362,7 @@ TEST_F(CloudSaveTest, TheOutcomeMarkOfAnEarlierOperationIsGoneFromTheNextConfirm
     StartSignedIn();
     online.services->FailAt(Step::Commit, 2);
     Save();
-    ASSERT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Failed);
+    ASSERT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Failed);
     EXPECT_TRUE(online.Shown("CloudLoadMsg"));
     online.Click().CloudPopupHide();
     online.Step(2);
@@ -399,21 +407,20 @@ TEST(CloudSaveLoads, AFailedLoadChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OnlineMenu run;
-        ClsData::PlaySettingStru korean = StoredSettings();
+        PlaySettingStru korean = StoredSettings();
         korean.LangSelect = 1;
         run.menu.Files().WritePlaySetting(korean);
-        ClsData::GamePlayInfoS localTotals = StoredTotals();
+        GamePlayInfoS localTotals = StoredTotals();
         localTotals.Score_ = 55;
         run.menu.Files().WriteGamePlayTotal(localTotals);
-        std::vector<ClsData::GameRankInfo> localRanking(
-            10, ClsData::GameRankInfo(3, 30, 2, false, MenuHarness::At(2026, 2, 1, 9, 0, 0)));
+        std::vector<GameRankInfo> localRanking(10, GameRankInfo(3, 30, 2, false, MenuHarness::At(2026, 2, 1, 9, 0, 0)));
         run.menu.Files().WriteRank(localRanking);
         run.services->signedIn = true;
-        ClsData::PlaySetting = korean;
+        gameState.PlaySetting = korean;
         run.Start();
-        const auto settingsBefore = ClsData::PlaySetting;
-        const auto totalsBefore = ClsData::GamePlayTotal;
-        const auto rankingBefore = ClsData::GameRankCurr;
+        const auto settingsBefore = gameState.PlaySetting;
+        const auto totalsBefore = gameState.GamePlayTotal;
+        const auto rankingBefore = gameState.GameRankCurr;
         const auto filesBefore = FolderBytes(run.menu.DataPath());
         // A whole cloud of another player's data, English, with one fault.
         run.services->StoreText(CloudSave::EntryNames[0], CloudPayload::Write(StoredSettings()));
@@ -427,12 +434,12 @@ TEST(CloudSaveLoads, AFailedLoadChangesNothing) {
         run.Click().LoadFromCloudPopupShow();
         ASSERT_TRUE(run.menu.Tap("BtnCloudOK"));
         run.Settle();
-        EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Failed);
+        EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Failed);
         EXPECT_EQ(run.Title(), "Load Cloud Error");
         EXPECT_EQ(run.Message(), "클라우드의 자료를 로드하던중 오류가 발생했습니다.") << "the player's language";
-        EXPECT_EQ(ClsData::PlaySetting, settingsBefore);
-        EXPECT_EQ(ClsData::GamePlayTotal, totalsBefore);
-        EXPECT_EQ(ClsData::GameRankCurr, rankingBefore);
+        EXPECT_EQ(gameState.PlaySetting, settingsBefore);
+        EXPECT_EQ(gameState.GamePlayTotal, totalsBefore);
+        EXPECT_EQ(gameState.GameRankCurr, rankingBefore);
         EXPECT_EQ(FolderBytes(run.menu.DataPath()), filesBefore) << "no file written";
         EXPECT_EQ(run.menu.LogLines().size() - logBefore, static_cast<std::size_t>(c.logLines));
         EXPECT_FALSE(run.Cloud().Cloudflag);
@@ -447,7 +454,7 @@ TEST_F(CloudSaveTest, ARefusedOpenRequestEndsTheOperationWithoutALogLine) {
     StartSignedIn();
     online.services->ThrowAt(Step::Open, 3);
     Save();
-    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Failed);
+    EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Failed);
     EXPECT_EQ(online.Opened().size(), 3u);
     EXPECT_TRUE(online.menu.LogLines().empty());
     EXPECT_FALSE(online.Cloud().Cloudflag);
@@ -488,10 +495,10 @@ TEST(CloudSavePayloads, MalformedPayloadsEndInTheErrorOrAUsableRecordAndTheMenuC
         run.Click().LoadFromCloudPopupShow();
         ASSERT_TRUE(run.menu.Tap("BtnCloudOK"));
         run.Settle();
-        EXPECT_EQ(ClsData::G_CloudFlagSub, c.loads ? CloudOutcome::Succeeded : CloudOutcome::Failed);
+        EXPECT_EQ(gameState.G_CloudFlagSub, c.loads ? CloudOutcome::Succeeded : CloudOutcome::Failed);
         EXPECT_EQ(run.menu.LogCount("CloudSave::OnSavedGameDataRead Error="), c.loads ? 0 : 1);
-        ASSERT_TRUE(ClsData::GamePlayTotal.PlayRescueCount_.has_value());
-        EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_->size(), 23u);
+        ASSERT_TRUE(gameState.GamePlayTotal.PlayRescueCount_.has_value());
+        EXPECT_EQ(gameState.GamePlayTotal.PlayRescueCount_->size(), 23u);
         // The menu comes back with what was loaded and its ranking opens.
         run.Click().CloudPopupHide();
         run.Step(3);

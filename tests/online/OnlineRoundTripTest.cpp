@@ -10,12 +10,20 @@
 #include "screens/ClsMenuClick.h"
 #include "screens/LocalLeaderboardScreen.h"
 #include "screens/MenuHarness.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -35,13 +43,12 @@ ClsMenuClick& Click(MenuHarness& menu) { return *menu.Find("ClsPlayMenu").GetCom
 
 TEST(OnlineRoundTrip, SignInReportSaveLoseTheDataAndLoadItBack) {
     MenuHarness menu;
-    std::vector<ClsData::GameRankInfo> rows(
-        10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2026, 1, 1, 0, 0, 0)));
-    rows[0] = ClsData::GameRankInfo(31, 15230, 13, false, MenuHarness::At(2026, 3, 1, 10, 0, 0));
-    rows[1] = ClsData::GameRankInfo(12, 2100, 9, false, MenuHarness::At(2026, 3, 2, 10, 0, 0));
+    std::vector<GameRankInfo> rows(10, GameRankInfo(0, 0, 0, false, MenuHarness::At(2026, 1, 1, 0, 0, 0)));
+    rows[0] = GameRankInfo(31, 15230, 13, false, MenuHarness::At(2026, 3, 1, 10, 0, 0));
+    rows[1] = GameRankInfo(12, 2100, 9, false, MenuHarness::At(2026, 3, 2, 10, 0, 0));
     menu.Files().WriteRank(rows);
-    ClsData::PlaySetting = {false, false, false, false, true, 1, 1};
-    menu.Files().WritePlaySetting(ClsData::PlaySetting);
+    gameState.PlaySetting = {false, false, false, false, true, 1, 1};
+    menu.Files().WritePlaySetting(gameState.PlaySetting);
     InstallCloud(menu);
     menu.StartMenu();
     menu.Harness().StepFrames(2);
@@ -50,11 +57,11 @@ TEST(OnlineRoundTrip, SignInReportSaveLoseTheDataAndLoadItBack) {
     Click(menu).SaveToCloudPopupShow();
     ASSERT_TRUE(menu.Tap("BtnCloudOK"));
     menu.Harness().StepFrames(3);
-    EXPECT_EQ(ClsData::G_UserID, "Mina");
+    EXPECT_EQ(gameState.G_UserID, "Mina");
     EXPECT_EQ(menu.Text("userid"), "id=Mina");
     ASSERT_TRUE(menu.Tap("BtnCloudOK"));
     menu.Harness().StepFrames(60);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
+    EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Succeeded);
     EXPECT_EQ(menu.Text("txtTitle"), "Load Cloud OK");
     Click(menu).CloudPopupHide();
     menu.Harness().StepFrames(2);
@@ -62,7 +69,7 @@ TEST(OnlineRoundTrip, SignInReportSaveLoseTheDataAndLoadItBack) {
     // The ranking button reports the best score; the leaderboard screen lists it.
     Click(menu).BtnRankingClick();
     menu.Harness().StepFrames(4);
-    EXPECT_EQ(ClsData::G_leaderboard_score, 15230);
+    EXPECT_EQ(gameState.G_leaderboard_score, 15230);
     ASSERT_TRUE(menu.Tap("BtnLeaderBoard"));
     SceneObject& screen = menu.Find(LocalLeaderboardScreen::ObjectName);
     EXPECT_EQ(screen.FindOrThrow("Row1").FindOrThrow("Score").GetComponent<Label>()->text, "15,230");
@@ -80,12 +87,12 @@ TEST(OnlineRoundTrip, SignInReportSaveLoseTheDataAndLoadItBack) {
     menu.Harness().StepFrames(3);
     ASSERT_TRUE(menu.Tap("BtnCloudOK"));
     menu.Harness().StepFrames(60);
-    EXPECT_EQ(ClsData::G_CloudFlagSub, CloudOutcome::Succeeded);
+    EXPECT_EQ(gameState.G_CloudFlagSub, CloudOutcome::Succeeded);
     ASSERT_TRUE(menu.Tap("BtnCloudClose"));
     menu.Harness().StepFrames(3);
     EXPECT_EQ(menu.Text("TopScore"), "15,230") << "the reloaded menu shows the loaded ranking";
-    EXPECT_EQ(ClsData::PlaySetting.LangSelect, 1);
-    EXPECT_TRUE(ClsData::PlaySetting.IsUseTurningFource);
+    EXPECT_EQ(gameState.PlaySetting.LangSelect, 1);
+    EXPECT_TRUE(gameState.PlaySetting.IsUseTurningFource);
     const auto rankFile = menu.Files().ReadRank().value;
     ASSERT_TRUE(rankFile.has_value());
     EXPECT_EQ(rankFile->at(1).Score, 2100);

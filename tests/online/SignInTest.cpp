@@ -7,6 +7,7 @@
 #include "online/OnlineMenu.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/LocalLeaderboardScreen.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,13 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -48,40 +56,40 @@ TEST_F(SignInTest, ClientIsPreparedOnceForTheWholeRun) {
 TEST_F(SignInTest, RankingButtonReportsTheBestScoreOnceWhenSignedIn) {
     online.services->signedIn = true;
     online.Start();
-    ClsData::G_Top_score = 1200;
+    gameState.G_Top_score = 1200;
     OpenRanking();
     EXPECT_EQ(online.CallsStartingWith("authenticate"), 1) << "a signed-in player is refreshed";
     EXPECT_EQ(online.CallsStartingWith("report 1200 zoodrop_top_score"), 1);
-    EXPECT_EQ(ClsData::G_leaderboard_score, 1200);
-    EXPECT_NE(ClsData::G_msg.find(" ReportScore Success"), std::string::npos);
-    EXPECT_EQ(ClsData::G_UserID, "Tester");
+    EXPECT_EQ(gameState.G_leaderboard_score, 1200);
+    EXPECT_NE(gameState.G_msg.find(" ReportScore Success"), std::string::npos);
+    EXPECT_EQ(gameState.G_UserID, "Tester");
     EXPECT_EQ(online.menu.Text("userid"), "id=Tester");
 
     OpenRanking();
     EXPECT_EQ(online.CallsStartingWith("report"), 1) << "the same score is not reported twice";
-    EXPECT_EQ(ClsData::G_leaderboard_score, 1200);
+    EXPECT_EQ(gameState.G_leaderboard_score, 1200);
 }
 
 TEST_F(SignInTest, RankingButtonSignedOutStartsNoSignInAndSendsNoReport) {
     online.Start();
-    ClsData::G_Top_score = 1200;
+    gameState.G_Top_score = 1200;
     OpenRanking();
     EXPECT_EQ(online.CallsStartingWith("authenticate"), 0);
     EXPECT_EQ(online.CallsStartingWith("report"), 0);
-    EXPECT_EQ(ClsData::G_leaderboard_score, 0);
+    EXPECT_EQ(gameState.G_leaderboard_score, 0);
 }
 
 TEST_F(SignInTest, AFailedReportOnlyMarksTheTraceAndTheNextOpeningTriesAgain) {
     online.services->signedIn = true;
     online.services->FailAt(Step::ReportScore, 1);
     online.Start();
-    ClsData::G_Top_score = 700;
+    gameState.G_Top_score = 700;
     OpenRanking();
-    EXPECT_NE(ClsData::G_msg.find(" ReportScore Fail"), std::string::npos);
-    EXPECT_EQ(ClsData::G_leaderboard_score, 0);
+    EXPECT_NE(gameState.G_msg.find(" ReportScore Fail"), std::string::npos);
+    EXPECT_EQ(gameState.G_leaderboard_score, 0);
     OpenRanking();
     EXPECT_EQ(online.CallsStartingWith("report 700"), 2);
-    EXPECT_EQ(ClsData::G_leaderboard_score, 700);
+    EXPECT_EQ(gameState.G_leaderboard_score, 700);
 }
 
 TEST_F(SignInTest, SignInFailureShowsTheClientsTextAfterThePrefix) {
@@ -91,10 +99,10 @@ TEST_F(SignInTest, SignInFailureShowsTheClientsTextAfterThePrefix) {
     online.Start();
     online.menu.Find("ClsPlayMenu").GetComponent<ClsPlayMenu>()->googleLogin();
     online.Step(3);
-    EXPECT_EQ(ClsData::G_UserID, "googleLogin Fail =network down");
+    EXPECT_EQ(gameState.G_UserID, "googleLogin Fail =network down");
     EXPECT_EQ(online.menu.Text("userid"), "id=googleLogin Fail =network down");
     GameGoogleManager::instance->SignOut();
-    EXPECT_EQ(ClsData::G_UserID, "Not UserID");
+    EXPECT_EQ(gameState.G_UserID, "Not UserID");
     EXPECT_FALSE(online.services->signedIn);
 }
 
@@ -105,25 +113,25 @@ TEST_F(SignInTest, LeaderboardScoreIsThePlayersOwnEntryOrZero) {
     online.services->scores = {Entry{"someone", "Someone", 9000, "9,000", 1},
                                Entry{"player-1", "Tester", 1500, "1,500", 2}};
     GameGoogleManager::instance->LoadLeaderBoardScore();
-    EXPECT_EQ(ClsData::G_leaderboard_score, 0) << "kept until the answer arrives";
+    EXPECT_EQ(gameState.G_leaderboard_score, 0) << "kept until the answer arrives";
     online.Step(2);
-    EXPECT_EQ(ClsData::G_leaderboard_score, 1500);
+    EXPECT_EQ(gameState.G_leaderboard_score, 1500);
     online.services->scores = {Entry{"someone", "Someone", 9000, "9,000", 1}};
     GameGoogleManager::instance->LoadLeaderBoardScore();
     online.Step(2);
-    EXPECT_EQ(ClsData::G_leaderboard_score, 0);
+    EXPECT_EQ(gameState.G_leaderboard_score, 0);
 }
 
 TEST_F(SignInTest, LeaderboardButtonSignsInFirstAndShowsOnlyOnSuccess) {
     online.Start();
-    ClsData::G_Top_score = 1200;
+    gameState.G_Top_score = 1200;
     online.services->signInSucceeds = false;
     online.menu.Find("PopUPRanking").SetShown(true);
     ASSERT_TRUE(online.menu.Tap("BtnLeaderBoard"));
     online.Step(3);
     EXPECT_EQ(online.CallsStartingWith("authenticate simple"), 1);
     EXPECT_EQ(online.services->leaderboardShown, 0);
-    EXPECT_EQ(ClsData::G_msg, ":: Score=0,1200, authenticated=False");
+    EXPECT_EQ(gameState.G_msg, ":: Score=0,1200, authenticated=False");
     EXPECT_EQ(online.menu.EffectsPlayed().back(), "AClipPop");
 
     online.services->signInSucceeds = true;
@@ -132,7 +140,7 @@ TEST_F(SignInTest, LeaderboardButtonSignsInFirstAndShowsOnlyOnSuccess) {
     EXPECT_EQ(online.services->leaderboardShown, 1);
     ASSERT_TRUE(online.menu.Tap("BtnLeaderBoard"));
     EXPECT_EQ(online.services->leaderboardShown, 2) << "signed in: shown at once";
-    EXPECT_NE(ClsData::G_msg.find(", authenticated=TrueShow Start"), std::string::npos);
+    EXPECT_NE(gameState.G_msg.find(", authenticated=TrueShow Start"), std::string::npos);
 }
 
 // Every visit to the leaderboard adds to the services' trace: it keeps its newest part only,
@@ -140,15 +148,15 @@ TEST_F(SignInTest, LeaderboardButtonSignsInFirstAndShowsOnlyOnSuccess) {
 TEST_F(SignInTest, TheServicesTraceKeepsItsNewestPartOnly) {
     online.services->signedIn = true;
     online.Start();
-    ClsData::G_Top_score = 3402;
+    gameState.G_Top_score = 3402;
     online.menu.Find("PopUPRanking").SetShown(true);
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(online.menu.Tap("BtnLeaderBoard"));
         online.Step(1);
     }
-    EXPECT_LE(ClsData::G_msg.size(), GameGoogleManager::MsgKept);
-    EXPECT_GE(ClsData::G_msg.size(), GameGoogleManager::MsgKept - 60);
-    EXPECT_TRUE(ClsData::G_msg.ends_with(":: Score=0,3402, authenticated=TrueShow Start")) << ClsData::G_msg;
+    EXPECT_LE(gameState.G_msg.size(), GameGoogleManager::MsgKept);
+    EXPECT_GE(gameState.G_msg.size(), GameGoogleManager::MsgKept - 60);
+    EXPECT_TRUE(gameState.G_msg.ends_with(":: Score=0,3402, authenticated=TrueShow Start")) << gameState.G_msg;
 }
 
 // Right after a game the leaderboard must hold its score: the board is shown only once the
@@ -157,14 +165,14 @@ TEST_F(SignInTest, TheLeaderboardWaitsForTheReportThatIsOnItsWay) {
     online.services->signedIn = true;
     online.services->delayFrames = 4;
     online.Start();
-    ClsData::G_Top_score = 1200;
+    gameState.G_Top_score = 1200;
     online.Click().BtnRankingClick();
     online.menu.Find("PopUPRanking").SetShown(true);
     ASSERT_TRUE(online.menu.Tap("BtnLeaderBoard"));
     EXPECT_EQ(online.services->leaderboardShown, 0) << "the report is not answered yet";
     online.Step(12);
     EXPECT_EQ(online.services->leaderboardShown, 1);
-    EXPECT_EQ(ClsData::G_leaderboard_score, 1200);
+    EXPECT_EQ(gameState.G_leaderboard_score, 1200);
     const auto report =
         std::find(online.services->calls.begin(), online.services->calls.end(), "report 1200 zoodrop_top_score");
     const auto show = std::find(online.services->calls.begin(), online.services->calls.end(), "show leaderboard");
@@ -182,8 +190,8 @@ TEST(LeaderboardAfterAGame, ASignInByTheLeaderboardButtonReportsFirstSoTheScoreI
     GameServicesClient::Install(menu.GetEngine(), std::make_shared<LocalGameServices>(settings));
     menu.StartMenu();
     menu.Harness().StepFrames(3);
-    ClsData::G_Top_score = 1296;
-    ClsData::G_leaderboard_score = 0;
+    gameState.G_Top_score = 1296;
+    gameState.G_leaderboard_score = 0;
     menu.Find("ClsPlayMenu").GetComponent<ClsMenuClick>()->BtnRankingClick(); // signed out: no report
     menu.Harness().StepFrames(3);
     ASSERT_TRUE(menu.Tap("BtnLeaderBoard"));
@@ -213,7 +221,7 @@ TEST(LeaderboardLanguage, TheLeaderboardScreenSpeaksTheGamesLanguage) {
         const char* close;
     } cases[] = {{1, "리더보드", "닫기"}, {0, "Leaderboard", "Close"}, {1, "리더보드", "닫기"}};
     for (const auto& c : cases) {
-        ClsData::PlaySetting.LangSelect = c.langSelect;
+        gameState.PlaySetting.LangSelect = c.langSelect;
         menu.Find("PopUPRanking").SetShown(true);
         ASSERT_TRUE(menu.Tap("BtnLeaderBoard"));
         menu.Harness().StepFrames(3);

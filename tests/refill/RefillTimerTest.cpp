@@ -7,6 +7,7 @@
 #include "refill/ClsAD.h"
 #include "refill/ClsADMgr.h"
 #include "screens/MenuHarness.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,14 @@
 
 namespace {
 
-float Rest(int kind) { return ClsData::ADInfo.at(static_cast<std::size_t>(kind)).timeRest_; }
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
+float Rest(int kind) { return gameState.ADInfo.at(static_cast<std::size_t>(kind)).timeRest_; }
 
 class RefillTimers : public ::testing::Test {
 protected:
@@ -30,7 +38,7 @@ protected:
     // Quits the app with `restOfKind2` seconds left on kind 2, then starts it again `later` s on.
     void QuitAndRestartAfter(float restOfKind2, double later) {
         menu.StartMenu();
-        ClsData::ADInfo.at(2).timeRest_ = restOfKind2;
+        gameState.ADInfo.at(2).timeRest_ = restOfKind2;
         menu.GetEngine().NotifyQuit();
         menu.Restart();
         menu.AdvanceWall(later);
@@ -43,7 +51,7 @@ TEST_F(RefillTimers, FreshInstallHasFourReadyPanelsWithTheirTexts) {
     EXPECT_EQ(Rest(0), 900);
     for (int kind = 1; kind <= 4; ++kind) {
         EXPECT_EQ(Rest(kind), 0);
-        EXPECT_EQ(ClsData::ADInfo.at(static_cast<std::size_t>(kind)).timeStd_, 900);
+        EXPECT_EQ(gameState.ADInfo.at(static_cast<std::size_t>(kind)).timeStd_, 900);
     }
     OpenShop();
     for (int kind = 1; kind <= 4; ++kind) {
@@ -62,7 +70,7 @@ TEST_F(RefillTimers, GrantAddsOneItemSavesTheStockAndStartsTheCountdown) {
     ASSERT_TRUE(TapPanel(2));
 
     EXPECT_EQ(menu.EffectsPlayed(), std::vector<std::string>{"AClipBtn"});
-    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse2_, 100);
+    EXPECT_EQ(gameState.GamePlayTotal.ItemUse2_, 100);
     EXPECT_EQ(menu.Text("txtBonus2"), "100");
     EXPECT_EQ(menu.Files().ReadGamePlayTotal().value->ItemUse2_, 100) << "the stock is saved at the grant";
     EXPECT_EQ(menu.Files().ReadADInfo().outcome, SaveFiles::Outcome::Missing) << "the timers are not";
@@ -84,13 +92,13 @@ TEST_F(RefillTimers, TapOnACoolingPanelIsRefused) {
     menu.Audio().effects.clear();
     ASSERT_TRUE(TapPanel(3));
     EXPECT_EQ(menu.EffectsPlayed(), std::vector<std::string>{"AClipLose"});
-    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse3_, 100);
+    EXPECT_EQ(gameState.GamePlayTotal.ItemUse3_, 100);
     EXPECT_EQ(Rest(3), rest);
 }
 
 TEST_F(RefillTimers, TheTickRunsOnTheGameClockInEveryScene) {
     menu.StartMenu();
-    ClsData::ADInfo.at(1).timeRest_ = 100;
+    gameState.ADInfo.at(1).timeRest_ = 100;
     ASSERT_TRUE(menu.Tap("BtnPlayStart"));
     menu.Harness().StepSeconds(30);
     EXPECT_NEAR(Rest(1), 70, 0.6);
@@ -99,8 +107,8 @@ TEST_F(RefillTimers, TheTickRunsOnTheGameClockInEveryScene) {
 
 TEST_F(RefillTimers, TenMinutesInTheBackgroundShortenEveryRunningCoolDown) {
     menu.StartMenu();
-    ClsData::ADInfo.at(1).timeRest_ = 700;
-    ClsData::ADInfo.at(4).timeRest_ = 900;
+    gameState.ADInfo.at(1).timeRest_ = 700;
+    gameState.ADInfo.at(4).timeRest_ = 900;
     menu.GetEngine().NotifyPause();
     menu.AdvanceWall(600);
     menu.GetEngine().NotifyResume();
@@ -119,7 +127,7 @@ TEST_F(RefillTimers, TenMinutesInTheBackgroundShortenEveryRunningCoolDown) {
 
 TEST_F(RefillTimers, PauseAndQuitSaveTheTimersWithTheirTime) {
     menu.StartMenu();
-    ClsData::ADInfo.at(3).timeRest_ = 450;
+    gameState.ADInfo.at(3).timeRest_ = 450;
     menu.GetEngine().NotifyPause();
     auto saved = menu.Files().ReadADInfo();
     ASSERT_EQ(saved.outcome, SaveFiles::Outcome::Loaded);
@@ -159,7 +167,7 @@ TEST_F(RefillTimers, AClockSetBackInTheBackgroundNeverExceedsTheCoolDown) {
     for (const double back : {OneHour, OneDay}) {
         SCOPED_TRACE(back);
         menu.StartMenu();
-        ClsData::ADInfo.at(3).timeRest_ = 450;
+        gameState.ADInfo.at(3).timeRest_ = 450;
         menu.GetEngine().NotifyPause();
         menu.AdvanceWall(-back);
         menu.GetEngine().NotifyResume();
@@ -174,7 +182,7 @@ TEST_F(RefillTimers, AClockSetBackInTheBackgroundNeverExceedsTheCoolDown) {
 }
 
 TEST_F(RefillTimers, ShortSaveTimeReadiesKindsOneToThreeOnly) {
-    std::vector<ClsData::ADInfoStru> rows(5);
+    std::vector<ADInfoStru> rows(5);
     for (int i = 0; i < 5; ++i) {
         rows[static_cast<std::size_t>(i)] = {i, 100, 100.0f * static_cast<float>(i), std::nullopt};
     }
@@ -185,13 +193,13 @@ TEST_F(RefillTimers, ShortSaveTimeReadiesKindsOneToThreeOnly) {
     EXPECT_EQ(Rest(2), 0);
     EXPECT_EQ(Rest(3), 0);
     EXPECT_EQ(Rest(4), 400);
-    EXPECT_EQ(ClsData::ADInfo.at(4).timeStd_, 900) << "stored lengths are replaced";
+    EXPECT_EQ(gameState.ADInfo.at(4).timeStd_, 900) << "stored lengths are replaced";
 }
 
 // A cool-down the game never stores (1e30 s: that panel would never refill) is kept within its
 // length at the load, with one line, also on the branch that keeps the last row's stored time.
 TEST_F(RefillTimers, AStoredCoolDownPastItsLengthIsBoundedWithALine) {
-    std::vector<ClsData::ADInfoStru> rows(5);
+    std::vector<ADInfoStru> rows(5);
     for (int i = 0; i < 5; ++i) {
         rows[static_cast<std::size_t>(i)] = {i, 900, 0, std::nullopt};
     }
@@ -218,10 +226,10 @@ TEST_F(RefillTimers, BadTimerFilesGiveFreshTimersAndOneLogLine) {
                                      menu.DataPath() + std::string(SaveFiles::ADInfoFile));
          }},
         {"garbage", [path] { std::ofstream(path) << "garbage"; }},
-        {"three rows", [this] { menu.Files().WriteADInfo(std::vector<ClsData::ADInfoStru>(3)); }},
+        {"three rows", [this] { menu.Files().WriteADInfo(std::vector<ADInfoStru>(3)); }},
         {"a broken save time",
          [this] {
-             std::vector<ClsData::ADInfoStru> rows(5);
+             std::vector<ADInfoStru> rows(5);
              rows[0].SDate = "2026-03-14T12:00";
              rows[1].timeRest_ = 500;
              menu.Files().WriteADInfo(rows);
@@ -232,7 +240,7 @@ TEST_F(RefillTimers, BadTimerFilesGiveFreshTimersAndOneLogLine) {
         std::filesystem::create_directories(menu.DataPath());
         c.write();
         menu.StartMenu();
-        EXPECT_EQ(ClsData::ADInfo.size(), 5u);
+        EXPECT_EQ(gameState.ADInfo.size(), 5u);
         EXPECT_EQ(Rest(0), 900);
         EXPECT_EQ(Rest(1), 0);
         EXPECT_EQ(menu.LogCount("::ClsADMgr::FileADInfoLoad="), 1);
@@ -259,7 +267,7 @@ TEST_F(RefillTimers, MissingPanelEndsTheSearchWithOneLogLine) {
 TEST_F(RefillTimers, OnlyTheFirstManagerLivesOnAndKeepsTicking) {
     menu.StartMenu();
     const ClsADMgr* first = ClsADMgr::instance.TryGet();
-    ClsData::ADInfo.at(2).timeRest_ = 100;
+    gameState.ADInfo.at(2).timeRest_ = 100;
     ASSERT_TRUE(menu.Tap("BtnPlayStart"));
     menu.StartMenu(); // the new menu's copy destroys itself
     EXPECT_EQ(ClsADMgr::instance.TryGet(), first);
@@ -291,7 +299,7 @@ TEST(RefillTimersBeforeLoad, PauseOrQuitBeforeTheFirstFrameKeepTheStoredTimers) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MenuHarness menu;
-        std::vector<ClsData::ADInfoStru> rows(5);
+        std::vector<ADInfoStru> rows(5);
         for (int i = 0; i < 5; ++i) {
             rows[static_cast<std::size_t>(i)] = {i, 900, 0, std::nullopt};
         }

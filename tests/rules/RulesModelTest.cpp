@@ -137,12 +137,12 @@ std::string Story(const BoardRules::Turn& turn) {
 // the given highest level, 1s coming unless a case forces them.
 BoardRules Board(const Picture& picture, std::int32_t maxValue) {
     BoardRules rules;
-    ClsData::GamePlayInfoS record;
+    GamePlayInfoS record;
     record.Score_ = 100;
     record.MaxValue_ = maxValue;
     record.NextValue1_ = 1;
     record.NextValue2_ = 1;
-    ClsData::SetItemUses(record, 4);
+    SetItemUses(record, 4);
     record.PlayRescueCount_ = std::vector<double>(23, 0.0);
     EXPECT_TRUE(rules.ContinueGame(ImageOf(picture), record, 10, GameRandom(7), 0));
     return rules;
@@ -338,14 +338,14 @@ INSTANTIATE_TEST_SUITE_P(Moves, RulesTable, ::testing::ValuesIn(Cases), CaseName
 TEST(RulesUndo, TakesBackTheLastDropWithItsCountersAndOnlyOnce) {
     BoardRules rules = Board({"2 . . . ."}, 5);
     const BoardRules::BoardImage before = rules.Image();
-    const ClsData::GamePlayInfoS record = rules.Record();
+    const GamePlayInfoS record = rules.Record();
     rules.ForceNext(2, 4);
     rules.Drop(0); // merges: 2 + 2 -> 3, score +4
     ASSERT_EQ(PictureOf(rules), Picture{"3 . . . ."});
     const BoardRules::Turn undo = rules.Undo();
     EXPECT_EQ(Story(undo), "restore store discard undo");
     EXPECT_EQ(rules.Image(), before) << "the image comes back byte for byte";
-    ClsData::GamePlayInfoS expected = record;
+    GamePlayInfoS expected = record;
     expected.NextValue1_ = 2; // as forced just before the drop
     expected.NextValue2_ = 4;
     EXPECT_EQ(rules.Record(), expected);
@@ -386,7 +386,7 @@ TEST(RulesUndo, RestoresTheGameBeforeTheLastDropAndAReusedTurnGivesWhatANewOneGi
         BoardRules::Turn reused;
         GameRandom choice(seed);
         BoardRules::BoardImage imageBeforeDrop = rules.Image();
-        ClsData::GamePlayInfoS recordBeforeDrop = rules.Record();
+        GamePlayInfoS recordBeforeDrop = rules.Record();
         for (int n = 0; n < 400 && !rules.IsOver(); ++n) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", move " + std::to_string(n));
             LogMove move{LogMove::Kind::Drop, choice.Range(0, 4), -1, 0};
@@ -440,7 +440,7 @@ TEST(RulesItems, ASpentCounterOrStockRefusesTheItemAndTheGameCountersFollowTheSt
 
 TEST(RulesStart, ANewGameHasTwoDrawnAnimalsTenUndosAndAnEmptyBoard) {
     BoardRules rules;
-    ClsData::GamePlayInfoS stored;
+    GamePlayInfoS stored;
     stored.Score_ = 2; // a stored game of 2 or less is not continued
     ASSERT_TRUE(rules.Start(std::nullopt, stored, 3, std::nullopt, 11));
     EXPECT_EQ(PictureOf(rules), Picture{});
@@ -456,7 +456,7 @@ TEST(RulesStart, ANewGameHasTwoDrawnAnimalsTenUndosAndAnEmptyBoard) {
 TEST(RulesStart, AStoredImageThatCannotBeLaidOutStopsAtTheBadEntry) {
     BoardRules::BoardImage image = ImageOf({"3 4 . . ."});
     image[1]->Aidx_ = 0; // the piece of position 0 a second time
-    ClsData::GamePlayInfoS record;
+    GamePlayInfoS record;
     record.Score_ = 50;
     record.PlayRescueCount_ = std::vector<double>(23, 0.0);
     BoardRules rules;

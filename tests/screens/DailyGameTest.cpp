@@ -8,8 +8,8 @@
 #include "platform/engine/SceneObject.h"
 #include "screens/ClsPlayObj.h"
 #include "screens/DailyGameDay.h"
-#include "state/ClsData.h"
 #include "state/DailyBest.h"
+#include "state/GameState.h"
 #include "state/SeededGame.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -45,11 +52,11 @@ std::map<std::string, std::string> FolderBytes(const std::filesystem::path& fold
 class DailyGameRun {
 public:
     DailyGameRun() : harness_(std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, "en")) {
-        ClsData::ResetToInitialValues();
-        ClsData::SoundSetting = {true, true, 100, 100, 2};
-        ClsData::PlaySetting.FirstGame = false;
+        GameState::StartFresh();
+        gameState.SoundSetting = {true, true, 100, 100, 2};
+        gameState.PlaySetting.FirstGame = false;
         DailyGameDay::SetClock([this] { return now; });
-        GameScenes::RegisterAll(harness_->GetEngine());
+        GameScenes::RegisterAll(harness_->GetEngine(), gameState);
         harness_->GetEngine().StartScene(GameScenes::Menu);
         harness_->StepFrames(2);
     }
@@ -59,7 +66,7 @@ public:
         harness_.reset();
         DailyGameDay::SetClock({});
         SeededGame::End();
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
     }
 
     std::int64_t now = Jan3Noon;
@@ -80,7 +87,7 @@ public:
     // Drops on `col` (with `animal` as the next animal when above 0) and waits for the turn to settle.
     void Drop(int col, int animal = 0) {
         if (animal > 0) {
-            ClsData::GamePlayCurr.NextValue1_ = animal;
+            gameState.GamePlayCurr.NextValue1_ = animal;
         }
         char name[32];
         std::snprintf(name, sizeof name, "BaseCell%02d%02d%02d", col, col, 0);
@@ -94,10 +101,10 @@ public:
 
     // The coming animals after each of a few drops, from the game's start.
     std::vector<int> ComingAnimals() {
-        std::vector<int> animals = {ClsData::GamePlayCurr.NextValue1_, ClsData::GamePlayCurr.NextValue2_};
+        std::vector<int> animals = {gameState.GamePlayCurr.NextValue1_, gameState.GamePlayCurr.NextValue2_};
         for (int col : {0, 2, 4, 1, 3}) {
             Drop(col);
-            animals.push_back(ClsData::GamePlayCurr.NextValue2_);
+            animals.push_back(gameState.GamePlayCurr.NextValue2_);
         }
         return animals;
     }
@@ -134,17 +141,17 @@ TEST(DailyGame, TheUsualGameStaysAsStoredAndTheDaysBestIsKept) {
     for (int col : {0, 0, 1, 4, 4}) {
         run.Drop(col, 3);
     }
-    const double usualScore = ClsData::GamePlayCurr.Score_;
+    const double usualScore = gameState.GamePlayCurr.Score_;
     ASSERT_GT(usualScore, 2) << "a stored usual game is continued";
     run.ToMenu();
     const auto before = FolderBytes(run.Data());
     ASSERT_TRUE(before.count("PcF9dfrWsE3zOPdvT7UixNI.icfg") || before.count("Turn/PcF9dfrWsE3zOPdvT7UixNI.icfg"));
 
     run.Tap("BtnDailyGame");
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0) << "the daily game starts new";
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 0) << "the daily game starts new";
     run.Drop(2, 4);
     run.Drop(2, 4);
-    ASSERT_GT(ClsData::GamePlayCurr.Score_, 2) << "a daily game that the ranking would take";
+    ASSERT_GT(gameState.GamePlayCurr.Score_, 2) << "a daily game that the ranking would take";
     ClsPlayObj::instance->ShowPopupGameOver(5400, 3);
     EXPECT_TRUE(run.Harness().Find("ObjNewBest").IsActiveInHierarchy()) << "the day's first finished game";
     run.Tap("BtnGameOverMenu");
@@ -166,7 +173,7 @@ TEST(DailyGame, TheUsualGameStaysAsStoredAndTheDaysBestIsKept) {
     EXPECT_EQ(run.Text("txtDailyBest"), "Today's best 0") << "a new day starts without a best";
 
     run.Tap("BtnPlayStart");
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, usualScore) << "the usual game goes on";
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, usualScore) << "the usual game goes on";
 }
 
 TEST(DailyBestFile, KeepsEachDaysBestAndTakesADamagedFileAsEmpty) {

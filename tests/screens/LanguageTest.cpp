@@ -6,6 +6,7 @@
 #include "screens/ClsLang.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
+#include "state/GameState.h"
 #include "state/TextTable.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,13 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -72,11 +80,11 @@ TEST(TextTable, TextsKeepTheirExactSpelling) {
 TEST(LanguageTable, TheFillTakesTheTextTablesFirstEntriesInOrder) {
     MenuHarness menu;
     for (const auto language : {TextLanguage::Korean, TextLanguage::English}) {
-        ClsData::PlaySetting.LangSelect = language == TextLanguage::Korean ? 1 : 0;
+        gameState.PlaySetting.LangSelect = language == TextLanguage::Korean ? 1 : 0;
         menu.StartMenu();
-        ASSERT_EQ(ClsData::G_Lang_S.size(), TextTable::LanguageTableSize);
+        ASSERT_EQ(gameState.G_Lang_S.size(), TextTable::LanguageTableSize);
         for (std::size_t i = 0; i < TextTable::LanguageTableSize; ++i) {
-            EXPECT_EQ(ClsData::G_Lang_S[i], TextTable::Get(static_cast<TextId>(i), language)) << i;
+            EXPECT_EQ(gameState.G_Lang_S[i], TextTable::Get(static_cast<TextId>(i), language)) << i;
         }
     }
     EXPECT_THROW(TextTable::FromLanguageTable(TextId::StartPrompt), std::out_of_range)
@@ -86,21 +94,21 @@ TEST(LanguageTable, TheFillTakesTheTextTablesFirstEntriesInOrder) {
 TEST(LanguageTable, OnlyLangSelectOneIsKorean) {
     MenuHarness menu;
     for (const int select : {1, 0, 2, -1}) {
-        ClsData::PlaySetting.LangSelect = select;
+        gameState.PlaySetting.LangSelect = select;
         menu.StartMenu();
-        ASSERT_EQ(ClsData::G_Lang_S.size(), ClsLang::TextCount);
-        EXPECT_EQ(ClsData::G_Lang_S[0], select == 1 ? "점수" : "Score") << select;
+        ASSERT_EQ(gameState.G_Lang_S.size(), ClsLang::TextCount);
+        EXPECT_EQ(gameState.G_Lang_S[0], select == 1 ? "점수" : "Score") << select;
     }
 }
 
 TEST(LanguageTable, AFillReplacesTheTableInsteadOfEditingIt) {
     MenuHarness menu;
     menu.StartMenu();
-    const std::vector<std::string> before = ClsData::G_Lang_S;
-    ClsData::PlaySetting.LangSelect = 1;
+    const std::vector<std::string> before = gameState.G_Lang_S;
+    gameState.PlaySetting.LangSelect = 1;
     ClsLang::instance->LoadLangData();
     EXPECT_EQ(before[1], "Rescued");
-    EXPECT_EQ(ClsData::G_Lang_S[1], "구출동물수");
+    EXPECT_EQ(gameState.G_Lang_S[1], "구출동물수");
 }
 
 // Runs the logo scene's first frame (which reads the settings), then the menu.
@@ -113,33 +121,33 @@ void StartApp(MenuHarness& app) {
 TEST(LanguageChoice, DeviceLanguageChoosesAtTheFirstStartAndNeverAgain) {
     MenuHarness app({1440, 2560}, "ko");
     StartApp(app);
-    EXPECT_EQ(ClsData::PlaySetting.LangSelect, 1);
-    EXPECT_EQ(ClsData::G_Lang_S[0], "점수");
+    EXPECT_EQ(gameState.PlaySetting.LangSelect, 1);
+    EXPECT_EQ(gameState.G_Lang_S[0], "점수");
     ClsPlayMenu::FilePlaySettingSave(); // as the first game does
 
     app.Restart("en");
     StartApp(app);
-    EXPECT_EQ(ClsData::PlaySetting.LangSelect, 1) << "the stored choice wins over the device";
-    EXPECT_EQ(ClsData::G_Lang_S[0], "점수");
+    EXPECT_EQ(gameState.PlaySetting.LangSelect, 1) << "the stored choice wins over the device";
+    EXPECT_EQ(gameState.G_Lang_S[0], "점수");
 }
 
 TEST(LanguageChoice, OtherDeviceLanguagesStartInEnglish) {
     MenuHarness app({1440, 2560}, "de");
     StartApp(app);
-    EXPECT_EQ(ClsData::PlaySetting.LangSelect, 0);
-    EXPECT_EQ(ClsData::G_Lang_S[2], "Total Rescued");
+    EXPECT_EQ(gameState.PlaySetting.LangSelect, 0);
+    EXPECT_EQ(gameState.G_Lang_S[2], "Total Rescued");
 }
 
 // Korean stored, then the English toggle is chosen and the popup closed one way or the other.
 void ChooseEnglishAndClose(MenuHarness& app, const char* closeButton) {
-    ClsData::PlaySetting.LangSelect = 1;
+    gameState.PlaySetting.LangSelect = 1;
     ClsPlayMenu::FilePlaySettingSave();
     ASSERT_TRUE(app.Tap("BtnSetting"));
     app.Harness().StepFrames(1);
     ASSERT_TRUE(app.Find("ToggleLangK").GetComponent<Toggle>()->IsOn());
     ASSERT_TRUE(app.Tap("ToggleLangE"));
     EXPECT_FALSE(app.Find("ToggleLangK").GetComponent<Toggle>()->IsOn()) << "the two toggles are exclusive";
-    EXPECT_EQ(ClsData::PlaySetting.LangSelect, 0) << "the choice is in memory at once";
+    EXPECT_EQ(gameState.PlaySetting.LangSelect, 0) << "the choice is in memory at once";
     ASSERT_TRUE(app.Tap(closeButton));
     EXPECT_FALSE(app.Find("PopUPSetting").IsShown());
 }
@@ -148,12 +156,12 @@ TEST(LanguageChoice, CloseButtonKeepsTheChoiceInMemoryOnly) {
     MenuHarness app;
     StartApp(app);
     ChooseEnglishAndClose(app, "BtnSettingClose");
-    EXPECT_EQ(ClsData::PlaySetting.LangSelect, 0);
-    EXPECT_EQ(ClsData::G_Lang_S[0], "Score") << "this menu already showed English before";
+    EXPECT_EQ(gameState.PlaySetting.LangSelect, 0);
+    EXPECT_EQ(gameState.G_Lang_S[0], "Score") << "this menu already showed English before";
 
     app.Restart("en");
     StartApp(app);
-    EXPECT_EQ(ClsData::PlaySetting.LangSelect, 1) << "the old language comes back";
+    EXPECT_EQ(gameState.PlaySetting.LangSelect, 1) << "the old language comes back";
 }
 
 TEST(LanguageChoice, SaveButtonStoresTheChoice) {
@@ -162,8 +170,8 @@ TEST(LanguageChoice, SaveButtonStoresTheChoice) {
     ChooseEnglishAndClose(app, "BtnSaveSetting");
     app.Restart("ko");
     StartApp(app);
-    EXPECT_EQ(ClsData::PlaySetting.LangSelect, 0);
-    EXPECT_EQ(ClsData::G_Lang_S[0], "Score");
+    EXPECT_EQ(gameState.PlaySetting.LangSelect, 0);
+    EXPECT_EQ(gameState.G_Lang_S[0], "Score");
 }
 
 // The settings name the game's version in the chosen language, for a player's report.

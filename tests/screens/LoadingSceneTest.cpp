@@ -5,7 +5,7 @@
 #include "screens/ClsEsc.h"
 #include "screens/ClsEscPlay.h"
 #include "screens/LoadingSceneManager.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,21 @@
 
 namespace {
 
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
 constexpr const char* ProgressLine = "LoadingSceneManager::LoadScene error=";
 
 struct LoadingSceneTest : ::testing::Test {
     HeadlessHarness harness;
 
     void SetUp() override {
-        ClsData::ResetToInitialValues();
-        ClsData::G_RootPAthpersistentDataPath = harness.DataDirectory().string();
+        GameState::StartFresh();
+        gameState.G_RootPAthpersistentDataPath = harness.DataDirectory().string();
         Engine& engine = harness.GetEngine();
         engine.RegisterScene("Start", [](SceneObject& root) {
             LoadingSceneManager& loader = root.AddChild("Loader").AddComponent<LoadingSceneManager>();
@@ -37,7 +44,7 @@ struct LoadingSceneTest : ::testing::Test {
         engine.StartScene("Start");
         harness.StepFrames(1);
     }
-    void TearDown() override { ClsData::ResetToInitialValues(); }
+    void TearDown() override { GameState::StartFresh(); }
 
     LoadingSceneManager& Loader() { return *LoadingSceneManager::instance; }
     int ProgressLines() {
@@ -100,14 +107,14 @@ template <class Watcher> struct BackKeyTest : ::testing::Test {
     std::vector<bool> flagDuringCall;
 
     void SetUp() override {
-        ClsData::ResetToInitialValues();
-        ClsData::G_RootPAthpersistentDataPath = harness.DataDirectory().string();
+        GameState::StartFresh();
+        gameState.G_RootPAthpersistentDataPath = harness.DataDirectory().string();
         harness.GetEngine().RegisterScene(
             "S", [this](SceneObject& root) { watcher = &root.AddChild("Esc").AddComponent<Watcher>(); });
         harness.GetEngine().StartScene("S");
         harness.StepFrames(1);
     }
-    void TearDown() override { ClsData::ResetToInitialValues(); }
+    void TearDown() override { GameState::StartFresh(); }
     void CountCalls() {
         watcher->onBack = [this] {
             ++calls;

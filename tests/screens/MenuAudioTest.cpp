@@ -6,8 +6,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HeadlessEnvironment.h"
 #include "platform/sdl/SdlAudio.h"
-#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,6 +21,13 @@
 #include <iterator>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -47,13 +54,13 @@ int RecordMenu(bool effects, bool music, bool playEffect) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     {
-        ClsData::ResetToInitialValues();
-        ClsData::SoundSetting = {effects, music, 100, 100, 2};
+        GameState::StartFresh();
+        gameState.SoundSetting = {effects, music, 100, 100, 2};
         SdlAudio audio(Sounds, [](std::string_view) {});
         EXPECT_EQ(audio.DriverName(), "disk");
         HeadlessEnvironment environment(dir.string());
         Engine engine(audio, environment, {1440, 2560});
-        GameScenes::RegisterAll(engine);
+        GameScenes::RegisterAll(engine, gameState);
         engine.StartScene(GameScenes::Menu);
         engine.RunFrame(1.0 / 60);
         if (playEffect) {
@@ -65,7 +72,7 @@ int RecordMenu(bool effects, bool music, bool playEffect) {
     unsetenv("SDL_DISKAUDIOFILE");
     const int peak = Peak(raw);
     std::filesystem::remove_all(dir);
-    ClsData::ResetToInitialValues();
+    GameState::StartFresh();
     return peak;
 }
 

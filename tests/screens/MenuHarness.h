@@ -7,7 +7,7 @@
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/engine/Label.h"
 #include "platform/time/LocalDateTime.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +20,14 @@
 
 class MenuHarness {
 public:
+    // Transitional: the process's game state, until the harness is handed one.
+    static inline GameState& gameState = GameState::Process();
+
     explicit MenuHarness(Vec2 screen = {1440, 2560}, std::string language = "en")
         : harness_(std::make_unique<HeadlessHarness>(screen, std::move(language))) {
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
         // The sound settings as the logo scene leaves them without a sound file.
-        ClsData::SoundSetting = {true, true, 100, 100, 2};
+        gameState.SoundSetting = {true, true, 100, 100, 2};
         LocalDateTime::SetClock([this] { return wall_; });
         wall_ = At(2026, 3, 14, 12, 0, 0);
         Register();
@@ -34,7 +37,7 @@ public:
     ~MenuHarness() {
         harness_.reset();
         LocalDateTime::SetClock({});
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
     }
 
     static DateTime At(int y, int mo, int d, int h, int mi, int s) {
@@ -70,8 +73,8 @@ public:
         std::filesystem::remove_all(keep);
         std::filesystem::copy(harness_->DataDirectory(), keep, std::filesystem::copy_options::recursive);
         harness_.reset();
-        ClsData::ResetToInitialValues();
-        ClsData::SoundSetting = {true, true, 100, 100, 2};
+        GameState::StartFresh();
+        gameState.SoundSetting = {true, true, 100, 100, 2};
         harness_ = std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, language);
         std::filesystem::copy(keep, harness_->DataDirectory(),
                               std::filesystem::copy_options::recursive |
@@ -110,7 +113,7 @@ public:
 private:
     void Register() {
         Engine& engine = GetEngine();
-        GameScenes::RegisterAll(engine);
+        GameScenes::RegisterAll(engine, gameState);
         // The play scene is not part of these tests.
         engine.RegisterScene(GameScenes::Play, [](SceneObject& root) { root.AddChild("PlaySceneMarker"); });
     }

@@ -6,7 +6,9 @@
 #include "platform/io/Files.h"
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
+#include "state/ClsData.h"
 #include "state/ClsSoundManager.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +18,20 @@
 
 namespace {
 
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
 void WriteEmptyFile(const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc);
 }
 
-ClsData::GamePlayInfoS StoredTotals() {
-    ClsData::GamePlayInfoS totals;
+GamePlayInfoS StoredTotals() {
+    GamePlayInfoS totals;
     totals.Score_ = 4321;
     totals.RescueTot_ = 77;
     totals.ItemUse1_ = 3;
@@ -33,11 +42,10 @@ ClsData::GamePlayInfoS StoredTotals() {
     return totals;
 }
 
-std::vector<ClsData::GameRankInfo> StoredRanking() {
-    std::vector<ClsData::GameRankInfo> rows(
-        10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
-    rows[0] = ClsData::GameRankInfo(40, 12345.4, 11, true, MenuHarness::At(2026, 3, 1, 9, 0, 0));
-    rows[1] = ClsData::GameRankInfo(12, 980, 8, false, MenuHarness::At(2026, 2, 28, 9, 0, 0));
+std::vector<GameRankInfo> StoredRanking() {
+    std::vector<GameRankInfo> rows(10, GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
+    rows[0] = GameRankInfo(40, 12345.4, 11, true, MenuHarness::At(2026, 3, 1, 9, 0, 0));
+    rows[1] = GameRankInfo(12, 980, 8, false, MenuHarness::At(2026, 2, 28, 9, 0, 0));
     return rows;
 }
 
@@ -46,18 +54,18 @@ TEST(MenuStart, FirstStartWithoutFilesShowsEmptyTableZeroScoreAndFullStock) {
     menu.StartMenu();
 
     EXPECT_EQ(menu.Text("TopScore"), "0");
-    EXPECT_EQ(ClsData::G_Top_score, 0);
-    for (const auto& row : ClsData::GameRankCurr) {
+    EXPECT_EQ(gameState.G_Top_score, 0);
+    for (const auto& row : gameState.GameRankCurr) {
         EXPECT_EQ(row.Score, 0);
         EXPECT_EQ(row.WDate, menu.wall_) << "emptied rows are dated by the menu's start";
     }
-    ASSERT_EQ(ClsData::GameRankCurr.size(), 10u);
+    ASSERT_EQ(gameState.GameRankCurr.size(), 10u);
     // Missing totals give the default record, then the stock is raised to 99 for the menu.
-    EXPECT_EQ(ClsData::GamePlayTotal.NextValue1_, -1);
-    ASSERT_TRUE(ClsData::GamePlayTotal.PlayRescueCount_.has_value());
-    EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_->size(), 23u);
-    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse1_, 99);
-    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse4_, 99);
+    EXPECT_EQ(gameState.GamePlayTotal.NextValue1_, -1);
+    ASSERT_TRUE(gameState.GamePlayTotal.PlayRescueCount_.has_value());
+    EXPECT_EQ(gameState.GamePlayTotal.PlayRescueCount_->size(), 23u);
+    EXPECT_EQ(gameState.GamePlayTotal.ItemUse1_, 99);
+    EXPECT_EQ(gameState.GamePlayTotal.ItemUse4_, 99);
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(menu.Text("txtBonus" + std::to_string(i)), "99");
     }
@@ -70,7 +78,7 @@ TEST(MenuStart, FirstStartWithoutFilesShowsEmptyTableZeroScoreAndFullStock) {
     EXPECT_EQ(menu.Audio().music, "Bgm");
     EXPECT_TRUE(menu.Audio().musicLoops);
     EXPECT_TRUE(menu.LogLines().empty()) << "missing files are not failures";
-    EXPECT_EQ(ClsData::G_RootPAthpersistentDataPath, menu.DataPath());
+    EXPECT_EQ(gameState.G_RootPAthpersistentDataPath, menu.DataPath());
     EXPECT_TRUE(Files::Exists(menu.DataPath()));
 }
 
@@ -80,11 +88,11 @@ TEST(MenuStart, StoredTotalsAndRankingAreLoadedBeforeTheStockIsRaised) {
     menu.Files().WriteRank(StoredRanking());
     menu.StartMenu();
 
-    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 4321);
-    EXPECT_EQ(ClsData::GamePlayTotal.RescueTot_, 77);
-    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse2_, 99) << "the stock is 99 whatever the file held";
-    EXPECT_EQ(ClsData::GameRankCurr, StoredRanking());
-    EXPECT_EQ(ClsData::G_Top_score, 12345.4);
+    EXPECT_EQ(gameState.GamePlayTotal.Score_, 4321);
+    EXPECT_EQ(gameState.GamePlayTotal.RescueTot_, 77);
+    EXPECT_EQ(gameState.GamePlayTotal.ItemUse2_, 99) << "the stock is 99 whatever the file held";
+    EXPECT_EQ(gameState.GameRankCurr, StoredRanking());
+    EXPECT_EQ(gameState.G_Top_score, 12345.4);
     EXPECT_EQ(menu.Text("TopScore"), "12,345");
     EXPECT_EQ(menu.Text("txtBonus2"), "99");
 }
@@ -92,11 +100,11 @@ TEST(MenuStart, StoredTotalsAndRankingAreLoadedBeforeTheStockIsRaised) {
 TEST(MenuStart, EmptyTotalsFileKeepsTheTotalsInMemory) {
     MenuHarness menu;
     WriteEmptyFile(menu.DataPath() + std::string(SaveFiles::GamePlayTotalFile));
-    ClsData::GamePlayTotal = StoredTotals();
+    gameState.GamePlayTotal = StoredTotals();
     menu.StartMenu();
 
-    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 4321);
-    EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_, StoredTotals().PlayRescueCount_);
+    EXPECT_EQ(gameState.GamePlayTotal.Score_, 4321);
+    EXPECT_EQ(gameState.GamePlayTotal.PlayRescueCount_, StoredTotals().PlayRescueCount_);
     EXPECT_TRUE(menu.LogLines().empty());
 }
 
@@ -104,11 +112,11 @@ TEST(MenuStart, UnreadableTotalsFileGivesDefaultsAndOneLogLine) {
     MenuHarness menu;
     std::filesystem::create_directories(menu.DataPath());
     std::ofstream(menu.DataPath() + std::string(SaveFiles::GamePlayTotalFile)) << "not a save file";
-    ClsData::GamePlayTotal = StoredTotals();
+    gameState.GamePlayTotal = StoredTotals();
     menu.StartMenu();
 
-    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 0);
-    EXPECT_EQ(ClsData::GamePlayTotal.NextValue2_, -1);
+    EXPECT_EQ(gameState.GamePlayTotal.Score_, 0);
+    EXPECT_EQ(gameState.GamePlayTotal.NextValue2_, -1);
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileGamePlayTotalLoad Error="), 1);
     EXPECT_EQ(menu.LogLines().size(), 1u);
 }
@@ -124,15 +132,15 @@ TEST(MenuStart, EmptyOrUnreadableRankingFileEmptiesTheRows) {
         } else {
             WriteEmptyFile(path);
         }
-        ClsData::GameRankCurr = StoredRanking();
-        ClsData::G_Top_score = 5;
+        gameState.GameRankCurr = StoredRanking();
+        gameState.G_Top_score = 5;
         menu.StartMenu();
 
-        for (const auto& row : ClsData::GameRankCurr) {
+        for (const auto& row : gameState.GameRankCurr) {
             EXPECT_EQ(row.Score, 0);
             EXPECT_FALSE(row.CurrPlay);
         }
-        EXPECT_EQ(ClsData::G_Top_score, 0);
+        EXPECT_EQ(gameState.G_Top_score, 0);
         EXPECT_EQ(menu.Text("TopScore"), "0");
         EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileRankLoad="), unreadable ? 1 : 0);
     }
@@ -152,16 +160,16 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
         MenuHarness menu;
         const double scores[] = {1284350, 990120, 802775, 700000, 600000, 500000,
                                  400000,  300000, 200000, 100000, 90000,  80000};
-        std::vector<ClsData::GameRankInfo> rows;
+        std::vector<GameRankInfo> rows;
         for (std::size_t i = 0; i < c.rows; ++i) {
             rows.emplace_back(10 + i, scores[i], 5, false, MenuHarness::At(2025, 1, 2, 3, 4, 5));
         }
         menu.Files().WriteRank(rows);
         menu.StartMenu();
 
-        ASSERT_EQ(ClsData::GameRankCurr.size(), 10u);
+        ASSERT_EQ(gameState.GameRankCurr.size(), 10u);
         for (std::size_t i = 0; i < 10; ++i) {
-            EXPECT_EQ(ClsData::GameRankCurr[i].Score, i < c.rows ? scores[i] : 0) << i;
+            EXPECT_EQ(gameState.GameRankCurr[i].Score, i < c.rows ? scores[i] : 0) << i;
         }
         EXPECT_EQ(menu.Text("TopScore"), c.rows ? "1,284,350" : "0");
         EXPECT_EQ(menu.LogLines().size(), *c.log ? 1u : 0u);
@@ -170,7 +178,7 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
         }
 
         // The next ranking save: a game of 850,000 left for the menu joins the stored rows.
-        ClsData::GamePlayCurr.Score_ = 850000;
+        gameState.GamePlayCurr.Score_ = 850000;
         ClsPlay::GameScoreDataCheck(false);
         const auto stored = menu.Files().ReadRank().value.value();
         ASSERT_EQ(stored.size(), 10u);
@@ -186,14 +194,13 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
 // Rows whose values the game cannot show are brought into range with one line.
 TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
     MenuHarness menu;
-    std::vector<ClsData::GameRankInfo> rows(
-        2, ClsData::GameRankInfo(4, 900, 99, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
+    std::vector<GameRankInfo> rows(2, GameRankInfo(4, 900, 99, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
     rows[1].MaxValue_ = 6;
     menu.Files().WriteRank(rows);
     menu.StartMenu();
-    EXPECT_EQ(ClsData::GameRankCurr[0].MaxValue_, 23);
-    EXPECT_EQ(ClsData::GameRankCurr[0].Score, 900);
-    EXPECT_EQ(ClsData::GameRankCurr[1].MaxValue_, 6);
+    EXPECT_EQ(gameState.GameRankCurr[0].MaxValue_, 23);
+    EXPECT_EQ(gameState.GameRankCurr[0].Score, 900);
+    EXPECT_EQ(gameState.GameRankCurr[1].MaxValue_, 6);
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileRankLoad=row 1: MaxValue_ 99 is outside 0..23, kept as 23"), 1);
     EXPECT_EQ(menu.LogLines().size(), 1u);
 }
@@ -203,22 +210,22 @@ TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
 // a better row.
 TEST(MenuStart, ARankingOutOfOrderIsSortedWithOneCurrentRow) {
     MenuHarness menu;
-    const std::vector<ClsData::GameRankInfo> rows = {{2, 300, 4, true, MenuHarness::At(2025, 1, 1, 0, 0, 0)},
-                                                     {5, 900, 6, false, MenuHarness::At(2025, 1, 2, 0, 0, 0)},
-                                                     {1, 100, 3, true, MenuHarness::At(2025, 1, 3, 0, 0, 0)}};
+    const std::vector<GameRankInfo> rows = {{2, 300, 4, true, MenuHarness::At(2025, 1, 1, 0, 0, 0)},
+                                            {5, 900, 6, false, MenuHarness::At(2025, 1, 2, 0, 0, 0)},
+                                            {1, 100, 3, true, MenuHarness::At(2025, 1, 3, 0, 0, 0)}};
     menu.Files().WriteRank(rows);
     menu.StartMenu();
-    EXPECT_EQ(ClsData::GameRankCurr[0].Score, 900);
-    EXPECT_EQ(ClsData::GameRankCurr[1].Score, 300);
-    EXPECT_FALSE(ClsData::GameRankCurr[1].CurrPlay);
-    EXPECT_EQ(ClsData::GameRankCurr[2].Score, 100);
-    EXPECT_TRUE(ClsData::GameRankCurr[2].CurrPlay);
+    EXPECT_EQ(gameState.GameRankCurr[0].Score, 900);
+    EXPECT_EQ(gameState.GameRankCurr[1].Score, 300);
+    EXPECT_FALSE(gameState.GameRankCurr[1].CurrPlay);
+    EXPECT_EQ(gameState.GameRankCurr[2].Score, 100);
+    EXPECT_TRUE(gameState.GameRankCurr[2].CurrPlay);
     EXPECT_EQ(menu.Text("TopScore"), "900");
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileRankLoad=rows out of order, sorted by score; 2 rows marked current"),
               1);
 
     // The game in progress (row 3) goes on to 500 and is left for the menu: it passes the 300 only.
-    ClsData::GamePlayCurr.Score_ = 500;
+    gameState.GamePlayCurr.Score_ = 500;
     ClsPlay::GameScoreDataCheck(false);
     const auto stored = menu.Files().ReadRank().value.value();
     EXPECT_EQ(stored[0].Score, 900);
@@ -231,11 +238,11 @@ TEST(MenuStart, ARankingOutOfOrderIsSortedWithOneCurrentRow) {
 TEST(MenuStock, SetItem99RefreshesTheCountersWithoutSavingTheTotals) {
     MenuHarness menu;
     menu.StartMenu();
-    ClsData::GamePlayTotal.ItemUse3_ = 5;
+    gameState.GamePlayTotal.ItemUse3_ = 5;
     menu.Find("txtBonus3").GetComponent<Label>()->text = "5";
     ClsPlayMenu::instance->SetItem99();
 
-    EXPECT_EQ(ClsData::GamePlayTotal.ItemUse3_, 99);
+    EXPECT_EQ(gameState.GamePlayTotal.ItemUse3_, 99);
     EXPECT_EQ(menu.Text("txtBonus3"), "99");
     EXPECT_FALSE(Files::Exists(menu.DataPath() + std::string(SaveFiles::GamePlayTotalFile)));
 }
@@ -268,8 +275,8 @@ TEST(MenuLayout, TheMenuScalesItsBlocksAndPopupsForTheScreen) {
     EXPECT_FLOAT_EQ(menu.Find("ImgTM").Scale(), 0.75f);
     EXPECT_FLOAT_EQ(menu.Find("PopUPRanking").Scale(), 0.8f);
     EXPECT_FLOAT_EQ(menu.Find("PopUpCloud").Scale(), 0.8f);
-    EXPECT_EQ(ClsData::G_ScreenW, 1100);
-    EXPECT_EQ(ClsData::G_ScreenH, 1956);
+    EXPECT_EQ(gameState.G_ScreenW, 1100);
+    EXPECT_EQ(gameState.G_ScreenH, 1956);
 }
 
 TEST(MenuPopups, ButtonsOpenAndCloseThePopupsWithTheirSounds) {
@@ -360,8 +367,8 @@ TEST(MenuSettings, SaveButtonWritesBothFilesClosesAndAppliesMusicAndLanguage) {
     EXPECT_EQ(menu.EffectsPlayed(), std::vector<std::string>{"AClipClose"});
     EXPECT_FALSE(menu.Find("PopUPSetting").IsShown());
     EXPECT_FALSE(menu.Audio().musicPlaying);
-    ASSERT_EQ(ClsData::G_Lang_S.size(), 16u);
-    EXPECT_EQ(ClsData::G_Lang_S[0], "점수");
+    ASSERT_EQ(gameState.G_Lang_S.size(), 16u);
+    EXPECT_EQ(gameState.G_Lang_S[0], "점수");
     EXPECT_EQ(menu.Find("BtnPlayStart").FindOrThrow("Text").GetComponent<Label>()->text, "게임 시작")
         << "the menu's own captions follow the language";
     auto play = menu.Files().ReadPlaySetting();
@@ -377,9 +384,9 @@ TEST(MenuSettings, SaveButtonWritesBothFilesClosesAndAppliesMusicAndLanguage) {
 TEST(MenuSettings, SettingsWritesWorkWithoutAMenuAndLogTheirFailures) {
     MenuHarness menu;
     // No menu scene at all: the play screen calls these while it is shown.
-    ClsData::G_RootPAthpersistentDataPath = menu.DataPath();
+    gameState.G_RootPAthpersistentDataPath = menu.DataPath();
     std::filesystem::create_directories(menu.DataPath());
-    ClsData::PlaySetting.LangSelect = 1;
+    gameState.PlaySetting.LangSelect = 1;
     ClsPlayMenu::FilePlaySettingSave();
     EXPECT_EQ(menu.Files().ReadPlaySetting().value->LangSelect, 1);
 

@@ -14,11 +14,19 @@
 #include "screens/ClsPlayObj.h"
 #include "screens/PlayKeys.h"
 #include "screens/PlayTexts.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 TEST(PlayScreenWidth, TheTablesAtTheirBounds) {
     struct Case {
@@ -139,8 +147,8 @@ TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.best);
         PlayHarness h;
-        ClsData::GamePlayTotal.Score_ = c.best;
-        ClsData::GamePlayTotal.RescueTot_ = 1000;
+        gameState.GamePlayTotal.Score_ = c.best;
+        gameState.GamePlayTotal.RescueTot_ = 1000;
         // The board reads its files in its first frame, from the folder it names when it is built.
         h.GetEngine().StartScene(GameScenes::Play);
         PlayTour::StoreAlmostFullBoard(); // score 45,210 and 402 rescued; the top right is free
@@ -157,7 +165,7 @@ TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
         EXPECT_FALSE(h.Shown("BtnUndo"));
         EXPECT_FALSE(h.Play().ActCellN1Script->Owner().IsActiveInHierarchy());
         EXPECT_FALSE(h.Play().ActCellN2Script->Owner().IsActiveInHierarchy());
-        EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0) << "the record itself is reset for the next game";
+        EXPECT_EQ(gameState.GamePlayCurr.Score_, 0) << "the record itself is reset for the next game";
     }
 }
 
@@ -168,7 +176,7 @@ TEST(MergeFeedback, TheRisesOfAChainMergeStackAboveTheFlights) {
     h.StartPlay();
     h.Drop(0, 2);
     h.Drop(2, 3);
-    ClsData::GamePlayCurr.NextValue1_ = 2;
+    gameState.GamePlayCurr.NextValue1_ = 2;
     h.TapCell(1, 0);
     std::vector<SceneObject*> rises;
     for (int frame = 0; frame < 120 && rises.size() < 2; ++frame) {
@@ -209,7 +217,7 @@ TEST(MergeFeedback, TheGainRisesThePiecePopsAndTheTurnKeepsItsTiming) {
     PlayHarness h;
     h.StartPlay();
     h.Drop(0, 3);
-    ClsData::GamePlayCurr.NextValue1_ = 3;
+    gameState.GamePlayCurr.NextValue1_ = 3;
     const double tapAt = h.GetEngine().Time();
     h.TapCell(0, 0);
     while (rises(h).empty() && h.GetEngine().Time() - tapAt < 2) {
@@ -227,7 +235,7 @@ TEST(MergeFeedback, TheGainRisesThePiecePopsAndTheTurnKeepsItsTiming) {
     // The rise is still on its way when the turn is over, and the next tap is taken at once.
     EXPECT_FALSE(rises(h).empty());
     EXPECT_LT(settledAfter, 1.0 + ScoreRise::RiseSeconds);
-    ClsData::GamePlayCurr.NextValue1_ = 5;
+    gameState.GamePlayCurr.NextValue1_ = 5;
     h.TapCell(1, 0);
     EXPECT_TRUE(h.Play().IsPlayMoving) << "the tap started a drop";
     h.Harness().StepSeconds(ScoreRise::RiseSeconds);
@@ -245,36 +253,36 @@ TEST(PlayKeys, NumbersArrowsEnterAndUndoPlayAsTapsDo) {
         h.Settle();
         h.Harness().StepSeconds(0.5);
     };
-    ClsData::GamePlayCurr.NextValue1_ = 2;
+    gameState.GamePlayCurr.NextValue1_ = 2;
     press(Key::Number4);
     EXPECT_EQ(h.ValueAt(3, 0), 2);
-    ClsData::GamePlayCurr.NextValue1_ = 5;
+    gameState.GamePlayCurr.NextValue1_ = 5;
     for (int i = 0; i < 5; ++i) {
         press(Key::Left); // from column 4 past the left edge: column 1
     }
     EXPECT_TRUE(h.Shown(PlayKeys::MarkName));
     press(Key::Enter);
     EXPECT_EQ(h.ValueAt(0, 0), 5);
-    EXPECT_EQ(ClsData::G_UndoCount, 10);
+    EXPECT_EQ(gameState.G_UndoCount, 10);
     press(Key::Undo);
-    EXPECT_EQ(ClsData::G_UndoCount, 9) << "the undo button was pressed";
+    EXPECT_EQ(gameState.G_UndoCount, 9) << "the undo button was pressed";
     EXPECT_EQ(h.Text("txtUndo"), "Undo-9");
 
-    const auto before = ClsData::GamePlayCurr;
+    const auto before = gameState.GamePlayCurr;
     ASSERT_TRUE(h.Tap("BtnHelp"));
     ASSERT_TRUE(h.Shown("PanHelp"));
     press(Key::Number2);
     press(Key::Enter);
-    EXPECT_EQ(ClsData::GamePlayCurr, before) << "the help covers the board: no drop";
+    EXPECT_EQ(gameState.GamePlayCurr, before) << "the help covers the board: no drop";
 }
 
 TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {
     PlayHarness h;
-    ClsData::PlaySetting.FirstGame = true;
+    gameState.PlaySetting.FirstGame = true;
     h.StartPlay();
     EXPECT_TRUE(h.Shown("PanHelp"));
     EXPECT_EQ(ClsPlayHelp::instance->ShownPage(), 1);
-    EXPECT_FALSE(ClsData::PlaySetting.FirstGame);
+    EXPECT_FALSE(gameState.PlaySetting.FirstGame);
     const auto stored = h.Files().ReadPlaySetting();
     ASSERT_EQ(stored.outcome, SaveFiles::Outcome::Loaded);
     EXPECT_FALSE(stored.value->FirstGame);
@@ -297,20 +305,20 @@ TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {
 }
 
 TEST(PlayTotals, AFinishedGameIsAddedAndAnEqualScoreLeavesTheBest) {
-    ClsData::GamePlayTotal.Score_ = 500;
-    ClsData::GamePlayTotal.RescueTot_ = 10;
-    ClsData::GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 1.0);
-    ClsData::GamePlayCurr.Score_ = 500;
-    ClsData::GamePlayCurr.RescueTot_ = 7;
-    ClsData::GamePlayCurr.PlayRescueCount_ = std::vector<double>(23, 2.0);
+    gameState.GamePlayTotal.Score_ = 500;
+    gameState.GamePlayTotal.RescueTot_ = 10;
+    gameState.GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 1.0);
+    gameState.GamePlayCurr.Score_ = 500;
+    gameState.GamePlayCurr.RescueTot_ = 7;
+    gameState.GamePlayCurr.PlayRescueCount_ = std::vector<double>(23, 2.0);
     ClsPlayObj::CurrAddTotal();
-    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 500);
-    EXPECT_EQ(ClsData::GamePlayTotal.RescueTot_, 17);
-    EXPECT_EQ(ClsData::GamePlayTotal.PlayRescueCount_->at(22), 3.0);
-    ClsData::GamePlayCurr.Score_ = 501;
+    EXPECT_EQ(gameState.GamePlayTotal.Score_, 500);
+    EXPECT_EQ(gameState.GamePlayTotal.RescueTot_, 17);
+    EXPECT_EQ(gameState.GamePlayTotal.PlayRescueCount_->at(22), 3.0);
+    gameState.GamePlayCurr.Score_ = 501;
     ClsPlayObj::CurrAddTotal();
-    EXPECT_EQ(ClsData::GamePlayTotal.Score_, 501);
-    ClsData::ResetToInitialValues();
+    EXPECT_EQ(gameState.GamePlayTotal.Score_, 501);
+    GameState::StartFresh();
 }
 
 TEST(Gallery, LockedSlotsShowNumberAndPictureAndTheFirstRescueFlashesOnce) {
@@ -325,7 +333,7 @@ TEST(Gallery, LockedSlotsShowNumberAndPictureAndTheFirstRescueFlashesOnce) {
     EXPECT_EQ(view.txtRescue->text, "");
 
     h.Drop(0, 2);
-    ClsData::GamePlayCurr.NextValue1_ = 2;
+    gameState.GamePlayCurr.NextValue1_ = 2;
     h.TapCell(0, 0);
     // The merge comes after the 0.3 s fall and wait: step until the slot unlocks.
     double unlockedAt = -1;
@@ -348,7 +356,7 @@ TEST(Gallery, LockedSlotsShowNumberAndPictureAndTheFirstRescueFlashesOnce) {
 
     // A second rescue of the kind only changes the number.
     h.Drop(1, 2);
-    ClsData::GamePlayCurr.NextValue1_ = 2;
+    gameState.GamePlayCurr.NextValue1_ = 2;
     h.TapCell(1, 0);
     h.Settle();
     EXPECT_EQ(view.txtRescue->text, "2");
@@ -465,9 +473,9 @@ TEST(PlayTexts, PopupCaptionsFollowTheTableNotAnUnsavedLanguageChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tableLanguage * 10 + c.unsavedChoice);
         PlayHarness h;
-        ClsData::PlaySetting.LangSelect = c.tableLanguage;
+        gameState.PlaySetting.LangSelect = c.tableLanguage;
         PlayTexts::EnsureTable();
-        ClsData::PlaySetting.LangSelect = c.unsavedChoice;
+        gameState.PlaySetting.LangSelect = c.unsavedChoice;
         h.StartPlay();
         EXPECT_EQ(h.Text("txtScoreCaption"), c.score);
         EXPECT_EQ(h.Text("txtGameOverTitle"), c.gameOver);
@@ -498,7 +506,7 @@ TEST(TurnTiming, ATurnTakesItsSlideAndEveryPassOnTheFrameClock) {
         for (const auto& [col, level] : c.before) {
             h.Drop(col, level);
         }
-        ClsData::GamePlayCurr.NextValue1_ = c.level;
+        gameState.GamePlayCurr.NextValue1_ = c.level;
         const double tapAt = h.GetEngine().Time();
         h.TapCell(c.col, 0);
         while (h.Play().IsPlayMoving && h.GetEngine().Time() - tapAt < 5) {

@@ -5,21 +5,28 @@
 #include "platform/engine/Image.h"
 #include "screens/ClsRankMgr.h"
 #include "screens/MenuHarness.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<ClsData::GameRankInfo> EmptyRows() {
-    return std::vector<ClsData::GameRankInfo>(
-        10, ClsData::GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 1, 0, 0, 0)));
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
+std::vector<GameRankInfo> EmptyRows() {
+    return std::vector<GameRankInfo>(10, GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 1, 0, 0, 0)));
 }
 
 class RankingView : public ::testing::Test {
 protected:
     MenuHarness menu;
 
-    void OpenWith(const std::vector<ClsData::GameRankInfo>& rows) {
+    void OpenWith(const std::vector<GameRankInfo>& rows) {
         menu.Files().WriteRank(rows);
         menu.StartMenu();
         ASSERT_TRUE(menu.Tap("BtnRanking"));
@@ -70,14 +77,14 @@ TEST_F(RankingView, FilledRowsShowTheirValuesAndTheUnfinishedGameIsMarked) {
     EXPECT_EQ(Picture(3, "ImgMaxAnimal").picture, "paw") << "an empty row keeps its picture";
 
     // The game ends: the same row loses its mark at the next opening.
-    ClsData::GameRankCurr[1].CurrPlay = false;
+    gameState.GameRankCurr[1].CurrPlay = false;
     ASSERT_TRUE(menu.Tap("BtnRankClose"));
     ASSERT_TRUE(menu.Tap("BtnRanking"));
     EXPECT_EQ(Text(2, "txtMaxValue"), "4");
 }
 
 TEST_F(RankingView, KoreanRowsUseKoreanCaptionsAndDates) {
-    ClsData::PlaySetting.LangSelect = 1;
+    gameState.PlaySetting.LangSelect = 1;
     auto rows = EmptyRows();
     rows[0] = {1, 10, 2, false, MenuHarness::At(2026, 3, 7, 10, 0, 0)};
     OpenWith(rows);
@@ -96,7 +103,7 @@ TEST_F(RankingView, ASavedLanguageSwitchRecaptionsEveryRowAtOnce) {
     } cases[] = {{"BtnSaveSetting", "Score", "Rescued"}, {"BtnSettingClose", "점수", "구출동물수"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        ClsData::PlaySetting.LangSelect = 1;
+        gameState.PlaySetting.LangSelect = 1;
         OpenWith(EmptyRows());
         ASSERT_EQ(Text(10, "txtScore"), "점수");
         ASSERT_TRUE(menu.Tap("BtnRankCloseBottom"));
@@ -127,7 +134,7 @@ TEST_F(RankingView, LeaderboardScoreLabelIsEmptyWhileZero) {
     OpenWith(EmptyRows());
     auto label = [this] { return menu.Text("TotRescueCnt"); };
     EXPECT_EQ(label(), "");
-    ClsData::G_leaderboard_score = 1234;
+    gameState.G_leaderboard_score = 1234;
     ClsRankMgr::instance->RankReset();
     EXPECT_EQ(label(), "1,234");
 }
@@ -138,9 +145,9 @@ TEST_F(RankingView, RowWithoutAnAnimalPictureEndsTheFillingSilently) {
         rows[static_cast<std::size_t>(i)] = {1, 100.0 - i, 3, false, MenuHarness::At(2026, 1, 1, 0, 0, 0)};
     }
     OpenWith(rows);
-    ClsData::GameRankCurr[1].Score = 555;
-    ClsData::GameRankCurr[2].MaxValue_ = 99; // no picture for this value
-    ClsData::GameRankCurr[3].Score = 777;
+    gameState.GameRankCurr[1].Score = 555;
+    gameState.GameRankCurr[2].MaxValue_ = 99; // no picture for this value
+    gameState.GameRankCurr[3].Score = 777;
     ClsRankMgr::instance->RankReset();
 
     EXPECT_EQ(Text(2, "txtScoreValue"), "555");

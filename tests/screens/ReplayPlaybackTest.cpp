@@ -15,7 +15,7 @@
 #include "rules/Replay.h"
 #include "screens/ClsPlayObj.h"
 #include "screens/ReplayExport.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/SeededGame.h"
 #include "state/TextTable.h"
 
@@ -29,6 +29,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -90,11 +97,11 @@ std::string DropsFile(int drops) {
 class PlaybackRun {
 public:
     PlaybackRun() : harness_(std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, "en")) {
-        ClsData::ResetToInitialValues();
-        ClsData::SoundSetting = {true, true, 100, 100, 2};
-        ClsData::PlaySetting.FirstGame = false;
-        GameScenes::RegisterAll(harness_->GetEngine());
-        ClsData::G_RootPAthpersistentDataPath = Data().string();
+        GameState::StartFresh();
+        gameState.SoundSetting = {true, true, 100, 100, 2};
+        gameState.PlaySetting.FirstGame = false;
+        GameScenes::RegisterAll(harness_->GetEngine(), gameState);
+        gameState.G_RootPAthpersistentDataPath = Data().string();
         std::filesystem::create_directories(Data());
     }
     PlaybackRun(const PlaybackRun&) = delete;
@@ -102,7 +109,7 @@ public:
     ~PlaybackRun() {
         harness_.reset();
         SeededGame::End();
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
     }
 
     HeadlessHarness& Harness() { return *harness_; }
@@ -147,21 +154,21 @@ TEST(ReplayPlayback, ReachesTheRecordedScoreAndBoardAndStoresNothing) {
     run.Harness().GetEngine().StartScene(GameScenes::Play);
     run.Harness().StepFrames(3);
     for (int col : {0, 0, 2}) {
-        ClsData::GamePlayCurr.NextValue1_ = 3;
+        gameState.GamePlayCurr.NextValue1_ = 3;
         ASSERT_TRUE(run.Harness().TapObject("BaseCell0" + std::to_string(col) + "0" + std::to_string(col) + "00"));
         run.Harness().StepSeconds(3);
     }
-    const double usualScore = ClsData::GamePlayCurr.Score_;
+    const double usualScore = gameState.GamePlayCurr.Score_;
     ASSERT_GT(usualScore, 2);
     const auto before = FolderBytes(run.Data());
 
     const std::string file = EveryKindOfMoveFile(31);
     const Replay recorded = Replay::Decode(file);
     run.StartPlayback(file);
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, 0) << "the replay starts from its own seed, not the stored game";
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, 0) << "the replay starts from its own seed, not the stored game";
     run.FramesToFinish();
     EXPECT_EQ(run.Player()->MovesMade(), recorded.moves.size());
-    EXPECT_EQ(ClsData::GamePlayCurr.Score_, recorded.score);
+    EXPECT_EQ(gameState.GamePlayCurr.Score_, recorded.score);
     EXPECT_EQ(run.BoardLevels(), recorded.board);
     EXPECT_EQ(run.Harness().Find("txtReplayProgress").GetComponent<Label>()->text,
               std::to_string(recorded.moves.size()) + "/" + std::to_string(recorded.moves.size()) + " 1x");
@@ -223,15 +230,15 @@ TEST(ReplayExport, TheGameOverPopupAndTheGamesRankingRowSaveItsReplay) {
     run.Harness().StepFrames(3);
     ASSERT_TRUE(run.Harness().TapObject("BtnPlayStart"));
     run.Harness().StepFrames(3);
-    for (int n = 0; n < 40 && ClsData::GamePlayCurr.Score_ <= 2; ++n) {
+    for (int n = 0; n < 40 && gameState.GamePlayCurr.Score_ <= 2; ++n) {
         const int col = n % 5;
         ASSERT_TRUE(run.Harness().TapObject("BaseCell0" + std::to_string(col) + "0" + std::to_string(col) + "00"));
         run.Harness().StepSeconds(3);
     }
-    ASSERT_GT(ClsData::GamePlayCurr.Score_, 2);
+    ASSERT_GT(gameState.GamePlayCurr.Score_, 2);
     const std::optional<Replay> game = ReplayExport::CurrentGame();
     ASSERT_TRUE(game.has_value());
-    EXPECT_EQ(game->score, ClsData::GamePlayCurr.Score_);
+    EXPECT_EQ(game->score, gameState.GamePlayCurr.Score_);
 
     const std::filesystem::path replays = run.Data().parent_path() / "Replays";
     const auto savedFile = [&](const std::string& line) {

@@ -6,8 +6,16 @@
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
 #include "state/ClsSoundManager.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -34,9 +42,9 @@ TEST(SoundEffects, OnlyTheSevenExactNamesPlayAndTheyOverlap) {
 TEST(SoundEffects, NothingPlaysWithEffectsOffOrAnUnassignedClip) {
     MenuHarness menu;
     menu.StartMenu();
-    ClsData::SoundSetting.SoundEffect = false;
+    gameState.SoundSetting.SoundEffect = false;
     ClsSoundManager::instance->PlaySound("AClipPop");
-    ClsData::SoundSetting.SoundEffect = true;
+    gameState.SoundSetting.SoundEffect = true;
     ClsSoundManager::instance->AClipPop.clear();
     ClsSoundManager::instance->PlaySound("AClipPop");
     EXPECT_TRUE(menu.Audio().effects.empty());
@@ -53,7 +61,7 @@ TEST(SoundMusic, FollowsTheSettingAndRestartsFromTheTopAtEachMenuStart) {
     menu.StartMenu();
     EXPECT_EQ(menu.Audio().musicStarts, 2) << "back in the menu it starts from the top";
 
-    ClsData::SoundSetting.BgmEffect = false;
+    gameState.SoundSetting.BgmEffect = false;
     ClsSoundManager::instance->StartMusic(0);
     EXPECT_FALSE(menu.Audio().musicPlaying);
     EXPECT_EQ(menu.Audio().musicStarts, 2);
@@ -76,18 +84,18 @@ TEST(SoundMusic, OneSoundPlayerServesTheWholeRun) {
 
 TEST(SoundSwitches, ShowTheStoredStateAndRewriteTheVolume) {
     MenuHarness menu;
-    ClsData::SoundSetting = {false, true, 100, 37, 1};
+    gameState.SoundSetting = {false, true, 100, 37, 1};
     menu.StartMenu();
     ASSERT_TRUE(menu.Tap("BtnSetting"));
     menu.Harness().StepFrames(1);
 
     EXPECT_EQ(menu.Find("SliderSound").GetComponent<Slider>()->Value(), 0);
-    EXPECT_EQ(ClsData::SoundSetting.SoundVolume, 0);
+    EXPECT_EQ(gameState.SoundSetting.SoundVolume, 0);
     EXPECT_EQ(
         dynamic_cast<const Image*>(menu.Find("SliderSound").FindOrThrow("Btn").Components().back().get())->picture,
         "mute");
     EXPECT_EQ(menu.Find("SliderMusic").GetComponent<Slider>()->Value(), 1);
-    EXPECT_EQ(ClsData::SoundSetting.BgmVolume, 100);
+    EXPECT_EQ(gameState.SoundSetting.BgmVolume, 100);
     EXPECT_EQ(
         dynamic_cast<const Image*>(menu.Find("SliderMusic").FindOrThrow("Btn").Components().back().get())->picture,
         "music");
@@ -100,15 +108,15 @@ TEST(SoundSwitches, EffectsActAtOnceMusicOnlyWhenSaved) {
     menu.Harness().StepFrames(1);
 
     ASSERT_TRUE(menu.Tap("SliderSound")); // effects off
-    EXPECT_FALSE(ClsData::SoundSetting.SoundEffect);
+    EXPECT_FALSE(gameState.SoundSetting.SoundEffect);
     menu.Audio().effects.clear();
     ClsSoundManager::instance->PlaySound("AClipBtn");
     EXPECT_TRUE(menu.Audio().effects.empty());
     ASSERT_TRUE(menu.Tap("SliderSound")); // on again
-    EXPECT_EQ(ClsData::SoundSetting.SoundVolume, 100);
+    EXPECT_EQ(gameState.SoundSetting.SoundVolume, 100);
 
     ASSERT_TRUE(menu.Tap("SliderMusic")); // music off, then closed without saving
-    EXPECT_FALSE(ClsData::SoundSetting.BgmEffect);
+    EXPECT_FALSE(gameState.SoundSetting.BgmEffect);
     ASSERT_TRUE(menu.Tap("BtnSettingClose"));
     EXPECT_TRUE(menu.Audio().musicPlaying);
     menu.StartMenu();

@@ -13,7 +13,7 @@
 #include "platform/time/LocalDateTime.h"
 #include "screens/LoadingSceneManager.h"
 #include "startup/LogoScene.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/LogMgr.h"
 #include "state/NrbfRecords.h"
 #include "state/SaveFiles.h"
@@ -33,9 +33,16 @@
 
 namespace {
 
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
 // Keeps the tests free of the other scenes' content: "GameMenu" and "GamePlay" are empty here.
 void RegisterScenes(Engine& engine) {
-    GameScenes::RegisterAll(engine);
+    GameScenes::RegisterAll(engine, gameState);
     engine.RegisterScene(GameScenes::Menu, [](SceneObject&) {});
     engine.RegisterScene(GameScenes::Play, [](SceneObject&) {});
 }
@@ -63,12 +70,12 @@ protected:
         : harness_(std::make_unique<HeadlessHarness>(screen, std::move(language))) {}
 
     void SetUp() override {
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
         LocalDateTime::SetClock([] { return LocalDateTime::FromFields({2024, 3, 7, 9, 0, 0}); });
     }
     void TearDown() override {
         LocalDateTime::SetClock({});
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
     }
 
     HeadlessHarness& harness() { return *harness_; }
@@ -118,7 +125,7 @@ TEST_F(LogoSceneTest, CreationSetsFrameRateDataDirectoryAndHidesTheLoadingIndica
     StartLogoScene();
     EXPECT_FALSE(std::filesystem::exists(DataPath() + leftOver));
     EXPECT_EQ(harness().Environment().targetFrameRate, 60);
-    EXPECT_EQ(ClsData::G_RootPAthpersistentDataPath, DataPath());
+    EXPECT_EQ(gameState.G_RootPAthpersistentDataPath, DataPath());
     EXPECT_TRUE(std::filesystem::is_directory(DataPath()));
     EXPECT_FALSE(Shown("ImgLoading"));
     ASSERT_TRUE(ClsLogo::instance);
@@ -133,8 +140,8 @@ TEST_F(LogoSceneTest, LogoForOneSecondThenTheStartPanelWithABlinkingPrompt) {
     EXPECT_TRUE(Shown("PanLogo"));
     EXPECT_FALSE(Shown("PanStart"));
     EXPECT_FALSE(Shown("PanVersion"));
-    EXPECT_EQ(ClsData::G_ScreenW, 1440);
-    EXPECT_EQ(ClsData::G_ScreenH, 2560);
+    EXPECT_EQ(gameState.G_ScreenW, 1440);
+    EXPECT_EQ(gameState.G_ScreenH, 2560);
 
     StepBefore(1.0);
     EXPECT_TRUE(Shown("PanLogo"));
@@ -173,9 +180,9 @@ TEST_F(LogoSceneTest, TheStartGateOpensTwoSecondsAfterTheFirstFrame) {
     EXPECT_EQ(engine().CurrentSceneName(), GameScenes::Logo);
 
     StepBefore(2.0);
-    EXPECT_TRUE(ClsData::VerFlag);
+    EXPECT_TRUE(gameState.VerFlag);
     StepPast(2.0);
-    EXPECT_FALSE(ClsData::VerFlag);
+    EXPECT_FALSE(gameState.VerFlag);
 
     std::vector<std::string> switches;
     engine().SetSceneObserver([&switches](const std::string& name) { switches.push_back(name); });
@@ -218,19 +225,19 @@ TEST_F(LogoSceneTest, AFailingFirstFrameStepIsLoggedAndTheLaterStepsDoNotRun) {
     const auto lines = Lines(LogText());
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_NE(lines[0].find("::ClsLogo::Start Error="), std::string::npos) << lines[0];
-    EXPECT_EQ(ClsData::G_ScreenW, 1440); // what ran before the failure stays
+    EXPECT_EQ(gameState.G_ScreenW, 1440); // what ran before the failure stays
     StepPast(2.5);
-    EXPECT_TRUE(ClsData::VerFlag); // the gate's Sequence never started
+    EXPECT_TRUE(gameState.VerFlag); // the gate's Sequence never started
     EXPECT_TRUE(Shown("PanLogo"));
-    EXPECT_EQ(ClsData::SoundSetting, ClsData::SoundSettingStru{}); // no settings were read
+    EXPECT_EQ(gameState.SoundSetting, SoundSettingStru{}); // no settings were read
 }
 
 TEST_F(LogoSceneTest, ASecondLogoControllerDestroysItsObjectButStillRunsItsCreationSteps) {
     RegisterScenes(engine());
     engine().RegisterScene("TwoLogos", [](SceneObject& root) {
-        LogoScene::Build(root);
+        LogoScene::Build(root, gameState);
         SceneObject& extra = root.AddChild("ExtraLogo");
-        ClsLogo& second = extra.AddComponent<ClsLogo>();
+        ClsLogo& second = extra.AddComponent<ClsLogo>(gameState);
         second.ImgLoading = root.AddChild("ExtraLoading").AddComponent<Image>().Self<Image>();
     });
     engine().StartScene("TwoLogos");
@@ -248,20 +255,20 @@ protected:
         StartLogoScene();
         RunFirstFrame();
     }
-    static ClsData::PlaySettingStru DefaultPlay(int lang) {
-        ClsData::PlaySettingStru p;
+    static PlaySettingStru DefaultPlay(int lang) {
+        PlaySettingStru p;
         p.FirstGame = true;
         p.JoyPos = 1;
         p.LangSelect = lang;
         return p;
     }
-    static ClsData::SoundSettingStru DefaultSound() { return {true, true, 100, 100, 2}; }
+    static SoundSettingStru DefaultSound() { return {true, true, 100, 100, 2}; }
 };
 
 TEST_F(LogoSettingsTest, AFirstStartOnAKoreanDeviceTakesTheDefaults) {
     StartAndRunFirstFrame();
-    EXPECT_EQ(ClsData::PlaySetting, DefaultPlay(1));
-    EXPECT_EQ(ClsData::SoundSetting, DefaultSound());
+    EXPECT_EQ(gameState.PlaySetting, DefaultPlay(1));
+    EXPECT_EQ(gameState.SoundSetting, DefaultSound());
     EXPECT_EQ(LogText(), "");
     EXPECT_EQ(Logo().txtStartClick->text, "화면을 터치하세요");
 }
@@ -275,9 +282,9 @@ TEST_F(LogoSettingsTest, DeviceLanguageChoosesTheFirstLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         harness().Environment().SetLanguage(c.language);
-        ClsData::PlaySetting.LangSelect = -5;
+        gameState.PlaySetting.LangSelect = -5;
         Logo().InitPlaySetting();
-        EXPECT_EQ(ClsData::PlaySetting.LangSelect, c.langSelect);
+        EXPECT_EQ(gameState.PlaySetting.LangSelect, c.langSelect);
     }
 }
 
@@ -285,20 +292,20 @@ TEST_F(LogoSettingsTest, ZeroLengthFilesGiveTheDefaultsWithoutALogLine) {
     WriteDataFile(SaveFiles::PlaySettingFile, {});
     WriteDataFile(SaveFiles::SoundSettingFile, {});
     StartAndRunFirstFrame();
-    EXPECT_EQ(ClsData::PlaySetting, DefaultPlay(1));
-    EXPECT_EQ(ClsData::SoundSetting, DefaultSound());
+    EXPECT_EQ(gameState.PlaySetting, DefaultPlay(1));
+    EXPECT_EQ(gameState.SoundSetting, DefaultSound());
     EXPECT_EQ(LogText(), "");
 }
 
 TEST_F(LogoSettingsTest, StoredSettingsReplaceTheRecordsWhole) {
-    const ClsData::PlaySettingStru play{false, true, true, false, true, 2, 7};
-    const ClsData::SoundSettingStru sound{false, true, 30, 45.5f, 5};
+    const PlaySettingStru play{false, true, true, false, true, 2, 7};
+    const SoundSettingStru sound{false, true, 30, 45.5f, 5};
     const NrbfRecords records;
     WriteDataFile(SaveFiles::PlaySettingFile, records.EncodePlaySetting(play));
     WriteDataFile(SaveFiles::SoundSettingFile, records.EncodeSoundSetting(sound));
     StartAndRunFirstFrame();
-    EXPECT_EQ(ClsData::PlaySetting, play);
-    EXPECT_EQ(ClsData::SoundSetting, sound);
+    EXPECT_EQ(gameState.PlaySetting, play);
+    EXPECT_EQ(gameState.SoundSetting, sound);
     EXPECT_EQ(Logo().txtStartClick->text, "Touch to Start"); // LangSelect 2 is English
     EXPECT_EQ(LogText(), "");
 }
@@ -308,8 +315,8 @@ TEST_F(LogoSettingsTest, ARecordOfTheWrongTypeGivesTheDefaultsAndOneLogLine) {
     WriteDataFile(SaveFiles::PlaySettingFile, records.EncodeSoundSetting({false, false, 1, 2, 3}));
     WriteDataFile(SaveFiles::SoundSettingFile, records.EncodePlaySetting({false, true, true, true, true, 0, 9}));
     StartAndRunFirstFrame();
-    EXPECT_EQ(ClsData::PlaySetting, DefaultPlay(1));
-    EXPECT_EQ(ClsData::SoundSetting, DefaultSound());
+    EXPECT_EQ(gameState.PlaySetting, DefaultPlay(1));
+    EXPECT_EQ(gameState.SoundSetting, DefaultSound());
     const auto lines = Lines(LogText());
     ASSERT_EQ(lines.size(), 2U) << LogText();
     EXPECT_EQ(lines[0].rfind("2024-03-07 09:00:00::ClsLogo::FilePlaySettingLoad=", 0), 0U) << lines[0];
@@ -323,7 +330,7 @@ TEST_F(LogoSettingsTest, ACutShortFileIsAFailure) {
     bytes.resize(bytes.size() / 2);
     WriteDataFile(SaveFiles::PlaySettingFile, bytes);
     StartAndRunFirstFrame();
-    EXPECT_EQ(ClsData::PlaySetting, DefaultPlay(1));
+    EXPECT_EQ(gameState.PlaySetting, DefaultPlay(1));
     const auto lines = Lines(LogText());
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_NE(lines[0].find("::ClsLogo::FilePlaySettingLoad="), std::string::npos);
@@ -364,8 +371,8 @@ TEST_F(NarrowLogoSceneTest, TheFirstFrameScalesTheArtworkAndTheVersionPopupByWid
     StartLogoScene();
     EXPECT_EQ(harness().Find("ImgStart").Scale(), 1);
     RunFirstFrame();
-    EXPECT_EQ(ClsData::G_ScreenW, 1080);
-    EXPECT_EQ(ClsData::G_ScreenH, 1920);
+    EXPECT_EQ(gameState.G_ScreenW, 1080);
+    EXPECT_EQ(gameState.G_ScreenH, 1920);
     EXPECT_FLOAT_EQ(harness().Find("ImgStart").Scale(), 0.8f);
     EXPECT_FLOAT_EQ(harness().Find("PanVersion").Scale(), 0.8f);
     Logo().ScreenSet(2.2f); // the ratio rule scales the artwork alone
@@ -431,12 +438,12 @@ struct OwnEngine {
 class LogoFaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
         scratch_ = std::filesystem::temp_directory_path() / ("zoodrop-logo-" + std::to_string(::getpid()));
         std::filesystem::create_directories(scratch_);
     }
     void TearDown() override {
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
         std::filesystem::remove_all(scratch_);
     }
     std::filesystem::path scratch_;
@@ -451,12 +458,12 @@ TEST_F(LogoFaultTest, AnUnwritableDataDirectoryStillStartsTheGame) {
     own.engine->StartScene(GameScenes::Logo);
     own.StepSeconds(2.2);
 
-    ClsData::PlaySettingStru expected;
+    PlaySettingStru expected;
     expected.FirstGame = true;
     expected.JoyPos = 1;
     expected.LangSelect = 1;
-    EXPECT_EQ(ClsData::PlaySetting, expected);
-    EXPECT_FALSE(ClsData::VerFlag);
+    EXPECT_EQ(gameState.PlaySetting, expected);
+    EXPECT_FALSE(gameState.VerFlag);
     const auto& debug = own.environment.debugLines;
     ASSERT_FALSE(debug.empty());
     EXPECT_NE(debug[0].find("ClsLogo::OnCreate Error="), std::string::npos) << debug[0];
@@ -481,8 +488,8 @@ TEST_F(LogoFaultTest, AFailingLanguageQueryKeepsLangSelectAndIsLogged) {
     RegisterScenes(*own.engine);
     own.engine->StartScene(GameScenes::Logo);
     own.engine->RunFrame(HeadlessHarness::FrameSeconds);
-    EXPECT_EQ(ClsData::PlaySetting.LangSelect, 0); // the first frame's reset value
-    EXPECT_EQ(ClsData::PlaySetting.JoyPos, 1);     // the steps before the query ran
+    EXPECT_EQ(gameState.PlaySetting.LangSelect, 0); // the first frame's reset value
+    EXPECT_EQ(gameState.PlaySetting.JoyPos, 1);     // the steps before the query ran
     const auto lines = Lines(ReadText((scratch_ / "Data" / "ErrorLog.log").string()));
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_NE(lines[0].find("::ClsLogo::InitPlaySetting=no locale service"), std::string::npos) << lines[0];

@@ -12,7 +12,7 @@
 #include "startup/ClsLogo.h"
 #include "startup/GoogleVersion.h"
 #include "startup/VersionQuery.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,13 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -41,13 +48,13 @@ TEST(VersionCompare, KindsOfUpgrade) {
         {"1.0.0", "-2.5.0", 1},
     };
     for (const Case& c : cases) {
-        ClsData::VerKind = 0;
-        ClsData::VerFlag = false;
-        ClsLogo::CompareVersions(c.app, c.remote);
-        EXPECT_EQ(ClsData::VerKind, c.kind) << c.app << " vs " << c.remote;
-        EXPECT_EQ(ClsData::VerFlag.load(), c.kind != 0) << c.app << " vs " << c.remote;
+        gameState.VerKind = 0;
+        gameState.VerFlag = false;
+        ClsLogo::CompareVersions(gameState, c.app, c.remote);
+        EXPECT_EQ(gameState.VerKind, c.kind) << c.app << " vs " << c.remote;
+        EXPECT_EQ(gameState.VerFlag.load(), c.kind != 0) << c.app << " vs " << c.remote;
     }
-    ClsData::ResetToInitialValues();
+    GameState::StartFresh();
 }
 
 TEST(VersionCompare, MessagesHaveNoBlankAfterTheFirstStop) {
@@ -66,13 +73,13 @@ protected:
     LoopbackHttpServer server;
     OnlineSettings saved = OnlineSettings::Current();
 
-    void SetUp() override { ClsData::ResetToInitialValues(); }
+    void SetUp() override { GameState::StartFresh(); }
     void TearDown() override {
         VersionQuery::Abandon();
         VersionQuery::SetOptions({});
         harness.reset();
         OnlineSettings::Install(saved);
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
     }
 
     void Start(const std::string& language = "en", const std::string& databaseUrl = "use server") {
@@ -83,7 +90,7 @@ protected:
         harness = std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, language);
         harness->Environment().version = "1.0.3";
         Engine& engine = harness->GetEngine();
-        GameScenes::RegisterAll(engine);
+        GameScenes::RegisterAll(engine, gameState);
         engine.RegisterScene(GameScenes::Menu, [](SceneObject& root) { root.AddChild("MenuMarker"); });
         engine.StartScene(GameScenes::Logo);
         harness->StepFrames(1);
@@ -119,8 +126,8 @@ TEST_F(VersionSceneTest, OptionalUpgradeBlocksTheStartUntilThePopupIsClosed) {
     ASSERT_TRUE(Shown("PanVersion"));
     EXPECT_EQ(server.RequestLines().at(0), "GET /TFVersion.json HTTP/1.1");
     EXPECT_EQ(Text("VersionDesc"), "There is a new version.Do you want to upgrade?");
-    EXPECT_EQ(ClsData::VerKind, 1);
-    EXPECT_TRUE(ClsData::VerFlag);
+    EXPECT_EQ(gameState.VerKind, 1);
+    EXPECT_TRUE(gameState.VerFlag);
     EXPECT_EQ(ClsLogo::instance->AppVersion_, "1.0.3");
 
     ClsLogo::instance->GameStartClick();
@@ -129,8 +136,8 @@ TEST_F(VersionSceneTest, OptionalUpgradeBlocksTheStartUntilThePopupIsClosed) {
 
     ASSERT_TRUE(harness->TapObject("btnVersionCancel"));
     EXPECT_FALSE(Shown("PanVersion"));
-    EXPECT_FALSE(ClsData::VerFlag);
-    EXPECT_EQ(ClsData::VerKind, 0);
+    EXPECT_FALSE(gameState.VerFlag);
+    EXPECT_EQ(gameState.VerKind, 0);
     harness->StepFrames(5);
     EXPECT_FALSE(Shown("PanVersion")) << "not shown again";
     ClsLogo::instance->GameStartClick();
@@ -167,7 +174,7 @@ TEST_F(VersionSceneTest, FaultsShowNothingLogNothingAndLeaveTheStartOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
         c.script(server);
         const std::size_t asked = server.RequestLines().size();
         Start();
@@ -176,7 +183,7 @@ TEST_F(VersionSceneTest, FaultsShowNothingLogNothingAndLeaveTheStartOpen) {
         EXPECT_FALSE(VersionQuery::IsRunning());
         harness->StepFrames(2);
         EXPECT_FALSE(Shown("PanVersion"));
-        EXPECT_EQ(ClsData::VerKind, 0);
+        EXPECT_EQ(gameState.VerKind, 0);
         EXPECT_EQ(LogText(), "");
         StartTheGame();
         EXPECT_TRUE(InMenu());
@@ -200,7 +207,7 @@ TEST_F(VersionSceneTest, ASilentServerNeverHoldsUpTheFrameLoopAndIsAbandonedAtOn
     const auto quit = std::chrono::steady_clock::now();
     VersionQuery::Abandon();
     EXPECT_LT(std::chrono::steady_clock::now() - quit, 200ms);
-    EXPECT_EQ(ClsData::VerKind, 0);
+    EXPECT_EQ(gameState.VerKind, 0);
 }
 
 TEST_F(VersionSceneTest, NoDatabaseAddressMeansNoCheck) {
@@ -220,14 +227,14 @@ TEST_F(VersionSceneTest, AnAnswerAfterTheLogoSceneShowsTheSurvivingPopup) {
     ASSERT_TRUE(GoogleVersion::instance);
     EXPECT_FALSE(Shown("PanGoogleVersion"));
     // What a late answer's comparison writes from the worker thread.
-    std::thread([] { ClsLogo::CompareVersions("1.0.3", "2.0.0"); }).join();
+    std::thread([] { ClsLogo::CompareVersions(gameState, "1.0.3", "2.0.0"); }).join();
     harness->StepFrames(1);
     ASSERT_TRUE(Shown("PanGoogleVersion"));
     EXPECT_EQ(Text("GoogleVersionDesc"), "There is a new version.Please upgrade.");
     ASSERT_TRUE(harness->TapObject("btnGoogleVersionCancel"));
     EXPECT_FALSE(Shown("PanGoogleVersion"));
-    EXPECT_EQ(ClsData::VerKind, 0);
-    EXPECT_FALSE(ClsData::VerFlag);
+    EXPECT_EQ(gameState.VerKind, 0);
+    EXPECT_FALSE(gameState.VerFlag);
     // A second scene change keeps the one popup.
     harness->GetEngine().LoadScene(GameScenes::Menu);
     harness->StepFrames(2);

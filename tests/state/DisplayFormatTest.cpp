@@ -4,7 +4,7 @@
 
 #include "platform/time/LocalDateTime.h"
 #include "state/ClsComFun.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,13 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -66,10 +73,10 @@ TEST(DisplayFormat, ShortDateFollowsTheSelectedLanguage) {
     EXPECT_EQ(DisplayFormat::ShortDate(date, 2), "3/7/2024"); // anything but 1 is English
     EXPECT_EQ(DisplayFormat::ShortDate(LocalDateTime::FromFields({2031, 12, 25})), "12/25/2031");
 
-    ClsData::ResetToInitialValues();
-    ClsData::PlaySetting.LangSelect = 1;
+    GameState::StartFresh();
+    gameState.PlaySetting.LangSelect = 1;
     EXPECT_EQ(DisplayFormat::ShortDate(date), "2024. 3. 7.");
-    ClsData::ResetToInitialValues();
+    GameState::StartFresh();
     // The earliest date (a cloud-loaded ranking row) still formats.
     EXPECT_EQ(DisplayFormat::ShortDate(DateTime{}, 0), "1/1/0001");
 }

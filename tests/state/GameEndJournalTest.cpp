@@ -19,8 +19,8 @@
 
 namespace {
 
-ClsData::GamePlayInfoS Totals(double rescued) {
-    ClsData::GamePlayInfoS totals;
+GamePlayInfoS Totals(double rescued) {
+    GamePlayInfoS totals;
     totals.Score_ = 500;
     totals.RescueTot_ = rescued;
     totals.NextValue1_ = totals.NextValue2_ = -1;
@@ -29,9 +29,9 @@ ClsData::GamePlayInfoS Totals(double rescued) {
     return totals;
 }
 
-std::vector<ClsData::GameRankInfo> Ranking(double topScore) {
-    std::vector<ClsData::GameRankInfo> rows(10);
-    rows[0] = ClsData::GameRankInfo(3, topScore, 5, false, {});
+std::vector<GameRankInfo> Ranking(double topScore) {
+    std::vector<GameRankInfo> rows(10);
+    rows[0] = GameRankInfo(3, topScore, 5, false, {});
     return rows;
 }
 
@@ -171,13 +171,13 @@ TEST(GameEndJournal, ALeftoverEndIsTakenIntoMemoryOnce) {
     const auto at = [](std::int64_t ticks) { return DateTime{ticks, DateTimeKind::Local}; };
     GameEndJournal::Outcome leftover{Totals(57), Ranking(900)};
     (*leftover.ranking)[0].WDate = at(10);
-    (*leftover.ranking)[1] = ClsData::GameRankInfo(2, 100, 3, false, at(20)); // the finished game
-    ClsData::GamePlayInfoS totals = Totals(50);
+    (*leftover.ranking)[1] = GameRankInfo(2, 100, 3, false, at(20)); // the finished game
+    GamePlayInfoS totals = Totals(50);
     totals.ItemUse2_ = 9;
-    std::vector<ClsData::GameRankInfo> ranking = Ranking(900);
+    std::vector<GameRankInfo> ranking = Ranking(900);
     ranking[0].WDate = at(10);
-    ranking[1] = ClsData::GameRankInfo(1, 60, 2, true, at(15));  // that game when it was left for the menu
-    ranking[2] = ClsData::GameRankInfo(1, 300, 4, true, at(30)); // a game of this run, left for the menu
+    ranking[1] = GameRankInfo(1, 60, 2, true, at(15));  // that game when it was left for the menu
+    ranking[2] = GameRankInfo(1, 300, 4, true, at(30)); // a game of this run, left for the menu
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         GameEndJournal::TakeLeftoverInto(leftover, totals, ranking);

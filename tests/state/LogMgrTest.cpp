@@ -7,7 +7,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/io/Files.h"
 #include "platform/time/LocalDateTime.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +21,27 @@
 
 namespace {
 
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
 struct LogMgrTest : ::testing::Test {
     HeadlessHarness harness;
     std::string dataPath;
 
     void SetUp() override {
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
         dataPath = (harness.DataDirectory() / "Data").string();
         std::filesystem::create_directories(dataPath);
-        ClsData::G_RootPAthpersistentDataPath = dataPath;
+        gameState.G_RootPAthpersistentDataPath = dataPath;
         LocalDateTime::SetClock([] { return LocalDateTime::FromFields({2024, 3, 7, 9, 5, 2, 0}); });
     }
     void TearDown() override {
         LocalDateTime::SetClock({});
-        ClsData::ResetToInitialValues();
+        GameState::StartFresh();
     }
 
     std::string LogText() const {
@@ -75,8 +82,8 @@ TEST_F(LogMgrTest, EachRuleDecidesBetweenFileAndDebugOutput) {
                                         << " G_LogLevel " << c.logLevel << " Level " << c.level);
         std::filesystem::remove(dataPath + "/ErrorLog.log");
         Debug().clear();
-        ClsData::IsShowDebug = c.isShowDebug;
-        ClsData::G_LogLevel = c.logLevel;
+        gameState.IsShowDebug = c.isShowDebug;
+        gameState.G_LogLevel = c.logLevel;
         LogMgr::Write("message", c.showFlag, c.level);
         EXPECT_EQ(LogText(), c.toFile ? "2024-03-07 09:05:02::message\n" : "");
         EXPECT_EQ(Debug(), c.toDebug ? std::vector<std::string>{"message"} : std::vector<std::string>{});
@@ -154,9 +161,9 @@ TEST_F(LogMgrTest, AFullLogBecomesTheOneOldFileAndANewLogStarts) {
 }
 
 TEST_F(LogMgrTest, OwnFailureGoesToTheDebugOutputOnlyEvenWithDebuggingOff) {
-    ClsData::IsShowDebug = false;
+    gameState.IsShowDebug = false;
 
-    ClsData::G_RootPAthpersistentDataPath.clear(); // not set yet
+    gameState.G_RootPAthpersistentDataPath.clear(); // not set yet
     LogMgr::Write("lost", true, 1);
     ASSERT_EQ(Debug().size(), 1U);
     EXPECT_EQ(Debug()[0], "LogMgr::ShowLog Error=the data directory is not set");
@@ -164,7 +171,7 @@ TEST_F(LogMgrTest, OwnFailureGoesToTheDebugOutputOnlyEvenWithDebuggingOff) {
     Debug().clear();
     const std::string file = dataPath + "/plain-file";
     { std::ofstream(file) << "x"; }
-    ClsData::G_RootPAthpersistentDataPath = file + "/Data"; // a folder that cannot exist, even for root
+    gameState.G_RootPAthpersistentDataPath = file + "/Data"; // a folder that cannot exist, even for root
     LogMgr::Write("lost too", true, 1);
     ASSERT_EQ(Debug().size(), 1U);
     EXPECT_EQ(Debug()[0].rfind("LogMgr::ShowLog Error=", 0), 0U) << Debug()[0];
@@ -220,7 +227,7 @@ TEST_F(LogMgrTest, TheComponentFollowsTheSingleInstanceRuleAndLogsLikeWrite) {
 }
 
 TEST(LogMgrWithoutEngine, EchoesToStandardError) {
-    ClsData::ResetToInitialValues();
+    GameState::StartFresh();
     testing::internal::CaptureStderr();
     LogMgr::Write("no engine yet", false, 1);
     LogMgr::Write("nor a data directory", true, 1);

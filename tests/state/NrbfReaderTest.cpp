@@ -26,7 +26,7 @@ const std::vector<B::Member> PlayMembers = {
     {"FirstGame", B::Prim(Bool)},      {"TestMode", B::Prim(Bool)},           {"IsGameCompleted", B::Prim(Bool)},
     {"IsTutorialMode", B::Prim(Bool)}, {"IsUseTurningFource", B::Prim(Bool)}, {"LangSelect", B::Prim(I32)},
     {"JoyPos", B::Prim(I32)}};
-const ClsData::PlaySettingStru PlayValue{true, false, false, false, true, 1, 5};
+const PlaySettingStru PlayValue{true, false, false, false, true, 1, 5};
 B& PlayValues(B& b) { return b.u8(1).u8(0).u8(0).u8(0).u8(1).i32(1).i32(5); }
 
 Bytes PlayWith(const std::vector<B::Member>& members, const std::function<void(B&)>& values) {
@@ -137,7 +137,7 @@ TEST(NrbfReaderTest, ReadsMembersDeclaredAsObject) {
                                          {"BgmVolume", B::Prim(Sgl)},
                                          {"GameSpeed", B::Obj()}});
     sound.u8(1).u8(0).f32(50).f32(25).u8(8).u8(I32).i32(3).end(); // MemberPrimitiveTyped
-    EXPECT_EQ(NrbfRecords::DecodeSoundSetting(sound.bytes), (ClsData::SoundSettingStru{true, false, 50, 25, 3}));
+    EXPECT_EQ(NrbfRecords::DecodeSoundSetting(sound.bytes), (SoundSettingStru{true, false, 50, 25, 3}));
 
     const Bytes game = GameRecord(B::Obj(), [](B& b) { b.u8(9).i32(3).u8(15).i32(3).i32(2).u8(Dbl).f64(1).f64(2); });
     EXPECT_EQ(NrbfRecords::DecodeGamePlayInfo(game).PlayRescueCount_, (std::vector<double>{1, 2}));
@@ -263,7 +263,7 @@ TEST(NrbfReaderTest, ReadsPaddingAfterTheEndAndWiderIntegersThatFit) {
     auto members = PlayMembersWith(5, {"LangSelect", B::Prim(I64)});
     members[6] = {"JoyPos", B::Prim(I16)};
     const Bytes widths = PlayWith(members, [](B& b) { b.u8(1).u8(0).u8(0).u8(0).u8(1).u64(1).u8(0xFB).u8(0xFF); });
-    ClsData::PlaySettingStru expected = PlayValue;
+    PlaySettingStru expected = PlayValue;
     expected.JoyPos = -5; // an Int16 is sign-extended
     EXPECT_EQ(NrbfRecords::DecodePlaySetting(widths), expected);
 
@@ -396,9 +396,9 @@ const Reject rejects[] = {
     {"undo count for play settings", [] { return NrbfRecords::EncodeUndoCount(1); }, AsPlay, "found System.Int32"},
     {"play settings for the undo count", [] { return Play(); }, AsUndo,
      "expected System.Int32, found ClsData+PlaySettingStru"},
-    {"timers for the ranking", [] { return records.EncodeTimers(std::vector<ClsData::ADInfoStru>(5)); }, AsRanking,
+    {"timers for the ranking", [] { return records.EncodeTimers(std::vector<ADInfoStru>(5)); }, AsRanking,
      "expected an array of ClsData+GameRankInfo, found an array of ClsData+ADInfoStru"},
-    {"ranking for the board", [] { return records.EncodeRanking(std::vector<ClsData::GameRankInfo>(2)); }, AsBoard,
+    {"ranking for the board", [] { return records.EncodeRanking(std::vector<GameRankInfo>(2)); }, AsBoard,
      "found an array of ClsData+GameRankInfo"},
     {"board for a game record", [] { return records.EncodeBoard(NrbfRecords::BoardImage(3)); }, AsGame,
      "found an array or string"},
@@ -512,13 +512,13 @@ TEST(NrbfReaderTest, RejectsMalformedAndForeignStreams) {
 }
 
 TEST(NrbfReaderTest, RejectsEveryTruncation) {
-    std::vector<ClsData::ADInfoStru> timers(5);
+    std::vector<ADInfoStru> timers(5);
     timers[0].SDate = "2025-01-01 00:00:00";
     NrbfRecords::BoardImage board(35);
     board[4] = ClsPlayModel::BeadCellData();
     const std::vector<Bytes> files = {Play(),
                                       records.EncodeGamePlayInfo({.PlayRescueCount_ = std::vector<double>(23)}),
-                                      records.EncodeRanking(std::vector<ClsData::GameRankInfo>(2)),
+                                      records.EncodeRanking(std::vector<GameRankInfo>(2)),
                                       records.EncodeTimers(timers),
                                       records.EncodeBoard(board),
                                       NrbfRecords::EncodeUndoCount(3)};

@@ -54,13 +54,12 @@ TEST(NrbfRecordsTest, WritesTheFormattersBytes) {
 }
 
 TEST(NrbfRecordsTest, SettingsRoundTrip) {
-    for (const ClsData::PlaySettingStru& p :
-         std::vector<ClsData::PlaySettingStru>{{.FirstGame = true, .LangSelect = 1, .JoyPos = 1},
-                                               {false, true, true, true, true, 0, -7},
-                                               {.LangSelect = 2}}) {
+    for (const PlaySettingStru& p : std::vector<PlaySettingStru>{{.FirstGame = true, .LangSelect = 1, .JoyPos = 1},
+                                                                 {false, true, true, true, true, 0, -7},
+                                                                 {.LangSelect = 2}}) {
         EXPECT_EQ(NrbfRecords::DecodePlaySetting(records.EncodePlaySetting(p)), p);
     }
-    for (const ClsData::SoundSettingStru& s : std::vector<ClsData::SoundSettingStru>{
+    for (const SoundSettingStru& s : std::vector<SoundSettingStru>{
              {true, true, 100, 100, 2}, {false, true, 37.5F, 0.1F, 1}, {true, false, -0.0F, 1e-40F, -1}}) {
         const auto back = NrbfRecords::DecodeSoundSetting(records.EncodeSoundSetting(s));
         EXPECT_EQ(back, s);
@@ -73,14 +72,14 @@ TEST(NrbfRecordsTest, GameRecordRoundTripsWithAnyRescueArray) {
         std::nullopt, std::vector<double>(23, 0.0), std::vector<double>{1, 2.5, 3}, std::vector<double>{},
         std::vector<double>(23, 1e308)};
     for (const auto& a : arrays) {
-        const ClsData::GamePlayInfoS g{123456.5, 321, 17, -1, -1, 4, 4, 4, 99, a};
+        const GamePlayInfoS g{123456.5, 321, 17, -1, -1, 4, 4, 4, 99, a};
         SCOPED_TRACE(a ? std::to_string(a->size()) + " counts" : "no array");
         EXPECT_EQ(NrbfRecords::DecodeGamePlayInfo(records.EncodeGamePlayInfo(g)), g);
     }
 }
 
 TEST(NrbfRecordsTest, RankingRoundTripsAnyLengthAndEveryDateKind) {
-    std::vector<ClsData::GameRankInfo> rows;
+    std::vector<GameRankInfo> rows;
     rows.reserve(10);
     const DateTimeKind kinds[] = {DateTimeKind::Local, DateTimeKind::Utc, DateTimeKind::Unspecified};
     for (int i = 0; i < 10; ++i) {
@@ -89,18 +88,18 @@ TEST(NrbfRecordsTest, RankingRoundTripsAnyLengthAndEveryDateKind) {
     rows[9].WDate = {DateTime::MaxTicks, DateTimeKind::Local};
     rows[8].WDate = {};
     for (const std::size_t n : {10U, 3U, 1U, 0U}) {
-        const std::vector<ClsData::GameRankInfo> part(rows.begin(), rows.begin() + static_cast<long>(n));
+        const std::vector<GameRankInfo> part(rows.begin(), rows.begin() + static_cast<long>(n));
         SCOPED_TRACE(std::to_string(n) + " rows");
         EXPECT_EQ(NrbfRecords::DecodeRanking(records.EncodeRanking(part)), part);
     }
 }
 
 TEST(NrbfRecordsTest, TimersRoundTripWithAndWithoutDates) {
-    const std::vector<ClsData::ADInfoStru> rows = {{0, 900, 0, std::nullopt},
-                                                   {1, 900, 899.5F, "2025-01-01 00:00:00"},
-                                                   {2, 900, 12, ""},
-                                                   {3, 900, 1, std::string(300, 'x')},
-                                                   {4, 900, 0, "2025년 1월 1일 오전 12:00:00"}};
+    const std::vector<ADInfoStru> rows = {{0, 900, 0, std::nullopt},
+                                          {1, 900, 899.5F, "2025-01-01 00:00:00"},
+                                          {2, 900, 12, ""},
+                                          {3, 900, 1, std::string(300, 'x')},
+                                          {4, 900, 0, "2025년 1월 1일 오전 12:00:00"}};
     EXPECT_EQ(NrbfRecords::DecodeTimers(records.EncodeTimers(rows)), rows);
 }
 
@@ -164,8 +163,7 @@ TEST(NrbfRecordsTest, DatesKeepTicksAndKindAroundMidnight) {
                           {DateTime::MaxTicks, DateTimeKind::Local, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ticks);
-        const Bytes bytes =
-            records.EncodeRanking(std::vector<ClsData::GameRankInfo>{{1, 2, 3, true, {c.ticks, c.kind}}});
+        const Bytes bytes = records.EncodeRanking(std::vector<GameRankInfo>{{1, 2, 3, true, {c.ticks, c.kind}}});
         // WDate is the row's last value, just before MessageEnd.
         std::uint64_t raw = 0;
         for (int i = 0; i < 8; ++i) {
@@ -178,7 +176,7 @@ TEST(NrbfRecordsTest, DatesKeepTicksAndKindAroundMidnight) {
     // Bits 11 are local time in the ambiguous daylight-saving hour: read as local.
     EXPECT_EQ(NrbfRecords::DateTimeFromBits((std::uint64_t{3} << 62) | 42), (DateTime{42, DateTimeKind::Local}));
     EXPECT_THROW(NrbfRecords::DateTimeFromBits(DateTime::MaxTicks + 1), NrbfError);
-    EXPECT_THROW(records.EncodeRanking(std::vector<ClsData::GameRankInfo>{{0, 0, 0, false, {-1, DateTimeKind::Local}}}),
+    EXPECT_THROW(records.EncodeRanking(std::vector<GameRankInfo>{{0, 0, 0, false, {-1, DateTimeKind::Local}}}),
                  NrbfError);
 }
 

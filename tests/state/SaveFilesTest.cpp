@@ -6,6 +6,7 @@
 #include "platform/io/FileSizeSignal.h"
 #include "platform/io/Files.h"
 #include "platform/io/TempDir.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +17,13 @@
 
 #include <functional>
 #include <system_error>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -46,22 +54,20 @@ FileCase Case(const char* what, std::string_view name, const char* expected, T v
 }
 
 std::vector<FileCase> EightFiles() {
-    std::vector<ClsData::ADInfoStru> timers(5, {0, 900, 12.5F, std::nullopt});
+    std::vector<ADInfoStru> timers(5, {0, 900, 12.5F, std::nullopt});
     timers[0].SDate = "2025-01-01 00:00:00";
     SaveFiles::BoardImage board(35);
     board[0] = ClsPlayModel::BeadCellData(0, 4, 3, 0, 0, 10, 20, 30, ClsPlayModel::CellState::ACT);
-    const ClsData::GamePlayInfoS game{512, 7, 5, 2, 3, 4, 4, 3, 4, std::vector<double>(23, 1.0)};
-    const std::vector<ClsData::GameRankInfo> threeRows = {
-        {5, 900, 6, true, {638'712'864'000'000'000, DateTimeKind::Local}},
-        {4, 800, 5, false, {}},
-        {1, 10, 1, false, {}}};
+    const GamePlayInfoS game{512, 7, 5, 2, 3, 4, 4, 3, 4, std::vector<double>(23, 1.0)};
+    const std::vector<GameRankInfo> threeRows = {{5, 900, 6, true, {638'712'864'000'000'000, DateTimeKind::Local}},
+                                                 {4, 800, 5, false, {}},
+                                                 {1, 10, 1, false, {}}};
     return {
         Case("play settings", SaveFiles::PlaySettingFile, "/LcP5GkPse7db8mSgKct7h.icfg",
-             ClsData::PlaySettingStru{.FirstGame = false, .LangSelect = 1, .JoyPos = 1}, &SaveFiles::ReadPlaySetting,
+             PlaySettingStru{.FirstGame = false, .LangSelect = 1, .JoyPos = 1}, &SaveFiles::ReadPlaySetting,
              &SaveFiles::WritePlaySetting),
         Case("sound settings", SaveFiles::SoundSettingFile, "/Szb5oJKuDwne8dSXkwe2t.icfg",
-             ClsData::SoundSettingStru{true, false, 80, 60, 2}, &SaveFiles::ReadSoundSetting,
-             &SaveFiles::WriteSoundSetting),
+             SoundSettingStru{true, false, 80, 60, 2}, &SaveFiles::ReadSoundSetting, &SaveFiles::WriteSoundSetting),
         Case("totals", SaveFiles::GamePlayTotalFile, "/Iop4RswS7XcBzq8Bmkd9Mgf.icfg", game,
              &SaveFiles::ReadGamePlayTotal, &SaveFiles::WriteGamePlayTotal),
         Case("ranking of 3 rows", SaveFiles::RankFile, "/RgSz5lPeRhu8Lkv3ouNx5S.icfg", threeRows, &SaveFiles::ReadRank,
@@ -218,9 +224,9 @@ TEST(SaveFilesTest, DeletingAStoredGameKeepsTheUndoCount) {
 
 TEST(SaveFilesTest, GameFilesLiveInTheGamesDataDirectory) {
     TempDir dir;
-    ClsData::G_RootPAthpersistentDataPath = dir.path();
-    SaveFiles::OfGame().WriteUndoCount(4);
-    ClsData::ResetToInitialValues();
+    gameState.G_RootPAthpersistentDataPath = dir.path();
+    SaveFiles::OfGame(gameState).WriteUndoCount(4);
+    GameState::StartFresh();
     EXPECT_EQ(SaveFiles(dir.path()).ReadUndoCount().value, 4);
 }
 
@@ -241,14 +247,14 @@ TEST(SaveFilesTest, FailedWriteThrowsAndKeepsTheOldFile) {
 TEST(SaveFilesTest, CrashDuringSaveLeavesTheOldFileIntact) {
     TempDir dir;
     const SaveFiles files(dir.path());
-    const std::vector<ClsData::GameRankInfo> old(10, {1, 100, 2, false, {}});
+    const std::vector<GameRankInfo> old(10, {1, 100, 2, false, {}});
     files.WriteRank(old);
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         Files::SetBeforeRenameHookForTests([](const std::string&) { ::kill(::getpid(), SIGKILL); });
-        files.WriteRank(std::vector<ClsData::GameRankInfo>(10, {9, 999, 9, true, {}}));
+        files.WriteRank(std::vector<GameRankInfo>(10, {9, 999, 9, true, {}}));
         ::_exit(0); // not reached
     }
     int status = 0;
@@ -260,7 +266,7 @@ TEST(SaveFilesTest, CrashDuringSaveLeavesTheOldFileIntact) {
     EXPECT_EQ(r.outcome, Outcome::Loaded);
     EXPECT_EQ(r.value, old);
     files.WriteRank({}); // the stray temporary file does not hinder the next save
-    EXPECT_EQ(files.ReadRank().value, std::vector<ClsData::GameRankInfo>{});
+    EXPECT_EQ(files.ReadRank().value, std::vector<GameRankInfo>{});
 }
 
 // A save path that cannot be looked up is a failed read with its message, not a missing file.
@@ -294,7 +300,7 @@ TEST(SaveFilesTest, ASavePastTheFileSizeLimitFailsInsteadOfEndingTheProcess) {
                 ::_exit(11);
             }
             try {
-                files.WriteRank(std::vector<ClsData::GameRankInfo>(10)); // well over 100 bytes
+                files.WriteRank(std::vector<GameRankInfo>(10)); // well over 100 bytes
             } catch (const std::system_error& e) {
                 ::_exit(e.code().value() == EFBIG ? 0 : 12);
             }

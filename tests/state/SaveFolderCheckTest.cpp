@@ -18,14 +18,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A sound saved game: a turn in progress, totals and a ranking.
 void WriteSoundGame(const SaveFiles& files) {
-    ClsData::GamePlayInfoS record;
+    GamePlayInfoS record;
     record.Score_ = 5000;
     record.RescueTot_ = 34;
     record.PlayRescueCount_ = std::vector<double>(23, 1);
     files.WriteTurn(SaveFiles::BoardImage(35), record, 7);
     files.WriteGamePlayTotal(record);
-    files.WriteRank(std::vector<ClsData::GameRankInfo>(10));
-    files.WritePlaySetting(ClsData::PlaySettingStru{});
+    files.WriteRank(std::vector<GameRankInfo>(10));
+    files.WritePlaySetting(PlaySettingStru{});
 }
 
 std::vector<std::string> NamesOf(const std::vector<SaveFolderCheck::Problem>& problems) {

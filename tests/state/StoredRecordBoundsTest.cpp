@@ -19,7 +19,7 @@ TEST(StoredRecordBounds, ComingAnimalsOutsideTheLevelsAreDrawnAnewOthersStand) {
     };
     for (const Case c : {Case{-1, -1}, {0, 0}, {1, 1}, {23, 23}, {24, -1}, {99, -1}, {-2, -1}, {Max, -1}, {Min, -1}}) {
         SCOPED_TRACE(c.stored);
-        ClsData::GamePlayInfoS game;
+        GamePlayInfoS game;
         game.NextValue1_ = c.stored;
         game.NextValue2_ = 5;
         const std::string note = StoredRecordBounds::BoundGameRecord(game);
@@ -30,7 +30,7 @@ TEST(StoredRecordBounds, ComingAnimalsOutsideTheLevelsAreDrawnAnewOthersStand) {
 }
 
 TEST(StoredRecordBounds, CountsAreKeptWithinWhatTheGameCanUse) {
-    ClsData::GamePlayInfoS game;
+    GamePlayInfoS game;
     game.ItemUse1_ = Max;
     game.ItemUse2_ = Min;
     game.ItemUse3_ = 4;
@@ -39,7 +39,7 @@ TEST(StoredRecordBounds, CountsAreKeptWithinWhatTheGameCanUse) {
     game.RescueTot_ = -3;
     game.PlayRescueCount_ = std::vector<double>(23, 1.0);
     (*game.PlayRescueCount_)[4] = std::numeric_limits<double>::infinity();
-    ClsData::GamePlayInfoS totals = game;
+    GamePlayInfoS totals = game;
 
     const std::string gameNote = StoredRecordBounds::BoundGameRecord(game);
     EXPECT_EQ(game.ItemUse1_, 4);
@@ -65,22 +65,22 @@ TEST(StoredRecordBounds, CountsAreKeptWithinWhatTheGameCanUse) {
     EXPECT_NE(StoredRecordBounds::BoundUndoCount(undo), "");
     EXPECT_EQ(undo, 10);
 
-    ClsData::GameRankInfo row(std::nan(""), 1e6, 24, true, {});
+    GameRankInfo row(std::nan(""), 1e6, 24, true, {});
     EXPECT_NE(StoredRecordBounds::BoundRankRow(row), "");
     EXPECT_EQ(row.RescueCnt, 0);
     EXPECT_EQ(row.Score, 1e6);
     EXPECT_EQ(row.MaxValue_, 23);
-    ClsData::GameRankInfo fine(3, 100, 23, false, {});
+    GameRankInfo fine(3, 100, 23, false, {});
     EXPECT_EQ(StoredRecordBounds::BoundRankRow(fine), "");
 }
 
 // Values the game never writes but a file may hold: more counts by kind than kinds, a ranking
 // out of order with two rows marked current, a cool-down of 1e30 s.
 TEST(StoredRecordBounds, ShapesTheGameNeverWritesAreNormalised) {
-    ClsData::GamePlayInfoS game;
+    GamePlayInfoS game;
     game.RescueTot_ = 23;
     game.PlayRescueCount_ = std::vector<double>(300, 1.0);
-    ClsData::GamePlayInfoS totals = game;
+    GamePlayInfoS totals = game;
     EXPECT_NE(StoredRecordBounds::BoundGameRecord(game).find("PlayRescueCount_ holds 300 entries, kept the first 23"),
               std::string::npos);
     EXPECT_EQ(game.PlayRescueCount_->size(), 23u);
@@ -88,19 +88,19 @@ TEST(StoredRecordBounds, ShapesTheGameNeverWritesAreNormalised) {
     EXPECT_EQ(totals.PlayRescueCount_->size(), 23u);
 
     const auto at = [](std::int64_t ticks) { return DateTime{ticks, DateTimeKind::Local}; };
-    std::vector<ClsData::GameRankInfo> rows = {{1, 50, 2, true, at(5)},
-                                               {2, 0, 0, false, {}},
-                                               {3, 400, 6, false, at(1)},
-                                               {4, 90, 3, true, at(9)},
-                                               {5, 400, 5, false, at(2)}};
+    std::vector<GameRankInfo> rows = {{1, 50, 2, true, at(5)},
+                                      {2, 0, 0, false, {}},
+                                      {3, 400, 6, false, at(1)},
+                                      {4, 90, 3, true, at(9)},
+                                      {5, 400, 5, false, at(2)}};
     const std::string note = StoredRecordBounds::NormaliseRanking(rows);
     EXPECT_NE(note.find("rows out of order"), std::string::npos) << note;
     EXPECT_NE(note.find("2 rows marked current, kept the one written last (score 90)"), std::string::npos) << note;
-    const std::vector<ClsData::GameRankInfo> expected = {{3, 400, 6, false, at(1)},
-                                                         {5, 400, 5, false, at(2)},
-                                                         {4, 90, 3, true, at(9)},
-                                                         {1, 50, 2, false, at(5)},
-                                                         {2, 0, 0, false, {}}};
+    const std::vector<GameRankInfo> expected = {{3, 400, 6, false, at(1)},
+                                                {5, 400, 5, false, at(2)},
+                                                {4, 90, 3, true, at(9)},
+                                                {1, 50, 2, false, at(5)},
+                                                {2, 0, 0, false, {}}};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(StoredRecordBounds::NormaliseRanking(rows), "") << "an ordered table stands";
 
@@ -116,7 +116,7 @@ TEST(StoredRecordBounds, ShapesTheGameNeverWritesAreNormalised) {
                          {900, 900},
                          {12.5F, 12.5F}}) {
         SCOPED_TRACE(c.stored);
-        ClsData::ADInfoStru timer{2, 900, c.stored, std::nullopt};
+        ADInfoStru timer{2, 900, c.stored, std::nullopt};
         const std::string timerNote = StoredRecordBounds::BoundTimerRow(timer);
         EXPECT_EQ(timer.timeRest_, c.kept);
         EXPECT_EQ(timerNote.empty(), c.stored == c.kept) << timerNote;

@@ -37,8 +37,8 @@ SaveFiles::BoardImage Board(int turn) {
     return board;
 }
 
-ClsData::GamePlayInfoS Record(int turn) {
-    ClsData::GamePlayInfoS record;
+GamePlayInfoS Record(int turn) {
+    GamePlayInfoS record;
     record.Score_ = 100.0 * turn;
     record.RescueTot_ = turn;
     record.NextValue1_ = turn + 1;

@@ -84,7 +84,7 @@ TEST(SimJsonTest, PrintsFieldsInStoredOrderAndReadsThemBack) {
               R"("state_":1},null])");
     EXPECT_EQ(SimJson::BoardFrom(SimJson::Board(image)), image);
 
-    ClsData::GamePlayInfoS game{4321.5, 77, 11, -1, 3, 4, 3, 0, 1, std::vector<double>{1, 2.5}};
+    GamePlayInfoS game{4321.5, 77, 11, -1, 3, 4, 3, 0, 1, std::vector<double>{1, 2.5}};
     EXPECT_EQ(SimJson::Game(game).dump(),
               R"({"Score_":4321.5,"RescueTot_":77.0,"MaxValue_":11,"NextValue1_":-1,"NextValue2_":3,)"
               R"("ItemUse1_":4,"ItemUse2_":3,"ItemUse3_":0,"ItemUse4_":1,"PlayRescueCount_":[1.0,2.5]})");
@@ -148,15 +148,15 @@ TEST_F(SimTest, PlayExtendsTheTotalsAndTheRankingItFinds) {
     const std::string data = (directory_ / "kept" / "Data").string();
     std::filesystem::create_directories(data);
     const SaveFiles files(data, false);
-    ClsData::GamePlayInfoS totals;
+    GamePlayInfoS totals;
     totals.Score_ = 1e9;
     totals.RescueTot_ = 500;
     totals.ItemUse1_ = totals.ItemUse2_ = totals.ItemUse3_ = totals.ItemUse4_ = 7;
     totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
     (*totals.PlayRescueCount_)[22] = 500;
     files.WriteGamePlayTotal(totals);
-    std::vector<ClsData::GameRankInfo> rows(10);
-    rows[0] = ClsData::GameRankInfo(500, 1e9, 23, false, {});
+    std::vector<GameRankInfo> rows(10);
+    rows[0] = GameRankInfo(500, 1e9, 23, false, {});
     files.WriteRank(rows);
 
     std::ostringstream out;
@@ -191,7 +191,7 @@ TEST_F(SimTest, PlayEndsAStoredFullBoardAtItsFirstTap) {
                 ClsPlay::BeadCellData(i, i, 1 + (col + row) % 2, col, row, -400.0f + 200.0f * static_cast<float>(col),
                                       -705.0f + 200.0f * static_cast<float>(row), -1, ClsPlay::CellState::ACT));
         }
-        ClsData::GamePlayInfoS game;
+        GamePlayInfoS game;
         game.Score_ = 100;
         game.MaxValue_ = 2;
         game.NextValue1_ = game.NextValue2_ = 1;

@@ -294,19 +294,19 @@ std::vector<std::uint8_t> SaveJson::Encode(const std::string& shape, const nlohm
     using R = NrbfRecords;
     const R records;
     if (shape == "play-settings") {
-        return records.EncodePlaySetting(RecordFrom<ClsData::PlaySettingStru>(j, R::PlaySettingType));
+        return records.EncodePlaySetting(RecordFrom<PlaySettingStru>(j, R::PlaySettingType));
     }
     if (shape == "sound-settings") {
-        return records.EncodeSoundSetting(RecordFrom<ClsData::SoundSettingStru>(j, R::SoundSettingType));
+        return records.EncodeSoundSetting(RecordFrom<SoundSettingStru>(j, R::SoundSettingType));
     }
     if (shape == "game-record" || shape == "totals") {
-        return records.EncodeGamePlayInfo(RecordFrom<ClsData::GamePlayInfoS>(j, R::GamePlayInfoType));
+        return records.EncodeGamePlayInfo(RecordFrom<GamePlayInfoS>(j, R::GamePlayInfoType));
     }
     if (shape == "ranking") {
-        return records.EncodeRanking(RowsFrom<ClsData::GameRankInfo>(j, R::RankType));
+        return records.EncodeRanking(RowsFrom<GameRankInfo>(j, R::RankType));
     }
     if (shape == "timers") {
-        return records.EncodeTimers(RowsFrom<ClsData::ADInfoStru>(j, R::TimerType));
+        return records.EncodeTimers(RowsFrom<ADInfoStru>(j, R::TimerType));
     }
     if (shape == "board") {
         R::BoardImage board;

@@ -4,9 +4,17 @@
 #include "board/BaseCell.h"
 #include "platform/engine/SceneObject.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 
 #include <algorithm>
 #include <stdexcept>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 // A turn of the rules needs a few dozen wake-ups; a turn that runs for this many has hung.
@@ -50,11 +58,11 @@ bool SimBoard::TapColumn(std::int32_t col, std::optional<std::int32_t> next, std
         return false;
     }
     if (next) {
-        ClsData::GamePlayCurr.NextValue1_ = *next;
+        gameState.GamePlayCurr.NextValue1_ = *next;
         play.ActCellN1Script->ActCellValue(*next);
     }
     if (next2) {
-        ClsData::GamePlayCurr.NextValue2_ = *next2;
+        gameState.GamePlayCurr.NextValue2_ = *next2;
         play.ActCellN2Script->ActCellValue(*next2);
     }
     if (observer) {

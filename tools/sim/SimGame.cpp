@@ -3,6 +3,7 @@
 #include "platform/io/Files.h"
 #include "rules/StoredGameEnd.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/GuardedLoad.h"
 #include "state/GuardedSave.h"
 #include "state/StoredRecordBounds.h"
@@ -13,20 +14,27 @@
 
 namespace {
 
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
+
+namespace {
+
 constexpr std::string_view RecordPrefix = "ClsPlay::FileGamePlayInfoLoad=";
 
-std::array<std::int32_t, 4> StockOf(const ClsData::GamePlayInfoS& totals) {
+std::array<std::int32_t, 4> StockOf(const GamePlayInfoS& totals) {
     return {totals.ItemUse1_, totals.ItemUse2_, totals.ItemUse3_, totals.ItemUse4_};
 }
 
-ClsData::GamePlayInfoS FreshRecord() {
-    ClsData::GamePlayInfoS record;
+GamePlayInfoS FreshRecord() {
+    GamePlayInfoS record;
     record.NextValue1_ = -1;
     record.NextValue2_ = -1;
-    ClsData::SetItemUses(record, BoardRules::ItemUsesPerGame);
-    for (int item = 1; item <= ClsData::ItemKinds; ++item) {
-        std::int32_t& uses = ClsData::ItemUse(record, item);
-        uses = std::min(uses, ClsData::ItemUse(ClsData::GamePlayTotal, item));
+    SetItemUses(record, BoardRules::ItemUsesPerGame);
+    for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
+        std::int32_t& uses = ItemUse(record, item);
+        uses = std::min(uses, ItemUse(gameState.GamePlayTotal, item));
     }
     record.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(BoardRules::TopLevel), 0.0);
     return record;
@@ -40,10 +48,10 @@ SimGame::SimGame(const std::string& dataDirectory, bool storeGames)
 }
 
 void SimGame::Load(bool readFiles) {
-    ClsData::G_RootPAthpersistentDataPath = dataDirectory_;
+    gameState.G_RootPAthpersistentDataPath = dataDirectory_;
     ClsGameCom::FinishInterruptedGameEnd();
     std::optional<BoardRules::BoardImage> image;
-    ClsData::GamePlayInfoS record = FreshRecord();
+    GamePlayInfoS record = FreshRecord();
     std::int32_t undoCount = BoardRules::UndosPerGame;
     std::optional<GameRandom> random;
     if (readFiles) {
@@ -52,7 +60,7 @@ void SimGame::Load(bool readFiles) {
             [&image](BoardRules::BoardImage stored) { image = std::move(stored); }, [] {});
         const bool recordRead = GuardedLoad(
             RecordPrefix, [this] { return files_.ReadGamePlayCurr(); },
-            [&record](ClsData::GamePlayInfoS stored) {
+            [&record](GamePlayInfoS stored) {
                 record = std::move(stored);
                 auto& counts = record.PlayRescueCount_ ? *record.PlayRescueCount_ : record.PlayRescueCount_.emplace();
                 counts.resize(std::max(counts.size(), static_cast<std::size_t>(BoardRules::TopLevel)), 0.0);
@@ -86,7 +94,7 @@ void SimGame::Load(bool readFiles) {
                 [] {});
         }
     }
-    rules_.SetStock(StockOf(ClsData::GamePlayTotal));
+    rules_.SetStock(StockOf(gameState.GamePlayTotal));
     rules_.SetCaptureStores(storeGames_);
     std::string failure;
     if (!rules_.Start(image, record, undoCount, random, NewGameSeed(), &failure)) {
@@ -139,7 +147,7 @@ void SimGame::Process(const BoardRules::Turn& turn) {
             }
             break;
         case Kind::ItemSpent:
-            ClsData::SpendItemUse(static_cast<int>(event.item));
+            gameState.SpendItemUse(static_cast<int>(event.item));
             if (event.item == BoardRules::Item::Shake) {
                 ClsGameCom::FileGamePlayTotalSave();
             }
@@ -148,8 +156,8 @@ void SimGame::Process(const BoardRules::Turn& turn) {
             ClsGameCom::FileGamePlayTotalSave();
             break;
         case Kind::GameOver:
-            ClsData::GamePlayCurr = turn.Saved(event)->record;
-            ClsData::G_UndoCount = turn.Saved(event)->undoCount;
+            gameState.GamePlayCurr = turn.Saved(event)->record;
+            gameState.G_UndoCount = turn.Saved(event)->undoCount;
             StoredGameEnd::Store("ClsPlay::FileGamePlayInfoDelete=");
             break;
         default:
@@ -160,6 +168,6 @@ void SimGame::Process(const BoardRules::Turn& turn) {
 }
 
 void SimGame::Follow() {
-    ClsData::GamePlayCurr = rules_.Record();
-    ClsData::G_UndoCount = rules_.UndoCount();
+    gameState.GamePlayCurr = rules_.Record();
+    gameState.G_UndoCount = rules_.UndoCount();
 }

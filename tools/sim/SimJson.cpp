@@ -1,5 +1,7 @@
 #include "SimJson.h"
 
+#include "state/ClsData.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,7 +51,7 @@ Json SimJson::Board(const BoardRules::BoardImage& image) {
     return out;
 }
 
-Json SimJson::Game(const ClsData::GamePlayInfoS& game) { return RecordJson(game); }
+Json SimJson::Game(const GamePlayInfoS& game) { return RecordJson(game); }
 
 BoardRules::BoardImage SimJson::BoardFrom(const Json& json) {
     if (!json.is_array()) {
@@ -68,11 +70,11 @@ BoardRules::BoardImage SimJson::BoardFrom(const Json& json) {
     return image;
 }
 
-ClsData::GamePlayInfoS SimJson::GameFrom(const Json& json) {
-    ClsData::GamePlayInfoS game;
+GamePlayInfoS SimJson::GameFrom(const Json& json) {
+    GamePlayInfoS game;
     game.NextValue1_ = -1;
     game.NextValue2_ = -1;
-    ClsData::SetItemUses(game, 4);
+    SetItemUses(game, 4);
     game.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
     VisitFields(game, [&json](std::string_view name, auto& field) {
         if (const auto it = json.find(std::string(name)); it != json.end()) {

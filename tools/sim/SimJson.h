@@ -4,7 +4,7 @@
 // its number.
 
 #include "rules/BoardRules.h"
-#include "state/ClsData.h"
+#include "state/GamePlayInfoS.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,10 +13,10 @@ public:
     using Json = nlohmann::ordered_json;
 
     static Json Board(const BoardRules::BoardImage& image);
-    static Json Game(const ClsData::GamePlayInfoS& game);
+    static Json Game(const GamePlayInfoS& game);
 
     // Read back; a missing field of the game record keeps the value of a fresh game. Throws
     // (nlohmann::json exceptions, std::runtime_error) on a field of the wrong type.
     static BoardRules::BoardImage BoardFrom(const Json& json);
-    static ClsData::GamePlayInfoS GameFrom(const Json& json);
+    static GamePlayInfoS GameFrom(const Json& json);
 };

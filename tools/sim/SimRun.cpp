@@ -8,7 +8,9 @@
 #include "platform/engine/Random.h"
 #include "platform/io/Files.h"
 #include "screens/ClsPlayMenu.h"
+#include "state/ClsData.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 #include "state/StoredRecordBounds.h"
 
@@ -21,6 +23,13 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -205,7 +214,7 @@ GameResult PlayOneGame(CheckedGame& checked, SimGame& game, GameRandom& policyRa
         const Turn played = checked.Move([col](SimGame& g) { return g.Drop(col); },
                                          [col](SimScreen& screen) { screen.Drop(col); }, where);
         const BoardRules::Event* over = GameOverOf(played);
-        const ClsData::GamePlayInfoS& record = over != nullptr ? played.Saved(*over)->record : rules.Record();
+        const GamePlayInfoS& record = over != nullptr ? played.Saved(*over)->record : rules.Record();
         score = record.Score_;
         maxLevel = record.MaxValue_;
         if (options.check && (score < scoreBefore || maxLevel < maxBefore)) {
@@ -269,13 +278,13 @@ Json ReadScript(const std::string& path) {
 // instead of replacing them. A file that cannot be read keeps the simulator's fresh record, and
 // says so; the file itself is kept beside as its refused copy before a game's end replaces it.
 void TakeStoredTotalsAndRanking(const std::string& dataDirectory, std::ostream& err) {
-    ClsData::G_RootPAthpersistentDataPath = dataDirectory + "/Data";
+    gameState.G_RootPAthpersistentDataPath = dataDirectory + "/Data";
     ClsGameCom::FinishInterruptedGameEnd();
-    const SaveFiles files(ClsData::G_RootPAthpersistentDataPath, false);
+    const SaveFiles files(gameState.G_RootPAthpersistentDataPath, false);
     const auto totals = files.ReadGamePlayTotal();
     if (totals.outcome == SaveFiles::Outcome::Loaded) {
-        ClsData::GamePlayTotal = *totals.value;
-        if (const std::string note = StoredRecordBounds::BoundTotals(ClsData::GamePlayTotal); !note.empty()) {
+        gameState.GamePlayTotal = *totals.value;
+        if (const std::string note = StoredRecordBounds::BoundTotals(gameState.GamePlayTotal); !note.empty()) {
             err << "zoodrop-sim: the totals: " << note << '\n';
         }
     } else if (totals.outcome == SaveFiles::Outcome::Failed) {
@@ -337,7 +346,7 @@ void CheckPositions(const ItemStep& step) {
 
 bool ItemArms(const BoardRules& rules, BoardRules::Item item) {
     const int number = static_cast<int>(item);
-    return !rules.IsOver() && ClsData::ItemUse(rules.Record(), number) > 0 &&
+    return !rules.IsOver() && ItemUse(rules.Record(), number) > 0 &&
            rules.Stock()[static_cast<std::size_t>(number - 1)] > 0;
 }
 
@@ -373,11 +382,11 @@ std::vector<SimRun::StepKind>& SimRun::StepKinds() {
 }
 
 void SimRun::PrepareGlobalState() {
-    ClsData::ResetToInitialValues();
-    ClsData::GamePlayInfoS& stock = ClsData::GamePlayTotal;
+    GameState::StartFresh();
+    GamePlayInfoS& stock = gameState.GamePlayTotal;
     stock.NextValue1_ = -1;
     stock.NextValue2_ = -1;
-    ClsData::SetItemUses(stock, 99);
+    SetItemUses(stock, 99);
     stock.PlayRescueCount_ = std::vector<double>(static_cast<std::size_t>(ClsData::ReAniCnt), 0.0);
 }
 

@@ -5,11 +5,19 @@
 #include "board/ActCell.h"
 #include "board/BaseCell.h"
 #include "platform/io/Files.h"
+#include "state/GameState.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 // A turn of the rules needs a few hundred frames; one that runs for this many has hung.
@@ -18,7 +26,7 @@ constexpr int SettleFrameLimit = 200000;
 
 SimScreen::SimScreen(const std::optional<std::string>& fromDataDirectory, std::function<std::uint64_t()> newGameSeed)
     : harness_(std::make_unique<HeadlessHarness>()) {
-    GameScenes::RegisterAll(harness_->GetEngine());
+    GameScenes::RegisterAll(harness_->GetEngine(), gameState);
     const std::filesystem::path data = harness_->DataDirectory() / "Data";
     Files::CreateDirectories(data.string());
     if (fromDataDirectory) {
@@ -62,11 +70,11 @@ void SimScreen::Drop(std::int32_t col, std::optional<std::int32_t> next, std::op
     Settle();
     ClsPlay& play = Play();
     if (next) {
-        ClsData::GamePlayCurr.NextValue1_ = *next;
+        gameState.GamePlayCurr.NextValue1_ = *next;
         play.ActCellN1Script->ActCellValue(*next);
     }
     if (next2) {
-        ClsData::GamePlayCurr.NextValue2_ = *next2;
+        gameState.GamePlayCurr.NextValue2_ = *next2;
         play.ActCellN2Script->ActCellValue(*next2);
     }
     TapPosition(col);
@@ -125,8 +133,8 @@ std::string SimScreen::Difference(const BoardRules& rules) const {
         differ(what.c_str(), i < screenImage.size() ? screenImage[i] : none,
                i < modelImage.size() ? modelImage[i] : none);
     }
-    differ("game record", SimJson::Game(ClsData::GamePlayCurr), SimJson::Game(rules.Record()));
-    differ("undo count", ClsData::G_UndoCount, rules.UndoCount());
+    differ("game record", SimJson::Game(gameState.GamePlayCurr), SimJson::Game(rules.Record()));
+    differ("undo count", gameState.G_UndoCount, rules.UndoCount());
     differ("game over", IsOver(), rules.IsOver());
     return out;
 }

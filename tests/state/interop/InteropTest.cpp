@@ -76,7 +76,7 @@ std::string Canonical(const std::string& shape, std::span<const std::uint8_t> by
     if (shape == "ranking") {
         return "[" +
                Join(NrbfRecords::DecodeRanking(bytes), ";",
-                    [](const ClsData::GameRankInfo& r) {
+                    [](const GameRankInfo& r) {
                         return Rec({D(r.RescueCnt), D(r.Score), I(r.MaxValue_), B(r.CurrPlay), T(r.WDate)});
                     }) +
                "]";
@@ -84,7 +84,7 @@ std::string Canonical(const std::string& shape, std::span<const std::uint8_t> by
     if (shape == "timers") {
         return "[" +
                Join(NrbfRecords::DecodeTimers(bytes), ";",
-                    [](const ClsData::ADInfoStru& r) {
+                    [](const ADInfoStru& r) {
                         return Rec({I(r.Kind_), F(r.timeStd_), F(r.timeRest_), S(r.SDate)});
                     }) +
                "]";
@@ -194,7 +194,7 @@ std::vector<Variant> WriterVariants() {
     v.push_back({"totals-no-array", "gameinfo", records.EncodeGamePlayInfo({1, 2, 3, 4, 5, 6, 7, 8, 9, std::nullopt})});
     v.push_back({"game-array-of-3", "gameinfo",
                  records.EncodeGamePlayInfo({1e300, 0.1, 3, 4, 5, 6, 7, 8, 9, std::vector<double>{1, 2, 3}})});
-    std::vector<ClsData::GameRankInfo> rank;
+    std::vector<GameRankInfo> rank;
     rank.reserve(10);
     const std::int64_t newYear = 638'712'864'000'000'000;
     const DateTimeKind kinds[] = {DateTimeKind::Local, DateTimeKind::Utc, DateTimeKind::Unspecified};
@@ -202,10 +202,10 @@ std::vector<Variant> WriterVariants() {
         rank.emplace_back(i, 1000 - i, i, i == 0, DateTime{newYear - 5 + i, kinds[i % 3]});
     }
     v.push_back({"rank-full", "ranking", records.EncodeRanking(rank)});
-    v.push_back({"rank-short", "ranking",
-                 records.EncodeRanking(std::vector<ClsData::GameRankInfo>(rank.begin(), rank.begin() + 4))});
-    v.push_back({"rank-none", "ranking", records.EncodeRanking(std::vector<ClsData::GameRankInfo>{})});
-    std::vector<ClsData::ADInfoStru> timers;
+    v.push_back(
+        {"rank-short", "ranking", records.EncodeRanking(std::vector<GameRankInfo>(rank.begin(), rank.begin() + 4))});
+    v.push_back({"rank-none", "ranking", records.EncodeRanking(std::vector<GameRankInfo>{})});
+    std::vector<ADInfoStru> timers;
     timers.reserve(5);
     for (int i = 0; i < 5; ++i) {
         timers.push_back({i, 900, 900.0F - static_cast<float>(i), std::nullopt});
