@@ -29,6 +29,8 @@ struct TextLine {
 };
 
 constexpr std::size_t MeasureCacheEntries = 4096;
+// Drawn parts kept apart before they count as the whole target (a frame redraws a few).
+constexpr std::size_t MostDrawnParts = 64;
 
 std::string LineKey(int pixelSize, std::string_view utf8) {
     std::string key = std::to_string(pixelSize);
@@ -204,6 +206,19 @@ struct SdlCanvas::Resources {
         return {x > 0 ? x : 1, y > 0 ? y : 1};
     }
 
+    // Notes that something is drawn now: inside the clip, or anywhere.
+    void NoteDrawing() {
+        if (!clip) {
+            drewWhole = true;
+        } else if (!clipNoted) {
+            clipNoted = true;
+            drewWhole = drewWhole || drawnParts.size() >= MostDrawnParts;
+            if (!drewWhole) {
+                drawnParts.push_back(*clip);
+            }
+        }
+    }
+
     void Report(std::string_view line) const {
         if (debug) {
             debug(line);
@@ -214,6 +229,9 @@ struct SdlCanvas::Resources {
     CanvasTransform transform;
     SDL_Surface* surface; // drawn into directly; nullptr when the renderer is not known to draw there
     std::optional<SDL_Rect> clip;
+    bool clipNoted = false; // the clip is among drawnParts
+    bool drewWhole = false;
+    std::vector<SDL_Rect> drawnParts;
     std::optional<Color> pendingClear; // a clear of the surface not yet drawn
     bool copiesPixels = surface != nullptr && PixelBlender::CopiesMatchRenderer();
     DebugSink debug;
@@ -251,6 +269,7 @@ const CanvasTransform& SdlCanvas::Transform() const { return r_->transform; }
 std::size_t SdlCanvas::CachedTextLines() const { return r_->lines.Size(); }
 
 void SdlCanvas::Clear(Color color) {
+    r_->drewWhole = true; // a clear ignores the clip
     if (r_->surface != nullptr) {
         // The canvas is all of the surface: a first fill that covers it makes the clear needless.
         r_->pendingClear = color;
@@ -279,6 +298,7 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
                                              ? (radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box})
                                              : BandsOnScaledTarget(r, radius, scale);
     const int count = static_cast<int>(bands.size());
+    r_->NoteDrawing();
     if (r_->pendingClear && color.a == 255 && count == 1 && !r_->clip && r_->CoversSurface(box)) {
         r_->pendingClear.reset();
     }
@@ -320,6 +340,7 @@ void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float ro
     if (src.w <= 0 || src.h <= 0 || !(d.w > 0 && d.h > 0)) {
         return;
     }
+    r_->NoteDrawing();
     if (r_->pictures && DrawPrepared(texture, src, d, rotationDegrees, tint)) {
         return;
     }
@@ -447,6 +468,7 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
             static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4 + made.pixels.size() * 4;
         line = &r_->lines.Insert(key, std::move(made), bytes);
     }
+    r_->NoteDrawing();
     const Vec2 p = r_->transform.ToPixels(topLeft);
     if (!line->pixels.empty()) {
         // Where the renderer puts a copy: the corner truncated.
@@ -464,6 +486,7 @@ bool SdlCanvas::ClipsExactly() const {
 }
 
 void SdlCanvas::SetClip(const Rect* rect) {
+    r_->clipNoted = false;
     if (rect == nullptr) {
         SDL_RenderSetClipRect(r_->renderer, nullptr);
         r_->clip.reset();
@@ -476,4 +499,24 @@ void SdlCanvas::SetClip(const Rect* rect) {
                         static_cast<int>(std::ceil(p.y + p.h)) - top};
     SDL_RenderSetClipRect(r_->renderer, &clip);
     r_->clip = clip;
+}
+
+std::vector<SdlCanvas::PixelBox> SdlCanvas::TakeDrawnParts() {
+    const Vec2 target = r_->transform.TargetSize();
+    const SDL_Rect bounds{0, 0, static_cast<int>(target.x), static_cast<int>(target.y)};
+    std::vector<PixelBox> parts;
+    if (r_->drewWhole) {
+        parts.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    } else {
+        for (const SDL_Rect& part : r_->drawnParts) {
+            SDL_Rect inside;
+            if (SDL_IntersectRect(&part, &bounds, &inside)) {
+                parts.push_back({inside.x, inside.y, inside.w, inside.h});
+            }
+        }
+    }
+    r_->drewWhole = false;
+    r_->drawnParts.clear();
+    r_->clipNoted = false;
+    return parts;
 }
