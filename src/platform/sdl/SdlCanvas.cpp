@@ -206,6 +206,13 @@ struct SdlCanvas::Resources {
         return {x > 0 ? x : 1, y > 0 ? y : 1};
     }
 
+    // Whether a rectangle of the renderer's pixels lies wholly outside the clip (no pixel centre
+    // of the clip inside it).
+    bool OutsideClip(const SDL_FRect& box) const {
+        return clip && (box.x >= static_cast<float>(clip->x + clip->w) || box.x + box.w <= static_cast<float>(clip->x) ||
+                        box.y >= static_cast<float>(clip->y + clip->h) || box.y + box.h <= static_cast<float>(clip->y));
+    }
+
     // Notes that something is drawn now: inside the clip, or anywhere.
     void NoteDrawing() {
         if (!clip) {
@@ -294,11 +301,20 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
     const float radius = std::min({r_->transform.LengthToPixels(std::max(cornerRadius, 0.0f)), r.w / 2, r.h / 2});
     const SDL_FRect box{r.x, r.y, r.w, r.h};
     const Vec2 scale = r_->RendererScale();
-    const std::vector<SDL_FRect> bands = scale.x == 1.0f && scale.y == 1.0f
+    std::vector<SDL_FRect> bands = scale.x == 1.0f && scale.y == 1.0f
                                              ? (radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box})
                                              : BandsOnScaledTarget(r, radius, scale);
-    const int count = static_cast<int>(bands.size());
     r_->NoteDrawing();
+    if (r_->clip && radius >= 1 && scale.x == 1.0f && scale.y == 1.0f) {
+        // At 1:1 the bands of a rounded fill lie on whole pixels, and one outside the clip colours
+        // none of them: leave it out rather than hand it to the renderer (a large rounded panel is
+        // many bands, of which a redrawn part usually cuts a few).
+        std::erase_if(bands, [this](const SDL_FRect& band) { return r_->OutsideClip(band); });
+        if (bands.empty()) {
+            return;
+        }
+    }
+    const int count = static_cast<int>(bands.size());
     if (r_->pendingClear && color.a == 255 && count == 1 && !r_->clip && r_->CoversSurface(box)) {
         r_->pendingClear.reset();
     }
