@@ -295,6 +295,7 @@ var Module = (function () {
   // the page everywhere, ?present=copy copies everywhere.
   const present = params.get('present');
   let partDrawn = () => {};
+  let shownThrough = 'webgl'; // or 'copies' (window.zoodrop.shownThrough)
   function rasterisesOnProcessor(context) {
     const info = context.getExtension('WEBGL_debug_renderer_info');
     const name = String(context.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : context.RENDERER) || '');
@@ -371,6 +372,7 @@ var Module = (function () {
       });
     }
     partDrawn = partCopier(source, context, shown);
+    shownThrough = 'copies';
     return context;
   }
   function keepCanvasPixels(canvas) {
@@ -446,6 +448,9 @@ var Module = (function () {
     problems: () => problems.slice(),
     exportText: () => JSON.stringify({ format: 'zoodrop-saves', version: 1, files: saves() }),
     openElsewhere: () => state.openElsewhere,
+    // How the canvas shows the frames: 'webgl' (its own WebGL context) or 'copies' (of the parts
+    // drawn off the page).
+    shownThrough: () => shownThrough,
   };
 
   document.addEventListener('DOMContentLoaded', () => {
