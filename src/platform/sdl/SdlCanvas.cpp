@@ -209,8 +209,9 @@ struct SdlCanvas::Resources {
     // Whether a rectangle of the renderer's pixels lies wholly outside the clip (no pixel centre
     // of the clip inside it).
     bool OutsideClip(const SDL_FRect& box) const {
-        return clip && (box.x >= static_cast<float>(clip->x + clip->w) || box.x + box.w <= static_cast<float>(clip->x) ||
-                        box.y >= static_cast<float>(clip->y + clip->h) || box.y + box.h <= static_cast<float>(clip->y));
+        return clip &&
+               (box.x >= static_cast<float>(clip->x + clip->w) || box.x + box.w <= static_cast<float>(clip->x) ||
+                box.y >= static_cast<float>(clip->y + clip->h) || box.y + box.h <= static_cast<float>(clip->y));
     }
 
     // Notes that something is drawn now: inside the clip, or anywhere.
@@ -302,8 +303,8 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
     const SDL_FRect box{r.x, r.y, r.w, r.h};
     const Vec2 scale = r_->RendererScale();
     std::vector<SDL_FRect> bands = scale.x == 1.0f && scale.y == 1.0f
-                                             ? (radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box})
-                                             : BandsOnScaledTarget(r, radius, scale);
+                                       ? (radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box})
+                                       : BandsOnScaledTarget(r, radius, scale);
     r_->NoteDrawing();
     if (r_->clip && radius >= 1 && scale.x == 1.0f && scale.y == 1.0f) {
         // At 1:1 the bands of a rounded fill lie on whole pixels, and one outside the clip colours
