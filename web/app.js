@@ -277,13 +277,107 @@ var Module = (function () {
   // around it are the page's (index.html fits the stage's shape before the first layout). The
   // WebGL context keeps its pixels between frames (preserveDrawingBuffer), so that a frame redraws
   // only what changed; canvas.zoodropKeepsPixels tells the game so.
+  //
+  // A browser whose WebGL rasterises on the processor (no usable graphics processor) composites
+  // the page on the processor too, and reads a WebGL canvas back whole for every frame it shows:
+  // at a phone's resolution some 10 MB a frame, which alone takes longer than a frame may. There
+  // the game's WebGL context belongs to a canvas off the page, and the page's canvas shows the
+  // frames through a 2D context: each frame's drawn parts are read from the one and put on the
+  // other (partDrawn), so a frame costs what it changed. ?present=webgl keeps the WebGL canvas on
+  // the page everywhere, ?present=copy copies everywhere.
+  const present = params.get('present');
+  let partDrawn = () => {};
+  let shownThrough = 'webgl'; // or 'copies' (window.zoodrop.shownThrough)
+  function rasterisesOnProcessor(context) {
+    const info = context.getExtension('WEBGL_debug_renderer_info');
+    const name = String(context.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : context.RENDERER) || '');
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name);
+  }
+  // Copies the parts (y down) a frame drew from the off-page WebGL canvas to the page's 2D context
+  // (WebGL's rows come bottom up). The copy waits for the graphics work of the frame, so it is
+  // made at the next animation frame (or when the page hides), after the work was sent off: the
+  // frame is drawn on the processor meanwhile, while the game's code is idle or runs its next frame
+  // (which may draw over a part again before it is copied: the copy then takes the newer pixels).
+  function partCopier(source, context, shown) {
+    let rows = new Uint8Array(0);
+    let flipped = new Uint8ClampedArray(0);
+    let parts = [];
+    function copy(x, y, w, h) {
+      const bytes = w * h * 4;
+      if (rows.length < bytes) {
+        rows = new Uint8Array(bytes);
+        flipped = new Uint8ClampedArray(bytes);
+      }
+      context.readPixels(x, source.height - y - h, w, h, context.RGBA, context.UNSIGNED_BYTE, rows);
+      const stride = w * 4;
+      for (let row = 0; row < h; ++row) flipped.set(rows.subarray((h - 1 - row) * stride, (h - row) * stride), row * stride);
+      shown.putImageData(new ImageData(flipped.subarray(0, bytes), w, h), x, y);
+    }
+    function copyAll() {
+      const due = parts;
+      parts = [];
+      if (due.length === 0) return;
+      const bound = context.getParameter(context.FRAMEBUFFER_BINDING);
+      if (bound) context.bindFramebuffer(context.FRAMEBUFFER, null);
+      const whole = due.find((p) => p.w === source.width && p.h === source.height);
+      for (const p of whole ? [whole] : due) copy(p.x, p.y, p.w, p.h);
+      if (bound) context.bindFramebuffer(context.FRAMEBUFFER, bound);
+    }
+    document.addEventListener('visibilitychange', () => { if (document.hidden) copyAll(); });
+    return (x, y, w, h) => {
+      if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > source.width || y + h > source.height) return;
+      if (parts.length === 0) {
+        context.flush();
+        requestAnimationFrame(copyAll);
+      }
+      parts.push({ x: x, y: y, w: w, h: h });
+    };
+  }
+  // The game's WebGL context on a canvas off the page that follows the page canvas's size, or
+  // null where WebGL draws on a graphics processor (the page's canvas then takes it itself).
+  function offPageContext(canvas, getContext, type, attributes) {
+    const source = document.createElement('canvas');
+    source.width = canvas.width;
+    source.height = canvas.height;
+    const context = source.getContext(type, attributes);
+    if (!context || (present !== 'copy' && !rasterisesOnProcessor(context))) {
+      const lose = context && context.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return null;
+    }
+    const shown = getContext('2d', { alpha: false });
+    if (!shown) return null;
+    for (const side of ['width', 'height']) {
+      const own = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+      Object.defineProperty(canvas, side, {
+        configurable: true,
+        get: () => own.get.call(canvas),
+        set: (value) => { own.set.call(canvas, value); source[side] = value; },
+      });
+    }
+    // SDL listens on the page's canvas for a lost and restored context.
+    for (const name of ['webglcontextlost', 'webglcontextrestored']) {
+      source.addEventListener(name, (e) => {
+        const forwarded = new Event(name, { cancelable: true });
+        canvas.dispatchEvent(forwarded);
+        if (forwarded.defaultPrevented) e.preventDefault();
+      });
+    }
+    partDrawn = partCopier(source, context, shown);
+    shownThrough = 'copies';
+    return context;
+  }
   function keepCanvasPixels(canvas) {
     const getContext = canvas.getContext.bind(canvas);
+    let taken = null;
     canvas.getContext = (type, attributes) => {
       if (!/webgl/.test(type)) return getContext(type, attributes);
-      const context = getContext(type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
-      const kept = context && context.getContextAttributes && context.getContextAttributes();
-      canvas.zoodropKeepsPixels = !!(kept && kept.preserveDrawingBuffer);
+      if (taken) return taken;
+      const kept = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+      const context = (present !== 'webgl' && offPageContext(canvas, getContext, type, kept)) || getContext(type, kept);
+      const given = context && context.getContextAttributes && context.getContextAttributes();
+      canvas.zoodropKeepsPixels = !!(given && given.preserveDrawingBuffer);
+      taken = context;
       return context;
     };
   }
@@ -334,6 +428,9 @@ var Module = (function () {
     problems: () => problems.slice(),
     exportText: () => JSON.stringify({ format: 'zoodrop-saves', version: 1, files: saves() }),
     openElsewhere: () => state.openElsewhere,
+    // How the canvas shows the frames: 'webgl' (its own WebGL context) or 'copies' (of the parts
+    // drawn off the page).
+    shownThrough: () => shownThrough,
   };
 
   document.addEventListener('DOMContentLoaded', () => {
@@ -396,6 +493,7 @@ var Module = (function () {
         // The offline copy is made once the game shows: its downloads wait for the first visit's.
         registerServiceWorker();
       },
+      partDrawn: (x, y, w, h) => partDrawn(x, y, w, h),
       frameTimed: (ms, share) => {
         if (state.frames.length < state.maxFrames) state.frames.push(ms);
         if (share > 0) ++state.drawn;

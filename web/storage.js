@@ -43,17 +43,28 @@ Module.preInit = [function () {
   });
 
   let running = false;
+  let scheduled = false;
   let again = false;
   let failedInARow = 0;
   let waiting = [];
   const storage = {
     root: root,
-    // Writes the folder back; one write-back at a time, requests meanwhile run one more.
+    // Writes the folder back; one write-back at a time, requests meanwhile run one more. It
+    // starts in a task of its own right after the one that asks (its walk of the folder is no
+    // part of the game's frame that stored the turn); requests until then share it.
     persist: function () {
       if (running) {
         again = true;
         return;
       }
+      if (scheduled) return;
+      scheduled = true;
+      setTimeout(function () {
+        scheduled = false;
+        storage.writeBack();
+      }, 0);
+    },
+    writeBack: function () {
       running = true;
       FS.syncfs(false, function (error) {
         running = false;
@@ -71,7 +82,7 @@ Module.preInit = [function () {
         }
         if (again) {
           again = false;
-          storage.persist();
+          storage.writeBack();
           return;
         }
         const done = waiting;
@@ -81,7 +92,7 @@ Module.preInit = [function () {
     },
     // Resolves once nothing written is waiting to be stored.
     settled: function () {
-      if (!running) return Promise.resolve();
+      if (!running && !scheduled) return Promise.resolve();
       return new Promise(function (resolve) { waiting.push(resolve); });
     },
   };

@@ -17,7 +17,9 @@
 //   - the navigation to the first frame, cold and warm, and the warm transfer.
 // Figures are printed; nothing is asserted.
 //
-// usage: node BrowserBench.js BUILD_WEB_DIR REFERENCE_DIR [--runs N]
+// usage: node BrowserBench.js BUILD_WEB_DIR REFERENCE_DIR [--runs N] [--present webgl|copy]
+// (--present: how the game's page shows its frames while playing, see web/app.js; by default the
+// page chooses)
 
 const childProcess = require('child_process');
 const fs = require('fs');
@@ -33,6 +35,8 @@ if (!root || !reference) {
 }
 const runsAt = process.argv.indexOf('--runs');
 const LighthouseRuns = runsAt > 0 ? Number(process.argv[runsAt + 1]) : 3;
+const presentAt = process.argv.indexOf('--present');
+const present = presentAt > 0 ? process.argv[presentAt + 1] : null;
 const Slowdown = 4;
 
 // Records the gaps between animation frames from __benchStart() to __benchStop() (the longest).
@@ -110,7 +114,8 @@ async function gamePlay(page) {
   await sleep(4000);
   const rest = await atRest(page);
   const sorted = busy.slice().sort((a, b) => a - b);
-  return { longestGap, max: sorted[sorted.length - 1], p95: sorted[Math.floor(sorted.length * 0.95)],
+  const shownThrough = await page.evaluate(() => (window.zoodrop.shownThrough ? window.zoodrop.shownThrough() : '?'));
+  return { shownThrough, longestGap, max: sorted[sorted.length - 1], p95: sorted[Math.floor(sorted.length * 0.95)],
     frames: busy.length, rest };
 }
 
@@ -215,7 +220,7 @@ const row = (label, game, ref, goal) =>
   const browser = await phone.launch();
   try {
     const page = await newPhonePage(browser);
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(server.url + (present ? `?present=${encodeURIComponent(present)}` : ''), { waitUntil: 'load' });
     const coldFirst = await firstFrameAfterNavigation(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 }).catch(() => {});
@@ -261,7 +266,7 @@ const row = (label, game, ref, goal) =>
     row('landscape 844x390', gameSideways, refSideways, 'turn-your-phone screen or playable');
     row('navigation to the first frame, cold / warm', `${ms(coldFirst)} / ${ms(warmFirst)}`, '-', '<= 1.5 s / <= 0.5 s');
     row('warm load transfer (service worker)', (warmBytes / 1e3).toFixed(1) + ' kB', '-', '-');
-    console.log(`  (${play.frames} game frames timed while playing)`);
+    console.log(`  (${play.frames} game frames timed while playing; the canvas showed them through ${play.shownThrough === 'copies' ? 'copies of the parts drawn off the page' : play.shownThrough === 'webgl' ? 'its WebGL context' : '?'})`);
   } finally {
     await browser.close().catch(() => {});
     await server.stop();

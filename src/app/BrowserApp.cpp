@@ -110,6 +110,9 @@ private:
 
     void Presented() {
         window_.Present();
+        for (const SdlCanvas::PixelBox& part : window_.GetCanvas().TakeDrawnParts()) {
+            BrowserPage::PartDrawn(part.x, part.y, part.w, part.h);
+        }
         if (!firstFramePresented_) {
             firstFramePresented_ = true;
             BrowserPage::FirstFramePresented();

@@ -574,13 +574,16 @@ async function canvasAtDeviceResolution(page) {
 }
 
 // In a profile of their own: a second page of the same profile waits for the first (secondTab).
+// Partial frames are checked against whole ones both ways the page shows frames: as the page
+// chooses (in this headless Chromium, whose WebGL rasterises on the processor: copies of the drawn
+// parts) and through the WebGL canvas itself, as on a phone's graphics processor (?present=webgl).
 async function screenshotsAtSizes(browser, url) {
-  for (const [w, h] of [[360, 640], [390, 844], [412, 915]]) {
+  for (const [w, h, present] of [[360, 640, null], [390, 844, null], [412, 915, 'webgl']]) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     watch(page);
     await phone.emulatePhone(page, w, h, 3);
-    await page.goto(url, { waitUntil: 'load' });
+    await page.goto(present === 'webgl' ? url + '?present=webgl' : url, { waitUntil: 'load' });
     await startToMenu(page);
     await screenshot(page, `menu-${w}x${h}`);
     await tap(page, 0, -250);
@@ -588,6 +591,10 @@ async function screenshotsAtSizes(browser, url) {
     await sleep(1200);
     await screenshot(page, `play-${w}x${h}`);
     await canvasAtDeviceResolution(page);
+    const shown = await page.evaluate(() => window.zoodrop.shownThrough());
+    check(shown === (present || shown), `at ${w} x ${h} the frames were shown through ${shown}, not ${present}`);
+    console.log(`at ${w} x ${h} the frames were shown through ${shown}`);
+    if (present) await restRedrawsOnlyWhatMoves(page);
     if (w === 360) {
       await restRedrawsOnlyWhatMoves(page);
       // A fresh profile's first game opens its help over the top bar: closed before the taps.

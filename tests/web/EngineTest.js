@@ -86,8 +86,10 @@ async function playATurn(page) {
   // At rest only the swaying animals are redrawn: the canvas keeps its pixels in this engine too.
   await page.evaluate(() => window.zoodrop.clearFrames());
   await sleep(1500);
-  const rest = await page.evaluate(() => ({ drawn: window.zoodrop.framesDrawn(), screens: window.zoodrop.screensDrawn() }));
+  const rest = await page.evaluate(() => ({ drawn: window.zoodrop.framesDrawn(), screens: window.zoodrop.screensDrawn(),
+    shown: window.zoodrop.shownThrough() }));
   check(rest.drawn > 0 && rest.screens / rest.drawn < 0.1, `at rest ${rest.drawn} frames redrew ${rest.screens} screens`);
+  console.log(`the frames were shown through ${rest.shown}`);
   await screenshot(page, 'play');
   return saves;
 }

@@ -29,6 +29,8 @@ struct TextLine {
 };
 
 constexpr std::size_t MeasureCacheEntries = 4096;
+// Drawn parts kept apart before they count as the whole target (a frame redraws a few).
+constexpr std::size_t MostDrawnParts = 64;
 
 std::string LineKey(int pixelSize, std::string_view utf8) {
     std::string key = std::to_string(pixelSize);
@@ -204,6 +206,27 @@ struct SdlCanvas::Resources {
         return {x > 0 ? x : 1, y > 0 ? y : 1};
     }
 
+    // Whether a rectangle of the renderer's pixels lies wholly outside the clip (no pixel centre
+    // of the clip inside it).
+    bool OutsideClip(const SDL_FRect& box) const {
+        return clip &&
+               (box.x >= static_cast<float>(clip->x + clip->w) || box.x + box.w <= static_cast<float>(clip->x) ||
+                box.y >= static_cast<float>(clip->y + clip->h) || box.y + box.h <= static_cast<float>(clip->y));
+    }
+
+    // Notes that something is drawn now: inside the clip, or anywhere.
+    void NoteDrawing() {
+        if (!clip) {
+            drewWhole = true;
+        } else if (!clipNoted) {
+            clipNoted = true;
+            drewWhole = drewWhole || drawnParts.size() >= MostDrawnParts;
+            if (!drewWhole) {
+                drawnParts.push_back(*clip);
+            }
+        }
+    }
+
     void Report(std::string_view line) const {
         if (debug) {
             debug(line);
@@ -214,6 +237,9 @@ struct SdlCanvas::Resources {
     CanvasTransform transform;
     SDL_Surface* surface; // drawn into directly; nullptr when the renderer is not known to draw there
     std::optional<SDL_Rect> clip;
+    bool clipNoted = false; // the clip is among drawnParts
+    bool drewWhole = false;
+    std::vector<SDL_Rect> drawnParts;
     std::optional<Color> pendingClear; // a clear of the surface not yet drawn
     bool copiesPixels = surface != nullptr && PixelBlender::CopiesMatchRenderer();
     DebugSink debug;
@@ -251,6 +277,7 @@ const CanvasTransform& SdlCanvas::Transform() const { return r_->transform; }
 std::size_t SdlCanvas::CachedTextLines() const { return r_->lines.Size(); }
 
 void SdlCanvas::Clear(Color color) {
+    r_->drewWhole = true; // a clear ignores the clip
     if (r_->surface != nullptr) {
         // The canvas is all of the surface: a first fill that covers it makes the clear needless.
         r_->pendingClear = color;
@@ -275,9 +302,19 @@ void SdlCanvas::FillRect(const Rect& rect, Color color, float cornerRadius) {
     const float radius = std::min({r_->transform.LengthToPixels(std::max(cornerRadius, 0.0f)), r.w / 2, r.h / 2});
     const SDL_FRect box{r.x, r.y, r.w, r.h};
     const Vec2 scale = r_->RendererScale();
-    const std::vector<SDL_FRect> bands = scale.x == 1.0f && scale.y == 1.0f
-                                             ? (radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box})
-                                             : BandsOnScaledTarget(r, radius, scale);
+    std::vector<SDL_FRect> bands = scale.x == 1.0f && scale.y == 1.0f
+                                       ? (radius >= 1 ? RoundedBands(r, radius) : std::vector<SDL_FRect>{box})
+                                       : BandsOnScaledTarget(r, radius, scale);
+    r_->NoteDrawing();
+    if (r_->clip && radius >= 1 && scale.x == 1.0f && scale.y == 1.0f) {
+        // At 1:1 the bands of a rounded fill lie on whole pixels, and one outside the clip colours
+        // none of them: leave it out rather than hand it to the renderer (a large rounded panel is
+        // many bands, of which a redrawn part usually cuts a few).
+        std::erase_if(bands, [this](const SDL_FRect& band) { return r_->OutsideClip(band); });
+        if (bands.empty()) {
+            return;
+        }
+    }
     const int count = static_cast<int>(bands.size());
     if (r_->pendingClear && color.a == 255 && count == 1 && !r_->clip && r_->CoversSurface(box)) {
         r_->pendingClear.reset();
@@ -320,6 +357,7 @@ void SdlCanvas::DrawPicture(std::string_view picture, const Rect& dest, float ro
     if (src.w <= 0 || src.h <= 0 || !(d.w > 0 && d.h > 0)) {
         return;
     }
+    r_->NoteDrawing();
     if (r_->pictures && DrawPrepared(texture, src, d, rotationDegrees, tint)) {
         return;
     }
@@ -447,6 +485,7 @@ void SdlCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Co
             static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4 + made.pixels.size() * 4;
         line = &r_->lines.Insert(key, std::move(made), bytes);
     }
+    r_->NoteDrawing();
     const Vec2 p = r_->transform.ToPixels(topLeft);
     if (!line->pixels.empty()) {
         // Where the renderer puts a copy: the corner truncated.
@@ -464,6 +503,7 @@ bool SdlCanvas::ClipsExactly() const {
 }
 
 void SdlCanvas::SetClip(const Rect* rect) {
+    r_->clipNoted = false;
     if (rect == nullptr) {
         SDL_RenderSetClipRect(r_->renderer, nullptr);
         r_->clip.reset();
@@ -476,4 +516,24 @@ void SdlCanvas::SetClip(const Rect* rect) {
                         static_cast<int>(std::ceil(p.y + p.h)) - top};
     SDL_RenderSetClipRect(r_->renderer, &clip);
     r_->clip = clip;
+}
+
+std::vector<SdlCanvas::PixelBox> SdlCanvas::TakeDrawnParts() {
+    const Vec2 target = r_->transform.TargetSize();
+    const SDL_Rect bounds{0, 0, static_cast<int>(target.x), static_cast<int>(target.y)};
+    std::vector<PixelBox> parts;
+    if (r_->drewWhole) {
+        parts.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    } else {
+        for (const SDL_Rect& part : r_->drawnParts) {
+            SDL_Rect inside;
+            if (SDL_IntersectRect(&part, &bounds, &inside)) {
+                parts.push_back({inside.x, inside.y, inside.w, inside.h});
+            }
+        }
+    }
+    r_->drewWhole = false;
+    r_->drawnParts.clear();
+    r_->clipNoted = false;
+    return parts;
 }

@@ -15,6 +15,9 @@
 // renderer's arithmetic for them is known, text lines and untinted pictures) are blended into the
 // surface's pixels by the canvas itself, several pixels at a time (PixelBlender); scaled pictures
 // are scaled once per size (PictureCache); a clear that the first fill covers is left out.
+//
+// The canvas also keeps where it drew since it was last asked (TakeDrawnParts): the browser's page
+// copies those parts of each frame to where it shows them.
 
 #include "platform/engine/Canvas.h"
 #include "platform/sdl/CanvasTransform.h"
@@ -22,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -59,6 +63,19 @@ public:
     // Draws what the canvas still holds back (a clear of the surface that a fill may yet make
     // needless); call before the surface is presented or read.
     void Finish();
+
+    // A rectangle of the target's pixels, y down.
+    struct PixelBox {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        friend bool operator==(const PixelBox&, const PixelBox&) = default;
+    };
+    // The parts of the target drawn on since the last call, within the target: the clips that
+    // were drawn in, or the whole target once anything was drawn without a clip (or the parts grew
+    // too many to keep apart).
+    std::vector<PixelBox> TakeDrawnParts();
 
     bool HasFont() const;
     // Waits for the atlas; its problems, if any, are reported then (once).

@@ -12,6 +12,9 @@ EM_JS(void, zoodrop_js_first_frame, (), { Module.zoodropPage && Module.zoodropPa
 EM_JS(void, zoodrop_js_frame_timed, (double ms, double share), {
     Module.zoodropPage && Module.zoodropPage.frameTimed(ms, share);
 });
+EM_JS(void, zoodrop_js_part_drawn, (int x, int y, int w, int h), {
+    Module.zoodropPage && Module.zoodropPage.partDrawn(x, y, w, h);
+});
 EM_JS(int, zoodrop_js_canvas_keeps_pixels, (), { return Module.canvas && Module.canvas.zoodropKeepsPixels ? 1 : 0; });
 EM_JS(void, zoodrop_js_sleep, (double ms), { Module.zoodropPage && Module.zoodropPage.sleep(ms); });
 EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage && Module.zoodropPage.quit(); });
@@ -68,6 +71,8 @@ void BrowserPage::FirstFramePresented() { zoodrop_js_first_frame(); }
 void BrowserPage::FrameTimed(double milliseconds, double drawnShare) {
     zoodrop_js_frame_timed(milliseconds, drawnShare);
 }
+
+void BrowserPage::PartDrawn(int x, int y, int width, int height) { zoodrop_js_part_drawn(x, y, width, height); }
 
 bool BrowserPage::CanvasKeepsPixels() { return zoodrop_js_canvas_keeps_pixels() != 0; }
 

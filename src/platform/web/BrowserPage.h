@@ -8,7 +8,7 @@
 //   - a tap, key, resize, back press or visibility change, or the timer the game set, wakes a
 //     game that sleeps (its frame loop stopped while nothing on the screen is due to change);
 //   - sounds fetched after the first download (the music) have arrived.
-// The game tells the page its first frame (the loading screen goes), each frame's duration and
+// The game tells the page its first frame (the loading screen goes), where each frame drew, each frame's duration and
 // how much of it was drawn (the page's frame timing), when it sleeps, and that it has quit (the page
 // offers to start again).
 
@@ -33,6 +33,10 @@ public:
     // `drawnShare`: the share of the canvas the frame redrew and presented (0: an unchanged
     // screen, not presented; 1: the whole frame).
     static void FrameTimed(double milliseconds, double drawnShare);
+    // A part of the canvas (device pixels, y down) the frame just presented drew on. A page that
+    // shows the frames through a canvas of its own (where the browser would read a WebGL canvas
+    // back whole for each frame it shows) copies that part there; otherwise nothing happens.
+    static void PartDrawn(int x, int y, int width, int height);
     // Whether the page made the canvas's WebGL context keep its pixels between frames
     // (preserveDrawingBuffer), so that a frame may redraw only its changed parts.
     static bool CanvasKeepsPixels();

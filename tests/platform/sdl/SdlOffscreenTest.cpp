@@ -187,6 +187,47 @@ TEST_F(OffscreenTest, ShortcutsOnTheSurfaceDrawWhatTheRendererDraws) {
     EXPECT_TRUE(reports.empty());
 }
 
+// The parts drawn on are what the browser's page copies to the screen: a part missed there
+// would leave the page showing an older frame.
+TEST_F(OffscreenTest, TheCanvasKeepsWhereItDrewSinceItWasLastAsked) {
+    SdlOffscreen offscreen({200, 100}, ZOODROP_TEST_ASSET_DIR, Sink());
+    SdlCanvas& canvas = offscreen.GetCanvas();
+    using Box = SdlCanvas::PixelBox;
+    const std::vector<Box> whole{{0, 0, 200, 100}};
+    EXPECT_TRUE(canvas.TakeDrawnParts().empty());
+
+    canvas.Clear(Background); // a clear ignores any clip
+    EXPECT_EQ(canvas.TakeDrawnParts(), whole);
+    EXPECT_TRUE(canvas.TakeDrawnParts().empty()) << "taken once";
+
+    const Rect left{{-70.5f, 10}, {40, 30.2f}}; // between pixels: rounded outwards
+    const Rect offTheCorner{{95, 45}, {20, 20}};
+    const Rect unused{{0, 0}, {10, 10}};
+    canvas.SetClip(&left);
+    canvas.FillRect({{0, 0}, {200, 100}}, Red, 0);
+    canvas.DrawText("Zoo", {-90, 30}, 20, Blue);
+    canvas.SetClip(&unused); // nothing drawn in it
+    canvas.SetClip(&offTheCorner);
+    canvas.DrawPicture("animal01", {{90, 40}, {30, 30}}, 0, {}, {{0.5f, 0.5f}, {1, 1}});
+    canvas.SetClip(nullptr);
+    EXPECT_EQ(canvas.TakeDrawnParts(), (std::vector<Box>{{9, 24, 41, 32}, {185, 0, 15, 15}}));
+
+    canvas.SetClip(&left);
+    canvas.FillRect(left, Red, 0);
+    canvas.SetClip(nullptr);
+    canvas.FillRect({{0, 0}, {4, 4}}, Blue, 0); // no clip: anywhere
+    EXPECT_EQ(canvas.TakeDrawnParts(), whole);
+
+    for (int i = 0; i < 100; ++i) { // too many parts to keep apart
+        const Rect spot{{static_cast<float>(i) - 50, 0}, {1, 1}};
+        canvas.SetClip(&spot);
+        canvas.FillRect(spot, Red, 0);
+    }
+    canvas.SetClip(nullptr);
+    EXPECT_EQ(canvas.TakeDrawnParts(), whole);
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(OffscreenTest, PicturesComeFromTheAtlasTintedAndCutByTheirFillAmount) {
     SdlOffscreen offscreen({400, 400}, ZOODROP_TEST_ASSET_DIR, Sink());
     SdlCanvas& canvas = offscreen.GetCanvas();
