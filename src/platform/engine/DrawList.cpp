@@ -124,7 +124,7 @@ std::optional<Rect> Intersection(const Rect& a, const Rect& b) {
 constexpr float MinimumCutArea = 40000;
 } // namespace
 
-std::vector<DrawList::Visibility> DrawList::Visibilities() const {
+std::vector<DrawList::Visibility> DrawList::Visibilities(const std::vector<bool>* wanted) const {
     std::vector<Visibility> seen(commands_.size());
     std::vector<Cover> covers; // of the commands after the one looked at
     for (std::size_t i = commands_.size(); i-- > 0;) {
@@ -132,8 +132,11 @@ std::vector<DrawList::Visibility> DrawList::Visibilities() const {
         if (c.kind == Command::Kind::Clear) {
             continue; // it also clears what lies outside the canvas (a window's side bars)
         }
+        // A command that is not wanted still covers those before it.
+        const std::size_t looked = wanted == nullptr || (*wanted)[i] ? covers.size() : 0;
         float largest = 0;
-        for (const Cover& cover : covers) {
+        for (std::size_t k = 0; k < looked; ++k) {
+            const Cover& cover = covers[k];
             if (Inside(c.bounds, cover.tall) || Inside(c.bounds, cover.wide)) {
                 seen[i].hidden = true;
                 break;
@@ -204,18 +207,26 @@ void DrawList::Replay(Canvas& target) const {
     }
 }
 
-void DrawList::ReplayInside(Canvas& target, const Rect& clip) const {
-    const std::vector<Visibility> seen = Visibilities();
-    target.SetClip(&clip);
+void DrawList::ReplayInside(Canvas& target, const std::vector<Rect>& clips) const {
+    // What can be seen is worked out once, for the commands that reach into a clip.
+    std::vector<bool> reaching(commands_.size(), false);
     for (std::size_t i = 0; i < commands_.size(); ++i) {
-        const Command& c = commands_[i];
-        if (c.kind == Command::Kind::Clear) {
-            // A little beyond the clip, which limits it: a target that scales rounds the clip
-            // outwards to its own pixels, and the fill must reach every one of them.
-            target.FillRect(Grown(clip, {Margin, Margin}), c.color, 0);
-        } else if (Overlap(c.bounds, clip)) {
-            DrawVisible(target, c, seen[i], &clip);
-        }
+        reaching[i] = commands_[i].kind != Command::Kind::Clear &&
+                      std::any_of(clips.begin(), clips.end(), [&](const Rect& clip) { return Overlap(commands_[i].bounds, clip); });
     }
-    target.SetClip(nullptr);
+    const std::vector<Visibility> seen = Visibilities(&reaching);
+    for (const Rect& clip : clips) {
+        target.SetClip(&clip);
+        for (std::size_t i = 0; i < commands_.size(); ++i) {
+            const Command& c = commands_[i];
+            if (c.kind == Command::Kind::Clear) {
+                // A little beyond the clip, which limits it: a target that scales rounds the clip
+                // outwards to its own pixels, and the fill must reach every one of them.
+                target.FillRect(Grown(clip, {Margin, Margin}), c.color, 0);
+            } else if (Overlap(c.bounds, clip)) {
+                DrawVisible(target, c, seen[i], &clip);
+            }
+        }
+        target.SetClip(nullptr);
+    }
 }

@@ -194,9 +194,7 @@ bool FramePainter::Paint(Engine& engine, Canvas& canvas, bool repaint) {
     }
     if (parts) {
         damage_ = std::move(*parts);
-        for (const Rect& part : damage_) {
-            next.ReplayInside(canvas, part);
-        }
+        next.ReplayInside(canvas, damage_);
     } else {
         next.Replay(canvas);
     }
