@@ -7,6 +7,8 @@
 #include "platform/engine/Rect.h"
 #include "platform/engine/Vec2.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 
 class Canvas {
@@ -32,4 +34,15 @@ public:
     // target rounds each clip to its own pixels, so that two clips side by side may leave a line
     // between them: drawing a fill in clipped pieces is then not the same as drawing it whole.
     virtual bool ClipsExactly() const { return true; }
+    // Names this canvas's measures (text widths, line heights, picture sizes), which never change
+    // in its life (a canvas with other measures is another canvas): what widgets laid out on a
+    // canvas of the same key they may keep.
+    virtual std::uint64_t MeasuresKey() const { return measuresKey_; }
+
+private:
+    static std::uint64_t NextMeasuresKey() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+    std::uint64_t measuresKey_ = NextMeasuresKey();
 };

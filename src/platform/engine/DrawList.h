@@ -36,6 +36,7 @@ public:
         return measure_->MeasureText(utf8, fontSize);
     }
     float LineHeight(float fontSize) const override { return measure_->LineHeight(fontSize); }
+    std::uint64_t MeasuresKey() const override { return measure_->MeasuresKey(); }
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
 
     // Draws the recorded commands, in order, on `target`, leaving out those that a later opaque
