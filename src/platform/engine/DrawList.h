@@ -47,6 +47,7 @@ public:
     void ReplayInside(Canvas& target, const std::vector<Rect>& clips) const;
     const std::vector<Command>& Commands() const { return commands_; }
     void Reset() { commands_.clear(); }
+    void Reserve(std::size_t commands) { commands_.reserve(commands); }
     friend bool operator==(const DrawList& a, const DrawList& b) { return a.commands_ == b.commands_; }
 
 private:

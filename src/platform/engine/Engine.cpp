@@ -169,8 +169,12 @@ void Engine::CollectWidgets(SceneObject& object, std::vector<Widget*>& out) {
     }
 }
 
+bool Engine::ComponentList::IsActive(std::size_t i) const {
+    return shape == SceneObject::ShapeVersion() ? active[i] : components[i]->IsActive();
+}
+
 std::shared_ptr<const Engine::ComponentList> Engine::LiveComponents() {
-    if (liveComponents_ && liveComponentsShape_ == SceneObject::ShapeVersion()) {
+    if (liveComponents_ && liveComponents_->shape == SceneObject::ShapeVersion()) {
         return liveComponents_;
     }
     auto out = std::make_shared<ComponentList>();
@@ -178,14 +182,16 @@ std::shared_ptr<const Engine::ComponentList> Engine::LiveComponents() {
         if (!o.IsAlive()) {
             return;
         }
+        const bool active = o.IsActiveInHierarchy();
         for (const auto& c : o.Components()) {
-            out->push_back(c);
+            out->components.push_back(c);
+            out->active.push_back(active);
         }
     };
     sceneRoot_->Visit(collect);
     survivorRoot_->Visit(collect);
+    out->shape = SceneObject::ShapeVersion();
     liveComponents_ = std::move(out);
-    liveComponentsShape_ = SceneObject::ShapeVersion();
     return liveComponents_;
 }
 
@@ -206,16 +212,19 @@ void Engine::ForgetLists() {
 }
 
 void Engine::RunUpdates() {
-    const auto components = LiveComponents();
+    const auto list = LiveComponents();
+    const auto& components = list->components;
     // First-frame hooks of everything created in an earlier frame, in tree order, then updates.
-    for (const auto& c : *components) {
-        if (c->created_ && !c->started_ && c->createdFrame_ < frame_ && c->IsActive()) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const auto& c = components[i];
+        if (c->created_ && !c->started_ && c->createdFrame_ < frame_ && list->IsActive(i)) {
             c->started_ = true;
             Guard("Start", [&] { c->Start(); });
         }
     }
-    for (const auto& c : *components) {
-        if (c->started_ && c->IsActive()) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const auto& c = components[i];
+        if (c->started_ && list->IsActive(i)) {
             Guard("Update", [&] { c->Update(); });
         }
     }
@@ -287,9 +296,10 @@ double Engine::SecondsUntilNextFrame() {
         (pendingLoad_ && pendingLoad_->allowSceneActivation)) {
         return 0;
     }
-    const auto components = LiveComponents();
-    for (const auto& c : *components) {
-        if (c->IsActive() && ((c->created_ && !c->started_) || (c->started_ && c->NeedsNextFrame()))) {
+    const auto list = LiveComponents();
+    for (std::size_t i = 0; i < list->components.size(); ++i) {
+        const auto& c = list->components[i];
+        if (list->IsActive(i) && ((c->created_ && !c->started_) || (c->started_ && c->NeedsNextFrame()))) {
             return 0;
         }
     }
@@ -301,8 +311,8 @@ double Engine::SecondsUntilNextFrame() {
 }
 
 void Engine::NotifyPause() {
-    const auto components = LiveComponents();
-    for (const auto& c : *components) {
+    const auto list = LiveComponents();
+    for (const auto& c : list->components) {
         if (c->created_) {
             Guard("OnPause", [&] { c->OnPause(); });
         }
@@ -312,8 +322,8 @@ void Engine::NotifyPause() {
 }
 
 void Engine::NotifyResume() {
-    const auto components = LiveComponents();
-    for (const auto& c : *components) {
+    const auto list = LiveComponents();
+    for (const auto& c : list->components) {
         if (c->created_) {
             Guard("OnResume", [&] { c->OnResume(); });
         }
@@ -321,8 +331,8 @@ void Engine::NotifyResume() {
 }
 
 void Engine::NotifyQuit() {
-    const auto components = LiveComponents();
-    for (const auto& c : *components) {
+    const auto list = LiveComponents();
+    for (const auto& c : list->components) {
         if (c->created_) {
             Guard("OnQuit", [&] { c->OnQuit(); });
         }

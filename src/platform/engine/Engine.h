@@ -106,9 +106,16 @@ private:
     void RunUpdates();
     void EndFrame();
     void SwitchScene(const std::string& name);
-    using ComponentList = std::vector<std::shared_ptr<Component>>;
-    // The components of every live object, in tree order (the scene's, then the survivors'); kept
-    // until the trees' shape changes. Callers hold the list they walk, so that it outlives a
+    // The components of every live object, in tree order (the scene's, then the survivors'), and
+    // whether each one's object is active in the hierarchy, as of one shape of the trees.
+    struct ComponentList {
+        std::vector<std::shared_ptr<Component>> components;
+        std::vector<bool> active;
+        std::uint64_t shape = 0;
+        // Whether component `i` is active now: as listed while the shape is the same, else asked.
+        bool IsActive(std::size_t i) const;
+    };
+    // Kept until the trees' shape changes. Callers hold the list they walk, so that it outlives a
     // change made on the way.
     std::shared_ptr<const ComponentList> LiveComponents();
     // The widgets of every shown live object, in draw order; kept until the trees' shape changes.
@@ -135,7 +142,6 @@ private:
     bool backKeyDown_ = false;
     bool removalPending_ = false;
     std::shared_ptr<const ComponentList> liveComponents_;
-    std::uint64_t liveComponentsShape_ = 0;
     std::vector<class Widget*> shownWidgets_;
     std::optional<std::uint64_t> shownWidgetsShape_;
     std::uint64_t frame_ = 0;

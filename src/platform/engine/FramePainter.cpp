@@ -182,6 +182,9 @@ std::optional<std::vector<Rect>> FramePainter::Damage(const DrawList& before, co
 
 bool FramePainter::Paint(Engine& engine, Canvas& canvas, bool repaint) {
     DrawList next(canvas);
+    if (last_) {
+        next.Reserve(last_->Commands().size());
+    }
     next.Clear(background_);
     engine.Draw(next);
     if (!repaint && last_ && *last_ == next) {
