@@ -51,7 +51,8 @@ struct Parts {
 };
 
 // Runs `step` up to its picture `pictureName`, then `seconds` of rest as the page's loop runs them.
-Parts RunAtRest(const TourSteps::Step& step, const std::string& pictureName, double seconds, const std::string& assets) {
+Parts RunAtRest(const TourSteps::Step& step, const std::string& pictureName, double seconds,
+                const std::string& assets) {
     const Vec2 screen = step.screen.value_or(Vec2{1440, 2560});
     ClsData::ResetToInitialValues();
     ClsData::PlaySetting.LangSelect = 0;

@@ -212,7 +212,8 @@ void DrawList::ReplayInside(Canvas& target, const std::vector<Rect>& clips) cons
     std::vector<bool> reaching(commands_.size(), false);
     for (std::size_t i = 0; i < commands_.size(); ++i) {
         reaching[i] = commands_[i].kind != Command::Kind::Clear &&
-                      std::any_of(clips.begin(), clips.end(), [&](const Rect& clip) { return Overlap(commands_[i].bounds, clip); });
+                      std::any_of(clips.begin(), clips.end(),
+                                  [&](const Rect& clip) { return Overlap(commands_[i].bounds, clip); });
     }
     const std::vector<Visibility> seen = Visibilities(&reaching);
     for (const Rect& clip : clips) {

@@ -41,7 +41,8 @@ const Label::Layout& Label::LaidOut(float scaledSize, float width, const Canvas&
         layout_->measures == canvas.MeasuresKey()) {
         return *layout_;
     }
-    Layout layout{text, scaledSize, width, wordWrap, fitWidth, smallestFit, canvas.MeasuresKey(), {}, {}, scaledSize, 0};
+    Layout layout{text, scaledSize, width,      wordWrap, fitWidth, smallestFit, canvas.MeasuresKey(),
+                  {},   {},         scaledSize, 0};
     if (fitWidth && !wordWrap) {
         auto [line, fitted] = FitLine(text, scaledSize, smallestFit, width, canvas);
         layout.lines.push_back(std::move(line));
