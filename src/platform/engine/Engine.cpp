@@ -224,7 +224,7 @@ void Engine::RunUpdates() {
     }
     for (std::size_t i = 0; i < components.size(); ++i) {
         const auto& c = components[i];
-        if (c->started_ && list->IsActive(i)) {
+        if (c->started_ && !c->hasNoUpdate_ && list->IsActive(i)) {
             Guard("Update", [&] { c->Update(); });
         }
     }
