@@ -27,6 +27,10 @@ public:
     virtual float LineHeight(float fontSize) const = 0;
     // One line of text whose top-left corner is at `topLeft`.
     virtual void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) = 0;
+    // DrawText for a line its caller measured on this canvas already (`width`, MeasureText's).
+    virtual void DrawMeasuredText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color, float /*width*/) {
+        DrawText(utf8, topLeft, fontSize, color);
+    }
     // Limits drawing to `rect` (whole canvas pixels) until called with nullptr; Clear is not limited.
     // Canvases that cannot clip ignore it (their users then draw whole frames only).
     virtual void SetClip(const Rect* /*rect*/) {}

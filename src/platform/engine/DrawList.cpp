@@ -58,6 +58,10 @@ void DrawList::DrawPicture(std::string_view picture, const Rect& dest, float rot
 }
 
 void DrawList::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) {
+    DrawMeasuredText(utf8, topLeft, fontSize, color, measure_->MeasureText(utf8, fontSize));
+}
+
+void DrawList::DrawMeasuredText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color, float width) {
     Command c;
     c.kind = Command::Kind::Text;
     c.color = color;
@@ -66,7 +70,6 @@ void DrawList::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Col
     c.name = utf8;
     // The rendered line is as wide as measured and about a line high; glyphs may reach a little
     // beyond both.
-    const float width = measure_->MeasureText(utf8, fontSize);
     const float height = std::max(measure_->LineHeight(fontSize), fontSize * 1.5f);
     const float pad = Margin + fontSize * 0.25f;
     c.bounds = Grown({{topLeft.x + width / 2, topLeft.y - height / 2}, {width, height}}, {pad, pad});

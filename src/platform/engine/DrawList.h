@@ -38,6 +38,7 @@ public:
     float LineHeight(float fontSize) const override { return measure_->LineHeight(fontSize); }
     std::uint64_t MeasuresKey() const override { return measure_->MeasuresKey(); }
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
+    void DrawMeasuredText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color, float width) override;
 
     // Draws the recorded commands, in order, on `target`, leaving out those that a later opaque
     // fill covers whole (they could not be seen), and drawing a large fill that one covers in good

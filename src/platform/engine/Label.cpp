@@ -30,7 +30,7 @@ void Label::Draw(Canvas& canvas) const {
         } else if (hAlign == HAlign::Right) {
             left = rect.Right() - width;
         }
-        canvas.DrawText(layout.lines[i], {left, top}, layout.fittedSize, color);
+        canvas.DrawMeasuredText(layout.lines[i], {left, top}, layout.fittedSize, color, width);
         top -= lineHeight;
     }
 }
