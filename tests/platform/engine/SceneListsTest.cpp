@@ -111,12 +111,23 @@ TEST_F(SceneListsTest, EveryShapeChangeShowsInTheNextDrawingAndUpdates) {
         Names updated;
     };
     const Step steps[] = {
-        {"a child added deep", [&] { engine.Instantiate([&](SceneObject& o) { o.AddComponent<Panel>().color = Tone(5); o.AddComponent<Counter>(updated); }, harness.Find("C"), "D"); },
-         {1, 2, 3, 5, 4}, {"A", "B", "C", "D", "Side"}},
+        {"a child added deep",
+         [&] {
+             engine.Instantiate(
+                 [&](SceneObject& o) {
+                     o.AddComponent<Panel>().color = Tone(5);
+                     o.AddComponent<Counter>(updated);
+                 },
+                 harness.Find("C"), "D");
+         },
+         {1, 2, 3, 5, 4},
+         {"A", "B", "C", "D", "Side"}},
         {"a middle object hidden", [&] { harness.Find("B").SetShown(false); }, {1, 4}, {"A", "Side"}},
         {"and shown again", [&] { harness.Find("B").SetShown(true); }, {1, 2, 3, 5, 4}, {"A", "B", "C", "D", "Side"}},
-        {"a component added to a drawn object", [&] { harness.Find("Side").AddComponent<Panel>().color = Tone(6); },
-         {1, 2, 3, 5, 4, 6}, {"A", "B", "C", "D", "Side"}},
+        {"a component added to a drawn object",
+         [&] { harness.Find("Side").AddComponent<Panel>().color = Tone(6); },
+         {1, 2, 3, 5, 4, 6},
+         {"A", "B", "C", "D", "Side"}},
         {"a subtree destroyed", [&] { harness.Find("C").Destroy(); }, {1, 2, 4, 6}, {"A", "B", "Side"}},
         {"a survivor kept across a scene switch",
          [&] {
@@ -124,7 +135,8 @@ TEST_F(SceneListsTest, EveryShapeChangeShowsInTheNextDrawingAndUpdates) {
              engine.LoadScene("T");
              harness.StepFrames(1);
          },
-         {9, 4, 6}, {"New", "Side"}},
+         {9, 4, 6},
+         {"New", "Side"}},
     };
     for (const Step& step : steps) {
         step.change();
