@@ -60,3 +60,11 @@ zoodrop_set_warnings(bench_services)
 add_executable(bench_verify bench/services/bench_verify.cpp)
 target_link_libraries(bench_verify PRIVATE zoodrop_server_api zoodrop_rules benchmark::benchmark)
 zoodrop_set_warnings(bench_verify)
+
+# Rest: a settled play screen and the menu, their sway run as the browser page runs it (a frame
+# at each announced wake-up), the CPU per frame of each part and in all.
+add_executable(bench_rest bench/bench_rest.cpp)
+target_link_libraries(bench_rest PRIVATE zoodrop_app zoodrop_sdl PkgConfig::SDL2)
+target_compile_definitions(bench_rest PRIVATE ZOODROP_BENCH_ASSET_DIR="${ZOODROP_ASSET_DIR}")
+add_dependencies(bench_rest zoodrop_assets)
+zoodrop_set_warnings(bench_rest)

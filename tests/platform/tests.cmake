@@ -4,6 +4,7 @@ zoodrop_add_test(NAME test_platform_engine LABEL platform
     tests/platform/engine/SequenceTest.cpp
     tests/platform/engine/FrameWakeTest.cpp
     tests/platform/engine/LifecycleTest.cpp
+    tests/platform/engine/SceneListsTest.cpp
     tests/platform/engine/WidgetTest.cpp
   LIBS zoodrop_engine)
 # The file helpers and the save files' write queue (on the game's own files).

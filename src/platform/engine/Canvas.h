@@ -7,6 +7,8 @@
 #include "platform/engine/Rect.h"
 #include "platform/engine/Vec2.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 
 class Canvas {
@@ -25,6 +27,10 @@ public:
     virtual float LineHeight(float fontSize) const = 0;
     // One line of text whose top-left corner is at `topLeft`.
     virtual void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) = 0;
+    // DrawText for a line its caller measured on this canvas already (`width`, MeasureText's).
+    virtual void DrawMeasuredText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color, float /*width*/) {
+        DrawText(utf8, topLeft, fontSize, color);
+    }
     // Limits drawing to `rect` (whole canvas pixels) until called with nullptr; Clear is not limited.
     // Canvases that cannot clip ignore it (their users then draw whole frames only).
     virtual void SetClip(const Rect* /*rect*/) {}
@@ -32,4 +38,15 @@ public:
     // target rounds each clip to its own pixels, so that two clips side by side may leave a line
     // between them: drawing a fill in clipped pieces is then not the same as drawing it whole.
     virtual bool ClipsExactly() const { return true; }
+    // Names this canvas's measures (text widths, line heights, picture sizes), which never change
+    // in its life (a canvas with other measures is another canvas): what widgets laid out on a
+    // canvas of the same key they may keep.
+    virtual std::uint64_t MeasuresKey() const { return measuresKey_; }
+
+private:
+    static std::uint64_t NextMeasuresKey() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+    std::uint64_t measuresKey_ = NextMeasuresKey();
 };

@@ -24,7 +24,9 @@ public:
     virtual void OnCreate() {}
     // Once, in a frame after creation, before the first Update.
     virtual void Start() {}
-    virtual void Update() {}
+    // Every frame while active. The engine stops calling a component whose Update is this empty
+    // one after its first (most components have none), so an override never calls the base's.
+    virtual void Update() { hasNoUpdate_ = true; }
     virtual void OnPause() {}
     virtual void OnResume() {}
     virtual void OnQuit() {}
@@ -63,5 +65,6 @@ private:
     SceneObject* owner_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    bool hasNoUpdate_ = false;
     std::uint64_t createdFrame_ = 0;
 };

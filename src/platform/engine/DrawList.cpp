@@ -58,6 +58,10 @@ void DrawList::DrawPicture(std::string_view picture, const Rect& dest, float rot
 }
 
 void DrawList::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) {
+    DrawMeasuredText(utf8, topLeft, fontSize, color, measure_->MeasureText(utf8, fontSize));
+}
+
+void DrawList::DrawMeasuredText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color, float width) {
     Command c;
     c.kind = Command::Kind::Text;
     c.color = color;
@@ -66,7 +70,6 @@ void DrawList::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Col
     c.name = utf8;
     // The rendered line is as wide as measured and about a line high; glyphs may reach a little
     // beyond both.
-    const float width = measure_->MeasureText(utf8, fontSize);
     const float height = std::max(measure_->LineHeight(fontSize), fontSize * 1.5f);
     const float pad = Margin + fontSize * 0.25f;
     c.bounds = Grown({{topLeft.x + width / 2, topLeft.y - height / 2}, {width, height}}, {pad, pad});
@@ -124,7 +127,7 @@ std::optional<Rect> Intersection(const Rect& a, const Rect& b) {
 constexpr float MinimumCutArea = 40000;
 } // namespace
 
-std::vector<DrawList::Visibility> DrawList::Visibilities() const {
+std::vector<DrawList::Visibility> DrawList::Visibilities(const std::vector<bool>* wanted) const {
     std::vector<Visibility> seen(commands_.size());
     std::vector<Cover> covers; // of the commands after the one looked at
     for (std::size_t i = commands_.size(); i-- > 0;) {
@@ -132,8 +135,11 @@ std::vector<DrawList::Visibility> DrawList::Visibilities() const {
         if (c.kind == Command::Kind::Clear) {
             continue; // it also clears what lies outside the canvas (a window's side bars)
         }
+        // A command that is not wanted still covers those before it.
+        const std::size_t looked = wanted == nullptr || (*wanted)[i] ? covers.size() : 0;
         float largest = 0;
-        for (const Cover& cover : covers) {
+        for (std::size_t k = 0; k < looked; ++k) {
+            const Cover& cover = covers[k];
             if (Inside(c.bounds, cover.tall) || Inside(c.bounds, cover.wide)) {
                 seen[i].hidden = true;
                 break;
@@ -204,18 +210,27 @@ void DrawList::Replay(Canvas& target) const {
     }
 }
 
-void DrawList::ReplayInside(Canvas& target, const Rect& clip) const {
-    const std::vector<Visibility> seen = Visibilities();
-    target.SetClip(&clip);
+void DrawList::ReplayInside(Canvas& target, const std::vector<Rect>& clips) const {
+    // What can be seen is worked out once, for the commands that reach into a clip.
+    std::vector<bool> reaching(commands_.size(), false);
     for (std::size_t i = 0; i < commands_.size(); ++i) {
-        const Command& c = commands_[i];
-        if (c.kind == Command::Kind::Clear) {
-            // A little beyond the clip, which limits it: a target that scales rounds the clip
-            // outwards to its own pixels, and the fill must reach every one of them.
-            target.FillRect(Grown(clip, {Margin, Margin}), c.color, 0);
-        } else if (Overlap(c.bounds, clip)) {
-            DrawVisible(target, c, seen[i], &clip);
-        }
+        reaching[i] = commands_[i].kind != Command::Kind::Clear &&
+                      std::any_of(clips.begin(), clips.end(),
+                                  [&](const Rect& clip) { return Overlap(commands_[i].bounds, clip); });
     }
-    target.SetClip(nullptr);
+    const std::vector<Visibility> seen = Visibilities(&reaching);
+    for (const Rect& clip : clips) {
+        target.SetClip(&clip);
+        for (std::size_t i = 0; i < commands_.size(); ++i) {
+            const Command& c = commands_[i];
+            if (c.kind == Command::Kind::Clear) {
+                // A little beyond the clip, which limits it: a target that scales rounds the clip
+                // outwards to its own pixels, and the fill must reach every one of them.
+                target.FillRect(Grown(clip, {Margin, Margin}), c.color, 0);
+            } else if (Overlap(c.bounds, clip)) {
+                DrawVisible(target, c, seen[i], &clip);
+            }
+        }
+        target.SetClip(nullptr);
+    }
 }

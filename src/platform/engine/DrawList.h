@@ -36,16 +36,19 @@ public:
         return measure_->MeasureText(utf8, fontSize);
     }
     float LineHeight(float fontSize) const override { return measure_->LineHeight(fontSize); }
+    std::uint64_t MeasuresKey() const override { return measure_->MeasuresKey(); }
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
+    void DrawMeasuredText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color, float width) override;
 
     // Draws the recorded commands, in order, on `target`, leaving out those that a later opaque
     // fill covers whole (they could not be seen), and drawing a large fill that one covers in good
     // part only around that part (clipped strips), on a target that clips exactly.
     void Replay(Canvas& target) const;
-    // Draws, limited to `clip`, the commands that reach into it; Clear fills the clip.
-    void ReplayInside(Canvas& target, const Rect& clip) const;
+    // Draws, limited to each of `clips` in turn, the commands that reach into it; Clear fills the clip.
+    void ReplayInside(Canvas& target, const std::vector<Rect>& clips) const;
     const std::vector<Command>& Commands() const { return commands_; }
     void Reset() { commands_.clear(); }
+    void Reserve(std::size_t commands) { commands_.reserve(commands); }
     friend bool operator==(const DrawList& a, const DrawList& b) { return a.commands_ == b.commands_; }
 
 private:
@@ -53,7 +56,8 @@ private:
         bool hidden = false;         // covered whole by a later opaque fill
         std::optional<Rect> covered; // Fill: the largest part a later opaque fill covers, worth leaving out
     };
-    std::vector<Visibility> Visibilities() const;
+    // What of each command can be seen; worked out only for the commands `wanted` marks, when given.
+    std::vector<Visibility> Visibilities(const std::vector<bool>* wanted = nullptr) const;
     static void Draw(Canvas& target, const Command& command);
     // Draws what of `command` can be seen, within `clip` when there is one (and leaves that clip set).
     static void DrawVisible(Canvas& target, const Command& command, const Visibility& visibility, const Rect* clip);

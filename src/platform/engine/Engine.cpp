@@ -31,6 +31,7 @@ Engine::~Engine() {
     sceneRoot_->Destroy();
     survivorRoot_->Destroy();
     scheduler_.CollectEnded();
+    ForgetLists();
     FileWriteQueue::Game().Flush();
     g_current = nullptr;
     sceneRoot_.reset();
@@ -127,9 +128,7 @@ void Engine::ProcessInput() {
 }
 
 Widget* Engine::WidgetAt(Vec2 canvasPoint) {
-    std::vector<Widget*> widgets;
-    CollectWidgets(*sceneRoot_, widgets);
-    CollectWidgets(*survivorRoot_, widgets);
+    const std::vector<Widget*>& widgets = ShownWidgets();
     // Topmost first. A control whose art is under the finger takes the tap; a tap beside small
     // art goes to the nearest control whose grown hit area holds it, ahead of any backdrop
     // under them (a popup's buttons over its veil), never ahead of another control's art.
@@ -170,32 +169,62 @@ void Engine::CollectWidgets(SceneObject& object, std::vector<Widget*>& out) {
     }
 }
 
-std::vector<std::shared_ptr<Component>> Engine::LiveComponents() {
-    std::vector<std::shared_ptr<Component>> out;
+bool Engine::ComponentList::IsActive(std::size_t i) const {
+    return shape == SceneObject::ShapeVersion() ? active[i] : components[i]->IsActive();
+}
+
+std::shared_ptr<const Engine::ComponentList> Engine::LiveComponents() {
+    if (liveComponents_ && liveComponents_->shape == SceneObject::ShapeVersion()) {
+        return liveComponents_;
+    }
+    auto out = std::make_shared<ComponentList>();
     auto collect = [&out](SceneObject& o) {
         if (!o.IsAlive()) {
             return;
         }
+        const bool active = o.IsActiveInHierarchy();
         for (const auto& c : o.Components()) {
-            out.push_back(c);
+            out->components.push_back(c);
+            out->active.push_back(active);
         }
     };
     sceneRoot_->Visit(collect);
     survivorRoot_->Visit(collect);
-    return out;
+    out->shape = SceneObject::ShapeVersion();
+    liveComponents_ = std::move(out);
+    return liveComponents_;
+}
+
+const std::vector<Widget*>& Engine::ShownWidgets() {
+    if (shownWidgetsShape_ != SceneObject::ShapeVersion()) {
+        shownWidgets_.clear();
+        CollectWidgets(*sceneRoot_, shownWidgets_);
+        CollectWidgets(*survivorRoot_, shownWidgets_);
+        shownWidgetsShape_ = SceneObject::ShapeVersion();
+    }
+    return shownWidgets_;
+}
+
+void Engine::ForgetLists() {
+    liveComponents_.reset();
+    shownWidgets_.clear();
+    shownWidgetsShape_.reset();
 }
 
 void Engine::RunUpdates() {
-    auto components = LiveComponents();
+    const auto list = LiveComponents();
+    const auto& components = list->components;
     // First-frame hooks of everything created in an earlier frame, in tree order, then updates.
-    for (const auto& c : components) {
-        if (c->created_ && !c->started_ && c->createdFrame_ < frame_ && c->IsActive()) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const auto& c = components[i];
+        if (c->created_ && !c->started_ && c->createdFrame_ < frame_ && list->IsActive(i)) {
             c->started_ = true;
             Guard("Start", [&] { c->Start(); });
         }
     }
-    for (const auto& c : components) {
-        if (c->started_ && c->IsActive()) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const auto& c = components[i];
+        if (c->started_ && !c->hasNoUpdate_ && list->IsActive(i)) {
             Guard("Update", [&] { c->Update(); });
         }
     }
@@ -214,6 +243,7 @@ void Engine::EndFrame() {
     if (removalPending_) {
         removalPending_ = false;
         scheduler_.CollectEnded();
+        ForgetLists();
         sceneRoot_->RemoveDestroyedChildren();
         survivorRoot_->RemoveDestroyedChildren();
     }
@@ -240,6 +270,7 @@ void Engine::SwitchScene(const std::string& name) {
     auto old = std::exchange(sceneRoot_, std::make_shared<SceneObject>("Scene"));
     old->Destroy();
     scheduler_.CollectEnded();
+    ForgetLists();
     old.reset();
     // The new scene starts from what the old one saved, on the disk.
     FileWriteQueue::Game().Flush();
@@ -255,10 +286,7 @@ void Engine::SwitchScene(const std::string& name) {
 }
 
 void Engine::Draw(Canvas& canvas) {
-    std::vector<Widget*> widgets;
-    CollectWidgets(*sceneRoot_, widgets);
-    CollectWidgets(*survivorRoot_, widgets);
-    for (Widget* widget : widgets) {
+    for (Widget* widget : ShownWidgets()) {
         Guard("Draw", [&] { widget->Draw(canvas); });
     }
 }
@@ -268,23 +296,23 @@ double Engine::SecondsUntilNextFrame() {
         (pendingLoad_ && pendingLoad_->allowSceneActivation)) {
         return 0;
     }
-    for (const auto& c : LiveComponents()) {
-        if (c->IsActive() && ((c->created_ && !c->started_) || (c->started_ && c->NeedsNextFrame()))) {
+    const auto list = LiveComponents();
+    for (std::size_t i = 0; i < list->components.size(); ++i) {
+        const auto& c = list->components[i];
+        if (list->IsActive(i) && ((c->created_ && !c->started_) || (c->started_ && c->NeedsNextFrame()))) {
             return 0;
         }
     }
     double soonest = scheduler_.SecondsUntilWake(now_);
-    std::vector<Widget*> widgets;
-    CollectWidgets(*sceneRoot_, widgets);
-    CollectWidgets(*survivorRoot_, widgets);
-    for (const Widget* widget : widgets) {
+    for (const Widget* widget : ShownWidgets()) {
         soonest = std::min(soonest, widget->SecondsUntilChange(now_));
     }
     return std::max(0.0, soonest);
 }
 
 void Engine::NotifyPause() {
-    for (const auto& c : LiveComponents()) {
+    const auto list = LiveComponents();
+    for (const auto& c : list->components) {
         if (c->created_) {
             Guard("OnPause", [&] { c->OnPause(); });
         }
@@ -294,7 +322,8 @@ void Engine::NotifyPause() {
 }
 
 void Engine::NotifyResume() {
-    for (const auto& c : LiveComponents()) {
+    const auto list = LiveComponents();
+    for (const auto& c : list->components) {
         if (c->created_) {
             Guard("OnResume", [&] { c->OnResume(); });
         }
@@ -302,7 +331,8 @@ void Engine::NotifyResume() {
 }
 
 void Engine::NotifyQuit() {
-    for (const auto& c : LiveComponents()) {
+    const auto list = LiveComponents();
+    for (const auto& c : list->components) {
         if (c->created_) {
             Guard("OnQuit", [&] { c->OnQuit(); });
         }

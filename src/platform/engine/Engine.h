@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,8 +106,23 @@ private:
     void RunUpdates();
     void EndFrame();
     void SwitchScene(const std::string& name);
-    std::vector<std::shared_ptr<Component>> LiveComponents();
-    void CollectWidgets(SceneObject& object, std::vector<class Widget*>& out);
+    // The components of every live object, in tree order (the scene's, then the survivors'), and
+    // whether each one's object is active in the hierarchy, as of one shape of the trees.
+    struct ComponentList {
+        std::vector<std::shared_ptr<Component>> components;
+        std::vector<bool> active;
+        std::uint64_t shape = 0;
+        // Whether component `i` is active now: as listed while the shape is the same, else asked.
+        bool IsActive(std::size_t i) const;
+    };
+    // Kept until the trees' shape changes. Callers hold the list they walk, so that it outlives a
+    // change made on the way.
+    std::shared_ptr<const ComponentList> LiveComponents();
+    // The widgets of every shown live object, in draw order; kept until the trees' shape changes.
+    const std::vector<class Widget*>& ShownWidgets();
+    static void CollectWidgets(SceneObject& object, std::vector<class Widget*>& out);
+    // Drops the kept lists at once, where objects are freed: they must not outlive their tree.
+    void ForgetLists();
     template <class F> void Guard(const char* what, F&& body);
 
     AudioOutput& audio_;
@@ -125,6 +141,9 @@ private:
     std::vector<Key> keysThisFrame_;
     bool backKeyDown_ = false;
     bool removalPending_ = false;
+    std::shared_ptr<const ComponentList> liveComponents_;
+    std::vector<class Widget*> shownWidgets_;
+    std::optional<std::uint64_t> shownWidgetsShape_;
     std::uint64_t frame_ = 0;
     double now_ = 0;
     double delta_ = 0;

@@ -85,19 +85,23 @@ std::vector<Box> Merged(std::vector<Box> boxes) {
 // samples a scaled picture that a clip cuts slightly differently from a whole one, so a part
 // redrawn with a cut picture would not match the whole frame along the cut.
 std::vector<Box> WholePictures(std::vector<Box> boxes, const DrawList& frame, Vec2 canvas) {
+    std::vector<Box> pictures; // of the pictures and text lines, worked out once
+    for (const Command& c : frame.Commands()) {
+        if (c.kind == Command::Kind::Picture || c.kind == Command::Kind::Text) {
+            if (const auto own = BoxOf(c.bounds, canvas)) {
+                pictures.push_back(*own);
+            }
+        }
+    }
     for (bool grown = true; grown;) {
         grown = false;
         for (Box& box : boxes) {
-            for (const Command& c : frame.Commands()) {
-                if (c.kind != Command::Kind::Picture && c.kind != Command::Kind::Text) {
-                    continue;
-                }
-                const auto own = BoxOf(c.bounds, canvas);
-                if (!own || !box.Touches(*own)) {
+            for (const Box& own : pictures) {
+                if (!box.Touches(own)) {
                     continue;
                 }
                 const Box before = box;
-                box.Add(*own);
+                box.Add(own);
                 grown = grown || before.left != box.left || before.right != box.right || before.bottom != box.bottom ||
                         before.top != box.top;
             }
@@ -182,6 +186,9 @@ std::optional<std::vector<Rect>> FramePainter::Damage(const DrawList& before, co
 
 bool FramePainter::Paint(Engine& engine, Canvas& canvas, bool repaint) {
     DrawList next(canvas);
+    if (last_) {
+        next.Reserve(last_->Commands().size());
+    }
     next.Clear(background_);
     engine.Draw(next);
     if (!repaint && last_ && *last_ == next) {
@@ -194,9 +201,7 @@ bool FramePainter::Paint(Engine& engine, Canvas& canvas, bool repaint) {
     }
     if (parts) {
         damage_ = std::move(*parts);
-        for (const Rect& part : damage_) {
-            next.ReplayInside(canvas, part);
-        }
+        next.ReplayInside(canvas, damage_);
     } else {
         next.Replay(canvas);
     }

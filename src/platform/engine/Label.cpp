@@ -13,36 +13,50 @@ void Label::Draw(Canvas& canvas) const {
         return;
     }
     const Rect rect = WorldRect();
-    const float scale = Owner().WorldScale();
-    float scaledSize = fontSize * scale;
-    std::vector<std::string> lines;
-    if (fitWidth && !wordWrap) {
-        auto [line, fitted] = FitLine(text, scaledSize, smallestFit, rect.size.x, canvas);
-        lines.push_back(std::move(line));
-        scaledSize = fitted;
-    } else {
-        auto measure = [&canvas, scaledSize](std::string_view s) { return canvas.MeasureText(s, scaledSize); };
-        lines = wordWrap ? TextLayout::Wrap(text, rect.size.x, measure) : TextLayout::Wrap(text, 1e9f, measure);
-    }
-    const float lineHeight = canvas.LineHeight(scaledSize) * lineSpacing;
-    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const Layout& layout = LaidOut(fontSize * Owner().WorldScale(), rect.size.x, canvas);
+    const float lineHeight = layout.lineHeight * lineSpacing;
+    const float blockHeight = lineHeight * static_cast<float>(layout.lines.size());
     float top = rect.Top();
     if (vAlign == VAlign::Middle) {
         top = rect.centre.y + blockHeight / 2;
     } else if (vAlign == VAlign::Bottom) {
         top = rect.Bottom() + blockHeight;
     }
-    for (const std::string& line : lines) {
-        const float width = canvas.MeasureText(line, scaledSize);
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const float width = layout.lineWidths[i];
         float left = rect.Left();
         if (hAlign == HAlign::Centre) {
             left = rect.centre.x - width / 2;
         } else if (hAlign == HAlign::Right) {
             left = rect.Right() - width;
         }
-        canvas.DrawText(line, {left, top}, scaledSize, color);
+        canvas.DrawMeasuredText(layout.lines[i], {left, top}, layout.fittedSize, color, width);
         top -= lineHeight;
     }
+}
+
+const Label::Layout& Label::LaidOut(float scaledSize, float width, const Canvas& canvas) const {
+    if (layout_ && layout_->text == text && layout_->size == scaledSize && layout_->width == width &&
+        layout_->wordWrap == wordWrap && layout_->fitWidth == fitWidth && layout_->smallestFit == smallestFit &&
+        layout_->measures == canvas.MeasuresKey()) {
+        return *layout_;
+    }
+    Layout layout{text, scaledSize, width,      wordWrap, fitWidth, smallestFit, canvas.MeasuresKey(),
+                  {},   {},         scaledSize, 0};
+    if (fitWidth && !wordWrap) {
+        auto [line, fitted] = FitLine(text, scaledSize, smallestFit, width, canvas);
+        layout.lines.push_back(std::move(line));
+        layout.fittedSize = fitted;
+    } else {
+        auto measure = [&canvas, scaledSize](std::string_view s) { return canvas.MeasureText(s, scaledSize); };
+        layout.lines = wordWrap ? TextLayout::Wrap(text, width, measure) : TextLayout::Wrap(text, 1e9f, measure);
+    }
+    for (const std::string& line : layout.lines) {
+        layout.lineWidths.push_back(canvas.MeasureText(line, layout.fittedSize));
+    }
+    layout.lineHeight = canvas.LineHeight(layout.fittedSize);
+    layout_ = std::move(layout);
+    return *layout_;
 }
 
 std::pair<std::string, float> Label::FitLine(const std::string& text, float size, float smallest, float width,

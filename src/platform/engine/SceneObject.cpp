@@ -19,6 +19,7 @@ void SceneObject::SetShown(bool shown) {
         return;
     }
     shown_ = shown;
+    ShapeChanged();
     if (destroyed_) {
         return;
     }
@@ -48,6 +49,7 @@ SceneObject& SceneObject::AddChild(std::string name) {
     auto child = std::make_shared<SceneObject>(std::move(name));
     child->parent_ = this;
     children_.push_back(child);
+    ShapeChanged();
     return *child;
 }
 
@@ -78,6 +80,7 @@ void SceneObject::Attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    ShapeChanged();
     if (live_ && IsActiveInHierarchy()) {
         Engine::Current().CreateComponent(added);
     }
@@ -87,6 +90,7 @@ void SceneObject::Destroy() {
     if (destroyed_) {
         return;
     }
+    ShapeChanged();
     Visit([](SceneObject& o) {
         o.destroyed_ = true;
         if (Engine* engine = Engine::CurrentOrNull()) {
@@ -138,7 +142,9 @@ void SceneObject::StopSequencesInSubtree() {
 }
 
 void SceneObject::RemoveDestroyedChildren() {
-    std::erase_if(children_, [](const auto& c) { return c->destroyed_; });
+    if (std::erase_if(children_, [](const auto& c) { return c->destroyed_; }) > 0) {
+        ShapeChanged();
+    }
     for (const auto& child : children_) {
         child->RemoveDestroyedChildren();
     }
@@ -151,6 +157,7 @@ std::shared_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     }
     auto detached = *it;
     children_.erase(it);
+    ShapeChanged();
     detached->parent_ = nullptr;
     return detached;
 }
@@ -158,4 +165,5 @@ std::shared_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
 void SceneObject::AdoptChild(std::shared_ptr<SceneObject> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
+    ShapeChanged();
 }

@@ -2,10 +2,14 @@
 // A node of a scene's object tree: name, shown flag, local position, uniform scale, children
 // in draw order and components. Build subtrees with templates (Engine::Instantiate); find
 // objects by name. Destroy() takes effect for handles at once and frees memory at frame end.
+// Every change to a tree's shape (an object or component added, moved to another parent,
+// destroyed or freed, shown or hidden) counts in ShapeVersion, so that the engine keeps the
+// lists it walks each frame until the shape changes.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Vec2.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +84,9 @@ public:
     // Visits this subtree depth first in draw order.
     void Visit(const std::function<void(SceneObject&)>& visitor);
 
+    // Grows with every change to the shape of any tree of objects (see above).
+    static std::uint64_t ShapeVersion() { return shapeVersion_; }
+
 private:
     friend class Engine;
     void Attach(std::shared_ptr<Component> component);
@@ -89,6 +96,9 @@ private:
     void RemoveDestroyedChildren();
     std::shared_ptr<SceneObject> DetachChild(SceneObject& child);
     void AdoptChild(std::shared_ptr<SceneObject> child);
+    static void ShapeChanged() { ++shapeVersion_; }
+
+    static inline std::uint64_t shapeVersion_ = 0;
 
     std::string name_;
     bool shown_ = true;

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -302,6 +304,76 @@ TEST(LabelTest, AFittedLineStaysInsideTheLabel) {
         EXPECT_LE(canvas.MeasureText(line, size), 240.0f) << c.text;
         EXPECT_EQ(line, c.line);
         EXPECT_FLOAT_EQ(size, c.size) << c.text;
+    }
+}
+
+// A label lays its lines out again exactly when something they depend on changed: each change
+// below draws what a new label with the same settings draws, on the same canvas.
+TEST(LabelTest, KeptLinesFollowEveryChangeTheyDependOn) {
+    struct Recorder : MeasuringCanvas {
+        explicit Recorder(float widthPerSize = 0.5f) : MeasuringCanvas({1440, 2560}), perSize(widthPerSize) {}
+        float perSize;
+        std::vector<std::pair<std::string, float>> drawn;
+        float MeasureText(std::string_view utf8, float size) const override {
+            return static_cast<float>(TextLayout::CodePoints(utf8).size()) * size * perSize;
+        }
+        void DrawText(std::string_view utf8, Vec2, float size, Color) override { drawn.emplace_back(utf8, size); }
+    };
+    HeadlessHarness harness;
+    Label* label = nullptr;
+    harness.GetEngine().RegisterScene(
+        "S", [&](SceneObject& root) { label = &root.AddChild("Parent").AddChild("Kept").AddComponent<Label>(); });
+    harness.GetEngine().StartScene("S");
+    label->size = {400, 300};
+    label->fontSize = 40;
+    label->wordWrap = true;
+    label->text = "one two three four";
+    Recorder canvas;
+    Recorder wider(0.8f); // another canvas, with other measures
+    auto drawnBy = [](const Label& l, Recorder& on) {
+        on.drawn.clear();
+        l.Draw(on);
+        return on.drawn;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool onWider = false;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the text", [&] { label->text = "five six seven eight nine"; }},
+        {"the font size", [&] { label->fontSize = 56; }},
+        {"the width",
+         [&] {
+             label->size = {700, 300};
+         }},
+        {"the parent's scale", [&] { label->Owner().Parent()->SetScale(0.5f); }},
+        {"no wrapping", [&] { label->wordWrap = false; }},
+        {"fitted to its width", [&] { label->fitWidth = true; }},
+        {"a smaller smallest fit", [&] { label->smallestFit = 0.2f; }},
+        {"a canvas with other measures", [] {}, true},
+        {"back on the first canvas", [] {}},
+    };
+    drawnBy(*label, canvas);
+    for (const Change& change : changes) {
+        change.apply();
+        SceneObject& fresh = harness.GetEngine().Instantiate(
+            [&](SceneObject& o) {
+                Label& l = o.AddComponent<Label>();
+                l.size = label->size;
+                l.fontSize = label->fontSize;
+                l.wordWrap = label->wordWrap;
+                l.fitWidth = label->fitWidth;
+                l.smallestFit = label->smallestFit;
+                l.text = label->text;
+            },
+            *label->Owner().Parent(), "Fresh");
+        Recorder& on = change.onWider ? wider : canvas;
+        const auto kept = drawnBy(*label, on);
+        EXPECT_FALSE(kept.empty()) << change.what;
+        EXPECT_EQ(kept, drawnBy(*fresh.GetComponent<Label>(), on)) << change.what;
+        fresh.Destroy();
     }
 }
 
