@@ -17,7 +17,7 @@
 #include "platform/sdl/SdlOffscreen.h"
 #include "platform/sdl/SdlRuntime.h"
 #include "screens/UiTheme.h"
-#include "state/ClsData.h"
+#include "state/GameState.h"
 
 #include <time.h>
 
@@ -27,6 +27,13 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Transitional: this file's code is not handed the game state yet.
+GameState& gameState = GameState::Process();
+
+} // namespace
 
 namespace {
 
@@ -54,14 +61,14 @@ struct Parts {
 Parts RunAtRest(const TourSteps::Step& step, const std::string& pictureName, double seconds,
                 const std::string& assets) {
     const Vec2 screen = step.screen.value_or(Vec2{1440, 2560});
-    ClsData::ResetToInitialValues();
-    ClsData::PlaySetting.LangSelect = 0;
-    ClsData::G_ScreenW = screen.x;
-    ClsData::G_ScreenH = screen.y;
+    GameState::StartFresh();
+    gameState.PlaySetting.LangSelect = 0;
+    gameState.G_ScreenW = screen.x;
+    gameState.G_ScreenH = screen.y;
     HeadlessHarness harness(screen, "en");
     SdlOffscreen offscreen(screen, assets, {});
     Engine& engine = harness.GetEngine();
-    GameScenes::RegisterAll(engine);
+    GameScenes::RegisterAll(engine, gameState);
     engine.StartScene(step.scene);
     for (const TourSteps::Action& action : step.actions) {
         if (action.kind == TourSteps::Action::Kind::Wait) {
