@@ -12,13 +12,6 @@
 #include "state/SceneNames.h"
 
 namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
 void Play(const char* clip) { ClsSoundManager::instance->PlaySound(clip); }
 } // namespace
 
