@@ -83,7 +83,7 @@ void ClsMenuClick::PopUpCloseClick() {
 void ClsMenuClick::BtnSaveSetting() {
     Play("AClipClose");
     ClsPlayMenu::FilePlaySettingSave();
-    ClsPlayMenu::FileSoundSettingSave();
+    ClsPlayMenu::FileSoundSettingSave(gameState);
     ClsPlayMenu::instance->PopUpCloseClick();
     ClsSoundManager::instance->StartMusic(0);
     // The texts on the menu follow at once (not only at the next menu start).

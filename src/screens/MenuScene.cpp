@@ -506,7 +506,7 @@ void MenuScene::Build(SceneObject& root, GameState& gameState) {
     refill.LstADScript.resize(RefillPanels);
 
     SceneObject& controller = root.AddChild("ClsPlayMenu");
-    ClsPlayMenu& menu = controller.AddComponent<ClsPlayMenu>();
+    ClsPlayMenu& menu = controller.AddComponent<ClsPlayMenu>(gameState);
     ClsMenuClick& click = controller.AddComponent<ClsMenuClick>(gameState);
     MenuCaptions& captions = controller.AddComponent<MenuCaptions>(gameState);
     ClsEsc& esc = controller.AddComponent<ClsEsc>();

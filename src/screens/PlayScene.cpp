@@ -68,13 +68,13 @@ void AddBoardController(SceneObject& root, SceneObject& board) {
 
 } // namespace
 
-void PlayScene::Build(SceneObject& root) {
+void PlayScene::Build(SceneObject& root, GameState& gameState) {
     const Vec2 screen = Engine::Current().ScreenSize();
     AddBackground(root, screen);
     AddServices(root);
     SceneObject& board = AddBoardArea(root);
     AddBoardController(root, board);
-    PlayScreenLayout::Build(root, screen);
+    PlayScreenLayout::Build(root, screen, gameState);
     ReplayPlayback::AddTo(root);
 }
 

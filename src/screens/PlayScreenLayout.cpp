@@ -500,8 +500,8 @@ Vec2 PlayScreenLayout::BoardAreaPosition(Vec2 screen) { return PlayScene::BoardO
 
 float PlayScreenLayout::TopBarY(Vec2 screen) { return screen.y / 2 - TopBarDrop * DesignScale(screen.x); }
 
-void PlayScreenLayout::Build(SceneObject& root, Vec2 screen) {
-    ClsPlayObj& screenObj = root.AddChild("ClsPlayObj").AddComponent<ClsPlayObj>();
+void PlayScreenLayout::Build(SceneObject& root, Vec2 screen, GameState& gameState) {
+    ClsPlayObj& screenObj = root.AddChild("ClsPlayObj").AddComponent<ClsPlayObj>(gameState);
     ClsPlayClick& clickObj = root.AddChild("ClsPlayClick").AddComponent<ClsPlayClick>();
     const Handle<ClsPlayClick> click = clickObj.Self<ClsPlayClick>();
     root.AddChild("ClsEscPlay").AddComponent<ClsEscPlay>();

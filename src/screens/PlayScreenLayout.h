@@ -10,11 +10,12 @@
 
 #include "platform/engine/Vec2.h"
 
+class GameState;
 class SceneObject;
 
 class PlayScreenLayout {
 public:
-    static void Build(SceneObject& root, Vec2 screen);
+    static void Build(SceneObject& root, Vec2 screen, GameState& gameState);
 
     // Templates of the gallery: a slot (CellAni) and a flying animal (CellAniMove).
     static void SlotTemplate(SceneObject& object);

@@ -395,7 +395,7 @@ TEST(MenuSettings, SettingsWritesWorkWithoutAMenuAndLogTheirFailures) {
     std::filesystem::create_directories(menu.DataPath() + std::string(SaveFiles::PlaySettingFile) + "/x");
     std::filesystem::create_directories(menu.DataPath() + std::string(SaveFiles::SoundSettingFile) + "/x");
     ClsPlayMenu::FilePlaySettingSave();
-    ClsPlayMenu::FileSoundSettingSave();
+    ClsPlayMenu::FileSoundSettingSave(gameState);
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FilePlaySettingSave="), 1);
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileGamePlayDataSave="), 1);
 }
