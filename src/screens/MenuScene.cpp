@@ -346,8 +346,8 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
 }
 
 // One ranking row: rank, medal and flower, top animal and value, score, rescued, date.
-void BuildRankRow(SceneObject& row) {
-    ClsRank& view = row.AddComponent<ClsRank>();
+void BuildRankRow(SceneObject& row, GameState& gameState) {
+    ClsRank& view = row.AddComponent<ClsRank>(gameState);
     view.ImgBg = AddBlock(row, "ImgBg", {0, 0}, {1200, 146}, PlainRow, 44).Self<Image>();
     view.txtRank = UiKit::AddLabel(row, "txtRank", {-550, 0}, {80, 100}, "", 52).Self<Label>();
     view.ImgMedal = UiKit::AddImage(row, "ImgMedal", {-455, 0}, {100, 100}, "").Self<Image>();
@@ -379,7 +379,7 @@ SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& men
 
     ClsRankMgr& ranks = card.AddComponent<ClsRankMgr>(gameState);
     ranks.PopupRank = popup.Ref();
-    ranks.PfbRankItem = BuildRankRow;
+    ranks.PfbRankItem = [&gameState](SceneObject& row) { BuildRankRow(row, gameState); };
     SceneObject& online = UiKit::AddPanel(card, "OnlineBest", {0, 870}, {1200, 120}, UiTheme::Highlight, 60).Owner();
     UiKit::AddImage(online, "Star", {-530, 0}, {80, 80}, "star");
     ranks.TotRescueTitle = AddCaption(captions, online, "TotRescueTitle", {-200, 0}, {560, 90}, TextId::OnlineBest, 48,

@@ -306,7 +306,8 @@ SceneObject& AddBonusPopup(SceneObject& layer, SceneObject& root, Vec2 screen, c
     return popup;
 }
 
-void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj) {
+void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj,
+                      const GameState& gameState) {
     SceneObject& popup = AddScaledPopup(layer, "PanGameOverPopUP", screen, {1000, 1060});
     SceneObject& card = popup.FindOrThrow("Card");
     UiKit::AddLabel(card, "txtGameOverTitle", {0, 420}, {900, 110}, Caption(TextId::GameOver), 84);
@@ -338,9 +339,9 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
     replayOutcome.fitWidth = true;
     UiKit::AddButton(
         card, "BtnGameOverReplay", {0, -205}, {520, 92}, Caption(TextId::ReplayExport),
-        [outcome = replayOutcome.Self<Label>()] {
+        [outcome = replayOutcome.Self<Label>(), &gameState] {
             if (Label* line = outcome.TryGet()) {
-                line->text = ReplayExport::Outcome(ReplayExport::Export());
+                line->text = ReplayExport::Outcome(ReplayExport::Export(gameState));
             }
         },
         UiTheme::Secondary, 44);
@@ -520,7 +521,7 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen, GameState& gameStat
     SceneObject& layer = UiKit::AddObject(root, "PanPopUP", {0, 0});
     screenObj.PanPopUP = layer.Ref();
     screenObj.PanBonusPopUP = AddBonusPopup(layer, root, screen, click).Ref();
-    AddGameOverPopup(layer, screen, click, screenObj);
+    AddGameOverPopup(layer, screen, click, screenObj, gameState);
     AddRestartPopup(layer, screen, click, screenObj);
     AddHelpPopup(layer, root, screen, click, screenObj);
 }
