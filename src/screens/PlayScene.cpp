@@ -59,8 +59,8 @@ SceneObject& AddBoardArea(SceneObject& root) {
     return board;
 }
 
-void AddBoardController(SceneObject& root, SceneObject& board) {
-    ClsPlay& play = root.AddChild("ClsPlay").AddComponent<ClsPlay>();
+void AddBoardController(SceneObject& root, SceneObject& board, GameState& gameState) {
+    ClsPlay& play = root.AddChild("ClsPlay").AddComponent<ClsPlay>(gameState);
     play.TransParent = board.Ref();
     play.BaseCellTemplate = PlayScene::PositionTemplate;
     play.ActCellSPosTemplate = PlayScene::PieceTemplate;
@@ -73,7 +73,7 @@ void PlayScene::Build(SceneObject& root, GameState& gameState) {
     AddBackground(root, screen);
     AddServices(root);
     SceneObject& board = AddBoardArea(root);
-    AddBoardController(root, board);
+    AddBoardController(root, board, gameState);
     PlayScreenLayout::Build(root, screen, gameState);
     ReplayPlayback::AddTo(root);
 }

@@ -503,7 +503,7 @@ float PlayScreenLayout::TopBarY(Vec2 screen) { return screen.y / 2 - TopBarDrop 
 
 void PlayScreenLayout::Build(SceneObject& root, Vec2 screen, GameState& gameState) {
     ClsPlayObj& screenObj = root.AddChild("ClsPlayObj").AddComponent<ClsPlayObj>(gameState);
-    ClsPlayClick& clickObj = root.AddChild("ClsPlayClick").AddComponent<ClsPlayClick>();
+    ClsPlayClick& clickObj = root.AddChild("ClsPlayClick").AddComponent<ClsPlayClick>(gameState);
     const Handle<ClsPlayClick> click = clickObj.Self<ClsPlayClick>();
     root.AddChild("ClsEscPlay").AddComponent<ClsEscPlay>();
     root.AddChild("PlayKeys").AddComponent<PlayKeys>();
