@@ -44,6 +44,9 @@ public:
 
     static inline Handle<ClsPlay> instance;
 
+    // The game state this board was handed (the board checks of tests and the simulator read it).
+    const GameState& Game() const { return gameState; }
+
     static constexpr double SlideSeconds = 0.3;
     static constexpr double PassSeconds = 0.1;
     static constexpr double BadgeSeconds = 0.5;

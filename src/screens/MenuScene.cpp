@@ -148,7 +148,8 @@ SceneObject& BuildTopMiddle(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, M
 }
 
 // The animal parade, the item stock, the start button, the ranking and shop tiles and the daily game.
-SceneObject& BuildCenter(SceneObject& root, ClsPlayMenu& menu, ClsMenuClick& click, MenuCaptions& captions) {
+SceneObject& BuildCenter(SceneObject& root, ClsPlayMenu& menu, ClsMenuClick& click, MenuCaptions& captions,
+                         GameState& gameState) {
     SceneObject& block = UiKit::AddObject(root, "ImgCenter", {0, 0});
     AddBlock(block, "Meadow", {0, 250}, {1150, 90}, Grass, 45);
     constexpr std::array<std::pair<int, float>, 5> Parade = {{{5, 150}, {11, 190}, {23, 260}, {16, 210}, {7, 160}}};
@@ -163,7 +164,7 @@ SceneObject& BuildCenter(SceneObject& root, ClsPlayMenu& menu, ClsMenuClick& cli
     AddBlock(stock, "StockTab", {0, 125}, {420, 70}, UiTheme::Secondary, 35);
     AddCaption(captions, stock, "StockCaption", {0, 127}, {400, 60}, TextId::MyItemsCaption, UiTheme::SmallSize,
                UiTheme::TextLight);
-    ClsItemText& counters = stock.AddComponent<ClsItemText>();
+    ClsItemText& counters = stock.AddComponent<ClsItemText>(gameState);
     counters.Kind = 1; // the stock, not the uses left in a game
     constexpr std::array<const char*, 4> Icons = {"item_shake", "item_up", "item_down", "item_exchange"};
     std::array<Handle<Label>*, 4> labels = {&counters.txtBonus1, &counters.txtBonus2, &counters.txtBonus3,
@@ -516,7 +517,7 @@ void MenuScene::Build(SceneObject& root, GameState& gameState) {
     menu.ImgTL = BuildTopLeft(root, screen, click).Ref();
     menu.ImgTR = BuildTopRight(root, screen, click).Ref();
     menu.ImgTM = BuildTopMiddle(root, screen, menu, captions).Ref();
-    menu.ImgCenter = BuildCenter(root, menu, click, captions).Ref();
+    menu.ImgCenter = BuildCenter(root, menu, click, captions, gameState).Ref();
     ClsItemText& counters = *root.FindOrThrow("Stock").GetComponent<ClsItemText>();
     menu.ImgBL = BuildBottomLeft(root, screen, menu, counters).Ref();
 

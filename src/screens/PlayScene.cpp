@@ -34,13 +34,13 @@ void AddBackground(SceneObject& root, Vec2 screen) {
 }
 
 // The components every scene carries, and the ones of this scene that own no widgets yet.
-void AddServices(SceneObject& root) {
+void AddServices(SceneObject& root, GameState& gameState) {
     root.AddChild("LogMgr").AddComponent<LogMgr>();
     root.AddChild("ClsSoundManager").AddComponent<ClsSoundManager>();
     root.AddChild("ClsGameCom").AddComponent<ClsGameCom>();
     root.AddChild("CellAniMgr").AddComponent<CellAniMgr>();
     root.AddChild("ClsItemPopupMgr").AddComponent<ClsItemPopupMgr>();
-    root.AddChild("ClsItemText").AddComponent<ClsItemText>().Kind = ClsItemText::PlayKind;
+    root.AddChild("ClsItemText").AddComponent<ClsItemText>(gameState).Kind = ClsItemText::PlayKind;
 }
 
 // The board area (scaled with the screen width) and inside it the board panel, whose
@@ -71,7 +71,7 @@ void AddBoardController(SceneObject& root, SceneObject& board, GameState& gameSt
 void PlayScene::Build(SceneObject& root, GameState& gameState) {
     const Vec2 screen = Engine::Current().ScreenSize();
     AddBackground(root, screen);
-    AddServices(root);
+    AddServices(root, gameState);
     SceneObject& board = AddBoardArea(root);
     AddBoardController(root, board, gameState);
     PlayScreenLayout::Build(root, screen, gameState);

@@ -156,7 +156,7 @@ void AddTopBar(SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click
 
 // --- gallery
 
-void AddGallery(SceneObject& area, SceneObject& root) {
+void AddGallery(SceneObject& area, SceneObject& root, GameState& gameState) {
     // Strips behind the two columns: slots 0 to 10 on the left, 11 to 22 on the right.
     UiKit::AddPanel(area, "GalleryStripL", {-600, -10}, {186, 1690}, GalleryStrip, 60);
     UiKit::AddPanel(area, "GalleryStripR", {600, 65}, {186, 1840}, GalleryStrip, 60);
@@ -167,8 +167,9 @@ void AddGallery(SceneObject& area, SceneObject& root) {
     SceneObject& rightColumn = UiKit::AddObject(area, "CellAniParentR", {600, 0});
 
     CellAniMgr& gallery = *root.FindOrThrow("CellAniMgr").GetComponent<CellAniMgr>();
-    gallery.PfbCellAniL = PlayScreenLayout::SlotTemplate;
-    gallery.PfbCellAniR = PlayScreenLayout::SlotTemplate;
+    const auto slot = [&gameState](SceneObject& object) { PlayScreenLayout::SlotTemplate(object, gameState); };
+    gallery.PfbCellAniL = slot;
+    gallery.PfbCellAniR = slot;
     gallery.CellAniParentL = leftColumn.Ref();
     gallery.CellAniParentR = rightColumn.Ref();
     gallery.CellAniMoveTemplate = PlayScreenLayout::FlightTemplate;
@@ -511,7 +512,7 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen, GameState& gameStat
     SceneObject& area = root.FindOrThrow("ImgPlay");
     area.SetLocalPosition(BoardAreaPosition(screen));
     screenObj.ImgPlay = area.Ref();
-    AddGallery(area, root);
+    AddGallery(area, root, gameState);
     AddUndoButton(area, root, click, screenObj);
     AddItemBar(area, root, click);
     AddFlightLayer(area, root);
@@ -526,8 +527,8 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen, GameState& gameStat
     AddHelpPopup(layer, root, screen, click, screenObj);
 }
 
-void PlayScreenLayout::SlotTemplate(SceneObject& object) {
-    CellAni& slot = object.AddComponent<CellAni>();
+void PlayScreenLayout::SlotTemplate(SceneObject& object, GameState& gameState) {
+    CellAni& slot = object.AddComponent<CellAni>(gameState);
     const SlotView view = AddSlotView(object);
     slot.txtRank = view.rank->Self<Label>();
     slot.txtRescue = view.rescue->Self<Label>();
