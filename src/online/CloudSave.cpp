@@ -15,13 +15,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 // The popup's title and message at each moment, in the order of Moment.
 constexpr CloudSave::PopupText Texts[] = {
     {TextId::CloudSaveTitle, TextId::CloudSaveConfirm},   {TextId::CloudSavingTitle, TextId::CloudSaveRunning},

@@ -529,5 +529,6 @@ void MenuScene::Build(SceneObject& root, GameState& gameState) {
     BuildQuitPopup(layer, screen, menu, click, captions);
     BuildCloudPopup(layer, screen, menu, click, captions);
     OnlineMenuParts::Add(
-        root, [] { ClsPlayMenu::instance->PopUpCloseClick(); }, [] { ClsPlayMenu::instance->ShowLoadedData(); });
+        root, gameState, [] { ClsPlayMenu::instance->PopUpCloseClick(); },
+        [] { ClsPlayMenu::instance->ShowLoadedData(); });
 }
