@@ -40,7 +40,7 @@ void ScaleTo(const Handle<SceneObject>& object, float scale) {
 
 void ClsPlayObj::OnCreate() {
     if (ClaimInstance(instance)) {
-        PlayTexts::EnsureTable();
+        PlayTexts::EnsureTable(gameState);
         PlayView::Attach(Self<ClsPlayObj>(), *this);
     }
 }

@@ -65,10 +65,8 @@ std::function<void()> Bind(const Handle<ClsPlayClick>& click, Handler handler) {
     };
 }
 
-std::string Text(TextId entry) {
-    PlayTexts::EnsureTable();
-    return PlayTexts::At(entry);
-}
+// The table is filled when the layout's build starts.
+std::string Text(TextId entry) { return PlayTexts::At(entry); }
 
 // A caption of the play screen's own (popup titles), in the language of the table that the
 // other texts of the screen come from: the table cannot change while the play scene runs.
@@ -476,10 +474,10 @@ SceneObject& AddHelpPage3(SceneObject& card, ClsPlayHelp& help) {
 }
 
 void AddHelpPopup(SceneObject& layer, SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click,
-                  ClsPlayObj& screenObj) {
+                  ClsPlayObj& screenObj, GameState& gameState) {
     SceneObject& popup = AddScaledPopup(layer, "PanHelp", screen, {1240, 1960});
     SceneObject& card = popup.FindOrThrow("Card");
-    ClsPlayHelp& help = root.AddChild("ClsPlayHelp").AddComponent<ClsPlayHelp>();
+    ClsPlayHelp& help = root.AddChild("ClsPlayHelp").AddComponent<ClsPlayHelp>(gameState);
     const Handler tabs[] = {&ClsPlayClick::BtnHelp1Click, &ClsPlayClick::BtnHelp2Click, &ClsPlayClick::BtnHelp3Click};
     SceneObject* pages[] = {&AddHelpPage1(card, help), &AddHelpPage2(card, help), &AddHelpPage3(card, help)};
     for (int i = 0; i < 3; ++i) {
@@ -503,6 +501,7 @@ Vec2 PlayScreenLayout::BoardAreaPosition(Vec2 screen) { return PlayScene::BoardO
 float PlayScreenLayout::TopBarY(Vec2 screen) { return screen.y / 2 - TopBarDrop * DesignScale(screen.x); }
 
 void PlayScreenLayout::Build(SceneObject& root, Vec2 screen, GameState& gameState) {
+    PlayTexts::EnsureTable(gameState);
     ClsPlayObj& screenObj = root.AddChild("ClsPlayObj").AddComponent<ClsPlayObj>(gameState);
     ClsPlayClick& clickObj = root.AddChild("ClsPlayClick").AddComponent<ClsPlayClick>(gameState);
     const Handle<ClsPlayClick> click = clickObj.Self<ClsPlayClick>();
@@ -524,7 +523,7 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen, GameState& gameStat
     screenObj.PanBonusPopUP = AddBonusPopup(layer, root, screen, click).Ref();
     AddGameOverPopup(layer, screen, click, screenObj, gameState);
     AddRestartPopup(layer, screen, click, screenObj);
-    AddHelpPopup(layer, root, screen, click, screenObj);
+    AddHelpPopup(layer, root, screen, click, screenObj, gameState);
 }
 
 void PlayScreenLayout::SlotTemplate(SceneObject& object, GameState& gameState) {
