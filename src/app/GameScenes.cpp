@@ -9,5 +9,5 @@
 void GameScenes::RegisterAll(Engine& engine, GameState& gameState) {
     engine.RegisterScene(Logo, [&gameState](SceneObject& root) { LogoScene::Build(root, gameState); });
     engine.RegisterScene(Menu, [&gameState](SceneObject& root) { MenuScene::Build(root, gameState); });
-    engine.RegisterScene(Play, PlayScene::Build);
+    engine.RegisterScene(Play, [&gameState](SceneObject& root) { PlayScene::Build(root, gameState); });
 }

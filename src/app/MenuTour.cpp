@@ -80,7 +80,7 @@ TourSteps::Step MenuStep(Vec2 screen, const std::string& width, bool withGames, 
 void LongTraces(Engine&) {
     gameState.G_UserID = "googleLogin Fail =the services could not be reached in time";
     for (int visit = 0; visit < 5; ++visit) {
-        GameGoogleManager::AppendToMsg(":: Score=0,3402, authenticated=False");
+        GameGoogleManager::AppendToMsg(gameState, ":: Score=0,3402, authenticated=False");
     }
     if (ClsItemText* counters = ClsItemText::instance.TryGet()) {
         counters->SetUseridText();

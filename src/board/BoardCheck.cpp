@@ -10,13 +10,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 std::string At(std::int32_t index) { return "position " + std::to_string(index) + ": "; }
 
 } // namespace
@@ -92,6 +85,7 @@ std::vector<std::string> BoardCheck::Violations(const ClsPlay& play) {
             out.push_back(At(i) + "image entry disagrees on level");
         }
     }
+    const GameState& gameState = play.Game();
     const auto& counts = gameState.GamePlayCurr.PlayRescueCount_;
     const double sum = counts ? std::accumulate(counts->begin(), counts->end(), 0.0) : 0.0;
     if (std::fabs(sum - gameState.GamePlayCurr.RescueTot_) > 1e-6) {

@@ -6,13 +6,6 @@
 
 #include <string>
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void CellAni::Start() {
     Guarded("CellAni::Start Error=", [this] {
         txtRank->text = Owner().Name();

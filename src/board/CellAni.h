@@ -13,8 +13,12 @@
 #include <cstdint>
 #include <string>
 
+class GameState;
+
 class CellAni : public Component {
 public:
+    explicit CellAni(GameState& game) : gameState(game) {}
+
     static constexpr const char* FlashSequenceName = "IESetAni";
     static constexpr double FlashSeconds = 0.5;
 
@@ -36,4 +40,7 @@ public:
 
 private:
     void ShowPart(const Handle<SceneObject>& part, bool shown);
+
+private:
+    GameState& gameState;
 };

@@ -28,13 +28,6 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 using Kind = BoardRules::Event::Kind;
 using Pause = BoardRules::Pause;
 
@@ -430,7 +423,7 @@ void ClsPlay::FileGamePlayCurrSave() {
     if (!StoreGameFiles) {
         return;
     }
-    GuardedSave("ClsPlay::FileGamePlayInfoSave=", [](const SaveFiles& files) {
+    GuardedSave("ClsPlay::FileGamePlayInfoSave=", [this](const SaveFiles& files) {
         files.WriteGamePlayCurr(gameState.GamePlayCurr);
         files.WriteUndoCount(gameState.G_UndoCount);
     });
@@ -600,7 +593,7 @@ void ClsPlay::BonusShakeOKClick() {
 // The rules take the snapshot at each drop and restore it; the screen lays the restored board out
 // at once, so the undo button is held off while a turn or an item is resolving.
 
-bool ClsPlay::ItemAvailable(int item) {
+bool ClsPlay::ItemAvailable(const GameState& gameState, int item) {
     if (item < 1 || item > GamePlayInfoS::ItemKinds) {
         return false;
     }
@@ -612,7 +605,7 @@ bool ClsPlay::BoardIsStill() {
     return play == nullptr || !play->IsPlayMoving;
 }
 
-bool ClsPlay::UndoPressTaken() {
+bool ClsPlay::UndoPressTaken(const GameState& gameState) {
     // The restore rebuilds the whole board; it must not overlap a drop or an item.
     return gameState.G_UndoCount > 0 && BoardIsStill();
 }

@@ -32,6 +32,8 @@ class ActCell;
 class BaseCell;
 class SceneObject;
 
+class GameState;
+
 class ClsPlay : public Component, public ClsPlayModel {
 public:
     // The board image: entry i mirrors position i; a slot may be empty (never filled).
@@ -41,6 +43,9 @@ public:
     using Event = BoardRules::Event;
 
     static inline Handle<ClsPlay> instance;
+
+    // The game state this board was handed (the board checks of tests and the simulator read it).
+    const GameState& Game() const { return gameState; }
 
     static constexpr double SlideSeconds = 0.3;
     static constexpr double PassSeconds = 0.1;
@@ -100,7 +105,7 @@ public:
     // the game always stores its turns.
     bool StoreGameFiles = true;
 
-    ClsPlay();
+    explicit ClsPlay(GameState& game);
 
     void OnCreate() override;
     void Start() override;
@@ -156,12 +161,12 @@ public:
     // The end of the game: the popup, the game's totals and ranking, the board for the next.
     void RescueGameOver();
 
-    // --- ranking (global state only, so the menu button may call them without a board)
-    static void GameScoreDataCheck(bool isPlayEnd);
+    // --- ranking (the game state only, so the menu button may call them without a board)
+    static void GameScoreDataCheck(GameState& gameState, bool isPlayEnd);
     // GameScoreDataCheck in memory only; false when the ranking is to stay as stored (score below 2).
-    static bool RankGame(bool isPlayEnd);
-    static bool GameScoreDataCheckSub(bool isPlayEnd);
-    static void GameScoreDataDown(std::int32_t sIdx);
+    static bool RankGame(GameState& gameState, bool isPlayEnd);
+    static bool GameScoreDataCheckSub(GameState& gameState, bool isPlayEnd);
+    static void GameScoreDataDown(GameState& gameState, std::int32_t sIdx);
 
     // --- saving and continuing
     void FileBaseCellDataSave();
@@ -177,11 +182,11 @@ public:
     // --- the undo button and the item buttons' guards (no screen needed)
     void SetUndoBtn(bool flag_);
     // Whether item 1 to 4 may be armed: its game counter and its stock are both above 0.
-    static bool ItemAvailable(int item);
+    static bool ItemAvailable(const GameState& gameState, int item);
     // No turn or item is resolving (true without a board).
     static bool BoardIsStill();
     // Whether an undo press is taken: undos left and the board at rest.
-    static bool UndoPressTaken();
+    static bool UndoPressTaken(const GameState& gameState);
     bool HasUndoSnapshot() const { return Rules.HasUndoSnapshot(); }
     // An exchange whose first animal is chosen (its marks are on the board).
     bool HasExchangeSelection() const { return BonusSubState_ != BonusSubState::Step0 || ExchCellData_.Aidx >= 0; }
@@ -254,4 +259,7 @@ private:
     // An item spent in the move being shown, counted on screen when its record is stored.
     std::optional<BoardRules::Item> spent_;
     bool restoring_ = false;
+
+private:
+    GameState& gameState;
 };

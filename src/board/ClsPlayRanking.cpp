@@ -8,27 +8,22 @@
 #include "state/GameState.h"
 #include "state/Guard.h"
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-void ClsPlay::GameScoreDataCheck(bool isPlayEnd) {
-    Guarded("ClsPlay::GameScoreDataCheck Error=", [isPlayEnd] {
-        if (RankGame(isPlayEnd)) {
+void ClsPlay::GameScoreDataCheck(GameState& gameState, bool isPlayEnd) {
+    Guarded("ClsPlay::GameScoreDataCheck Error=", [&gameState, isPlayEnd] {
+        if (RankGame(gameState, isPlayEnd)) {
             ClsGameCom::FileRankSave(); // whether or not a row changed
         }
     });
 }
 
-bool ClsPlay::RankGame(bool isPlayEnd) {
+bool ClsPlay::RankGame(GameState& gameState, bool isPlayEnd) {
     return GameRanking::Rank(gameState.GameRankCurr, gameState.GamePlayCurr, isPlayEnd, LocalDateTime::Now());
 }
 
-bool ClsPlay::GameScoreDataCheckSub(bool isPlayEnd) {
+bool ClsPlay::GameScoreDataCheckSub(GameState& gameState, bool isPlayEnd) {
     return GameRanking::Enter(gameState.GameRankCurr, gameState.GamePlayCurr, isPlayEnd, LocalDateTime::Now());
 }
 
-void ClsPlay::GameScoreDataDown(std::int32_t sIdx) { GameRanking::MoveDown(gameState.GameRankCurr, sIdx); }
+void ClsPlay::GameScoreDataDown(GameState& gameState, std::int32_t sIdx) {
+    GameRanking::MoveDown(gameState.GameRankCurr, sIdx);
+}

@@ -31,13 +31,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 std::string TwoDigits(std::int32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", static_cast<int>(value));
@@ -72,9 +65,9 @@ private:
 
 } // namespace
 
-ClsPlay::ClsPlay()
+ClsPlay::ClsPlay(GameState& game)
     : AniFaceCtl(AnimalLooks::All()), GamePlayTemp(Rules.SnapshotRecord()), BeadCellData_Temp(Rules.SnapshotImage()),
-      Draws(Rules.Random()), MoveLog(Rules.Moves()) {}
+      Draws(Rules.Random()), MoveLog(Rules.Moves()), gameState(game) {}
 
 void ClsPlay::OnCreate() {
     if (!ClaimInstance(instance)) {
@@ -320,15 +313,15 @@ std::string ClsPlay::KeepSoundBoardEntries(BoardImage& stored) {
 
 void ClsPlay::FileGamePlayCurrLoad() {
     static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoLoad=";
-    const auto loadRecord = [] {
+    const auto loadRecord = [this] {
         return GuardedLoad(
             Prefix, [] { return ClsGameCom::GameFiles().ReadGamePlayCurr(); },
-            [](GamePlayInfoS stored) {
+            [this](GamePlayInfoS stored) {
                 gameState.GamePlayCurr = std::move(stored);
                 EnsureRescueCounts(gameState.GamePlayCurr);
                 LogCorrection(Prefix, StoredRecordBounds::BoundGameRecord(gameState.GamePlayCurr));
             },
-            [] {
+            [this] {
                 gameState.GamePlayCurr = FreshGameRecord();
                 // A game allows each item at most 4 times and never more than the stock.
                 for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
@@ -339,15 +332,15 @@ void ClsPlay::FileGamePlayCurrLoad() {
     };
     // A stored undo count refreshes the undo text, an empty file's count of 10 too; a missing
     // file gives 10 without a refresh.
-    const auto loadUndoCount = [] {
-        const auto setUndoCount = [](std::int32_t stored) {
+    const auto loadUndoCount = [this] {
+        const auto setUndoCount = [this](std::int32_t stored) {
             gameState.G_UndoCount = stored;
             LogCorrection(Prefix, StoredRecordBounds::BoundUndoCount(gameState.G_UndoCount));
             RefreshUndoText();
         };
         return GuardedLoad(
             Prefix, [] { return ClsGameCom::GameFiles().ReadUndoCount(); }, setUndoCount,
-            [] { gameState.G_UndoCount = 10; }, [&setUndoCount] { setUndoCount(10); });
+            [this] { gameState.G_UndoCount = 10; }, [&setUndoCount] { setUndoCount(10); });
     };
     // A bad undo count costs only itself (10 undos, as a missing file gives); a bad game record
     // gives a fresh one and 10 undos, and the stored board is continued when the ranking still

@@ -6,13 +6,6 @@
 #include "state/DisplayFormat.h"
 #include "state/GameState.h"
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void ClsItemText::OnCreate() { ClaimInstance(instance); }
 
 void ClsItemText::WriteCounter(const Handle<Label>& label, std::int32_t value) const {
@@ -38,7 +31,7 @@ void ClsItemText::ShowSpent(Label& counter, bool spent) {
 }
 
 namespace {
-const GamePlayInfoS& Shown(std::int32_t kind) {
+const GamePlayInfoS& Shown(const GameState& gameState, std::int32_t kind) {
     return kind == ClsItemText::PlayKind ? gameState.GamePlayCurr : gameState.GamePlayTotal;
 }
 } // namespace
@@ -50,10 +43,10 @@ void ClsItemText::SetBonusText() {
     SetBonusText4Sub();
 }
 
-void ClsItemText::SetBonusText1Sub() { WriteCounter(txtBonus1, ItemUse(Shown(Kind), 1)); }
-void ClsItemText::SetBonusText2Sub() { WriteCounter(txtBonus2, ItemUse(Shown(Kind), 2)); }
-void ClsItemText::SetBonusText3Sub() { WriteCounter(txtBonus3, ItemUse(Shown(Kind), 3)); }
-void ClsItemText::SetBonusText4Sub() { WriteCounter(txtBonus4, ItemUse(Shown(Kind), 4)); }
+void ClsItemText::SetBonusText1Sub() { WriteCounter(txtBonus1, ItemUse(Shown(gameState, Kind), 1)); }
+void ClsItemText::SetBonusText2Sub() { WriteCounter(txtBonus2, ItemUse(Shown(gameState, Kind), 2)); }
+void ClsItemText::SetBonusText3Sub() { WriteCounter(txtBonus3, ItemUse(Shown(gameState, Kind), 3)); }
+void ClsItemText::SetBonusText4Sub() { WriteCounter(txtBonus4, ItemUse(Shown(gameState, Kind), 4)); }
 
 void ClsItemText::SetBonusText1() {
     SetBonusText1Sub();

@@ -9,8 +9,12 @@
 
 #include <cstdint>
 
+class GameState;
+
 class ClsItemText : public Component {
 public:
+    explicit ClsItemText(GameState& game) : gameState(game) {}
+
     static inline Handle<ClsItemText> instance;
     static constexpr std::int32_t PlayKind = 2;
 
@@ -42,4 +46,7 @@ private:
 
     void WriteCounter(const Handle<Label>& label, std::int32_t value) const;
     static void ShowSpent(Label& counter, bool spent);
+
+private:
+    GameState& gameState;
 };

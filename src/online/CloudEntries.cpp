@@ -11,13 +11,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 // A save file's name in the data directory without the leading slash.
 std::string_view NameOf(std::string_view file) { return file.substr(1); }
 
@@ -36,32 +29,38 @@ std::array<std::string, 12> MakeNames() {
 std::vector<CloudEntries::Entry> MakeEntries() {
     const auto& names = CloudEntries::Names();
     std::vector<CloudEntries::Entry> entries;
-    entries.push_back({names[0], true, [] { return CloudPayload::Write(gameState.PlaySetting); },
-                       [](const std::string& json) -> std::function<void()> {
-                           return [record = CloudPayload::ReadPlaySetting(json)] { gameState.PlaySetting = record; };
+    entries.push_back({names[0], true,
+                       [](const GameState& gameState) { return CloudPayload::Write(gameState.PlaySetting); },
+                       [](const std::string& json) -> std::function<void(GameState&)> {
+                           return [record = CloudPayload::ReadPlaySetting(json)](GameState& gameState) {
+                               gameState.PlaySetting = record;
+                           };
                        }});
-    entries.push_back({names[1], true, [] { return CloudPayload::Write(gameState.GamePlayTotal); },
-                       [](const std::string& json) -> std::function<void()> {
+    entries.push_back({names[1], true,
+                       [](const GameState& gameState) { return CloudPayload::Write(gameState.GamePlayTotal); },
+                       [](const std::string& json) -> std::function<void(GameState&)> {
                            GamePlayInfoS totals = CloudPayload::ReadGamePlayInfo(json);
                            std::string bounded = StoredRecordBounds::BoundTotals(totals);
-                           return [totals = std::move(totals), bounded = std::move(bounded)] {
+                           return [totals = std::move(totals), bounded = std::move(bounded)](GameState& gameState) {
                                LogCorrection(CloudEntries::LoadPrefix, bounded);
                                gameState.GamePlayTotal = totals;
                            };
                        }});
     for (std::size_t row = 0; row < 10; ++row) {
-        entries.push_back({names[2 + row], false, [row] { return CloudPayload::Write(gameState.GameRankCurr.at(row)); },
-                           [row](const std::string& json) -> std::function<void()> {
-                               GameRankInfo read = CloudPayload::ReadRankInfo(json);
-                               std::string bounded = StoredRecordBounds::BoundRankRow(read);
-                               return [row, read, bounded = std::move(bounded)] {
-                                   LogCorrection(CloudEntries::LoadPrefix, bounded);
-                                   if (gameState.GameRankCurr.size() <= row) {
-                                       gameState.GameRankCurr.resize(row + 1);
-                                   }
-                                   gameState.GameRankCurr[row] = read;
-                               };
-                           }});
+        entries.push_back(
+            {names[2 + row], false,
+             [row](const GameState& gameState) { return CloudPayload::Write(gameState.GameRankCurr.at(row)); },
+             [row](const std::string& json) -> std::function<void(GameState&)> {
+                 GameRankInfo read = CloudPayload::ReadRankInfo(json);
+                 std::string bounded = StoredRecordBounds::BoundRankRow(read);
+                 return [row, read, bounded = std::move(bounded)](GameState& gameState) {
+                     LogCorrection(CloudEntries::LoadPrefix, bounded);
+                     if (gameState.GameRankCurr.size() <= row) {
+                         gameState.GameRankCurr.resize(row + 1);
+                     }
+                     gameState.GameRankCurr[row] = read;
+                 };
+             }});
     }
     return entries;
 }

@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
+class GameState;
+
 class CloudEntries {
 public:
     struct Entry {
-        std::string name;                   // the saved game's name
-        bool onlyWithLocalFile;             // a save sends it only when the local file of that name exists
-        std::function<std::string()> write; // the record in memory as JSON
+        std::string name;       // the saved game's name
+        bool onlyWithLocalFile; // a save sends it only when the local file of that name exists
+        std::function<std::string(const GameState&)> write; // the record in memory as JSON
         // Parses and checks `json` (throws when the game cannot use it); the step returned puts
-        // the record in memory and logs what was brought into bounds.
-        std::function<std::function<void()>(const std::string& json)> read;
+        // the record into the game state and logs what was brought into bounds.
+        std::function<std::function<void(GameState&)>(const std::string& json)> read;
     };
 
     // The saved games' names, made from the local files' names (SaveFiles): the settings file,

@@ -11,14 +11,8 @@
 #include "state/TextTable.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -127,9 +121,9 @@ Sequence CloudSave::IECloud(CloudOperation operation) {
         BusyFlag running(Cloudflag);
         try {
             if (operation == CloudOperation::Save) {
-                co_await CloudSync::Save(report);
+                co_await CloudSync::Save(report, std::ref(gameState));
             } else {
-                co_await CloudSync::Load(report);
+                co_await CloudSync::Load(report, std::ref(gameState));
             }
         } catch (const std::exception& e) {
             report->outcome = CloudOutcome::Failed;
@@ -169,7 +163,7 @@ void CloudSave::ShowOutcomeMark(bool succeeded) {
     }
 }
 
-bool CloudSave::FileCheck(const std::string& Fnm) { return CloudSync::LocalFileExists(Fnm); }
+bool CloudSave::FileCheck(const std::string& Fnm) { return CloudSync::LocalFileExists(gameState, Fnm); }
 
 bool CloudSave::CheckLogin() { return GameGoogleManager::Services().IsAuthenticated(); }
 

@@ -19,8 +19,12 @@
 #include <functional>
 #include <string>
 
+class GameState;
+
 class CloudSave : public Component {
 public:
+    explicit CloudSave(GameState& game) : gameState(game) {}
+
     static inline Handle<CloudSave> instance;
 
     Handle<SceneObject> PopUpCloud;
@@ -85,4 +89,7 @@ private:
     void EndWithOutcome(CloudOperation operation, CloudOutcome outcome);
     void ShowOutcomeMark(bool succeeded);
     static void ShowObject(const Handle<SceneObject>& object, bool shown);
+
+private:
+    GameState& gameState;
 };

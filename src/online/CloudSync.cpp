@@ -17,13 +17,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using Status = GameServicesClient::SavedGameStatus;
 using SavedGame = GameServicesClient::SavedGame;
 using OpenReply = ClientReply<Status, SavedGame>;
@@ -53,17 +46,18 @@ GameServicesClient::MetadataUpdate SaveMetadata() {
 
 } // namespace
 
-bool CloudSync::LocalFileExists(const std::string& name) {
+bool CloudSync::LocalFileExists(const GameState& gameState, const std::string& name) {
     bool exists = false;
     Guarded("CloudSave::FileCheck=",
             [&] { exists = Files::Exists(gameState.G_RootPAthpersistentDataPath + "/" + name); });
     return exists;
 }
 
-Sequence CloudSync::Save(std::shared_ptr<Report> report) {
+Sequence CloudSync::Save(std::shared_ptr<Report> report, std::reference_wrapper<GameState> game) {
+    const GameState& gameState = game.get();
     report->outcome = CloudOutcome::Failed;
     for (const CloudEntries::Entry& entry : CloudEntries::All()) {
-        if (entry.onlyWithLocalFile && !LocalFileExists(entry.name)) {
+        if (entry.onlyWithLocalFile && !LocalFileExists(gameState, entry.name)) {
             continue;
         }
         report->stoppedAt = entry.name;
@@ -79,7 +73,7 @@ Sequence CloudSync::Save(std::shared_ptr<Report> report) {
         }
         std::vector<std::uint8_t> bytes;
         const bool written = Guarded("CloudSave::OnSavedGameOpenedToSave=", [&] {
-            const std::string json = entry.write();
+            const std::string json = entry.write(gameState);
             bytes.assign(json.begin(), json.end());
         });
         if (!written) {
@@ -104,9 +98,9 @@ Sequence CloudSync::Save(std::shared_ptr<Report> report) {
     report->outcome = CloudOutcome::Succeeded;
 }
 
-Sequence CloudSync::Load(std::shared_ptr<Report> report) {
+Sequence CloudSync::Load(std::shared_ptr<Report> report, std::reference_wrapper<GameState> game) {
     report->outcome = CloudOutcome::Failed;
-    std::vector<std::function<void()>> replacements; // applied only once every entry was read
+    std::vector<std::function<void(GameState&)>> replacements; // applied only once every entry was read
     for (const CloudEntries::Entry& entry : CloudEntries::All()) {
         report->stoppedAt = entry.name;
         OpenReply opened;
@@ -144,8 +138,8 @@ Sequence CloudSync::Load(std::shared_ptr<Report> report) {
         }
         ++report->entriesDone;
     }
-    for (const std::function<void()>& replace : replacements) {
-        replace();
+    for (const std::function<void(GameState&)>& replace : replacements) {
+        replace(game.get());
     }
     ClsGameCom::FilePlaySettingSave();
     ClsGameCom::FileGamePlayTotalSave();

@@ -16,8 +16,11 @@
 #include "platform/engine/Sequence.h"
 #include "state/CloudFlags.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+
+class GameState;
 
 class CloudSync {
 public:
@@ -29,9 +32,10 @@ public:
         std::string stoppedAt;
     };
 
-    static Sequence Save(std::shared_ptr<Report> report);
-    static Sequence Load(std::shared_ptr<Report> report);
+    // The game state outlives every Sequence (its owner outlives the engine).
+    static Sequence Save(std::shared_ptr<Report> report, std::reference_wrapper<GameState> game);
+    static Sequence Load(std::shared_ptr<Report> report, std::reference_wrapper<GameState> game);
 
     // Whether the local file of that name is in the data folder.
-    static bool LocalFileExists(const std::string& name);
+    static bool LocalFileExists(const GameState& gameState, const std::string& name);
 };

@@ -19,13 +19,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 void ErrorLog(const std::string& line) { LogMgr::Write(line, true, 1); }
 
 } // namespace
@@ -92,7 +85,7 @@ void GameGoogleManager::activePlayGame() {
 
 void GameGoogleManager::googleLogin() {
     Handle<GameGoogleManager> self = Self<GameGoogleManager>();
-    Services().Authenticate([self](bool success, const std::string& error) {
+    Services().Authenticate([self, &gameState = gameState](bool success, const std::string& error) {
         if (success) {
             gameState.G_UserID = Services().GetLocalPlayer().userName;
             if (GameGoogleManager* manager = self.TryGet()) {
@@ -117,19 +110,20 @@ void GameGoogleManager::SignOut() {
 }
 
 void GameGoogleManager::LoadLeaderBoardScore() {
-    Services().LoadScores(LeaderboardId(), [](const std::vector<GameServicesClient::ScoreEntry>& entries) {
-        const std::string me = Services().GetLocalPlayer().id;
-        for (const auto& entry : entries) {
-            if (entry.userId == me) {
-                gameState.G_leaderboard_score = ParseScore(entry.formattedValue);
-                return;
-            }
-        }
-        gameState.G_leaderboard_score = 0;
-    });
+    Services().LoadScores(LeaderboardId(),
+                          [&gameState = gameState](const std::vector<GameServicesClient::ScoreEntry>& entries) {
+                              const std::string me = Services().GetLocalPlayer().id;
+                              for (const auto& entry : entries) {
+                                  if (entry.userId == me) {
+                                      gameState.G_leaderboard_score = ParseScore(entry.formattedValue);
+                                      return;
+                                  }
+                              }
+                              gameState.G_leaderboard_score = 0;
+                          });
 }
 
-void GameGoogleManager::AppendToMsg(std::string_view text) {
+void GameGoogleManager::AppendToMsg(GameState& gameState, std::string_view text) {
     std::string& msg = gameState.G_msg;
     msg += text;
     if (msg.size() <= MsgKept) {
@@ -154,21 +148,22 @@ void GameGoogleManager::ReportLeaderBoardScore() {
     }
     ++reportsWaiting_;
     Handle<GameGoogleManager> self = Self<GameGoogleManager>();
-    client.ReportScore(ScoreToReport(gameState.G_Top_score), LeaderboardId(), [self](bool success) {
-        if (success) {
-            AppendToMsg(" ReportScore Success");
-            gameState.G_leaderboard_score = gameState.G_Top_score; // so the same score is not reported twice
-        } else {
-            AppendToMsg(" ReportScore Fail");
-        }
-        if (GameGoogleManager* manager = self.TryGet()) {
-            manager->reportsWaiting_ = std::max(0, manager->reportsWaiting_ - 1);
-            if (manager->reportsWaiting_ == 0 && manager->showWaiting_) {
-                manager->showWaiting_ = false;
-                Services().ShowLeaderboardUI();
+    client.ReportScore(
+        ScoreToReport(gameState.G_Top_score), LeaderboardId(), [self, &gameState = gameState](bool success) {
+            if (success) {
+                AppendToMsg(gameState, " ReportScore Success");
+                gameState.G_leaderboard_score = gameState.G_Top_score; // so the same score is not reported twice
+            } else {
+                AppendToMsg(gameState, " ReportScore Fail");
             }
-        }
-    });
+            if (GameGoogleManager* manager = self.TryGet()) {
+                manager->reportsWaiting_ = std::max(0, manager->reportsWaiting_ - 1);
+                if (manager->reportsWaiting_ == 0 && manager->showWaiting_) {
+                    manager->showWaiting_ = false;
+                    Services().ShowLeaderboardUI();
+                }
+            }
+        });
 }
 
 void GameGoogleManager::ShowWhenReported() {
@@ -183,11 +178,12 @@ void GameGoogleManager::ShowLeaderboardUI() {
     GameServicesClient& client = Services();
     // The leaderboard screen speaks the game's language, whatever the device's is.
     client.SetDisplayLanguage(gameState.PlaySetting.LangSelect == 1 ? "ko" : "en");
-    AppendToMsg(":: Score=" + GeneralNumber(gameState.G_leaderboard_score) + "," +
-                GeneralNumber(gameState.G_Top_score));
-    AppendToMsg(std::string(", authenticated=") + (client.GetLocalPlayer().authenticated ? "True" : "False"));
+    AppendToMsg(gameState, ":: Score=" + GeneralNumber(gameState.G_leaderboard_score) + "," +
+                               GeneralNumber(gameState.G_Top_score));
+    AppendToMsg(gameState,
+                std::string(", authenticated=") + (client.GetLocalPlayer().authenticated ? "True" : "False"));
     if (client.IsAuthenticated()) {
-        AppendToMsg("Show Start");
+        AppendToMsg(gameState, "Show Start");
         ShowWhenReported();
         return;
     }

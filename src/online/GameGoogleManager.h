@@ -17,8 +17,12 @@
 class Engine;
 struct OnlineSettings;
 
+class GameState;
+
 class GameGoogleManager : public Component {
 public:
+    explicit GameGoogleManager(GameState& game) : gameState(game) {}
+
     static inline Handle<GameGoogleManager> instance;
 
     void OnCreate() override;
@@ -36,7 +40,7 @@ public:
     // How much of the services' trace G_msg keeps: its newest characters.
     static constexpr std::size_t MsgKept = 300;
     // Appends to G_msg, then drops its oldest part beyond MsgKept (at a character's start).
-    static void AppendToMsg(std::string_view text);
+    static void AppendToMsg(GameState& gameState, std::string_view text);
 
     // The installed client; when the app installed none, the local client of the online
     // settings is installed first.
@@ -68,4 +72,7 @@ private:
 
     int reportsWaiting_ = 0;
     bool showWaiting_ = false;
+
+private:
+    GameState& gameState;
 };

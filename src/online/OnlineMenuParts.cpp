@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <utility>
 
-void OnlineMenuParts::Add(SceneObject& root, std::function<void()> closeMenuPopups,
+void OnlineMenuParts::Add(SceneObject& root, GameState& gameState, std::function<void()> closeMenuPopups,
                           std::function<void()> showLoadedData) {
-    root.AddChild("GameGoogleManager").AddComponent<GameGoogleManager>();
+    root.AddChild("GameGoogleManager").AddComponent<GameGoogleManager>(gameState);
 
     SceneObject& popup = root.FindOrThrow("PopUpCloud");
-    CloudSave& cloud = root.AddChild("CloudSave").AddComponent<CloudSave>();
+    CloudSave& cloud = root.AddChild("CloudSave").AddComponent<CloudSave>(gameState);
     cloud.CloseMenuPopups = std::move(closeMenuPopups);
     cloud.ShowLoadedData = std::move(showLoadedData);
     cloud.PopUpCloud = popup.Ref();

@@ -8,9 +8,11 @@
 
 #include <functional>
 
+class GameState;
 class SceneObject;
 
 class OnlineMenuParts {
 public:
-    static void Add(SceneObject& root, std::function<void()> closeMenuPopups, std::function<void()> showLoadedData);
+    static void Add(SceneObject& root, GameState& gameState, std::function<void()> closeMenuPopups,
+                    std::function<void()> showLoadedData);
 };

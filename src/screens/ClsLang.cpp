@@ -3,13 +3,6 @@
 #include "state/GameState.h"
 
 namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
 std::vector<std::string> TableIn(TextLanguage language) {
     std::vector<std::string> texts;
     texts.reserve(ClsLang::TextCount);

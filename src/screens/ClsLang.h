@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+class GameState;
+
 class ClsLang : public Component {
 public:
+    explicit ClsLang(GameState& game) : gameState(game) {}
+
     static inline Handle<ClsLang> instance;
 
     // The number of entries of the language table (its texts are TextTable's first entries).
@@ -29,4 +33,7 @@ public:
     void LoadLangData();
     // Copies the selected table into G_Lang_S.
     void SetL();
+
+private:
+    GameState& gameState;
 };

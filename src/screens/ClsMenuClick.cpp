@@ -12,13 +12,6 @@
 #include "state/SceneNames.h"
 
 namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
 void Play(const char* clip) { ClsSoundManager::instance->PlaySound(clip); }
 } // namespace
 
@@ -90,7 +83,7 @@ void ClsMenuClick::PopUpCloseClick() {
 void ClsMenuClick::BtnSaveSetting() {
     Play("AClipClose");
     ClsPlayMenu::FilePlaySettingSave();
-    ClsPlayMenu::FileSoundSettingSave();
+    ClsPlayMenu::FileSoundSettingSave(gameState);
     ClsPlayMenu::instance->PopUpCloseClick();
     ClsSoundManager::instance->StartMusic(0);
     // The texts on the menu follow at once (not only at the next menu start).

@@ -5,8 +5,12 @@
 
 #include "platform/engine/Component.h"
 
+class GameState;
+
 class ClsMenuClick : public Component {
 public:
+    explicit ClsMenuClick(GameState& game) : gameState(game) {}
+
     void BtnPlayStartClick();
     void BtnDailyGameClick();
     void BtnSettingClick();
@@ -28,4 +32,7 @@ private:
     // The ranking button's calls to the online leaderboard: sign-in check, the player's score
     // when still unknown, and the report of the best local score.
     void RankingLeaderboardCalls();
+
+private:
+    GameState& gameState;
 };

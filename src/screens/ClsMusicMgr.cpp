@@ -3,13 +3,6 @@
 #include "state/GameState.h"
 #include "state/Guard.h"
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void ClsMusicMgr::Start() {
     Guarded("ClsMusicMgr::Start Error=", [this] {
         m_musicSlider = FindOwnSlider();

@@ -4,8 +4,12 @@
 
 #include "screens/SettingSwitch.h"
 
+class GameState;
+
 class ClsMusicMgr : public SettingSwitch {
 public:
+    explicit ClsMusicMgr(GameState& game) : gameState(game) {}
+
     Handle<Slider> m_musicSlider;
 
     // Finds the slider and shows the stored state (which also rewrites BgmVolume).
@@ -15,4 +19,7 @@ public:
     void SetV0(); // off: slider 0, BgmVolume 0, disabled pictures
     // The slider's change handler: value 1 switches music on, anything else off.
     void SwitchMusic();
+
+private:
+    GameState& gameState;
 };

@@ -34,11 +34,11 @@ void WithHelp(void (ClsPlayHelp::*action)()) {
 
 void ClsPlayClick::OnCreate() { ClaimInstance(instance); }
 
-bool ClsPlayClick::ItemAvailable(int item) { return ClsPlay::ItemAvailable(item); }
+bool ClsPlayClick::ItemAvailable(int item) const { return ClsPlay::ItemAvailable(gameState, item); }
 
 bool ClsPlayClick::BoardIsStill() { return ClsPlay::BoardIsStill(); }
 
-bool ClsPlayClick::UndoPressTaken() { return ClsPlay::UndoPressTaken(); }
+bool ClsPlayClick::UndoPressTaken() const { return ClsPlay::UndoPressTaken(gameState); }
 
 void ClsPlayClick::TakeBackOneStep() { ClsPlay::instance->TakeBackOneStep(); }
 
@@ -81,7 +81,7 @@ void ClsPlayClick::UndoClick() {
 void ClsPlayClick::GoTomenuClick() {
     Guarded("ClsPlayClick::GoTomenuClick Error=", [this] {
         PlaySound("AClipBtn");
-        ClsPlay::GameScoreDataCheck(false);
+        ClsPlay::GameScoreDataCheck(gameState, false);
         GetEngine().LoadScene(SceneNames::Menu);
     });
 }

@@ -7,8 +7,12 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
+class GameState;
+
 class ClsPlayClick : public Component {
 public:
+    explicit ClsPlayClick(GameState& game) : gameState(game) {}
+
     static inline Handle<ClsPlayClick> instance;
 
     void OnCreate() override;
@@ -35,12 +39,15 @@ public:
 
     // The rule parts of the handlers, kept by the board (ClsPlay); the same calls here.
     // Whether item 1 to 4 may be armed: its game counter and its stock are both above 0.
-    static bool ItemAvailable(int item);
+    bool ItemAvailable(int item) const;
     // Whether an undo press is taken: undos left and the board at rest.
-    static bool UndoPressTaken();
+    bool UndoPressTaken() const;
     // No turn or item is resolving: arming an item, confirming the shake (which saves the board)
     // and undoing wait for the board to settle, as board taps do.
     static bool BoardIsStill();
     // The press after its guard: restore, one undo less, the caption.
     static void TakeBackOneStep();
+
+private:
+    GameState& gameState;
 };

@@ -40,7 +40,7 @@ int ClsPlayHelp::ShownPage() const {
 }
 
 void ClsPlayHelp::PlayHelpWrite() {
-    PlayTexts::EnsureTable();
+    PlayTexts::EnsureTable(gameState);
     Write(txtH1Desc, TextId::HelpDrop);
     Write(txtH2Desc1, TextId::HelpMerge);
     Write(txtH2Desc2, TextId::HelpUnfreeze);

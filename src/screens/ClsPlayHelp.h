@@ -8,8 +8,12 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneObject.h"
 
+class GameState;
+
 class ClsPlayHelp : public Component {
 public:
+    explicit ClsPlayHelp(GameState& game) : gameState(game) {}
+
     static inline Handle<ClsPlayHelp> instance;
 
     Handle<SceneObject> ImgHelp1;
@@ -38,4 +42,7 @@ public:
 
 private:
     void ShowOnly(int page);
+
+private:
+    GameState& gameState;
 };

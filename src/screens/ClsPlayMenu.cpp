@@ -27,13 +27,6 @@
 #include "state/TextTable.h"
 
 namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
 constexpr std::size_t RankRows = 10;
 constexpr int DefaultItemStock = 4;
 constexpr int MenuItemStock = 99;
@@ -152,7 +145,7 @@ void ClsPlayMenu::ShowLoadedData() {
 }
 
 void ClsPlayMenu::SetItem99() {
-    Guarded("ClsPlayMenu::SetItem99 Error=", [] {
+    Guarded("ClsPlayMenu::SetItem99 Error=", [this] {
         SetItemUses(gameState.GamePlayTotal, MenuItemStock);
         ClsItemText::instance->SetBonusText();
     });
@@ -224,7 +217,7 @@ void ClsPlayMenu::PopUpCloseClick() {
 
 void ClsPlayMenu::googleLogin() { GameGoogleManager::instance->checkLogon(); }
 
-void ClsPlayMenu::SetDefaultGamePlayTotal() {
+void ClsPlayMenu::SetDefaultGamePlayTotal(GameState& gameState) {
     GamePlayInfoS totals;
     totals.NextValue1_ = -1;
     totals.NextValue2_ = -1;
@@ -236,23 +229,25 @@ void ClsPlayMenu::SetDefaultGamePlayTotal() {
 void ClsPlayMenu::FileGamePlayTotalLoad() {
     static constexpr std::string_view Prefix = "ClsPlayMenu::FileGamePlayTotalLoad Error=";
     GuardedLoad(
-        Prefix, [] { return SaveFiles::OfGame(gameState).ReadGamePlayTotal(); },
-        [](GamePlayInfoS stored) {
+        Prefix, [this] { return SaveFiles::OfGame(gameState).ReadGamePlayTotal(); },
+        [this](GamePlayInfoS stored) {
             gameState.GamePlayTotal = std::move(stored);
             LogCorrection(Prefix, StoredRecordBounds::BoundTotals(gameState.GamePlayTotal));
         },
-        [] { SetDefaultGamePlayTotal(); }, [] {} /* an empty file keeps the totals in memory */);
+        [this] { SetDefaultGamePlayTotal(gameState); }, [] {} /* an empty file keeps the totals in memory */);
 }
 
 void ClsPlayMenu::FileRankLoad() {
     static constexpr std::string_view Prefix = "ClsPlayMenu::FileRankLoad=";
     GuardedLoad(
-        Prefix, [] { return SaveFiles::OfGame(gameState).ReadRank(); },
-        [](std::vector<GameRankInfo> stored) { LogCorrection(Prefix, PlaceStoredRanking(std::move(stored))); },
+        Prefix, [this] { return SaveFiles::OfGame(gameState).ReadRank(); },
+        [this](std::vector<GameRankInfo> stored) {
+            LogCorrection(Prefix, PlaceStoredRanking(gameState, std::move(stored)));
+        },
         [this] { SetGameScoreInfo(); });
 }
 
-std::string ClsPlayMenu::PlaceStoredRanking(std::vector<GameRankInfo> stored) {
+std::string ClsPlayMenu::PlaceStoredRanking(GameState& gameState, std::vector<GameRankInfo> stored) {
     std::string note;
     if (stored.size() > RankRows) {
         // The table (and so every later write of it) holds ten rows: the best games come first.
@@ -281,7 +276,7 @@ std::string ClsPlayMenu::PlaceStoredRanking(std::vector<GameRankInfo> stored) {
 }
 
 void ClsPlayMenu::SetGameScoreInfo() {
-    Guarded("ClsPlayMenu::SetGameScoreInfo Error=", [] {
+    Guarded("ClsPlayMenu::SetGameScoreInfo Error=", [this] {
         for (GameRankInfo& row : gameState.GameRankCurr) {
             row = GameRankInfo(0, 0, 0, false, row.WDate);
         }
@@ -289,9 +284,9 @@ void ClsPlayMenu::SetGameScoreInfo() {
     });
 }
 
-void ClsPlayMenu::FileSoundSettingSave() {
+void ClsPlayMenu::FileSoundSettingSave(const GameState& gameState) {
     GuardedSave("ClsPlayMenu::FileGamePlayDataSave=",
-                [](const SaveFiles& files) { files.WriteSoundSetting(gameState.SoundSetting); });
+                [&gameState](const SaveFiles& files) { files.WriteSoundSetting(gameState.SoundSetting); });
 }
 
 void ClsPlayMenu::FilePlaySettingSave() { ClsGameCom::FilePlaySettingSave(); }

@@ -14,8 +14,12 @@
 #include <string>
 #include <vector>
 
+class GameState;
+
 class ClsPlayMenu : public Component {
 public:
+    explicit ClsPlayMenu(GameState& game) : gameState(game) {}
+
     static inline Handle<ClsPlayMenu> instance;
 
     Handle<SceneObject> ImgTL;
@@ -65,13 +69,13 @@ public:
     // Puts the rows of a ranking file into the ten-row table: a shorter file fills the top rows
     // and leaves empty rows after them, of a longer one the first ten are kept. Rows are brought
     // into range. Returns the text of what was dropped or corrected (empty when nothing was).
-    static std::string PlaceStoredRanking(std::vector<GameRankInfo> stored);
-    // These two use only the global state, so the play scene may call them while no menu exists.
-    static void FileSoundSettingSave();
+    static std::string PlaceStoredRanking(GameState& gameState, std::vector<GameRankInfo> stored);
+    // These two need no menu, so the play scene may call them while no menu exists.
+    static void FileSoundSettingSave(const GameState& gameState);
     static void FilePlaySettingSave();
 
     // The totals record of a player without a totals file: a stock of 4 of each item.
-    static void SetDefaultGamePlayTotal();
+    static void SetDefaultGamePlayTotal(GameState& gameState);
 
     // Scales of the width table; std::nullopt leaves the designed scale.
     struct WidthScales {
@@ -82,6 +86,7 @@ public:
     static WidthScales ScalesForWidth(float w_);
 
 private:
+    GameState& gameState;
     void ShowPopup(const Handle<SceneObject>& popup, bool shown);
     void ResetRankingRows();
 };

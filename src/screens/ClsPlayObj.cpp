@@ -18,13 +18,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 void Show(const Handle<SceneObject>& object, bool shown) {
     if (auto* target = object.TryGet()) {
         target->SetShown(shown);
@@ -47,7 +40,7 @@ void ScaleTo(const Handle<SceneObject>& object, float scale) {
 
 void ClsPlayObj::OnCreate() {
     if (ClaimInstance(instance)) {
-        PlayTexts::EnsureTable();
+        PlayTexts::EnsureTable(gameState);
         PlayView::Attach(Self<ClsPlayObj>(), *this);
     }
 }
@@ -175,7 +168,7 @@ void ClsPlayObj::CurrAddTotal() {
 // The daily game's end keeps its score as the day's best when it beats it; true for a new best.
 bool ClsPlayObj::RecordDailyBest(double score) {
     bool newBest = false;
-    Guarded("ClsPlayObj::RecordDailyBest=", [score, &newBest] {
+    Guarded("ClsPlayObj::RecordDailyBest=", [this, score, &newBest] {
         const DailyBest best(gameState.G_RootPAthpersistentDataPath);
         newBest = best.Record(SeededGame::Current()->dailyDate, static_cast<std::int64_t>(score));
     });

@@ -10,8 +10,12 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneObject.h"
 
+class GameState;
+
 class ClsPlayObj : public Component, public PlayView {
 public:
+    explicit ClsPlayObj(GameState& game) : gameState(game) {}
+
     static inline Handle<ClsPlayObj> instance;
 
     Handle<SceneObject> PanPopUP;
@@ -52,7 +56,7 @@ public:
     static void CurrAddTotal();
     void ShowPopupGameOver(double Score_, double RCnt_);
     // A daily game's end: its score kept as the day's best when it beats it; true for a new best.
-    static bool RecordDailyBest(double score);
+    bool RecordDailyBest(double score);
     // Behind the game-over popup, once the game was folded into the totals and the board reset:
     // the top bar shows the finished game's score and rescued count beside the updated best
     // score and total (the board puts its undo button and coming-animal displays away).
@@ -68,4 +72,7 @@ public:
     void ItemCountsChanged(int item) override;
     bool CloseItemPopup() override;
     void ShowGameOver(double score, double rescued) override { ShowPopupGameOver(score, rescued); }
+
+private:
+    GameState& gameState;
 };

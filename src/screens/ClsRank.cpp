@@ -29,7 +29,7 @@ void ClsRank::SetData(double Score_, double ResqueCnt_, int MaxValue_, DateTime 
     Guarded("ClsRank::SetData Error=", [&] {
         if (SceneObject* button = BtnReplay.TryGet()) {
             // Only the game of the game log has its moves: the row with its score.
-            const std::optional<Replay> replay = Score_ > 0 ? ReplayExport::CurrentGame() : std::nullopt;
+            const std::optional<Replay> replay = Score_ > 0 ? ReplayExport::CurrentGame(gameState) : std::nullopt;
             button->SetShown(replay && replay->score == Score_);
         }
         if (!(Score_ > 0)) {
@@ -48,8 +48,8 @@ void ClsRank::SetData(double Score_, double ResqueCnt_, int MaxValue_, DateTime 
 }
 
 void ClsRank::ReplayClick() {
-    Guarded("ClsRank::ReplayClick Error=", [] {
-        const std::string outcome = ReplayExport::Outcome(ReplayExport::Export());
+    Guarded("ClsRank::ReplayClick Error=", [this] {
+        const std::string outcome = ReplayExport::Outcome(ReplayExport::Export(gameState));
         if (Label* line = ClsRankMgr::instance->ReplayOutcome.TryGet()) {
             line->text = outcome;
         }

@@ -11,8 +11,12 @@
 #include "platform/time/DateTime.h"
 #include "screens/ClsRankMgr.h"
 
+class GameState;
+
 class ClsRank : public Component {
 public:
+    explicit ClsRank(GameState& game) : gameState(game) {}
+
     Handle<Label> txtRank;
     Handle<Label> txtScore; // caption
     Handle<Label> txtScoreValue;
@@ -40,4 +44,7 @@ public:
     void SetMedal();
     // The row's replay button: the game as a replay file, its name on the popup's line.
     void ReplayClick();
+
+private:
+    GameState& gameState;
 };

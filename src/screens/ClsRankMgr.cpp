@@ -10,13 +10,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void ClsRankMgr::OnCreate() {
     if (!ClaimInstance(instance)) {
         return;

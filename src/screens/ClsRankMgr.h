@@ -15,8 +15,12 @@
 
 class ClsRank;
 
+class GameState;
+
 class ClsRankMgr : public Component {
 public:
+    explicit ClsRankMgr(GameState& game) : gameState(game) {}
+
     static inline Handle<ClsRankMgr> instance;
 
     using Picture = UiPicture;
@@ -45,4 +49,7 @@ public:
     void WriteCaptions();
     const Picture& GetMedal(int rank_) const;
     const Picture& GetGB(int rank_) const;
+
+private:
+    GameState& gameState;
 };

@@ -4,13 +4,6 @@
 #include "state/GameState.h"
 #include "state/Guard.h"
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void ClsSettings::Start() {
     Guarded("ClsSettings::Start Error=", [this] {
         if (gameState.PlaySetting.LangSelect == 1) {

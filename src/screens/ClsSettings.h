@@ -7,8 +7,12 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Toggle.h"
 
+class GameState;
+
 class ClsSettings : public Component {
 public:
+    explicit ClsSettings(GameState& game) : gameState(game) {}
+
     Handle<Toggle> LangK;
     Handle<Toggle> LangE;
 
@@ -20,4 +24,7 @@ public:
     void BtnLangEClick(bool Flag_);
     // LangSelect from the Korean toggle, then the menu's popups close (nothing is saved).
     void BtnPopUPCloseClick();
+
+private:
+    GameState& gameState;
 };

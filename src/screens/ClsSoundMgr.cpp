@@ -3,13 +3,6 @@
 #include "state/GameState.h"
 #include "state/Guard.h"
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void ClsSoundMgr::Start() {
     Guarded("ClsSoundMgr::Start Error=", [this] {
         m_soundSlider = FindOwnSlider();

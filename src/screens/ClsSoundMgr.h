@@ -4,8 +4,12 @@
 
 #include "screens/SettingSwitch.h"
 
+class GameState;
+
 class ClsSoundMgr : public SettingSwitch {
 public:
+    explicit ClsSoundMgr(GameState& game) : gameState(game) {}
+
     Handle<Slider> m_soundSlider;
 
     // Finds the slider and shows the stored state (which also rewrites SoundVolume).
@@ -15,4 +19,7 @@ public:
     void SetV0(); // off: slider 0, SoundVolume 0, disabled pictures
     // The slider's change handler: value 1 switches effects on, anything else off.
     void SwitchSound();
+
+private:
+    GameState& gameState;
 };

@@ -3,13 +3,6 @@
 #include "state/GameState.h"
 #include "state/TextTable.h"
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void MenuCaptions::OnCreate() {
     if (ClaimInstance(instance)) {
         Apply();

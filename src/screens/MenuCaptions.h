@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+class GameState;
+
 class MenuCaptions : public Component {
 public:
+    explicit MenuCaptions(GameState& game) : gameState(game) {}
+
     static inline Handle<MenuCaptions> instance;
 
     struct Caption {
@@ -32,4 +36,7 @@ public:
 
 private:
     int appliedLanguage_ = -1;
+
+private:
+    GameState& gameState;
 };

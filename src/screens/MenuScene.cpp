@@ -148,7 +148,8 @@ SceneObject& BuildTopMiddle(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, M
 }
 
 // The animal parade, the item stock, the start button, the ranking and shop tiles and the daily game.
-SceneObject& BuildCenter(SceneObject& root, ClsPlayMenu& menu, ClsMenuClick& click, MenuCaptions& captions) {
+SceneObject& BuildCenter(SceneObject& root, ClsPlayMenu& menu, ClsMenuClick& click, MenuCaptions& captions,
+                         GameState& gameState) {
     SceneObject& block = UiKit::AddObject(root, "ImgCenter", {0, 0});
     AddBlock(block, "Meadow", {0, 250}, {1150, 90}, Grass, 45);
     constexpr std::array<std::pair<int, float>, 5> Parade = {{{5, 150}, {11, 190}, {23, 260}, {16, 210}, {7, 160}}};
@@ -163,7 +164,7 @@ SceneObject& BuildCenter(SceneObject& root, ClsPlayMenu& menu, ClsMenuClick& cli
     AddBlock(stock, "StockTab", {0, 125}, {420, 70}, UiTheme::Secondary, 35);
     AddCaption(captions, stock, "StockCaption", {0, 127}, {400, 60}, TextId::MyItemsCaption, UiTheme::SmallSize,
                UiTheme::TextLight);
-    ClsItemText& counters = stock.AddComponent<ClsItemText>();
+    ClsItemText& counters = stock.AddComponent<ClsItemText>(gameState);
     counters.Kind = 1; // the stock, not the uses left in a game
     constexpr std::array<const char*, 4> Icons = {"item_shake", "item_up", "item_down", "item_exchange"};
     std::array<Handle<Label>*, 4> labels = {&counters.txtBonus1, &counters.txtBonus2, &counters.txtBonus3,
@@ -239,12 +240,12 @@ SceneObject& BuildBottomLeft(SceneObject& root, Vec2 screen, ClsPlayMenu& menu, 
 
 // A 0/1 slider with its track and knob; the knob shows the state's icon.
 template <class Switch>
-Switch& AddSwitch(SceneObject& parent, const std::string& name, Vec2 position, const char* icon) {
+Switch& AddSwitch(SceneObject& parent, const std::string& name, Vec2 position, const char* icon, GameState& gameState) {
     SceneObject& object = UiKit::AddObject(parent, name, position);
     Slider& slider = object.AddComponent<Slider>();
     slider.size = {260, 120};
     slider.wholeNumbers = true;
-    Switch& view = object.AddComponent<Switch>();
+    Switch& view = object.AddComponent<Switch>(gameState);
     view.BG = AddBlock(object, "BG", {0, 0}, {240, 110}, UiTheme::Secondary, 55).template Self<Image>();
     SceneObject& knob = UiKit::AddObject(object, "Btn", {65, 0});
     Image& disc = knob.AddComponent<Image>();
@@ -276,11 +277,11 @@ Toggle& AddLanguageToggle(SceneObject& parent, const std::string& name, Vec2 pos
 }
 
 SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, ClsMenuClick& click,
-                                MenuCaptions& captions) {
+                                MenuCaptions& captions, GameState& gameState) {
     SceneObject& popup = AddMenuPopup(layer, "PopUPSetting", screen, {1200, 1740});
     SceneObject& card = popup.FindOrThrow("Card");
     AddPopupTitle(captions, card, {0, 720}, "gear", TextId::SettingsTitle);
-    ClsSettings& settings = card.AddComponent<ClsSettings>();
+    ClsSettings& settings = card.AddComponent<ClsSettings>(gameState);
     UiKit::AddIconButton(card, "BtnSettingClose", {500, 760}, 130, "cross",
                          Call(settings, &ClsSettings::BtnPopUPCloseClick));
 
@@ -308,7 +309,7 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
     UiKit::AddImage(card, "SoundIcon", {-420, 100}, {100, 100}, "sound");
     AddCaption(captions, card, "SoundText", {-110, 100}, {480, 90}, TextId::Effects, UiTheme::BodySize, UiTheme::Text,
                Label::HAlign::Left);
-    ClsSoundMgr& effects = AddSwitch<ClsSoundMgr>(card, "SliderSound", {340, 100}, "sound");
+    ClsSoundMgr& effects = AddSwitch<ClsSoundMgr>(card, "SliderSound", {340, 100}, "sound", gameState);
     effects.Owner().GetComponent<Slider>()->onValueChanged = [h = effects.Self<ClsSoundMgr>()](float) {
         if (ClsSoundMgr* found = h.TryGet()) {
             found->SwitchSound();
@@ -318,7 +319,7 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
     UiKit::AddImage(card, "MusicIcon", {-420, -90}, {100, 100}, "music");
     AddCaption(captions, card, "MusicText", {-110, -90}, {480, 90}, TextId::Music, UiTheme::BodySize, UiTheme::Text,
                Label::HAlign::Left);
-    ClsMusicMgr& music = AddSwitch<ClsMusicMgr>(card, "SliderMusic", {340, -90}, "music");
+    ClsMusicMgr& music = AddSwitch<ClsMusicMgr>(card, "SliderMusic", {340, -90}, "music", gameState);
     music.Owner().GetComponent<Slider>()->onValueChanged = [h = music.Self<ClsMusicMgr>()](float) {
         if (ClsMusicMgr* found = h.TryGet()) {
             found->SwitchMusic();
@@ -346,8 +347,8 @@ SceneObject& BuildSettingsPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& me
 }
 
 // One ranking row: rank, medal and flower, top animal and value, score, rescued, date.
-void BuildRankRow(SceneObject& row) {
-    ClsRank& view = row.AddComponent<ClsRank>();
+void BuildRankRow(SceneObject& row, GameState& gameState) {
+    ClsRank& view = row.AddComponent<ClsRank>(gameState);
     view.ImgBg = AddBlock(row, "ImgBg", {0, 0}, {1200, 146}, PlainRow, 44).Self<Image>();
     view.txtRank = UiKit::AddLabel(row, "txtRank", {-550, 0}, {80, 100}, "", 52).Self<Label>();
     view.ImgMedal = UiKit::AddImage(row, "ImgMedal", {-455, 0}, {100, 100}, "").Self<Image>();
@@ -367,7 +368,8 @@ void BuildRankRow(SceneObject& row) {
     view.BtnReplay = replay.Owner().Ref();
 }
 
-SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, MenuCaptions& captions) {
+SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& menu, MenuCaptions& captions,
+                               GameState& gameState) {
     SceneObject& popup = AddMenuPopup(layer, "PopUPRanking", screen, {1300, 2200});
     SceneObject& card = popup.FindOrThrow("Card");
     AddPopupTitle(captions, card, {0, 1000}, "trophy", TextId::RankingTitle);
@@ -376,9 +378,9 @@ SceneObject& BuildRankingPopup(SceneObject& layer, Vec2 screen, ClsPlayMenu& men
     UiKit::AddIconButton(card, "BtnRankClose", {550, 1030}, 130, "cross",
                          Call(close, &ClsRankClose::PopRankingCloseClick));
 
-    ClsRankMgr& ranks = card.AddComponent<ClsRankMgr>();
+    ClsRankMgr& ranks = card.AddComponent<ClsRankMgr>(gameState);
     ranks.PopupRank = popup.Ref();
-    ranks.PfbRankItem = BuildRankRow;
+    ranks.PfbRankItem = [&gameState](SceneObject& row) { BuildRankRow(row, gameState); };
     SceneObject& online = UiKit::AddPanel(card, "OnlineBest", {0, 870}, {1200, 120}, UiTheme::Highlight, 60).Owner();
     UiKit::AddImage(online, "Star", {-530, 0}, {80, 80}, "star");
     ranks.TotRescueTitle = AddCaption(captions, online, "TotRescueTitle", {-200, 0}, {560, 90}, TextId::OnlineBest, 48,
@@ -500,14 +502,14 @@ void MenuScene::Build(SceneObject& root, GameState& gameState) {
     root.AddChild("LogMgr").AddComponent<LogMgr>();
     root.AddChild("ClsComFun").AddComponent<ClsComFun>();
     root.AddChild("ClsSoundManager").AddComponent<ClsSoundManager>();
-    root.AddChild("ClsLang").AddComponent<ClsLang>();
+    root.AddChild("ClsLang").AddComponent<ClsLang>(gameState);
     ClsADMgr& refill = root.AddChild("ClsADMgr").AddComponent<ClsADMgr>(gameState);
     refill.LstADScript.resize(RefillPanels);
 
     SceneObject& controller = root.AddChild("ClsPlayMenu");
-    ClsPlayMenu& menu = controller.AddComponent<ClsPlayMenu>();
-    ClsMenuClick& click = controller.AddComponent<ClsMenuClick>();
-    MenuCaptions& captions = controller.AddComponent<MenuCaptions>();
+    ClsPlayMenu& menu = controller.AddComponent<ClsPlayMenu>(gameState);
+    ClsMenuClick& click = controller.AddComponent<ClsMenuClick>(gameState);
+    MenuCaptions& captions = controller.AddComponent<MenuCaptions>(gameState);
     ClsEsc& esc = controller.AddComponent<ClsEsc>();
     esc.onBack = [] { ClsPlayMenu::instance->EscMode(); };
 
@@ -515,17 +517,18 @@ void MenuScene::Build(SceneObject& root, GameState& gameState) {
     menu.ImgTL = BuildTopLeft(root, screen, click).Ref();
     menu.ImgTR = BuildTopRight(root, screen, click).Ref();
     menu.ImgTM = BuildTopMiddle(root, screen, menu, captions).Ref();
-    menu.ImgCenter = BuildCenter(root, menu, click, captions).Ref();
+    menu.ImgCenter = BuildCenter(root, menu, click, captions, gameState).Ref();
     ClsItemText& counters = *root.FindOrThrow("Stock").GetComponent<ClsItemText>();
     menu.ImgBL = BuildBottomLeft(root, screen, menu, counters).Ref();
 
     SceneObject& layer = UiKit::AddObject(root, "PanPopUP", {0, 0});
     menu.PanPopUP = layer.Ref();
-    BuildSettingsPopup(layer, screen, menu, click, captions);
-    BuildRankingPopup(layer, screen, menu, captions);
+    BuildSettingsPopup(layer, screen, menu, click, captions, gameState);
+    BuildRankingPopup(layer, screen, menu, captions, gameState);
     BuildShopPopup(layer, screen, menu, click, captions, gameState);
     BuildQuitPopup(layer, screen, menu, click, captions);
     BuildCloudPopup(layer, screen, menu, click, captions);
     OnlineMenuParts::Add(
-        root, [] { ClsPlayMenu::instance->PopUpCloseClick(); }, [] { ClsPlayMenu::instance->ShowLoadedData(); });
+        root, gameState, [] { ClsPlayMenu::instance->PopUpCloseClick(); },
+        [] { ClsPlayMenu::instance->ShowLoadedData(); });
 }

@@ -34,13 +34,13 @@ void AddBackground(SceneObject& root, Vec2 screen) {
 }
 
 // The components every scene carries, and the ones of this scene that own no widgets yet.
-void AddServices(SceneObject& root) {
+void AddServices(SceneObject& root, GameState& gameState) {
     root.AddChild("LogMgr").AddComponent<LogMgr>();
     root.AddChild("ClsSoundManager").AddComponent<ClsSoundManager>();
     root.AddChild("ClsGameCom").AddComponent<ClsGameCom>();
     root.AddChild("CellAniMgr").AddComponent<CellAniMgr>();
     root.AddChild("ClsItemPopupMgr").AddComponent<ClsItemPopupMgr>();
-    root.AddChild("ClsItemText").AddComponent<ClsItemText>().Kind = ClsItemText::PlayKind;
+    root.AddChild("ClsItemText").AddComponent<ClsItemText>(gameState).Kind = ClsItemText::PlayKind;
 }
 
 // The board area (scaled with the screen width) and inside it the board panel, whose
@@ -59,8 +59,8 @@ SceneObject& AddBoardArea(SceneObject& root) {
     return board;
 }
 
-void AddBoardController(SceneObject& root, SceneObject& board) {
-    ClsPlay& play = root.AddChild("ClsPlay").AddComponent<ClsPlay>();
+void AddBoardController(SceneObject& root, SceneObject& board, GameState& gameState) {
+    ClsPlay& play = root.AddChild("ClsPlay").AddComponent<ClsPlay>(gameState);
     play.TransParent = board.Ref();
     play.BaseCellTemplate = PlayScene::PositionTemplate;
     play.ActCellSPosTemplate = PlayScene::PieceTemplate;
@@ -68,13 +68,13 @@ void AddBoardController(SceneObject& root, SceneObject& board) {
 
 } // namespace
 
-void PlayScene::Build(SceneObject& root) {
+void PlayScene::Build(SceneObject& root, GameState& gameState) {
     const Vec2 screen = Engine::Current().ScreenSize();
     AddBackground(root, screen);
-    AddServices(root);
+    AddServices(root, gameState);
     SceneObject& board = AddBoardArea(root);
-    AddBoardController(root, board);
-    PlayScreenLayout::Build(root, screen);
+    AddBoardController(root, board, gameState);
+    PlayScreenLayout::Build(root, screen, gameState);
     ReplayPlayback::AddTo(root);
 }
 

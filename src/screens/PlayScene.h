@@ -6,6 +6,7 @@
 
 #include "platform/engine/Vec2.h"
 
+class GameState;
 class SceneObject;
 
 class PlayScene {
@@ -13,7 +14,7 @@ public:
     // Where the board panel's origin lies on the 1440 x 2560 canvas.
     static constexpr Vec2 BoardOrigin{0, -100};
 
-    static void Build(SceneObject& root);
+    static void Build(SceneObject& root, GameState& gameState);
 
     // A board position: a cell-shaped tap target carrying BaseCell.
     static void PositionTemplate(SceneObject& object);

@@ -65,10 +65,8 @@ std::function<void()> Bind(const Handle<ClsPlayClick>& click, Handler handler) {
     };
 }
 
-std::string Text(TextId entry) {
-    PlayTexts::EnsureTable();
-    return PlayTexts::At(entry);
-}
+// The table is filled when the layout's build starts.
+std::string Text(TextId entry) { return PlayTexts::At(entry); }
 
 // A caption of the play screen's own (popup titles), in the language of the table that the
 // other texts of the screen come from: the table cannot change while the play scene runs.
@@ -156,7 +154,7 @@ void AddTopBar(SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click
 
 // --- gallery
 
-void AddGallery(SceneObject& area, SceneObject& root) {
+void AddGallery(SceneObject& area, SceneObject& root, GameState& gameState) {
     // Strips behind the two columns: slots 0 to 10 on the left, 11 to 22 on the right.
     UiKit::AddPanel(area, "GalleryStripL", {-600, -10}, {186, 1690}, GalleryStrip, 60);
     UiKit::AddPanel(area, "GalleryStripR", {600, 65}, {186, 1840}, GalleryStrip, 60);
@@ -167,8 +165,9 @@ void AddGallery(SceneObject& area, SceneObject& root) {
     SceneObject& rightColumn = UiKit::AddObject(area, "CellAniParentR", {600, 0});
 
     CellAniMgr& gallery = *root.FindOrThrow("CellAniMgr").GetComponent<CellAniMgr>();
-    gallery.PfbCellAniL = PlayScreenLayout::SlotTemplate;
-    gallery.PfbCellAniR = PlayScreenLayout::SlotTemplate;
+    const auto slot = [&gameState](SceneObject& object) { PlayScreenLayout::SlotTemplate(object, gameState); };
+    gallery.PfbCellAniL = slot;
+    gallery.PfbCellAniR = slot;
     gallery.CellAniParentL = leftColumn.Ref();
     gallery.CellAniParentR = rightColumn.Ref();
     gallery.CellAniMoveTemplate = PlayScreenLayout::FlightTemplate;
@@ -306,7 +305,8 @@ SceneObject& AddBonusPopup(SceneObject& layer, SceneObject& root, Vec2 screen, c
     return popup;
 }
 
-void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj) {
+void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj,
+                      const GameState& gameState) {
     SceneObject& popup = AddScaledPopup(layer, "PanGameOverPopUP", screen, {1000, 1060});
     SceneObject& card = popup.FindOrThrow("Card");
     UiKit::AddLabel(card, "txtGameOverTitle", {0, 420}, {900, 110}, Caption(TextId::GameOver), 84);
@@ -338,9 +338,9 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
     replayOutcome.fitWidth = true;
     UiKit::AddButton(
         card, "BtnGameOverReplay", {0, -205}, {520, 92}, Caption(TextId::ReplayExport),
-        [outcome = replayOutcome.Self<Label>()] {
+        [outcome = replayOutcome.Self<Label>(), &gameState] {
             if (Label* line = outcome.TryGet()) {
-                line->text = ReplayExport::Outcome(ReplayExport::Export());
+                line->text = ReplayExport::Outcome(ReplayExport::Export(gameState));
             }
         },
         UiTheme::Secondary, 44);
@@ -474,10 +474,10 @@ SceneObject& AddHelpPage3(SceneObject& card, ClsPlayHelp& help) {
 }
 
 void AddHelpPopup(SceneObject& layer, SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click,
-                  ClsPlayObj& screenObj) {
+                  ClsPlayObj& screenObj, GameState& gameState) {
     SceneObject& popup = AddScaledPopup(layer, "PanHelp", screen, {1240, 1960});
     SceneObject& card = popup.FindOrThrow("Card");
-    ClsPlayHelp& help = root.AddChild("ClsPlayHelp").AddComponent<ClsPlayHelp>();
+    ClsPlayHelp& help = root.AddChild("ClsPlayHelp").AddComponent<ClsPlayHelp>(gameState);
     const Handler tabs[] = {&ClsPlayClick::BtnHelp1Click, &ClsPlayClick::BtnHelp2Click, &ClsPlayClick::BtnHelp3Click};
     SceneObject* pages[] = {&AddHelpPage1(card, help), &AddHelpPage2(card, help), &AddHelpPage3(card, help)};
     for (int i = 0; i < 3; ++i) {
@@ -500,9 +500,10 @@ Vec2 PlayScreenLayout::BoardAreaPosition(Vec2 screen) { return PlayScene::BoardO
 
 float PlayScreenLayout::TopBarY(Vec2 screen) { return screen.y / 2 - TopBarDrop * DesignScale(screen.x); }
 
-void PlayScreenLayout::Build(SceneObject& root, Vec2 screen) {
-    ClsPlayObj& screenObj = root.AddChild("ClsPlayObj").AddComponent<ClsPlayObj>();
-    ClsPlayClick& clickObj = root.AddChild("ClsPlayClick").AddComponent<ClsPlayClick>();
+void PlayScreenLayout::Build(SceneObject& root, Vec2 screen, GameState& gameState) {
+    PlayTexts::EnsureTable(gameState);
+    ClsPlayObj& screenObj = root.AddChild("ClsPlayObj").AddComponent<ClsPlayObj>(gameState);
+    ClsPlayClick& clickObj = root.AddChild("ClsPlayClick").AddComponent<ClsPlayClick>(gameState);
     const Handle<ClsPlayClick> click = clickObj.Self<ClsPlayClick>();
     root.AddChild("ClsEscPlay").AddComponent<ClsEscPlay>();
     root.AddChild("PlayKeys").AddComponent<PlayKeys>();
@@ -510,7 +511,7 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen) {
     SceneObject& area = root.FindOrThrow("ImgPlay");
     area.SetLocalPosition(BoardAreaPosition(screen));
     screenObj.ImgPlay = area.Ref();
-    AddGallery(area, root);
+    AddGallery(area, root, gameState);
     AddUndoButton(area, root, click, screenObj);
     AddItemBar(area, root, click);
     AddFlightLayer(area, root);
@@ -520,13 +521,13 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen) {
     SceneObject& layer = UiKit::AddObject(root, "PanPopUP", {0, 0});
     screenObj.PanPopUP = layer.Ref();
     screenObj.PanBonusPopUP = AddBonusPopup(layer, root, screen, click).Ref();
-    AddGameOverPopup(layer, screen, click, screenObj);
+    AddGameOverPopup(layer, screen, click, screenObj, gameState);
     AddRestartPopup(layer, screen, click, screenObj);
-    AddHelpPopup(layer, root, screen, click, screenObj);
+    AddHelpPopup(layer, root, screen, click, screenObj, gameState);
 }
 
-void PlayScreenLayout::SlotTemplate(SceneObject& object) {
-    CellAni& slot = object.AddComponent<CellAni>();
+void PlayScreenLayout::SlotTemplate(SceneObject& object, GameState& gameState) {
+    CellAni& slot = object.AddComponent<CellAni>(gameState);
     const SlotView view = AddSlotView(object);
     slot.txtRank = view.rank->Self<Label>();
     slot.txtRescue = view.rescue->Self<Label>();

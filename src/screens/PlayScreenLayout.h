@@ -10,14 +10,15 @@
 
 #include "platform/engine/Vec2.h"
 
+class GameState;
 class SceneObject;
 
 class PlayScreenLayout {
 public:
-    static void Build(SceneObject& root, Vec2 screen);
+    static void Build(SceneObject& root, Vec2 screen, GameState& gameState);
 
     // Templates of the gallery: a slot (CellAni) and a flying animal (CellAniMove).
-    static void SlotTemplate(SceneObject& object);
+    static void SlotTemplate(SceneObject& object, GameState& gameState);
     static void FlightTemplate(SceneObject& object);
 
     // Where the board area and the top bar stand on a screen of this size.

@@ -2,14 +2,7 @@
 
 #include "state/GameState.h"
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-void PlayTexts::EnsureTable() {
+void PlayTexts::EnsureTable(GameState& gameState) {
     if (gameState.G_Lang_S.size() >= TextTable::LanguageTableSize) {
         return;
     }
@@ -22,7 +15,6 @@ void PlayTexts::EnsureTable() {
 const std::string& PlayTexts::At(TextId id) { return TextTable::FromLanguageTable(id); }
 
 TextLanguage PlayTexts::Language() {
-    EnsureTable();
     return At(TextId::Score) == TextTable::Get(TextId::Score, TextLanguage::Korean) ? TextLanguage::Korean
                                                                                     : TextLanguage::English;
 }

@@ -19,13 +19,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 #ifdef __EMSCRIPTEN__
 // The page's download of a text file (web/replays.js); the file never touches the page's storage.
 EM_JS(void, DownloadReplayFile, (const char* name, const char* text), {
@@ -34,14 +27,14 @@ EM_JS(void, DownloadReplayFile, (const char* name, const char* text), {
     }
 });
 #else
-std::string ReplaysFolder() {
+std::string ReplaysFolder(const GameState& gameState) {
     return (std::filesystem::path(gameState.G_RootPAthpersistentDataPath).parent_path() / "Replays").string();
 }
 #endif
 
 } // namespace
 
-std::optional<Replay> ReplayExport::CurrentGame() {
+std::optional<Replay> ReplayExport::CurrentGame(const GameState& gameState) {
     if (ClsPlay* play = ClsPlay::instance.TryGet(); play != nullptr && !play->MoveLog.empty()) {
         return Replay::Record(play->Draws.Seed(), play->MoveLog);
     }
@@ -56,9 +49,9 @@ std::string ReplayExport::FileNameFor(const std::string& stamp, double score) {
     return "zoodrop-" + stamp + "-" + std::to_string(static_cast<long long>(std::floor(score))) + ".replay";
 }
 
-std::string ReplayExport::Export() {
+std::string ReplayExport::Export(const GameState& gameState) {
     try {
-        const std::optional<Replay> replay = CurrentGame();
+        const std::optional<Replay> replay = CurrentGame(gameState);
         if (!replay) {
             LogMgr::Write("ReplayExport::Export=no game to export", true, 1);
             return {};
@@ -68,8 +61,8 @@ std::string ReplayExport::Export() {
 #ifdef __EMSCRIPTEN__
         DownloadReplayFile(name.c_str(), text.c_str());
 #else
-        Files::CreateDirectories(ReplaysFolder());
-        Files::WriteAtomically(ReplaysFolder() + "/" + name,
+        Files::CreateDirectories(ReplaysFolder(gameState));
+        Files::WriteAtomically(ReplaysFolder(gameState) + "/" + name,
                                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 #endif
         return name;

@@ -9,18 +9,20 @@
 #include <optional>
 #include <string>
 
+class GameState;
+
 class ReplayExport {
 public:
     // The replay of the game on the play screen, else of the stored game log; none when there
     // is no game to export (no move made, no readable log).
-    static std::optional<Replay> CurrentGame();
+    static std::optional<Replay> CurrentGame(const GameState& gameState);
 
     // The file name for a replay exported at local time `stamp` ("yyyyMMdd-HHmmss").
     static std::string FileNameFor(const std::string& stamp, double score);
 
     // Writes (or downloads) the current game's replay; the file's name, or empty when there was
     // nothing to export or the write failed (one error-log line).
-    static std::string Export();
+    static std::string Export(const GameState& gameState);
     // The line the screens show after Export: the file's name, or that it failed, in the player's language.
     static std::string Outcome(const std::string& fileName);
 };

@@ -124,7 +124,7 @@ TEST_P(RankCaseTest, PutsTheGameInItsRow) {
     const RankCase& c = GetParam();
     SetRows(c.rows);
     SetGame(c.score);
-    ClsPlay::GameScoreDataCheck(c.isPlayEnd);
+    ClsPlay::GameScoreDataCheck(gameState, c.isPlayEnd);
     EXPECT_EQ(Rows(), c.expected);
     EXPECT_TRUE(RankFileExists()); // stored whether or not anything changed
 }
@@ -135,7 +135,7 @@ TEST_F(RankingTest, ScoresBelowTwoLeaveTheRankingAndItsFileAlone) {
     for (double score : {0.0, 1.0, 1.9}) {
         SetRows({{100, false}});
         SetGame(score);
-        ClsPlay::GameScoreDataCheck(true);
+        ClsPlay::GameScoreDataCheck(gameState, true);
         EXPECT_EQ(Rows(), (std::vector<Row>{{100, false}}));
         EXPECT_FALSE(RankFileExists());
     }
@@ -143,7 +143,7 @@ TEST_F(RankingTest, ScoresBelowTwoLeaveTheRankingAndItsFileAlone) {
 
 TEST_F(RankingTest, AWrittenRowCarriesTheGame) {
     SetGame(50);
-    ClsPlay::GameScoreDataCheck(true);
+    ClsPlay::GameScoreDataCheck(gameState, true);
     const GameRankInfo& row = gameState.GameRankCurr[0];
     EXPECT_EQ(row.RescueCnt, 7);
     EXPECT_EQ(row.Score, 50);
@@ -158,11 +158,11 @@ TEST_F(RankingTest, AWrittenRowCarriesTheGame) {
 TEST_F(RankingTest, MenuTwiceThenEndKeepsOneRowForTheGame) {
     SetRows({{100, false}, {80, false}, {30, false}});
     SetGame(90);
-    ClsPlay::GameScoreDataCheck(false);
+    ClsPlay::GameScoreDataCheck(gameState, false);
     SetGame(120);
-    ClsPlay::GameScoreDataCheck(false);
+    ClsPlay::GameScoreDataCheck(gameState, false);
     EXPECT_EQ(Rows(), (std::vector<Row>{{120, true}, {100, false}, {80, false}, {30, false}}));
-    ClsPlay::GameScoreDataCheck(true);
+    ClsPlay::GameScoreDataCheck(gameState, true);
     EXPECT_EQ(Rows(), (std::vector<Row>{{120, false}, {100, false}, {80, false}, {30, false}}));
 }
 

@@ -179,7 +179,7 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
 
         // The next ranking save: a game of 850,000 left for the menu joins the stored rows.
         gameState.GamePlayCurr.Score_ = 850000;
-        ClsPlay::GameScoreDataCheck(false);
+        ClsPlay::GameScoreDataCheck(gameState, false);
         const auto stored = menu.Files().ReadRank().value.value();
         ASSERT_EQ(stored.size(), 10u);
         std::vector<double> expected(scores, scores + std::min<std::size_t>(c.rows, 10));
@@ -226,7 +226,7 @@ TEST(MenuStart, ARankingOutOfOrderIsSortedWithOneCurrentRow) {
 
     // The game in progress (row 3) goes on to 500 and is left for the menu: it passes the 300 only.
     gameState.GamePlayCurr.Score_ = 500;
-    ClsPlay::GameScoreDataCheck(false);
+    ClsPlay::GameScoreDataCheck(gameState, false);
     const auto stored = menu.Files().ReadRank().value.value();
     EXPECT_EQ(stored[0].Score, 900);
     EXPECT_EQ(stored[1].Score, 500);
@@ -395,7 +395,7 @@ TEST(MenuSettings, SettingsWritesWorkWithoutAMenuAndLogTheirFailures) {
     std::filesystem::create_directories(menu.DataPath() + std::string(SaveFiles::PlaySettingFile) + "/x");
     std::filesystem::create_directories(menu.DataPath() + std::string(SaveFiles::SoundSettingFile) + "/x");
     ClsPlayMenu::FilePlaySettingSave();
-    ClsPlayMenu::FileSoundSettingSave();
+    ClsPlayMenu::FileSoundSettingSave(gameState);
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FilePlaySettingSave="), 1);
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileGamePlayDataSave="), 1);
 }

@@ -474,7 +474,7 @@ TEST(PlayTexts, PopupCaptionsFollowTheTableNotAnUnsavedLanguageChoice) {
         SCOPED_TRACE(c.tableLanguage * 10 + c.unsavedChoice);
         PlayHarness h;
         gameState.PlaySetting.LangSelect = c.tableLanguage;
-        PlayTexts::EnsureTable();
+        PlayTexts::EnsureTable(gameState);
         gameState.PlaySetting.LangSelect = c.unsavedChoice;
         h.StartPlay();
         EXPECT_EQ(h.Text("txtScoreCaption"), c.score);

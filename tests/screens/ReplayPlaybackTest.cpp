@@ -174,7 +174,7 @@ TEST(ReplayPlayback, ReachesTheRecordedScoreAndBoardAndStoresNothing) {
               std::to_string(recorded.moves.size()) + "/" + std::to_string(recorded.moves.size()) + " 1x");
 
     // The exported replay of the game just played back is the same game.
-    const std::optional<Replay> exported = ReplayExport::CurrentGame();
+    const std::optional<Replay> exported = ReplayExport::CurrentGame(gameState);
     ASSERT_TRUE(exported.has_value());
     EXPECT_EQ(*exported, recorded);
     EXPECT_EQ(FolderBytes(run.Data()), before) << "playback wrote into the player's saves";
@@ -236,7 +236,7 @@ TEST(ReplayExport, TheGameOverPopupAndTheGamesRankingRowSaveItsReplay) {
         run.Harness().StepSeconds(3);
     }
     ASSERT_GT(gameState.GamePlayCurr.Score_, 2);
-    const std::optional<Replay> game = ReplayExport::CurrentGame();
+    const std::optional<Replay> game = ReplayExport::CurrentGame(gameState);
     ASSERT_TRUE(game.has_value());
     EXPECT_EQ(game->score, gameState.GamePlayCurr.Score_);
 

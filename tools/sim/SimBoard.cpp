@@ -31,7 +31,7 @@ SimBoard::~SimBoard() { engine_.reset(); }
 
 void SimBoard::BuildScene(SceneObject& root) {
     SceneObject& board = root.AddChild("TransParent");
-    ClsPlay& play = root.AddChild("ClsPlay").AddComponent<ClsPlay>();
+    ClsPlay& play = root.AddChild("ClsPlay").AddComponent<ClsPlay>(gameState);
     play.TransParent = board.Ref();
     play.BaseCellTemplate = [](SceneObject& object) { object.AddComponent<BaseCell>(); };
     play.ActCellSPosTemplate = [](SceneObject& object) { object.AddComponent<ActCell>(); };

@@ -292,7 +292,7 @@ void TakeStoredTotalsAndRanking(const std::string& dataDirectory, std::ostream& 
     }
     const auto ranking = files.ReadRank();
     if (ranking.outcome == SaveFiles::Outcome::Loaded) {
-        if (const std::string note = ClsPlayMenu::PlaceStoredRanking(*ranking.value); !note.empty()) {
+        if (const std::string note = ClsPlayMenu::PlaceStoredRanking(gameState, *ranking.value); !note.empty()) {
             err << "zoodrop-sim: the ranking: " << note << '\n';
         }
     } else if (ranking.outcome == SaveFiles::Outcome::Failed) {

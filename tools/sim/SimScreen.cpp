@@ -82,7 +82,7 @@ void SimScreen::Drop(std::int32_t col, std::optional<std::int32_t> next, std::op
 
 void SimScreen::Undo() {
     Settle();
-    if (!IsOver() && ClsPlay::UndoPressTaken()) {
+    if (!IsOver() && ClsPlay::UndoPressTaken(gameState)) {
         Play().TakeBackOneStep();
     }
 }
@@ -96,7 +96,7 @@ void SimScreen::Item(BoardRules::Item item, std::int32_t at, std::int32_t with) 
     Settle();
     ClsPlay& play = Play();
     const int number = static_cast<int>(item);
-    if (IsOver() || !ClsPlay::ItemAvailable(number)) {
+    if (IsOver() || !ClsPlay::ItemAvailable(gameState, number)) {
         return;
     }
     const ClsPlay::PlayState armed[] = {ClsPlay::PlayState::Bonus1, ClsPlay::PlayState::Bonus2,
