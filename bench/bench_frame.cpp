@@ -11,6 +11,7 @@
 // usage: bench_frame [--frames N] [--only SUBSTRING]
 
 #include "app/GameScenes.h"
+#include "app/TourRunner.h"
 #include "app/TourSteps.h"
 #include "platform/engine/FramePainter.h"
 #include "platform/engine/HeadlessHarness.h"
@@ -133,11 +134,7 @@ std::vector<std::string> PictureNames(const TourSteps::Step& step) {
 // frames since the picture before it.
 FrameMeter RunToPicture(const TourSteps::Step& step, std::size_t picture, Mode mode, int after,
                         const std::string& assets) {
-    const Vec2 screen = step.screen.value_or(Vec2{1440, 2560});
-    GameState::StartFresh();
-    gameState.PlaySetting.LangSelect = 0;
-    gameState.G_ScreenW = screen.x;
-    gameState.G_ScreenH = screen.y;
+    const Vec2 screen = TourRunner::ReadyGameFor(step, "en", Vec2{1440, 2560});
     HeadlessHarness harness(screen, "en");
     SdlOffscreen offscreen(screen, assets, {});
     Engine& engine = harness.GetEngine();

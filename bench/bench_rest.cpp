@@ -10,6 +10,7 @@
 // usage: bench_rest [--seconds N] [--only SUBSTRING]
 
 #include "app/GameScenes.h"
+#include "app/TourRunner.h"
 #include "app/TourSteps.h"
 #include "platform/engine/FramePainter.h"
 #include "platform/engine/HeadlessHarness.h"
@@ -60,11 +61,7 @@ struct Parts {
 // Runs `step` up to its picture `pictureName`, then `seconds` of rest as the page's loop runs them.
 Parts RunAtRest(const TourSteps::Step& step, const std::string& pictureName, double seconds,
                 const std::string& assets) {
-    const Vec2 screen = step.screen.value_or(Vec2{1440, 2560});
-    GameState::StartFresh();
-    gameState.PlaySetting.LangSelect = 0;
-    gameState.G_ScreenW = screen.x;
-    gameState.G_ScreenH = screen.y;
+    const Vec2 screen = TourRunner::ReadyGameFor(step, "en", Vec2{1440, 2560});
     HeadlessHarness harness(screen, "en");
     SdlOffscreen offscreen(screen, assets, {});
     Engine& engine = harness.GetEngine();

@@ -36,12 +36,17 @@ int TourRunner::Run(const std::vector<TourSteps::Step>& steps) {
     return problems;
 }
 
-int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language) {
-    const Vec2 screen = step.screen.value_or(defaultScreen_);
+Vec2 TourRunner::ReadyGameFor(const TourSteps::Step& step, const std::string& language, Vec2 defaultScreen) {
+    const Vec2 screen = step.screen.value_or(defaultScreen);
     GameState::StartFresh();
     gameState.PlaySetting.LangSelect = language == "ko" ? 1 : 0;
     gameState.G_ScreenW = screen.x;
     gameState.G_ScreenH = screen.y;
+    return screen;
+}
+
+int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language) {
+    const Vec2 screen = ReadyGameFor(step, language, defaultScreen_);
     int problems = 0;
     try {
         HeadlessHarness harness(screen, step.deviceLanguage.value_or(language));

@@ -21,6 +21,11 @@ public:
     int Run(const std::vector<TourSteps::Step>& steps);
     const std::vector<std::string>& WrittenFiles() const { return written_; }
 
+    // Starts the game's state afresh for one step in `language` ("ko" or another) at the step's
+    // screen size (`defaultScreen` where it names none) and returns that size: the tour, the
+    // frame benchmarks and the picture tests start each step from here.
+    static Vec2 ReadyGameFor(const TourSteps::Step& step, const std::string& language, Vec2 defaultScreen);
+
 private:
     int RunStep(const TourSteps::Step& step, const std::string& language);
 

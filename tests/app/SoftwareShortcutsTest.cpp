@@ -10,6 +10,7 @@
 
 #include "app/GameScenes.h"
 #include "app/PixelDifference.h"
+#include "app/TourRunner.h"
 #include "app/TourSteps.h"
 #include "items/PlayHarness.h"
 #include "platform/engine/FramePainter.h"
@@ -77,11 +78,7 @@ struct ShortcutsTest : ::testing::Test {
 
 // Runs one tour step in English and compares each of its pictures.
 void CompareStep(const TourSteps::Step& step, int& compared, float scale = 1.0f) {
-    const Vec2 screen = step.screen.value_or(Vec2{1440, 2560});
-    GameState::StartFresh();
-    gameState.PlaySetting.LangSelect = 0;
-    gameState.G_ScreenW = screen.x;
-    gameState.G_ScreenH = screen.y;
+    const Vec2 screen = TourRunner::ReadyGameFor(step, "en", Vec2{1440, 2560});
     HeadlessHarness harness(screen, "en");
     Engine& engine = harness.GetEngine();
     GameScenes::RegisterAll(engine, gameState);
