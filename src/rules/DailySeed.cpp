@@ -12,15 +12,9 @@ std::uint64_t SplitMix64Finaliser(std::uint64_t z) {
     return z ^ (z >> 31U);
 }
 
-struct CivilDate {
-    int year = 1970;
-    int month = 1;
-    int day = 1;
-};
-
 // The proleptic Gregorian date of a day counted from 1970-01-01 (negative before it): the
 // era-based conversion, exact for every 64-bit day count the callers can form.
-CivilDate CivilFromDays(std::int64_t days) {
+UtcCalendarDay CivilFromDays(std::int64_t days) {
     days += 719468;
     const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const std::int64_t dayOfEra = days - era * 146097;
@@ -30,7 +24,7 @@ CivilDate CivilFromDays(std::int64_t days) {
     const std::int64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
     const std::int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
     const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+    return {year, static_cast<int>(month), static_cast<int>(day)};
 }
 
 } // namespace
@@ -40,11 +34,15 @@ std::uint64_t DailySeed(int year, int month, int day) {
     return SplitMix64Finaliser(date ^ DailyKey);
 }
 
-std::uint64_t DailySeedForUtcDay(std::int64_t unixSeconds) {
+UtcCalendarDay UtcCalendarDayOf(std::int64_t unixSeconds) {
     std::int64_t days = unixSeconds / SecondsPerDay;
     if (unixSeconds % SecondsPerDay < 0) {
         --days;
     }
-    const CivilDate date = CivilFromDays(days);
-    return DailySeed(date.year, date.month, date.day);
+    return CivilFromDays(days);
+}
+
+std::uint64_t DailySeedForUtcDay(std::int64_t unixSeconds) {
+    const UtcCalendarDay date = UtcCalendarDayOf(unixSeconds);
+    return DailySeed(static_cast<int>(date.year), date.month, date.day);
 }

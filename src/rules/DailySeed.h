@@ -12,3 +12,12 @@ std::uint64_t DailySeed(int year, int month, int day);
 // The seed of the UTC day that holds `unixSeconds` (seconds since 1970-01-01 00:00 UTC; earlier
 // times count too).
 std::uint64_t DailySeedForUtcDay(std::int64_t unixSeconds);
+
+// The UTC calendar day that holds `unixSeconds` (the proleptic Gregorian calendar; earlier
+// times count too): the day the daily game of that moment belongs to.
+struct UtcCalendarDay {
+    std::int64_t year = 1970;
+    int month = 1;
+    int day = 1;
+};
+UtcCalendarDay UtcCalendarDayOf(std::int64_t unixSeconds);
