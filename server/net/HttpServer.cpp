@@ -96,6 +96,8 @@ struct HttpServer::Core : std::enable_shared_from_this<HttpServer::Core> {
     void BeginShutdown();
     void CheckDrained();
     void RunOut();
+    void StopListening();
+    std::vector<std::shared_ptr<Connection>> OpenConnections();
 };
 
 namespace {
@@ -503,20 +505,8 @@ void HttpServer::Core::BeginShutdown() {
     if (draining.exchange(true)) {
         return;
     }
-    beast::error_code ignored;
-    acceptor.close(ignored);
-    if (signals) {
-        signals->cancel(ignored);
-    }
-    std::vector<std::shared_ptr<Connection>> open;
-    {
-        const std::lock_guard lock(connectionsMutex);
-        for (auto& [id, weak] : connections) {
-            if (auto connection = weak.lock()) {
-                open.push_back(std::move(connection));
-            }
-        }
-    }
+    StopListening();
+    std::vector<std::shared_ptr<Connection>> open = OpenConnections();
     for (const auto& connection : open) {
         connection->CloseIfIdle();
     }
@@ -530,23 +520,11 @@ void HttpServer::Core::BeginShutdown() {
 // every socket is closed and what is left runs out, so that nothing stays behind the server.
 void HttpServer::Core::RunOut() {
     draining = true;
-    beast::error_code ignored;
-    acceptor.close(ignored);
-    if (signals) {
-        signals->cancel(ignored);
-    }
+    StopListening();
     if (drainTimer) {
         drainTimer->cancel();
     }
-    std::vector<std::shared_ptr<Connection>> open;
-    {
-        const std::lock_guard lock(connectionsMutex);
-        for (auto& [id, weak] : connections) {
-            if (auto connection = weak.lock()) {
-                open.push_back(std::move(connection));
-            }
-        }
-    }
+    std::vector<std::shared_ptr<Connection>> open = OpenConnections();
     for (const auto& connection : open) {
         connection->Abort();
     }
@@ -554,6 +532,25 @@ void HttpServer::Core::RunOut() {
     do {
         io.restart();
     } while (io.poll() > 0);
+}
+
+void HttpServer::Core::StopListening() {
+    beast::error_code ignored;
+    acceptor.close(ignored);
+    if (signals) {
+        signals->cancel(ignored);
+    }
+}
+
+auto HttpServer::Core::OpenConnections() -> std::vector<std::shared_ptr<Connection>> {
+    std::vector<std::shared_ptr<Connection>> open;
+    const std::lock_guard lock(connectionsMutex);
+    for (auto& [id, weak] : connections) {
+        if (auto connection = weak.lock()) {
+            open.push_back(std::move(connection));
+        }
+    }
+    return open;
 }
 
 void HttpServer::Core::CheckDrained() {
