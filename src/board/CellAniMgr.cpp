@@ -2,6 +2,7 @@
 
 #include "board/CellAni.h"
 #include "board/CellAniMove.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "rules/BoardRules.h"
 #include "state/Guard.h"
@@ -78,7 +79,7 @@ void CellAniMgr::MergeCellAni(std::int32_t Bidx_, std::int32_t Lvl_) {
         const Vec2 start = BaseCellPos.at(static_cast<std::size_t>(Bidx_));
         const Vec2 end = CellAniMoveEndPos.at(static_cast<std::size_t>(Lvl_));
         const std::string picture = SPRAnimal.at(static_cast<std::size_t>(Lvl_));
-        SceneObject& object = GetEngine().Instantiate(CellAniMoveTemplate, *CellAniMoveLayer, "CellAniMove");
+        SceneObject& object = GetEngine().Instantiate(CellAniMove::Build, *CellAniMoveLayer, "CellAniMove");
         object.SetScale(SlotScale);
         object.SetLocalPosition(start);
         object.GetHandle<CellAniMove>()->StartMove(picture, start, end);

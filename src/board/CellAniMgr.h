@@ -39,7 +39,6 @@ public:
     Handle<SceneObject> CellAniParentL;
     std::vector<Handle<CellAni>> ScriptCellAni;
     std::vector<std::string> SPRAnimal; // entry i for kind i + 1
-    Template CellAniMoveTemplate;
     Handle<SceneObject> CellAniMoveLayer;
     std::vector<Vec2> CellAniMoveEndPos; // flight-layer coordinates, one per slot
     std::vector<Vec2> BaseCellPos;       // flight-layer coordinates, one per board position

@@ -4,6 +4,13 @@
 #include "platform/engine/SceneObject.h"
 #include "state/Guard.h"
 
+void CellAniMove::Build(SceneObject& object) {
+    CellAniMove& flight = object.AddComponent<CellAniMove>();
+    Image& image = object.AddChild("ImgMaxAnimal").AddComponent<Image>();
+    image.size = {260, 260};
+    flight.ImgMaxAnimal = image.Self<Image>();
+}
+
 void CellAniMove::StartMove(std::string sprite_, Vec2 SPos, Vec2 EndPos) {
     Guarded("CellAniMove::StartMove error=", [&] {
         ImgMaxAnimal->picture = sprite_;

@@ -136,7 +136,7 @@ Sequence ClsPlay::IENextCellDownClick(std::shared_ptr<const Turn> turn) {
 
 void ClsPlay::HandOverEdits() {
     const GamePlayInfoS& stock = gameState.GamePlayTotal;
-    Rules.SetStock({ItemUse(stock, 1), ItemUse(stock, 2), ItemUse(stock, 3), ItemUse(stock, 4)});
+    Rules.SetStock({stock.ItemUse1_, stock.ItemUse2_, stock.ItemUse3_, stock.ItemUse4_});
     Rules.ForceNext(gameState.GamePlayCurr.NextValue1_, gameState.GamePlayCurr.NextValue2_);
     Rules.ForceUndoCount(gameState.G_UndoCount);
 }
@@ -294,7 +294,7 @@ void ClsPlay::ShowEvent(const Turn& turn, const Event& event) {
         break;
     case Kind::UndoSpent:
         gameState.G_UndoCount = Rules.UndoCount();
-        if (auto* view = PlayView::Current()) {
+        if (auto* view = View()) {
             view->UndoCountChanged();
         }
         if (gameState.G_UndoCount <= 0) {
@@ -348,7 +348,7 @@ void ClsPlay::ShowRescued(const Event& event) {
 
 void ClsPlay::ShowScored(const Event& event) {
     gameState.GamePlayCurr.Score_ += event.score;
-    if (auto* view = PlayView::Current()) {
+    if (auto* view = View()) {
         view->ScoreChanged();
     }
     ActCell& piece = PieceAt(event.piece);
@@ -400,7 +400,7 @@ void ClsPlay::ShowStored(const Event& event, const BoardRules::StoredGame& saved
         const auto item = static_cast<int>(*spent_);
         spent_.reset();
         CloseItemPopup();
-        if (auto* view = PlayView::Current()) {
+        if (auto* view = View()) {
             view->ItemCountsChanged(item);
         } else if (item == 1) {
             ClsGameCom::FileGamePlayTotalSave();
@@ -637,7 +637,7 @@ void ClsPlay::ShowRestored() {
     ActCellN1Script->ActCellValue(gameState.GamePlayCurr.NextValue1_);
     ActCellN2Script->ActCellValue(gameState.GamePlayCurr.NextValue2_);
     LayOutBoard();
-    if (auto* view = PlayView::Current()) {
+    if (auto* view = View()) {
         view->ScoreChanged();
     }
     if (auto* gallery = CellAniMgr::instance.TryGet()) {
@@ -654,7 +654,7 @@ void ClsPlay::CloseItemPopup() {
         ExchCellDataCancel();
     }
     PlayState_ = PlayState::IsPlay;
-    if (auto* view = PlayView::Current()) {
+    if (auto* view = View()) {
         view->CloseItemPopup();
     }
 }
@@ -721,14 +721,14 @@ void ClsPlay::RescueGameOver() {
     PlayState_ = PlayState::IsEnd;
     const double score = gameState.GamePlayCurr.Score_;
     const double rescued = gameState.GamePlayCurr.RescueTot_;
-    if (auto* view = PlayView::Current()) {
+    if (auto* view = View()) {
         view->ShowGameOver(score, rescued);
     }
     FileGamePlayInfoDelete();
     PublishRules();
     InitPlayData();
     // Behind the popup the finished game stays; the undo button and the coming animals go.
-    if (auto* view = PlayView::Current()) {
+    if (auto* view = View()) {
         view->ShowFinishedGame(score, rescued);
     }
     SetUndoBtn(false);
@@ -788,7 +788,7 @@ void ClsPlay::CatchUpWithRules() {
         PublishRules();
         LayOutBoard();
         ShowNext(Rules.Record().NextValue1_, Rules.Record().NextValue2_);
-        if (auto* view = PlayView::Current()) {
+        if (auto* view = View()) {
             view->ScoreChanged();
             view->UndoCountChanged();
         }

@@ -7,8 +7,8 @@
 // The rules are the one source of truth: the positions, pieces, board image and the game record
 // in ClsData are the rules' state as the screen has shown it so far. What tests and the
 // simulator set by hand between moves (the coming animals, the undos left, the item stock) is
-// handed to the rules at the next move. The play screen is told through PlayView only; without
-// a screen (the simulator, board tests) nobody is told.
+// handed to the rules at the next move. The play screen is told through the PlayView it hands
+// over (SetView) only; without a screen (the simulator, board tests) nobody is told.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
@@ -30,6 +30,7 @@
 
 class ActCell;
 class BaseCell;
+class PlayView;
 class SceneObject;
 
 class GameState;
@@ -106,6 +107,9 @@ public:
     bool StoreGameFiles = true;
 
     explicit ClsPlay(GameState& game);
+
+    // The play screen of this scene, told what the moves change while `owner` lives.
+    void SetView(const Handle<Component>& owner, PlayView& view);
 
     void OnCreate() override;
     void Start() override;
@@ -261,5 +265,10 @@ private:
     bool restoring_ = false;
 
 private:
+    // The screen's view while the component that handed it over lives; nullptr otherwise.
+    PlayView* View() const { return viewOwner_.TryGet() != nullptr ? view_ : nullptr; }
+
     GameState& gameState;
+    Handle<Component> viewOwner_;
+    PlayView* view_ = nullptr;
 };

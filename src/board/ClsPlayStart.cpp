@@ -44,12 +44,6 @@ std::size_t Size(std::int32_t count) {
     return static_cast<std::size_t>(count);
 }
 
-void RefreshUndoText() {
-    if (auto* view = PlayView::Current()) {
-        view->UndoCountChanged();
-    }
-}
-
 // Puts the usual seed source back on every way out of a seeded start.
 class SeedSourceGuard {
 public:
@@ -68,6 +62,11 @@ private:
 ClsPlay::ClsPlay(GameState& game)
     : AniFaceCtl(AnimalLooks::All()), GamePlayTemp(Rules.SnapshotRecord()), BeadCellData_Temp(Rules.SnapshotImage()),
       Draws(Rules.Random()), MoveLog(Rules.Moves()), gameState(game) {}
+
+void ClsPlay::SetView(const Handle<Component>& owner, PlayView& view) {
+    viewOwner_ = owner;
+    view_ = &view;
+}
 
 void ClsPlay::OnCreate() {
     if (!ClaimInstance(instance)) {
@@ -94,7 +93,7 @@ void ClsPlay::Start() {
     } else {
         PlayGameStart();
     }
-    if (auto* view = PlayView::Current()) {
+    if (auto* view = View()) {
         view->ItemCountsChanged(0);
     }
 }
@@ -171,7 +170,7 @@ void ClsPlay::InitPlayData() {
                 PositionAt(col, row).Reset();
             }
         }
-        if (auto* view = PlayView::Current()) {
+        if (auto* view = View()) {
             view->UndoCountChanged();
         }
         if (gameState.G_UndoCount <= 0) {
@@ -233,7 +232,7 @@ void ClsPlay::StartRules() {
         }
         PublishRules();
     }
-    if (auto* view = PlayView::Current()) {
+    if (auto* view = View()) {
         view->ScoreChanged();
     }
     ShowNext(Rules.Record().NextValue1_, Rules.Record().NextValue2_);
@@ -336,7 +335,9 @@ void ClsPlay::FileGamePlayCurrLoad() {
         const auto setUndoCount = [this](std::int32_t stored) {
             gameState.G_UndoCount = stored;
             LogCorrection(Prefix, StoredRecordBounds::BoundUndoCount(gameState.G_UndoCount));
-            RefreshUndoText();
+            if (auto* view = View()) {
+                view->UndoCountChanged();
+            }
         };
         return GuardedLoad(
             Prefix, [] { return ClsGameCom::GameFiles().ReadUndoCount(); }, setUndoCount,

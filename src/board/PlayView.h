@@ -1,11 +1,9 @@
 #pragma once
 // What the board rules tell the play screen: the top bar's labels, the undo caption, the item
 // counters and popup, the game-over popup. The board owns this narrow interface so that it never
-// includes a screen; the play screen implements it and attaches itself when it is created. A board
-// without a screen (the simulator, board tests) finds no view and tells nobody.
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Handle.h"
+// includes a screen; the play screen implements it and the screen's builder hands it to the board
+// of the same scene (ClsPlay::SetView). A board without a screen (the simulator, board tests) has
+// no view and tells nobody.
 
 class PlayView {
 public:
@@ -20,10 +18,6 @@ public:
     virtual void ShowGameOver(double score, double rescued) = 0;
     // After the reset for the next game: what stays behind the game-over popup.
     virtual void ShowFinishedGame(double score, double rescued) = 0;
-
-    // The view attached last, while the component that attached it lives; otherwise nullptr.
-    static PlayView* Current();
-    static void Attach(const Handle<Component>& owner, PlayView& view);
 
 protected:
     PlayView() = default;

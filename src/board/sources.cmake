@@ -10,7 +10,6 @@ add_library(zoodrop_board STATIC
   src/board/ClsPlay.cpp
   src/board/ClsPlayRanking.cpp
   src/board/ClsPlayStart.cpp
-  src/board/PlayView.cpp
   src/board/ScoreRise.cpp
 )
 target_link_libraries(zoodrop_board PUBLIC zoodrop_rules)

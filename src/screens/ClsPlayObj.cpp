@@ -41,7 +41,6 @@ void ScaleTo(const Handle<SceneObject>& object, float scale) {
 void ClsPlayObj::OnCreate() {
     if (ClaimInstance(instance)) {
         PlayTexts::EnsureTable(gameState);
-        PlayView::Attach(Self<ClsPlayObj>(), *this);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The play screen's own state: layout by screen width, the score labels of the top bar, the
 // popups' visibility, the undo caption, and folding a finished game into the running totals.
-// The board rules reach it through the PlayView it implements; CurrAddTotal needs no screen and
+// The board reaches it through the PlayView it implements (handed over by the screen's builder); CurrAddTotal needs no screen and
 // is static.
 
 #include "board/PlayView.h"

@@ -3,7 +3,6 @@
 #include "board/AnimalLooks.h"
 #include "board/CellAni.h"
 #include "board/CellAniMgr.h"
-#include "board/CellAniMove.h"
 #include "board/ClsPlay.h"
 #include "board/ScoreRise.h"
 #include "items/ClsItemPopupMgr.h"
@@ -170,7 +169,6 @@ void AddGallery(SceneObject& area, SceneObject& root, GameState& gameState) {
     gallery.PfbCellAniR = slot;
     gallery.CellAniParentL = leftColumn.Ref();
     gallery.CellAniParentR = rightColumn.Ref();
-    gallery.CellAniMoveTemplate = PlayScreenLayout::FlightTemplate;
     gallery.SPRAnimal.clear();
     for (int kind = 1; kind <= 23; ++kind) {
         gallery.SPRAnimal.push_back(AnimalLooks::PictureOf(kind));
@@ -503,6 +501,7 @@ float PlayScreenLayout::TopBarY(Vec2 screen) { return screen.y / 2 - TopBarDrop 
 void PlayScreenLayout::Build(SceneObject& root, Vec2 screen, GameState& gameState) {
     PlayTexts::EnsureTable(gameState);
     ClsPlayObj& screenObj = root.AddChild("ClsPlayObj").AddComponent<ClsPlayObj>(gameState);
+    root.FindOrThrow("ClsPlay").GetComponent<ClsPlay>()->SetView(screenObj.Self<ClsPlayObj>(), screenObj);
     ClsPlayClick& clickObj = root.AddChild("ClsPlayClick").AddComponent<ClsPlayClick>(gameState);
     const Handle<ClsPlayClick> click = clickObj.Self<ClsPlayClick>();
     root.AddChild("ClsEscPlay").AddComponent<ClsEscPlay>();
@@ -537,9 +536,3 @@ void PlayScreenLayout::SlotTemplate(SceneObject& object, GameState& gameState) {
     slot.ObjB2 = view.sparkles->Ref();
 }
 
-void PlayScreenLayout::FlightTemplate(SceneObject& object) {
-    CellAniMove& flight = object.AddComponent<CellAniMove>();
-    // Large enough to follow at the flight's pulsing scale of 0.4 to 0.6.
-    Image& image = UiKit::AddImage(object, "ImgMaxAnimal", {0, 0}, {260, 260}, "");
-    flight.ImgMaxAnimal = image.Self<Image>();
-}

@@ -17,9 +17,8 @@ class PlayScreenLayout {
 public:
     static void Build(SceneObject& root, Vec2 screen, GameState& gameState);
 
-    // Templates of the gallery: a slot (CellAni) and a flying animal (CellAniMove).
+    // The template of a gallery slot (CellAni); the board builds its flying animals itself.
     static void SlotTemplate(SceneObject& object, GameState& gameState);
-    static void FlightTemplate(SceneObject& object);
 
     // Where the board area and the top bar stand on a screen of this size.
     static Vec2 BoardAreaPosition(Vec2 screen);
