@@ -18,7 +18,6 @@
 #include "state/ClsGameCom.h"
 #include "state/GameState.h"
 #include "state/Guard.h"
-#include "state/GuardedSave.h"
 #include "state/LogMgr.h"
 #include "state/SaveFiles.h"
 
@@ -412,18 +411,20 @@ void ClsPlay::ShowStored(const Event& event, const BoardRules::StoredGame& saved
 // The three files of a game in progress (board image, game record, undo count) and its game log.
 
 void ClsPlay::FileBaseCellDataSave() {
+    static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayDataSave=";
     if (!StoreGameFiles) {
         return;
     }
-    GuardedSave("ClsPlay::FileGamePlayDataSave=",
-                [this](const SaveFiles& files) { files.WriteBoardImage(BeadCellData_); });
+    Guarded(Prefix, [this] { GameFiles().LoggedAs(Prefix).WriteBoardImage(BeadCellData_); });
 }
 
 void ClsPlay::FileGamePlayCurrSave() {
+    static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoSave=";
     if (!StoreGameFiles) {
         return;
     }
-    GuardedSave("ClsPlay::FileGamePlayInfoSave=", [this](const SaveFiles& files) {
+    Guarded(Prefix, [this] {
+        const SaveFiles files = GameFiles().LoggedAs(Prefix);
         files.WriteGamePlayCurr(gameState.GamePlayCurr);
         files.WriteUndoCount(gameState.G_UndoCount);
     });
@@ -443,7 +444,7 @@ void ClsPlay::FileTurnSave() {
             LogMgr::Write(std::string(BoardPrefix) + message, true, 1);
             LogMgr::Write(std::string(RecordPrefix) + message, true, 1);
         };
-        ClsGameCom::GameFiles()
+        GameFiles()
             .Queued(FileWriteQueue::Game(), logBoth)
             .WriteTurn(BeadCellData_, gameState.GamePlayCurr, gameState.G_UndoCount);
     });
@@ -453,11 +454,13 @@ void ClsPlay::FileTurnSave() {
 }
 
 void ClsPlay::FileGameLogSave() {
+    static constexpr std::string_view Prefix = "ClsPlay::FileGameLogSave=";
     if (!StoreGameFiles) {
         return;
     }
-    GuardedSave("ClsPlay::FileGameLogSave=", [this](const SaveFiles& files) {
-        files.WriteGameLog({Draws.Seed(), Draws.Draws(), gameState.GamePlayCurr.Score_, MoveLog});
+    Guarded(Prefix, [this] {
+        GameFiles().LoggedAs(Prefix).WriteGameLog(
+            {Draws.Seed(), Draws.Draws(), gameState.GamePlayCurr.Score_, MoveLog});
     });
 }
 

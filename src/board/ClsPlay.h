@@ -21,6 +21,7 @@
 #include "state/BoardModel.h"
 #include "state/GameLog.h"
 #include "state/GamePlayInfoS.h"
+#include "state/SaveFiles.h"
 
 #include <cstdint>
 #include <functional>
@@ -105,6 +106,9 @@ public:
     // The simulator switches this off to play thousands of games without touching the disk;
     // the game always stores its turns.
     bool StoreGameFiles = true;
+    // The files the moves are stored in, fixed as the board starts: the data folder, or the
+    // scratch folder of a seeded game (ClsGameCom::GameFolder). Empty before Start.
+    const SaveFiles& GameFiles() const { return gameFiles_.value(); }
 
     explicit ClsPlay(GameState& game);
 
@@ -269,6 +273,7 @@ private:
     PlayView* View() const { return viewOwner_.TryGet() != nullptr ? view_ : nullptr; }
 
     GameState& gameState;
+    std::optional<SaveFiles> gameFiles_;
     Handle<Component> viewOwner_;
     PlayView* view_ = nullptr;
 };

@@ -88,6 +88,7 @@ void ClsPlay::Start() {
     StartPos.assign(Size(Basecols), {});
     ExchCellDataSub_.assign(4, ExchCellData{});
     CreateBaseCell();
+    gameFiles_ = ClsGameCom::GameFiles();
     if (const auto& seeded = SeededGame::Current()) {
         StartSeededGame(seeded->seed);
     } else {

@@ -44,17 +44,7 @@ std::string ClsGameCom::GameFolder() {
 
 SaveFiles ClsGameCom::GameFiles() { return SaveFiles(GameFolder(), SyncWrites); }
 
-SaveFiles ClsGameCom::GameFilesLoggedAs(std::string_view logPrefix) {
-    // One routine, one line: a second file of the same call that fails too adds none. The
-    // reports run on the frame loop only.
-    auto logged = std::make_shared<bool>(false);
-    return GameFiles().Queued(FileWriteQueue::Game(),
-                              [prefix = std::string(logPrefix), logged](const std::string& message) {
-                                  if (!std::exchange(*logged, true)) {
-                                      LogMgr::Write(prefix + message, true, 1);
-                                  }
-                              });
-}
+SaveFiles ClsGameCom::GameFilesLoggedAs(std::string_view logPrefix) { return GameFiles().LoggedAs(logPrefix); }
 
 GameEndJournal ClsGameCom::GameEnd() { return GameEndJournal(GameFolder(), SyncWrites); }
 

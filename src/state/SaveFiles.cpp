@@ -2,12 +2,14 @@
 
 #include "platform/io/Files.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 #include "state/NrbfError.h"
 
 #include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -35,6 +37,17 @@ SaveFiles SaveFiles::Queued(FileWriteQueue& queue, FileWriteQueue::FailureReport
     queued.queue_ = &queue;
     queued.onFailure_ = std::move(onFailure);
     return queued;
+}
+
+SaveFiles SaveFiles::LoggedAs(std::string_view logPrefix) const {
+    // One routine, one line: a second file of the same call that fails too adds none. The
+    // reports run on the frame loop only.
+    auto logged = std::make_shared<bool>(false);
+    return Queued(FileWriteQueue::Game(), [prefix = std::string(logPrefix), logged](const std::string& message) {
+        if (!std::exchange(*logged, true)) {
+            LogMgr::Write(prefix + message, true, 1);
+        }
+    });
 }
 
 template <class T, class Decode> SaveFiles::Result<T> SaveFiles::Read(std::string_view fileName, Decode decode) const {

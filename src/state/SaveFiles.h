@@ -78,6 +78,9 @@ public:
     // queued, and a failure goes to `onFailure` (on the thread that delivers the queue's
     // failures) instead of being thrown. Encoding still happens, and throws, in the call.
     SaveFiles Queued(FileWriteQueue& queue, FileWriteQueue::FailureReport onFailure) const;
+    // The same for one call of the writing routine whose log prefix is `logPrefix`: writes go
+    // through the game's write queue, and the first that fails is logged as "<logPrefix><message>".
+    SaveFiles LoggedAs(std::string_view logPrefix) const;
 
     std::string PathOf(std::string_view fileName) const { return directory_ + std::string(fileName); }
 
