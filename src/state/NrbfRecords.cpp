@@ -54,7 +54,20 @@ struct Member {
 struct Schema {
     std::string_view type;
     std::vector<Member> fields;
+    // The members as the encoders write them (class types in the game's library), made once
+    // with the schema, so that a save builds no member list of its own.
+    std::vector<NrbfWriter::Member> written;
+    // The declared type of an array of these records.
+    NrbfMemberType element;
 };
+
+std::vector<NrbfWriter::Member> MembersOf(const Schema& schema, std::int32_t library);
+
+Schema WithWrittenMembers(Schema schema) {
+    schema.written = MembersOf(schema, LibraryId);
+    schema.element = NrbfMemberType::ClassType(std::string(schema.type), LibraryId);
+    return schema;
+}
 
 // The class name each record is written under.
 template <class Record> constexpr std::string_view StoredType();
@@ -68,22 +81,22 @@ template <> constexpr std::string_view StoredType<R::Cell>() { return R::CellTyp
 // A record's class record: its stored name and the members of its field table.
 template <class Record> const Schema& SchemaOf() {
     static const Schema s = [] {
-        Schema schema{StoredType<Record>(), {}};
+        Schema schema{StoredType<Record>(), {}, {}, {}};
         ForEachField<Record>([&schema](const auto& field) {
             schema.fields.push_back({field.name, KindOf<typename std::decay_t<decltype(field)>::Type>()});
         });
-        return schema;
+        return WithWrittenMembers(std::move(schema));
     }();
     return s;
 }
 
 // The boxed forms of the enumeration and of the undo count, which are no records of the game.
 const Schema& CellStateSchema() {
-    static const Schema s{R::CellStateType, {{"value__", Kind::Int32}}};
+    static const Schema s = WithWrittenMembers({R::CellStateType, {{"value__", Kind::Int32}}, {}, {}});
     return s;
 }
 const Schema& Int32Schema() {
-    static const Schema s{R::Int32Type, {{"m_value", Kind::Int32}}};
+    static const Schema s = WithWrittenMembers({R::Int32Type, {{"m_value", Kind::Int32}}, {}, {}});
     return s;
 }
 
@@ -414,8 +427,7 @@ public:
     RecordStream(const std::string& library, const Schema& schema) {
         w.Header(RootId);
         w.Library(LibraryId, library);
-        const auto members = MembersOf(schema, LibraryId);
-        w.ClassWithMembersAndTypes(RootId, schema.type, members, LibraryId);
+        w.ClassWithMembersAndTypes(RootId, schema.type, schema.written, LibraryId);
     }
     NrbfWriter w;
 };
@@ -430,7 +442,7 @@ public:
             return;
         }
         metadataId_ = id;
-        w.ClassWithMembersAndTypes(id, schema_.type, MembersOf(schema_, library_), library_);
+        w.ClassWithMembersAndTypes(id, schema_.type, schema_.written, library_);
     }
 
 private:
@@ -523,8 +535,7 @@ template <class Record> R::Bytes EncodeValueArray(const std::string& library, st
     NrbfWriter w;
     w.Header(RootId);
     w.Library(LibraryId, library);
-    w.BinaryArraySingle(RootId, CheckedLength(rows.size()),
-                        NrbfMemberType::ClassType(std::string(schema.type), LibraryId));
+    w.BinaryArraySingle(RootId, CheckedLength(rows.size()), schema.element);
     ClassHeaderWriter header(schema, LibraryId);
     std::int32_t nextId = FirstFreeId;
     ValueWriter values(w, nextId);
@@ -594,8 +605,7 @@ R::Bytes NrbfRecords::EncodeBoard(const BoardImage& board) const {
     NrbfWriter w;
     w.Header(RootId);
     w.Library(LibraryId, library_);
-    w.BinaryArraySingle(RootId, CheckedLength(board.size()),
-                        NrbfMemberType::ClassType(std::string(CellType), LibraryId));
+    w.BinaryArraySingle(RootId, CheckedLength(board.size()), SchemaOf<Cell>().element);
     // Cells are reference objects: the array holds forward references, the cells follow it.
     std::int32_t nextId = FirstFreeId;
     std::vector<std::pair<std::int32_t, const Cell*>> cells;
@@ -625,8 +635,7 @@ R::Bytes NrbfRecords::EncodeBoard(const BoardImage& board) const {
 R::Bytes NrbfRecords::EncodeUndoCount(std::int32_t value) {
     NrbfWriter w;
     w.Header(RootId);
-    const auto members = MembersOf(Int32Schema(), 0);
-    w.SystemClassWithMembersAndTypes(RootId, Int32Type, members);
+    w.SystemClassWithMembersAndTypes(RootId, Int32Type, Int32Schema().written);
     w.Int32(value);
     w.MessageEnd();
     return w.Take();
