@@ -1,8 +1,8 @@
 #pragma once
 // The play screen's own state: layout by screen width, the score labels of the top bar, the
 // popups' visibility, the undo caption, and folding a finished game into the running totals.
-// The board reaches it through the PlayView it implements (handed over by the screen's builder); CurrAddTotal needs no screen and
-// is static.
+// The board reaches it through the PlayView it implements, which the screen's builder hands to
+// the board of the same scene; CurrAddTotal needs no screen and is static.
 
 #include "board/PlayView.h"
 #include "platform/engine/Component.h"

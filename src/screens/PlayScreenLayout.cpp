@@ -535,4 +535,3 @@ void PlayScreenLayout::SlotTemplate(SceneObject& object, GameState& gameState) {
     slot.ObjB1 = view.glow->Ref();
     slot.ObjB2 = view.sparkles->Ref();
 }
-
