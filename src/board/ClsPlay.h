@@ -106,8 +106,9 @@ public:
     // The simulator switches this off to play thousands of games without touching the disk;
     // the game always stores its turns.
     bool StoreGameFiles = true;
-    // The files the moves are stored in, fixed as the board starts: the data folder, or the
-    // scratch folder of a seeded game (ClsGameCom::GameFolder). Empty before Start.
+    // The files a continued game is read from and the moves are stored in, fixed as the board
+    // starts: the data folder, or the scratch folder of a seeded game (ClsGameCom::GameFolder).
+    // Empty before Start.
     const SaveFiles& GameFiles() const { return gameFiles_.value(); }
 
     explicit ClsPlay(GameState& game);

@@ -261,7 +261,7 @@ void ClsPlay::StartSeededGame(std::uint64_t seed) {
 void ClsPlay::FileBaseCellDataLoad() {
     static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayDataLoad=";
     GuardedLoad(
-        Prefix, [] { return ClsGameCom::GameFiles().ReadBoardImage(); },
+        Prefix, [this] { return GameFiles().ReadBoardImage(); },
         [this](BoardImage stored) {
             LogCorrection(Prefix, KeepSoundBoardEntries(stored));
             BeadCellData_ = std::move(stored);
@@ -315,7 +315,7 @@ void ClsPlay::FileGamePlayCurrLoad() {
     static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoLoad=";
     const auto loadRecord = [this] {
         return GuardedLoad(
-            Prefix, [] { return ClsGameCom::GameFiles().ReadGamePlayCurr(); },
+            Prefix, [this] { return GameFiles().ReadGamePlayCurr(); },
             [this](GamePlayInfoS stored) {
                 gameState.GamePlayCurr = std::move(stored);
                 EnsureRescueCounts(gameState.GamePlayCurr);
@@ -341,7 +341,7 @@ void ClsPlay::FileGamePlayCurrLoad() {
             }
         };
         return GuardedLoad(
-            Prefix, [] { return ClsGameCom::GameFiles().ReadUndoCount(); }, setUndoCount,
+            Prefix, [this] { return GameFiles().ReadUndoCount(); }, setUndoCount,
             [this] { gameState.G_UndoCount = 10; }, [&setUndoCount] { setUndoCount(10); });
     };
     // A bad undo count costs only itself (10 undos, as a missing file gives); a bad game record
@@ -401,7 +401,7 @@ std::optional<GameRandom> ClsPlay::StoredDraws(std::vector<GameLog::Move>& moves
     static constexpr std::string_view Prefix = "ClsPlay::FileGameLogLoad=";
     std::optional<GameRandom> random;
     GuardedLoad(
-        Prefix, [] { return ClsGameCom::GameFiles().ReadGameLog(); },
+        Prefix, [this] { return GameFiles().ReadGameLog(); },
         [&](const GameLog& stored) {
             if (stored.score != gameState.GamePlayCurr.Score_) {
                 LogCorrection(Prefix, "the game log belongs to another state of the game; a fresh seed");
