@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShownBeforeCase{"Partly", 0.4, 0.6, 1.6}, ShownBeforeCase{"PastTheLogo", 1.5, 0, 0.5},
                       ShownBeforeCase{"PastTheGate", 2.5, 0, 0}, ShownBeforeCase{"Negative", -1, 1.0, 2.0},
                       ShownBeforeCase{"NotANumber", std::nan(""), 1.0, 2.0}),
-    [](const ::testing::TestParamInfo<ShownBeforeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ShownBeforeCase>& shown) { return std::string(shown.param.name); });
 
 TEST_F(LogoSceneTest, AnAcceptedStartShowsTheLoadingIndicatorBeforeTheSwitch) {
     StartLogoScene();
