@@ -31,8 +31,8 @@ void ErrorLine(std::string_view line) { std::cerr << "zoodrop: " << line << std:
 // turn of the browser's loop (each a task of its own, with the browser's own work in between), so
 // that no step keeps the page from answering for long: the window, the canvas's WebGL context,
 // the renderer with the font, the game's core, the frame loop with the first scene, the atlas;
-// then the first frame. The page shows the
-// same logo screen as a picture until that frame is presented, so the steps show nothing.
+// then the first frame. The page shows the same logo screen as a picture until that frame is
+// presented, so the steps show nothing. A step that fails ends the app as a failing frame does.
 class BrowserLoop {
 public:
     explicit BrowserLoop(const LaunchOptions& options) : options_(options) {}
