@@ -367,12 +367,19 @@ var Module = (function () {
     shownThrough = 'copies';
     return context;
   }
+  // The attributes the game's renderer asks its WebGL context for (SDL's, through Emscripten):
+  // the page makes the context with them ahead of the renderer (prepareGameContext).
+  const gameContextAttributes = { alpha: false, depth: true, stencil: false, antialias: false };
+  let contextPrepared = false;
   function keepCanvasPixels(canvas) {
     const getContext = canvas.getContext.bind(canvas);
     let taken = null;
     canvas.getContext = (type, attributes) => {
       if (!/webgl/.test(type)) return getContext(type, attributes);
-      if (taken) return taken;
+      if (taken) {
+        if (contextPrepared) checkGameContextAttributes(attributes);
+        return taken;
+      }
       const kept = Object.assign({}, attributes, { preserveDrawingBuffer: true });
       const context = (present !== 'webgl' && offPageContext(canvas, getContext, type, kept)) || getContext(type, kept);
       const given = context && context.getContextAttributes && context.getContextAttributes();
@@ -382,6 +389,28 @@ var Module = (function () {
     };
   }
   keepCanvasPixels($('canvas'));
+
+  // The game's WebGL context, made in a task of its own before the game's renderer asks for it
+  // (the renderer then gets this one, as a canvas hands out the context it has): its creation is
+  // a good part of the renderer's, and no task of the start should keep the page busy for long.
+  function prepareGameContext() {
+    if (contextPrepared) return;
+    contextPrepared = true;
+    $('canvas').getContext('webgl', Object.assign({}, gameContextAttributes));
+  }
+  // A renderer that asks for other attributes than the prepared context has would draw otherwise
+  // than it was made for: said once, as a page warning the tests see.
+  let attributesChecked = false;
+  function checkGameContextAttributes(attributes) {
+    if (attributesChecked) return;
+    attributesChecked = true;
+    const differing = Object.keys(gameContextAttributes)
+      .filter((key) => attributes && key in attributes && !!attributes[key] !== gameContextAttributes[key]);
+    if (differing.length > 0) {
+      console.warn('zoodrop: the game\'s renderer asked for a WebGL context with other ' + differing.join(', ') +
+        ' than the page made ahead');
+    }
+  }
 
   // Errors of the page (uncaught, rejected, logged) and its own warnings ("zoodrop: ...", a save
   // folder that could not be read or stored, no offline copy) kept for the tests, also of engines
@@ -451,10 +480,96 @@ var Module = (function () {
       document.body.appendChild(script);
     }
   }
-  function afterFirstPaint(action) {
-    requestAnimationFrame(() => setTimeout(action, 0));
+  // The game's code is compiled while it downloads; the browser does a part of that work on the
+  // page's thread for each piece of the download it is handed, and a fast network hands it
+  // pieces of a megabyte, each a long task. The download is handed on in small pieces instead, a
+  // task each, so that the page stays responsive while the code compiles.
+  const wasmPieceBytes = 64 * 1024;
+  const nextTask = (() => {
+    const channel = new MessageChannel();
+    const waiting = [];
+    channel.port1.onmessage = () => waiting.shift()();
+    return () => new Promise((resolve) => { waiting.push(resolve); channel.port2.postMessage(0); });
+  })();
+  function inSmallPieces(body) {
+    const reader = body.getReader();
+    let chunk = null;
+    let at = 0;
+    return new ReadableStream({
+      async pull(controller) {
+        while (!chunk || at >= chunk.length) {
+          const { done, value } = await reader.read();
+          if (done) {
+            controller.close();
+            return;
+          }
+          chunk = value;
+          at = 0;
+        }
+        await nextTask();
+        const end = Math.min(chunk.length, at + wasmPieceBytes);
+        controller.enqueue(chunk.subarray(at, end));
+        at = end;
+      },
+      cancel(reason) { return reader.cancel(reason); },
+    });
   }
+  function instantiateGame(imports, receive) {
+    const url = 'zoodrop.wasm';
+    const whole = () => fetch(url, { credentials: 'same-origin' })
+      .then((response) => {
+        if (!response.ok) throw new Error(url + ': ' + response.status);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.instantiate(bytes, imports));
+    const streamed = () => fetch(url, { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      const pieces = new Response(inSmallPieces(response.body), { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.instantiateStreaming(pieces, imports);
+    });
+    const canStream = typeof WebAssembly.instantiateStreaming === 'function' && typeof ReadableStream === 'function';
+    (canStream ? streamed().catch((e) => {
+      console.log('zoodrop: the game\'s code is compiled after its download: ' + e);
+      return whole();
+    }) : whole())
+      .then((result) => receive(result.instance, result.module))
+      .catch((e) => console.error('zoodrop: the game\'s code cannot start: ' + e));
+    return {};
+  }
+
+  // The picture of the logo screen is on show from the frame that paints it; the game's logo
+  // scene counts that time towards its own (zoodropPage.firstScreenShown). The game loads only
+  // once that paint is on the screen: where the browser reports its largest paint, at that report
+  // (the paint reaches the screen a little after the frame that drew it), else two frames later.
+  let firstScreenShownAt = null;
   const firstScreen = $('first');
+  function afterFirstPaint(action) {
+    let started = false;
+    const start = () => {
+      if (started) return;
+      started = true;
+      setTimeout(action, 0);
+    };
+    requestAnimationFrame(() => {
+      const shown = firstScreen.naturalWidth > 0;
+      if (shown) firstScreenShownAt = performance.now();
+      const reported = typeof PerformanceObserver === 'function' && PerformanceObserver.supportedEntryTypes &&
+        PerformanceObserver.supportedEntryTypes.includes('largest-contentful-paint');
+      if (!shown || !reported) {
+        requestAnimationFrame(start);
+        return;
+      }
+      const observer = new PerformanceObserver((list) => {
+        const entry = list.getEntries().find((e) => e.element === firstScreen);
+        if (!entry) return;
+        observer.disconnect();
+        firstScreenShownAt = entry.renderTime || entry.startTime || firstScreenShownAt;
+        start();
+      });
+      observer.observe({ type: 'largest-contentful-paint', buffered: true });
+      setTimeout(() => { observer.disconnect(); start(); }, 500); // a browser that does not report it
+    });
+  }
   if (firstScreen.complete) {
     afterFirstPaint(loadGame);
   } else {
@@ -467,6 +582,7 @@ var Module = (function () {
   return {
     canvas: document.getElementById('canvas'),
     arguments: args,
+    instantiateWasm: instantiateGame,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => {
@@ -493,6 +609,8 @@ var Module = (function () {
         // The offline copy is made once the game shows: its downloads wait for the first visit's.
         registerServiceWorker();
       },
+      prepareContext: prepareGameContext,
+      firstScreenShown: () => (firstScreenShownAt === null ? 0 : (performance.now() - firstScreenShownAt) / 1000),
       partDrawn: (x, y, w, h) => partDrawn(x, y, w, h),
       frameTimed: (ms, share) => {
         if (state.frames.length < state.maxFrames) state.frames.push(ms);

@@ -14,7 +14,9 @@
 //     three runs, against the same Chromium), and its count of the first visit's transfer;
 //   - the smallest tap target at 360 wide (the game: its controls' hit areas and the page's
 //     button; the reference: its tiles and buttons), and what a phone on its side shows;
-//   - the navigation to the first frame, cold and warm, and the warm transfer.
+//   - the navigation to the first frame, cold and warm, and the warm transfer;
+//   - the cold start at 4x: the time the tasks over 50 ms blocked the page up to the first frame,
+//     and each of the start's steps (the page's zoodrop-start-* marks).
 // Figures are printed; nothing is asserted.
 //
 // usage: node BrowserBench.js BUILD_WEB_DIR REFERENCE_DIR [--runs N] [--present webgl|copy]
@@ -61,10 +63,37 @@ function recordFrameGaps() {
   };
 }
 
+// Records the main thread's tasks over 50 ms from the page's start (window.__longTasks).
+function recordLongTasks() {
+  window.__longTasks = [];
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.__longTasks.push({ start: e.startTime, duration: e.duration });
+    }).observe({ type: 'longtask', buffered: true });
+  } catch (e) { /* an engine without them */ }
+}
+
+// The start's steps (each a task: the time from one step's mark to the next) and the tasks over
+// 50 ms up to the first frame, with the time they blocked the page (what each took beyond 50 ms).
+async function startSteps(page) {
+  return page.evaluate(() => {
+    const marks = performance.getEntriesByType('mark').filter((m) => /^zoodrop-(runtime|start-|first-frame)/.test(m.name));
+    const steps = [];
+    for (let i = 1; i < marks.length; ++i) {
+      steps.push({ name: marks[i].name.replace(/^zoodrop-(start-)?/, ''), ms: marks[i].startTime - marks[i - 1].startTime });
+    }
+    const end = marks.length ? marks[marks.length - 1].startTime : Infinity;
+    const long = (window.__longTasks || []).filter((t) => t.start < end);
+    return { steps, blocking: long.reduce((sum, t) => sum + t.duration - 50, 0),
+      longest: long.reduce((most, t) => Math.max(most, t.duration), 0) };
+  });
+}
+
 async function newPhonePage(browser, width = 390, height = 844) {
   const page = await browser.newPage();
   await phone.emulatePhone(page, width, height, 3);
   await page.evaluateOnNewDocument(recordFrameGaps);
+  await page.evaluateOnNewDocument(recordLongTasks);
   const session = await page.createCDPSession();
   await session.send('Emulation.setCPUThrottlingRate', { rate: Slowdown });
   return page;
@@ -222,6 +251,7 @@ const row = (label, game, ref, goal) =>
     const page = await newPhonePage(browser);
     await page.goto(server.url + (present ? `?present=${encodeURIComponent(present)}` : ''), { waitUntil: 'load' });
     const coldFirst = await firstFrameAfterNavigation(page);
+    const coldStart = await startSteps(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 }).catch(() => {});
     await sleep(1500);
@@ -265,6 +295,9 @@ const row = (label, game, ref, goal) =>
     row('smallest tap target at 360 wide', gameSmallest.toFixed(1) + ' px', refSmallest.toFixed(1) + ' px', '>= 44 px');
     row('landscape 844x390', gameSideways, refSideways, 'turn-your-phone screen or playable');
     row('navigation to the first frame, cold / warm', `${ms(coldFirst)} / ${ms(warmFirst)}`, '-', '<= 1.5 s / <= 0.5 s');
+    row('start to the first frame at 4x: blocking time (longest task)', `${ms(coldStart.blocking)} (${ms(coldStart.longest)})`,
+      '-', '-');
+    console.log(`  (the start's steps at 4x, to each one's end: ${coldStart.steps.map((s) => `${s.name} ${s.ms.toFixed(0)}`).join(', ') || '-'} ms)`);
     row('warm load transfer (service worker)', (warmBytes / 1e3).toFixed(1) + ' kB', '-', '-');
     console.log(`  (${play.frames} game frames timed while playing; the canvas showed them through ${play.shownThrough === 'copies' ? 'copies of the parts drawn off the page' : play.shownThrough === 'webgl' ? 'its WebGL context' : '?'})`);
   } finally {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -26,56 +27,118 @@ constexpr double LongestAwakeWaitSeconds = 1.5 / 60;
 
 void ErrorLine(std::string_view line) { std::cerr << "zoodrop: " << line << std::endl; }
 
-// Everything the frames use, alive from Start until the page goes.
+// Everything the frames use, alive from Start until the page goes. It is built in steps, one per
+// turn of the browser's loop (each a task of its own, with the browser's own work in between), so
+// that no step keeps the page from answering for long: the window, the canvas's WebGL context,
+// the renderer with the font, the game's core, the frame loop with the first scene, the atlas;
+// then the first frame. The page shows the same logo screen as a picture until that frame is
+// presented, so the steps show nothing. A step that fails ends the app as a failing frame does.
 class BrowserLoop {
 public:
-    explicit BrowserLoop(const LaunchOptions& options)
-        : window_(GameCore::WindowSettings(options), [](std::string_view line) { ErrorLine(line); }),
-          // The page's audio may only start with the first tap: the device opens with the first
-          // sound, and the page resumes it on that tap.
-          core_(options, SdlAudio::Opening::OnFirstPlay),
-          router_(core_.engine, GameCore::ScreenOf(options),
-                  {[this](float x, float y) { return window_.FingerToScreen(x, y); },
-                   [this] { window_.ToggleFullscreen(); }}),
-          // The page asks WebGL to keep the canvas's pixels between frames; SDL's software
-          // renderer, where the page has no WebGL, draws on a surface that it copies whole to the
-          // canvas, which keeps them too. Either way a changed frame redraws only its changed
-          // parts. The page's bars around the game are its meadow green.
-          step_(core_.engine, router_,
-                {[this]() -> Canvas& { return window_.GetCanvas(); },
-                 [this] { return window_.KeepsPixels(BrowserPage::CanvasKeepsPixels()); }, [this] { Presented(); }},
-                {SdlRuntime::PumpEvents,
-                 [this] {
-                     if (BrowserPage::TakeBackPress()) {
-                         core_.engine.SetBackKeyDown(true);
-                     }
-                 },
-                 [this] { return core_.environment.QuitRequested(); }},
-                UiTheme::Background, SdlRuntime::Seconds()) {
-        router_.SetMouseScale(window_.MouseScale());
-        BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_.Resume() : router_.Pause(); });
-        BrowserPage::SetWakeHandler([this] { Wake(); });
-        BrowserPage::SetSoundsArrivedHandler([this] { core_.audio.ClipsArrived(); });
-        core_.engine.StartScene(GameScenes::Logo);
-    }
+    explicit BrowserLoop(const LaunchOptions& options) : options_(options) {}
+
+    // The steps of the start, in order; Frame runs the next one while the start is not done.
+    enum class StartStep { Window, Context, Renderer, Core, Loop, Atlas, Done };
 
     static void Step(void* self) { static_cast<BrowserLoop*>(self)->Frame(); }
 
 private:
     void Frame() {
         try {
-            RunFrame();
+            if (next_ != StartStep::Done) {
+                RunStartStep();
+            } else {
+                RunFrame();
+            }
         } catch (const std::exception& e) {
             ErrorLine(e.what());
             Stop();
         }
     }
 
+    void RunStartStep() {
+        switch (next_) {
+        case StartStep::Window:
+            window_.emplace(WindowSettings(options_), [](std::string_view line) { ErrorLine(line); });
+            BrowserPage::StartStepDone("window");
+            next_ = StartStep::Context;
+            break;
+        case StartStep::Context:
+            // After the window: SDL sizes the canvas while it makes the window, which costs far more
+            // once the canvas has a context.
+            BrowserPage::PrepareCanvasContext();
+            BrowserPage::StartStepDone("context");
+            next_ = StartStep::Renderer;
+            break;
+        case StartStep::Renderer:
+            window_->OpenRenderer();
+            BrowserPage::StartStepDone("renderer");
+            next_ = StartStep::Core;
+            break;
+        case StartStep::Core:
+            // The page's audio may only start with the first tap: the device opens with the first
+            // sound, and the page resumes it on that tap.
+            core_.emplace(options_, SdlAudio::Opening::OnFirstPlay);
+            core_->environment.SetFirstScreenShown(BrowserPage::FirstScreenShownSeconds);
+            BrowserPage::StartStepDone("core");
+            next_ = StartStep::Loop;
+            break;
+        case StartStep::Loop:
+            BuildLoop();
+            BrowserPage::StartStepDone("scene");
+            next_ = StartStep::Atlas;
+            break;
+        case StartStep::Atlas:
+            window_->GetCanvas().HasAtlas(); // decoded and on the renderer before the first frame
+            BrowserPage::StartStepDone("atlas");
+            next_ = StartStep::Done;
+            break;
+        case StartStep::Done:
+            break;
+        }
+    }
+
+    // The window's settings in the browser: the renderer in a step of its own, and no icon (a
+    // page's icon is its manifest's).
+    static SdlWindow::Settings WindowSettings(const LaunchOptions& options) {
+        SdlWindow::Settings settings = GameCore::WindowSettings(options);
+        settings.rendererLater = true;
+        settings.iconPath.clear();
+        return settings;
+    }
+
+    void BuildLoop() {
+        router_.emplace(core_->engine, GameCore::ScreenOf(options_),
+                        SdlEventRouter::Hooks{[this](float x, float y) { return window_->FingerToScreen(x, y); },
+                                              [this] { window_->ToggleFullscreen(); }});
+        // The page asks WebGL to keep the canvas's pixels between frames; SDL's software
+        // renderer, where the page has no WebGL, draws on a surface that it copies whole to the
+        // canvas, which keeps them too. Either way a changed frame redraws only its changed
+        // parts. The page's bars around the game are its meadow green.
+        step_.emplace(core_->engine, *router_,
+                      FrameStep::Target{[this]() -> Canvas& { return window_->GetCanvas(); },
+                                        [this] { return window_->KeepsPixels(BrowserPage::CanvasKeepsPixels()); },
+                                        [this] { Presented(); }},
+                      FrameStep::Input{SdlRuntime::PumpEvents,
+                                       [this] {
+                                           if (BrowserPage::TakeBackPress()) {
+                                               core_->engine.SetBackKeyDown(true);
+                                           }
+                                       },
+                                       [this] { return core_->environment.QuitRequested(); }},
+                      UiTheme::Background, SdlRuntime::Seconds());
+        router_->SetMouseScale(window_->MouseScale());
+        BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_->Resume() : router_->Pause(); });
+        BrowserPage::SetWakeHandler([this] { Wake(); });
+        BrowserPage::SetSoundsArrivedHandler([this] { core_->audio.ClipsArrived(); });
+        core_->engine.StartScene(GameScenes::Logo);
+    }
+
     void RunFrame() {
         const double frameStart = SdlRuntime::Seconds();
         const double slept = slept_;
         slept_ = 0;
-        const FrameStep::Outcome outcome = step_.Run(frameStart, slept);
+        const FrameStep::Outcome outcome = step_->Run(frameStart, slept);
         if (outcome == FrameStep::Outcome::Quit) {
             Stop();
             return;
@@ -86,7 +149,7 @@ private:
         }
         BrowserPage::FrameTimed((SdlRuntime::Seconds() - frameStart) * 1000.0,
                                 outcome == FrameStep::Outcome::Presented ? DrawnShare() : 0.0);
-        const double untilWake = core_.engine.SecondsUntilNextFrame();
+        const double untilWake = core_->engine.SecondsUntilNextFrame();
         if (untilWake > LongestAwakeWaitSeconds) {
             // Capped, as the window's sleep is, so that what the page's callbacks set (the version
             // check's answer) is seen within that time.
@@ -96,11 +159,11 @@ private:
 
     // The share of the screen the last drawn frame redrew: its parts, or all of it.
     double DrawnShare() const {
-        const std::vector<Rect>& parts = step_.Painter().LastDamage();
+        const std::vector<Rect>& parts = step_->Painter().LastDamage();
         if (parts.empty()) {
             return 1.0;
         }
-        const Vec2 screen = core_.engine.ScreenSize();
+        const Vec2 screen = core_->engine.ScreenSize();
         double area = 0;
         for (const Rect& part : parts) {
             area += static_cast<double>(part.size.x) * part.size.y;
@@ -109,13 +172,15 @@ private:
     }
 
     void Presented() {
-        window_.Present();
-        for (const SdlCanvas::PixelBox& part : window_.GetCanvas().TakeDrawnParts()) {
+        window_->Present();
+        for (const SdlCanvas::PixelBox& part : window_->GetCanvas().TakeDrawnParts()) {
             BrowserPage::PartDrawn(part.x, part.y, part.w, part.h);
         }
         if (!firstFramePresented_) {
             firstFramePresented_ = true;
             BrowserPage::FirstFramePresented();
+            // The start's steps ran back to back; the frames follow the display from now on.
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
         }
     }
 
@@ -147,10 +212,12 @@ private:
         BrowserPage::Quit();
     }
 
-    SdlWindow window_;
-    GameCore core_;
-    SdlEventRouter router_;
-    FrameStep step_;
+    LaunchOptions options_;
+    StartStep next_ = StartStep::Window;
+    std::optional<SdlWindow> window_;
+    std::optional<GameCore> core_;
+    std::optional<SdlEventRouter> router_;
+    std::optional<FrameStep> step_;
     bool firstFramePresented_ = false;
     bool sleeping_ = false;
     bool stopped_ = false;
@@ -177,5 +244,8 @@ int BrowserApp::Start(const LaunchOptions& options) {
         return 1;
     }
     emscripten_set_main_loop_arg(&BrowserLoop::Step, loop.get(), 0, 0);
+    // The start's steps each in a task of their own, without waiting for a display frame between
+    // them (the first frame switches to the display's frames).
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }

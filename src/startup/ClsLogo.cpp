@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +24,10 @@ bool IsKorean(const std::string& language) {
 }
 
 void SetShown(SceneObject& object, bool shown) { object.SetShown(shown); }
+
+// The logo's time on screen, and when the start gate opens, counted from the logo's first showing.
+constexpr double LogoSeconds = 1.0;
+constexpr double StartGateSeconds = 2.0;
 
 } // namespace
 
@@ -56,10 +61,16 @@ void ClsLogo::Start() {
         SetShown(PanLogo->Owner(), true);
         SetShown(PanStart->Owner(), false);
         ResetSettings();
+        const double shown = GetEngine().Environment().FirstScreenShownSeconds();
+        shownBefore_ = std::isfinite(shown) ? std::max(0.0, shown) : 0.0;
         StartSequence(IEVersionCheck(), "IEVersionCheck");
         FilePlaySettingLoad();
         FileSoundSettingLoad();
-        StartSequence(IELogoDisabled(), "LogoDisabled");
+        if (AfterShownBefore(LogoSeconds) > 0) {
+            StartSequence(IELogoDisabled(), "LogoDisabled");
+        } else {
+            LogoDisabled(); // this first frame already shows the start panel
+        }
         StartSequence(IEStartClick(), "IEStartClick");
         ShowTextsInLanguage();
     });
@@ -162,8 +173,10 @@ void ClsLogo::ScreenSet(float wh) {
     }
 }
 
+double ClsLogo::AfterShownBefore(double seconds) const { return std::max(0.0, seconds - shownBefore_); }
+
 Sequence ClsLogo::IEStartClick() {
-    co_await WaitSeconds(1.0);
+    co_await WaitSeconds(AfterShownBefore(LogoSeconds));
     for (;;) {
         SetShown(txtStartClick->Owner(), false);
         co_await WaitSeconds(0.4);
@@ -173,14 +186,14 @@ Sequence ClsLogo::IEStartClick() {
 }
 
 Sequence ClsLogo::IEVersionCheck() {
-    co_await WaitSeconds(2.0);
+    co_await WaitSeconds(AfterShownBefore(StartGateSeconds));
     gameState.VerFlag = false;
     // The query starts only now, so that opening the gate cannot clear a required upgrade.
     VersionStart();
 }
 
 Sequence ClsLogo::IELogoDisabled() {
-    co_await WaitSeconds(1.0);
+    co_await WaitSeconds(AfterShownBefore(LogoSeconds));
     LogoDisabled();
 }
 

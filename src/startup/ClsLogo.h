@@ -3,6 +3,9 @@
 // directory and the screen size, loads the play and sound settings (defaults when missing or
 // unreadable), shows the logo for 1.0 s, then the start panel with a blinking prompt. The start
 // control loads "GameMenu" once the start gate VerFlag opens, 2.0 s after the first frame.
+// Where the logo was on show before the first frame (the browser's page shows it as a picture
+// while the game loads: AppEnvironment::FirstScreenShownSeconds), that time counts towards these
+// times; a logo shown for a second already gives the start panel in the first frame.
 // The version popup PanVersion shares the scene; its check lives with the version-check code.
 
 #include "platform/engine/Button.h"
@@ -83,5 +86,9 @@ private:
     void ResetSettings();
     void ShowTextsInLanguage();
 
+    // What is left of `seconds` after the time the logo was on show before the first frame.
+    double AfterShownBefore(double seconds) const;
+
     std::int32_t versionPopupKind_ = 0; // the VerKind the popup was last shown for
+    double shownBefore_ = 0;            // seconds the logo was on show before the first frame
 };

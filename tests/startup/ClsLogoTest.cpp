@@ -193,6 +193,49 @@ TEST_F(LogoSceneTest, TheStartGateOpensTwoSecondsAfterTheFirstFrame) {
     EXPECT_EQ(LogText(), "");
 }
 
+// The browser's page shows the logo as a picture from its first paint while the game loads: that
+// time counts towards the logo's second and the start gate's two seconds, neither of which then
+// ends before the first frame; a value that is no time counts as none.
+struct ShownBeforeCase {
+    const char* name;
+    double shownBefore;
+    double logoEnds; // after the first frame; 0: the first frame shows the start panel
+    double gateOpens;
+};
+
+class LogoShownBeforeTest : public LogoSceneTest, public ::testing::WithParamInterface<ShownBeforeCase> {};
+
+TEST_P(LogoShownBeforeTest, CountsTowardsTheLogoAndTheStartGate) {
+    const ShownBeforeCase c = GetParam();
+    harness().Environment().firstScreenShownSeconds = c.shownBefore;
+    StartLogoScene();
+    RunFirstFrame();
+    if (c.logoEnds > 0) {
+        EXPECT_TRUE(Shown("PanLogo"));
+        StepBefore(c.logoEnds);
+        EXPECT_TRUE(Shown("PanLogo"));
+        EXPECT_FALSE(Shown("PanStart"));
+        StepPast(c.logoEnds);
+    }
+    EXPECT_FALSE(Shown("PanLogo"));
+    EXPECT_TRUE(Shown("PanStart"));
+    if (c.gateOpens > 0) {
+        StepBefore(c.gateOpens);
+        EXPECT_TRUE(gameState.VerFlag);
+    }
+    StepPast(c.gateOpens);
+    EXPECT_FALSE(gameState.VerFlag);
+    ASSERT_TRUE(harness().TapObject("PanStart"));
+    EXPECT_EQ(engine().CurrentSceneName(), GameScenes::Menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, LogoShownBeforeTest,
+    ::testing::Values(ShownBeforeCase{"Partly", 0.4, 0.6, 1.6}, ShownBeforeCase{"PastTheLogo", 1.5, 0, 0.5},
+                      ShownBeforeCase{"PastTheGate", 2.5, 0, 0}, ShownBeforeCase{"Negative", -1, 1.0, 2.0},
+                      ShownBeforeCase{"NotANumber", std::nan(""), 1.0, 2.0}),
+    [](const ::testing::TestParamInfo<ShownBeforeCase>& shown) { return std::string(shown.param.name); });
+
 TEST_F(LogoSceneTest, AnAcceptedStartShowsTheLoadingIndicatorBeforeTheSwitch) {
     StartLogoScene();
     RunFirstFrame();

@@ -18,4 +18,8 @@ public:
     virtual void RequestQuit() = 0;
     virtual void DebugOutput(std::string_view line) = 0;
     virtual void SetTargetFrameRate(int framesPerSecond) = 0;
+    // How long the first screen has already been on show when the game's first frame comes: the
+    // browser's page shows the logo screen as a picture from its first paint while the game loads.
+    // 0 where nothing is shown before the game draws.
+    virtual double FirstScreenShownSeconds() const { return 0; }
 };

@@ -19,6 +19,7 @@ public:
     void RequestQuit() override { quitRequested = true; }
     void DebugOutput(std::string_view line) override { debugLines.emplace_back(line); }
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+    double FirstScreenShownSeconds() const override { return firstScreenShownSeconds; }
 
     void SetLanguage(std::string language) { language_ = std::move(language); }
 
@@ -27,6 +28,7 @@ public:
     std::vector<std::string> debugLines;
     bool quitRequested = false;
     int targetFrameRate = 0;
+    double firstScreenShownSeconds = 0;
 
 private:
     std::string dataDirectory_;

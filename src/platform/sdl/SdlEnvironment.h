@@ -6,6 +6,7 @@
 
 #include "platform/engine/AppEnvironment.h"
 
+#include <functional>
 #include <string>
 
 class SdlEnvironment : public AppEnvironment {
@@ -21,6 +22,11 @@ public:
     void RequestQuit() override { quitRequested_ = true; }
     void DebugOutput(std::string_view line) override;
     void SetTargetFrameRate(int framesPerSecond) override;
+    double FirstScreenShownSeconds() const override { return firstScreenShown_ ? firstScreenShown_() : 0; }
+
+    // Where the first screen is shown before the game draws (the browser's page), how long it has
+    // been on show.
+    void SetFirstScreenShown(std::function<double()> shownSeconds) { firstScreenShown_ = std::move(shownSeconds); }
 
     bool QuitRequested() const { return quitRequested_; }
     int TargetFrameRate() const { return targetFrameRate_; }
@@ -37,4 +43,5 @@ private:
     std::string appVersion_;
     bool quitRequested_ = false;
     int targetFrameRate_ = 60;
+    std::function<double()> firstScreenShown_;
 };

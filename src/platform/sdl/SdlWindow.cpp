@@ -129,8 +129,9 @@ float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
 }
 
 SdlWindow::SdlWindow(const Settings& settings, DebugSink debug)
-    : screenSize_(settings.screenSize), targetSize_(settings.screenSize), debug_(debug) {
-    auto atlas = std::make_unique<SdlPictureAtlas>(settings.assetDirectory); // decodes while the window opens
+    : atlas_(std::make_unique<SdlPictureAtlas>(settings.assetDirectory)), // decodes while the window opens
+      assetDirectory_(settings.assetDirectory), iconPath_(settings.iconPath), screenSize_(settings.screenSize),
+      targetSize_(settings.screenSize), debug_(std::move(debug)) {
     if (!settings.windowClass.empty()) {
         // Read by SDL's X11 and Wayland drivers when the window is made; the user's own wins.
         ::setenv("SDL_VIDEO_X11_WMCLASS", settings.windowClass.c_str(), 0);
@@ -181,6 +182,30 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw NoDisplay(reason);
     }
+    if (!settings.rendererLater) {
+        try {
+            OpenRenderer();
+        } catch (...) { // no destructor runs for a window that was never made whole
+            Close();
+            throw;
+        }
+    }
+}
+
+void SdlWindow::Close() {
+    canvas_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::OpenRenderer() {
+    if (canvas_) {
+        return;
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ != nullptr && !NamedByUser("SDL_RENDER_DRIVER") && RasterisesOnTheProcessor(renderer_)) {
         SDL_DestroyRenderer(renderer_);
@@ -195,32 +220,25 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug)
     }
     if (renderer_ == nullptr) {
         const std::string reason = SDL_GetError();
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot create a renderer: " + reason);
     }
 #ifndef __EMSCRIPTEN__
-    const int logicalW = static_cast<int>(std::lround(settings.screenSize.x));
-    const int logicalH = static_cast<int>(std::lround(settings.screenSize.y));
+    const int logicalW = static_cast<int>(std::lround(screenSize_.x));
+    const int logicalH = static_cast<int>(std::lround(screenSize_.y));
     SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
 #endif
-    if (!settings.iconPath.empty()) {
+    if (!iconPath_.empty()) {
         std::string problem; // a missing icon leaves the system's default one
-        if (SDL_Surface* icon = PngFile::Load(settings.iconPath, SDL_PIXELFORMAT_RGBA32, problem)) {
+        if (SDL_Surface* icon = PngFile::Load(iconPath_, SDL_PIXELFORMAT_RGBA32, problem)) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
         }
     }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, settings.screenSize, targetSize_, settings.assetDirectory,
-                                          std::move(atlas), std::move(debug));
+    canvas_ =
+        std::make_unique<SdlCanvas>(renderer_, screenSize_, targetSize_, assetDirectory_, std::move(atlas_), debug_);
 }
 
-SdlWindow::~SdlWindow() {
-    canvas_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
+SdlWindow::~SdlWindow() { Close(); }
 
 void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
 

@@ -16,6 +16,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+class SdlPictureAtlas;
 
 class SdlWindow {
 public:
@@ -47,6 +48,9 @@ public:
         // Where the window stood when the game last ended: its position is used when it is still on
         // a display, its size unless windowScale is given. None: centred, fitted.
         std::optional<Placement> placement;
+        // The renderer, its canvas and the window's icon are made by OpenRenderer rather than by
+        // the constructor (the browser makes them in a later task of its own).
+        bool rendererLater = false;
     };
 
     SdlWindow(const Settings& settings, DebugSink debug);
@@ -54,6 +58,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // Makes the renderer and its canvas (once; the constructor does unless rendererLater). Throws
+    // when no renderer can be made.
+    void OpenRenderer();
     SdlCanvas& GetCanvas() { return *canvas_; }
     void Present();
     // True when the window still shows the last frame drawn when the next one begins (SDL's
@@ -76,9 +83,14 @@ public:
     static float FitScale(Vec2 screenSize, float usableW, float usableH);
 
 private:
+    void Close();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<SdlPictureAtlas> atlas_; // decoding from the constructor on, until the canvas takes it
+    std::string assetDirectory_;
+    std::string iconPath_;
     Vec2 screenSize_;
     Vec2 targetSize_; // the pixels drawn: the screen's, or the browser canvas's
     bool fullscreen_ = false;

@@ -18,6 +18,15 @@ EM_JS(void, zoodrop_js_part_drawn, (int x, int y, int w, int h), {
 EM_JS(int, zoodrop_js_canvas_keeps_pixels, (), { return Module.canvas && Module.canvas.zoodropKeepsPixels ? 1 : 0; });
 EM_JS(void, zoodrop_js_sleep, (double ms), { Module.zoodropPage && Module.zoodropPage.sleep(ms); });
 EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage && Module.zoodropPage.quit(); });
+EM_JS(double, zoodrop_js_first_screen_shown, (), {
+    return Module.zoodropPage && Module.zoodropPage.firstScreenShown ? Module.zoodropPage.firstScreenShown() : 0;
+});
+EM_JS(void, zoodrop_js_prepare_canvas_context, (), {
+    Module.zoodropPage && Module.zoodropPage.prepareContext && Module.zoodropPage.prepareContext();
+});
+EM_JS(void, zoodrop_js_start_step_done, (const char* name), {
+    self.performance && performance.mark && performance.mark('zoodrop-start-' + UTF8ToString(name));
+});
 // clang-format on
 
 namespace {
@@ -82,6 +91,15 @@ void BrowserPage::SleepFor(double seconds) {
 }
 
 void BrowserPage::Quit() { zoodrop_js_quit(); }
+
+void BrowserPage::StartStepDone(const char* name) { zoodrop_js_start_step_done(name); }
+
+void BrowserPage::PrepareCanvasContext() { zoodrop_js_prepare_canvas_context(); }
+
+double BrowserPage::FirstScreenShownSeconds() {
+    const double seconds = zoodrop_js_first_screen_shown();
+    return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void zoodrop_page_back() { BrowserPage::BackPressed(); }

@@ -44,6 +44,15 @@ public:
     // press or visibility change if that comes first; a negative time waits for those only.
     static void SleepFor(double seconds);
     static void Quit();
+    // Marks the end of a start-up step on the page's performance timeline ("zoodrop-start-NAME"),
+    // where traces and the benchmark see what each of the tasks the start is split into did.
+    static void StartStepDone(const char* name);
+    // Has the page make the canvas's WebGL context now, with the attributes the game's renderer
+    // asks for, so that the renderer finds it made (a canvas hands out the context it has): the
+    // context's creation, a good part of the renderer's, then takes a task of its own.
+    static void PrepareCanvasContext();
+    // How long the page has shown its picture of the first screen (seconds; 0 before it shows).
+    static double FirstScreenShownSeconds();
 
     // What the exported functions do; public so that the bridge's rules can be tested.
     static void BackPressed();
