@@ -394,7 +394,7 @@ void ClsPlay::ShowStored(const Event& event, const BoardRules::StoredGame& saved
     }
     if (restoring_) {
         restoring_ = false;
-        ClsGameCom::FileGamePlayTotalSave();
+        ClsGameCom::FileGamePlayTotalSave(gameState);
     }
     if (event.store == BoardRules::Store::Record && spent_) {
         const auto item = static_cast<int>(*spent_);
@@ -403,7 +403,7 @@ void ClsPlay::ShowStored(const Event& event, const BoardRules::StoredGame& saved
         if (auto* view = PlayView::Current()) {
             view->ItemCountsChanged(item);
         } else if (item == 1) {
-            ClsGameCom::FileGamePlayTotalSave();
+            ClsGameCom::FileGamePlayTotalSave(gameState);
         }
     }
 }
@@ -415,15 +415,16 @@ void ClsPlay::FileBaseCellDataSave() {
     if (!StoreGameFiles) {
         return;
     }
-    GuardedSave("ClsPlay::FileGamePlayDataSave=",
-                [this](const SaveFiles& files) { files.WriteBoardImage(BeadCellData_); });
+    GuardedSave(gameState, "ClsPlay::FileGamePlayDataSave=", [this](const SaveFiles& files) {
+        files.WriteBoardImage(BeadCellData_);
+    });
 }
 
 void ClsPlay::FileGamePlayCurrSave() {
     if (!StoreGameFiles) {
         return;
     }
-    GuardedSave("ClsPlay::FileGamePlayInfoSave=", [this](const SaveFiles& files) {
+    GuardedSave(gameState, "ClsPlay::FileGamePlayInfoSave=", [this](const SaveFiles& files) {
         files.WriteGamePlayCurr(gameState.GamePlayCurr);
         files.WriteUndoCount(gameState.G_UndoCount);
     });
@@ -443,7 +444,7 @@ void ClsPlay::FileTurnSave() {
             LogMgr::Write(std::string(BoardPrefix) + message, true, 1);
             LogMgr::Write(std::string(RecordPrefix) + message, true, 1);
         };
-        ClsGameCom::GameFiles()
+        ClsGameCom::GameFiles(gameState)
             .Queued(FileWriteQueue::Game(), logBoth)
             .WriteTurn(BeadCellData_, gameState.GamePlayCurr, gameState.G_UndoCount);
     });
@@ -456,7 +457,7 @@ void ClsPlay::FileGameLogSave() {
     if (!StoreGameFiles) {
         return;
     }
-    GuardedSave("ClsPlay::FileGameLogSave=", [this](const SaveFiles& files) {
+    GuardedSave(gameState, "ClsPlay::FileGameLogSave=", [this](const SaveFiles& files) {
         files.WriteGameLog({Draws.Seed(), Draws.Draws(), gameState.GamePlayCurr.Score_, MoveLog});
     });
 }
@@ -740,7 +741,7 @@ void ClsPlay::RescueGameOver() {
 }
 
 // The end of a game: its totals and ranking row, then its stored files removed (StoredGameEnd).
-void ClsPlay::FileGamePlayInfoDelete() { StoredGameEnd::Store("ClsPlay::FileGamePlayInfoDelete="); }
+void ClsPlay::FileGamePlayInfoDelete() { StoredGameEnd::Store(gameState, "ClsPlay::FileGamePlayInfoDelete="); }
 
 // --- showing the rules' board at once
 

@@ -74,7 +74,7 @@ void ClsPlay::OnCreate() {
         return;
     }
     Guarded("ClsPlay::OnCreate error=", [this] {
-        gameState.G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+        ClsGameCom::UseDataFolder(gameState, GetEngine().Environment().DataDirectory() + "/Data");
         Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
     });
 }
@@ -183,7 +183,7 @@ void ClsPlay::InitPlayData() {
 
 void ClsPlay::PlayGameStart() {
     Guarded("ClsPlay::PlayGameStart error=", [this] {
-        ClsGameCom::FinishInterruptedGameEnd(); // an end that a dead process left unfinished
+        ClsGameCom::FinishInterruptedGameEnd(gameState); // an end that a dead process left unfinished
         FileBaseCellDataLoad();
         FileGamePlayCurrLoad();
         ActCellN2Script->SetPosition(ActCell::Next2Point);
@@ -261,7 +261,7 @@ void ClsPlay::StartSeededGame(std::uint64_t seed) {
 void ClsPlay::FileBaseCellDataLoad() {
     static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayDataLoad=";
     GuardedLoad(
-        Prefix, [] { return ClsGameCom::GameFiles().ReadBoardImage(); },
+        Prefix, [this] { return ClsGameCom::GameFiles(gameState).ReadBoardImage(); },
         [this](BoardImage stored) {
             LogCorrection(Prefix, KeepSoundBoardEntries(stored));
             BeadCellData_ = std::move(stored);
@@ -315,7 +315,7 @@ void ClsPlay::FileGamePlayCurrLoad() {
     static constexpr std::string_view Prefix = "ClsPlay::FileGamePlayInfoLoad=";
     const auto loadRecord = [this] {
         return GuardedLoad(
-            Prefix, [] { return ClsGameCom::GameFiles().ReadGamePlayCurr(); },
+            Prefix, [this] { return ClsGameCom::GameFiles(gameState).ReadGamePlayCurr(); },
             [this](GamePlayInfoS stored) {
                 gameState.GamePlayCurr = std::move(stored);
                 EnsureRescueCounts(gameState.GamePlayCurr);
@@ -339,7 +339,7 @@ void ClsPlay::FileGamePlayCurrLoad() {
             RefreshUndoText();
         };
         return GuardedLoad(
-            Prefix, [] { return ClsGameCom::GameFiles().ReadUndoCount(); }, setUndoCount,
+            Prefix, [this] { return ClsGameCom::GameFiles(gameState).ReadUndoCount(); }, setUndoCount,
             [this] { gameState.G_UndoCount = 10; }, [&setUndoCount] { setUndoCount(10); });
     };
     // A bad undo count costs only itself (10 undos, as a missing file gives); a bad game record
@@ -399,7 +399,7 @@ std::optional<GameRandom> ClsPlay::StoredDraws(std::vector<GameLog::Move>& moves
     static constexpr std::string_view Prefix = "ClsPlay::FileGameLogLoad=";
     std::optional<GameRandom> random;
     GuardedLoad(
-        Prefix, [] { return ClsGameCom::GameFiles().ReadGameLog(); },
+        Prefix, [this] { return ClsGameCom::GameFiles(gameState).ReadGameLog(); },
         [&](const GameLog& stored) {
             if (stored.score != gameState.GamePlayCurr.Score_) {
                 LogCorrection(Prefix, "the game log belongs to another state of the game; a fresh seed");

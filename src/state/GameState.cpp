@@ -27,8 +27,6 @@ void GameState::StartFresh() {
     s.G_CloudFlagSub = fresh.G_CloudFlagSub;
     s.VerFlag = fresh.VerFlag.load();
     s.VerKind = fresh.VerKind.load();
-    s.IsShowDebug = fresh.IsShowDebug;
-    s.G_LogLevel = fresh.G_LogLevel;
 }
 
 void GameState::SpendItemUse(int item) {

@@ -51,6 +51,4 @@ public:
     CloudOutcome G_CloudFlagSub = CloudOutcome::Idle;
     std::atomic<bool> VerFlag{true};
     std::atomic<std::int32_t> VerKind{0};
-    bool IsShowDebug = true;
-    std::int32_t G_LogLevel = 3;
 };

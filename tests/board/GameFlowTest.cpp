@@ -275,7 +275,7 @@ TEST_F(GameFlowTest, AFinishedGameIsKeptAsTheBestGamesReplay) {
     }
     ASSERT_EQ(Play().PlayState_, PlayState::IsEnd);
     const double finalScore = gameState.GamePlayTotal.Score_;
-    const BestGameFile best(ClsGameCom::GameFolder());
+    const BestGameFile best(ClsGameCom::GameFolder(gameState));
     EXPECT_TRUE(best.ReplayFor(static_cast<std::int64_t>(finalScore)).has_value()) << "score " << finalScore;
     EXPECT_FALSE(best.ReplayFor(static_cast<std::int64_t>(finalScore) + 1).has_value());
 }

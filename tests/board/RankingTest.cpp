@@ -5,6 +5,7 @@
 #include "board/ClsPlay.h"
 #include "platform/io/Files.h"
 #include "platform/time/LocalDateTime.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
 #include "state/SaveFiles.h"
 
@@ -39,7 +40,7 @@ protected:
         directory_ =
             std::filesystem::temp_directory_path() / ("zoodrop-rank-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(directory_);
-        gameState.G_RootPAthpersistentDataPath = directory_.string();
+        ClsGameCom::UseDataFolder(gameState, directory_.string());
         LocalDateTime::SetClock([] { return DateTime{638400000000000000, DateTimeKind::Local}; });
     }
     void TearDown() override {

@@ -237,8 +237,8 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
     GameState::StartFresh();
     GameEndJournal::AllowRecoveryAgainForTests();
     gameState.PlaySetting.FirstGame = false; // no help popup over the board
-    gameState.G_RootPAthpersistentDataPath = dataPath;
-    ClsGameCom::FinishInterruptedGameEnd();
+    ClsGameCom::UseDataFolder(gameState, dataPath);
+    ClsGameCom::FinishInterruptedGameEnd(gameState);
     gameState.GamePlayTotal = Files().ReadGamePlayTotal().value.value();
     gameState.GameRankCurr = Files().ReadRank().value.value();
     StartPlayScene();
@@ -293,8 +293,8 @@ TEST_F(StoredGameTest, AnEndLeftUnfinishedByTwoRunsIsCarriedOnByTheNextEnd) {
     GameState::StartFresh();
     GameEndJournal::AllowRecoveryAgainForTests();
     gameState.PlaySetting.FirstGame = false;
-    gameState.G_RootPAthpersistentDataPath = dataPath;
-    ClsGameCom::FinishInterruptedGameEnd();
+    ClsGameCom::UseDataFolder(gameState, dataPath);
+    ClsGameCom::FinishInterruptedGameEnd(gameState);
     Files::SetBeforeRenameHookForTests(nullptr);
     gameState.GamePlayTotal = Files().ReadGamePlayTotal().value.value();
     gameState.GameRankCurr = Files().ReadRank().value.value();

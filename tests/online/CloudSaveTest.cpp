@@ -265,7 +265,7 @@ TEST_F(CloudSaveTest, ASaveFirstWritesTheQueuedFiles) {
     StartSignedIn();
     FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Background);
     FileWriteQueue::Game().HoldForTests();
-    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FilePlaySettingSave(gameState);
     ASSERT_FALSE(Files::Exists(online.menu.Files().PathOf(SaveFiles::PlaySettingFile)));
     Save();
     FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline);

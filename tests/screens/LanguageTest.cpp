@@ -87,7 +87,7 @@ TEST(LanguageTable, TheFillTakesTheTextTablesFirstEntriesInOrder) {
             EXPECT_EQ(gameState.G_Lang_S[i], TextTable::Get(static_cast<TextId>(i), language)) << i;
         }
     }
-    EXPECT_THROW(TextTable::FromLanguageTable(TextId::StartPrompt), std::out_of_range)
+    EXPECT_THROW(TextTable::FromLanguageTable(gameState, TextId::StartPrompt), std::out_of_range)
         << "only the first entries are in the language table";
 }
 
@@ -123,7 +123,7 @@ TEST(LanguageChoice, DeviceLanguageChoosesAtTheFirstStartAndNeverAgain) {
     StartApp(app);
     EXPECT_EQ(gameState.PlaySetting.LangSelect, 1);
     EXPECT_EQ(gameState.G_Lang_S[0], "점수");
-    ClsPlayMenu::FilePlaySettingSave(); // as the first game does
+    ClsPlayMenu::FilePlaySettingSave(gameState); // as the first game does
 
     app.Restart("en");
     StartApp(app);
@@ -141,7 +141,7 @@ TEST(LanguageChoice, OtherDeviceLanguagesStartInEnglish) {
 // Korean stored, then the English toggle is chosen and the popup closed one way or the other.
 void ChooseEnglishAndClose(MenuHarness& app, const char* closeButton) {
     gameState.PlaySetting.LangSelect = 1;
-    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FilePlaySettingSave(gameState);
     ASSERT_TRUE(app.Tap("BtnSetting"));
     app.Harness().StepFrames(1);
     ASSERT_TRUE(app.Find("ToggleLangK").GetComponent<Toggle>()->IsOn());

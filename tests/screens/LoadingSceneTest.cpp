@@ -5,6 +5,7 @@
 #include "screens/ClsEsc.h"
 #include "screens/ClsEscPlay.h"
 #include "screens/LoadingSceneManager.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ struct LoadingSceneTest : ::testing::Test {
 
     void SetUp() override {
         GameState::StartFresh();
-        gameState.G_RootPAthpersistentDataPath = harness.DataDirectory().string();
+        ClsGameCom::UseDataFolder(gameState, harness.DataDirectory().string());
         Engine& engine = harness.GetEngine();
         engine.RegisterScene("Start", [](SceneObject& root) {
             LoadingSceneManager& loader = root.AddChild("Loader").AddComponent<LoadingSceneManager>();
@@ -108,7 +109,7 @@ template <class Watcher> struct BackKeyTest : ::testing::Test {
 
     void SetUp() override {
         GameState::StartFresh();
-        gameState.G_RootPAthpersistentDataPath = harness.DataDirectory().string();
+        ClsGameCom::UseDataFolder(gameState, harness.DataDirectory().string());
         harness.GetEngine().RegisterScene(
             "S", [this](SceneObject& root) { watcher = &root.AddChild("Esc").AddComponent<Watcher>(); });
         harness.GetEngine().StartScene("S");

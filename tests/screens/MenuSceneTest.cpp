@@ -7,6 +7,7 @@
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
 #include "state/ClsData.h"
+#include "state/ClsGameCom.h"
 #include "state/ClsSoundManager.h"
 #include "state/GameState.h"
 
@@ -384,17 +385,17 @@ TEST(MenuSettings, SaveButtonWritesBothFilesClosesAndAppliesMusicAndLanguage) {
 TEST(MenuSettings, SettingsWritesWorkWithoutAMenuAndLogTheirFailures) {
     MenuHarness menu;
     // No menu scene at all: the play screen calls these while it is shown.
-    gameState.G_RootPAthpersistentDataPath = menu.DataPath();
+    ClsGameCom::UseDataFolder(gameState, menu.DataPath());
     std::filesystem::create_directories(menu.DataPath());
     gameState.PlaySetting.LangSelect = 1;
-    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FilePlaySettingSave(gameState);
     EXPECT_EQ(menu.Files().ReadPlaySetting().value->LangSelect, 1);
 
     // A folder in the files' place makes both writes fail.
     std::filesystem::remove(menu.DataPath() + std::string(SaveFiles::PlaySettingFile));
     std::filesystem::create_directories(menu.DataPath() + std::string(SaveFiles::PlaySettingFile) + "/x");
     std::filesystem::create_directories(menu.DataPath() + std::string(SaveFiles::SoundSettingFile) + "/x");
-    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FilePlaySettingSave(gameState);
     ClsPlayMenu::FileSoundSettingSave(gameState);
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FilePlaySettingSave="), 1);
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileGamePlayDataSave="), 1);

@@ -311,12 +311,12 @@ TEST(PlayTotals, AFinishedGameIsAddedAndAnEqualScoreLeavesTheBest) {
     gameState.GamePlayCurr.Score_ = 500;
     gameState.GamePlayCurr.RescueTot_ = 7;
     gameState.GamePlayCurr.PlayRescueCount_ = std::vector<double>(23, 2.0);
-    ClsPlayObj::CurrAddTotal();
+    ClsPlayObj::CurrAddTotal(gameState);
     EXPECT_EQ(gameState.GamePlayTotal.Score_, 500);
     EXPECT_EQ(gameState.GamePlayTotal.RescueTot_, 17);
     EXPECT_EQ(gameState.GamePlayTotal.PlayRescueCount_->at(22), 3.0);
     gameState.GamePlayCurr.Score_ = 501;
-    ClsPlayObj::CurrAddTotal();
+    ClsPlayObj::CurrAddTotal(gameState);
     EXPECT_EQ(gameState.GamePlayTotal.Score_, 501);
     GameState::StartFresh();
 }

@@ -15,6 +15,7 @@
 #include "rules/Replay.h"
 #include "screens/ClsPlayObj.h"
 #include "screens/ReplayExport.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
 #include "state/SeededGame.h"
 #include "state/TextTable.h"
@@ -101,7 +102,7 @@ public:
         gameState.SoundSetting = {true, true, 100, 100, 2};
         gameState.PlaySetting.FirstGame = false;
         GameScenes::RegisterAll(harness_->GetEngine(), gameState);
-        gameState.G_RootPAthpersistentDataPath = Data().string();
+        ClsGameCom::UseDataFolder(gameState, Data().string());
         std::filesystem::create_directories(Data());
     }
     PlaybackRun(const PlaybackRun&) = delete;
@@ -116,7 +117,7 @@ public:
     std::filesystem::path Data() const { return harness_->DataDirectory() / "Data"; }
 
     void StartPlayback(const std::string& file) {
-        ASSERT_FALSE(ReplayPlayback::Load(file).has_value());
+        ASSERT_FALSE(ReplayPlayback::Load(gameState, file).has_value());
         harness_->GetEngine().LoadScene(GameScenes::Play);
         harness_->StepFrames(3);
         ASSERT_NE(Player(), nullptr);
@@ -213,8 +214,8 @@ TEST(ReplayPlayback, PauseStepAndSpeedChangeTheTimeItTakes) {
 TEST(ReplayPlayback, ALaterRulesVersionOrNoReplayIsRefusedWithAText) {
     Replay later = Replay::Decode(DropsFile(2));
     later.rulesVersion = BoardRules::RulesVersion + 1;
-    EXPECT_EQ(ReplayPlayback::Load(Replay::Encode(later)), TextId::ReplayLaterRules);
-    EXPECT_EQ(ReplayPlayback::Load("zoodrop-save 1\n"), TextId::ReplayUnreadable);
+    EXPECT_EQ(ReplayPlayback::Load(gameState, Replay::Encode(later)), TextId::ReplayLaterRules);
+    EXPECT_EQ(ReplayPlayback::Load(gameState, "zoodrop-save 1\n"), TextId::ReplayUnreadable);
     EXPECT_FALSE(ReplayPlayback::HasPending());
     EXPECT_FALSE(SeededGame::Current()) << "a refused replay starts nothing";
     for (TextId id : {TextId::ReplayLaterRules, TextId::ReplayUnreadable}) {

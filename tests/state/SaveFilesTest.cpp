@@ -6,6 +6,7 @@
 #include "platform/io/FileSizeSignal.h"
 #include "platform/io/Files.h"
 #include "platform/io/TempDir.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
 
 #include <gtest/gtest.h>
@@ -224,7 +225,7 @@ TEST(SaveFilesTest, DeletingAStoredGameKeepsTheUndoCount) {
 
 TEST(SaveFilesTest, GameFilesLiveInTheGamesDataDirectory) {
     TempDir dir;
-    gameState.G_RootPAthpersistentDataPath = dir.path();
+    ClsGameCom::UseDataFolder(gameState, dir.path());
     SaveFiles::OfGame(gameState).WriteUndoCount(4);
     GameState::StartFresh();
     EXPECT_EQ(SaveFiles(dir.path()).ReadUndoCount().value, 4);

@@ -48,8 +48,8 @@ SimGame::SimGame(const std::string& dataDirectory, bool storeGames)
 }
 
 void SimGame::Load(bool readFiles) {
-    gameState.G_RootPAthpersistentDataPath = dataDirectory_;
-    ClsGameCom::FinishInterruptedGameEnd();
+    ClsGameCom::UseDataFolder(gameState, dataDirectory_);
+    ClsGameCom::FinishInterruptedGameEnd(gameState);
     std::optional<BoardRules::BoardImage> image;
     GamePlayInfoS record = FreshRecord();
     std::int32_t undoCount = BoardRules::UndosPerGame;
@@ -131,15 +131,16 @@ void SimGame::Process(const BoardRules::Turn& turn) {
             if (const BoardRules::StoredGame* stored = turn.Saved(event); storeGames_ && stored != nullptr) {
                 const BoardRules::StoredGame& saved = *stored;
                 if (event.store != BoardRules::Store::Record) {
-                    GuardedSave("ClsPlay::FileGamePlayDataSave=",
-                                [&](const SaveFiles& files) { files.WriteBoardImage(saved.image); });
+                    GuardedSave(gameState, "ClsPlay::FileGamePlayDataSave=", [&](const SaveFiles& files) {
+                        files.WriteBoardImage(saved.image);
+                    });
                 }
                 if (event.store != BoardRules::Store::Board) {
-                    GuardedSave("ClsPlay::FileGamePlayInfoSave=", [&](const SaveFiles& files) {
+                    GuardedSave(gameState, "ClsPlay::FileGamePlayInfoSave=", [&](const SaveFiles& files) {
                         files.WriteGamePlayCurr(saved.record);
                         files.WriteUndoCount(saved.undoCount);
                     });
-                    GuardedSave("ClsPlay::FileGameLogSave=", [&](const SaveFiles& files) {
+                    GuardedSave(gameState, "ClsPlay::FileGameLogSave=", [&](const SaveFiles& files) {
                         files.WriteGameLog(
                             {rules_.Random().Seed(), rules_.Random().Draws(), saved.record.Score_, rules_.Moves()});
                     });
@@ -149,16 +150,16 @@ void SimGame::Process(const BoardRules::Turn& turn) {
         case Kind::ItemSpent:
             gameState.SpendItemUse(static_cast<int>(event.item));
             if (event.item == BoardRules::Item::Shake) {
-                ClsGameCom::FileGamePlayTotalSave();
+                ClsGameCom::FileGamePlayTotalSave(gameState);
             }
             break;
         case Kind::Restored:
-            ClsGameCom::FileGamePlayTotalSave();
+            ClsGameCom::FileGamePlayTotalSave(gameState);
             break;
         case Kind::GameOver:
             gameState.GamePlayCurr = turn.Saved(event)->record;
             gameState.G_UndoCount = turn.Saved(event)->undoCount;
-            StoredGameEnd::Store("ClsPlay::FileGamePlayInfoDelete=");
+            StoredGameEnd::Store(gameState, "ClsPlay::FileGamePlayInfoDelete=");
             break;
         default:
             break;

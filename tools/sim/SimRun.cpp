@@ -278,8 +278,8 @@ Json ReadScript(const std::string& path) {
 // instead of replacing them. A file that cannot be read keeps the simulator's fresh record, and
 // says so; the file itself is kept beside as its refused copy before a game's end replaces it.
 void TakeStoredTotalsAndRanking(const std::string& dataDirectory, std::ostream& err) {
-    gameState.G_RootPAthpersistentDataPath = dataDirectory + "/Data";
-    ClsGameCom::FinishInterruptedGameEnd();
+    ClsGameCom::UseDataFolder(gameState, dataDirectory + "/Data");
+    ClsGameCom::FinishInterruptedGameEnd(gameState);
     const SaveFiles files(gameState.G_RootPAthpersistentDataPath, false);
     const auto totals = files.ReadGamePlayTotal();
     if (totals.outcome == SaveFiles::Outcome::Loaded) {

@@ -2,6 +2,7 @@
 // The process-wide records a game reads and writes (GameState), taken and put back whole, so that
 // the model's game and the play screen's game of a --check can run side by side in one process.
 
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
 
 #include <string>
@@ -25,6 +26,6 @@ struct SimWorld {
         gameState.GamePlayTotal = totals;
         gameState.GameRankCurr = ranking;
         gameState.G_UndoCount = undoCount;
-        gameState.G_RootPAthpersistentDataPath = dataPath;
+        ClsGameCom::UseDataFolder(gameState, dataPath);
     }
 };
