@@ -134,7 +134,7 @@ std::vector<std::string> PictureNames(const TourSteps::Step& step) {
 // frames since the picture before it.
 FrameMeter RunToPicture(const TourSteps::Step& step, std::size_t picture, Mode mode, int after,
                         const std::string& assets) {
-    const Vec2 screen = TourRunner::ReadyGameFor(step, "en", Vec2{1440, 2560});
+    const Vec2 screen = TourRunner::ReadyGameFor(gameState, step, "en", Vec2{1440, 2560});
     HeadlessHarness harness(screen, "en");
     SdlOffscreen offscreen(screen, assets, {});
     Engine& engine = harness.GetEngine();
@@ -154,7 +154,7 @@ FrameMeter RunToPicture(const TourSteps::Step& step, std::size_t picture, Mode m
             break;
         case TourSteps::Action::Kind::Run:
             if (action.run) {
-                action.run(engine);
+                action.run(engine, gameState);
             }
             break;
         case TourSteps::Action::Kind::Picture:

@@ -40,13 +40,6 @@
 #include <vector>
 
 namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
 Vec2 ScreenOf(const LaunchOptions& o) { return GameCore::ScreenOf(o); }
 
 std::string AssetDirectory(const LaunchOptions& o) { return GameCore::AssetDirectory(o); }
@@ -68,6 +61,7 @@ bool StartFirstScene(GameCore& core, const LaunchOptions& options) {
         ErrorLine(options.replayFile + ": " + e.what());
         return false;
     }
+    GameState& gameState = core.gameState;
     ClsGameCom::UseDataFolder(gameState, core.engine.Environment().DataDirectory() + "/Data");
     Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
     // The player's language and sound, as the logo scene would read them.

@@ -78,7 +78,7 @@ struct ShortcutsTest : ::testing::Test {
 
 // Runs one tour step in English and compares each of its pictures.
 void CompareStep(const TourSteps::Step& step, int& compared, float scale = 1.0f) {
-    const Vec2 screen = TourRunner::ReadyGameFor(step, "en", Vec2{1440, 2560});
+    const Vec2 screen = TourRunner::ReadyGameFor(gameState, step, "en", Vec2{1440, 2560});
     HeadlessHarness harness(screen, "en");
     Engine& engine = harness.GetEngine();
     GameScenes::RegisterAll(engine, gameState);
@@ -94,7 +94,7 @@ void CompareStep(const TourSteps::Step& step, int& compared, float scale = 1.0f)
             break;
         case TourSteps::Action::Kind::Run:
             if (action.run) {
-                action.run(engine);
+                action.run(engine, gameState);
             }
             break;
         case TourSteps::Action::Kind::Picture:

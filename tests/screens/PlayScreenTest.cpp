@@ -151,7 +151,7 @@ TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
         gameState.GamePlayTotal.RescueTot_ = 1000;
         // The board reads its files in its first frame, from the folder it names when it is built.
         h.GetEngine().StartScene(GameScenes::Play);
-        PlayTour::StoreAlmostFullBoard(); // score 45,210 and 402 rescued; the top right is free
+        PlayTour::StoreAlmostFullBoard(gameState); // score 45,210 and 402 rescued; the top right is free
         h.Harness().StepFrames(2);
         h.TapCell(4, 6);
         h.Settle();
