@@ -31,13 +31,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 constexpr double GoalMilliseconds = 5.5;
 
 double ThreadMilliseconds() {
@@ -134,6 +127,7 @@ std::vector<std::string> PictureNames(const TourSteps::Step& step) {
 // frames since the picture before it.
 FrameMeter RunToPicture(const TourSteps::Step& step, std::size_t picture, Mode mode, int after,
                         const std::string& assets) {
+    GameState gameState; // outlives the step's engine
     const Vec2 screen = TourRunner::ReadyGameFor(gameState, step, "en", Vec2{1440, 2560});
     HeadlessHarness harness(screen, "en");
     SdlOffscreen offscreen(screen, assets, {});

@@ -20,13 +20,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using Bytes = std::vector<std::uint8_t>;
 
 class QueuedSavesTest : public BoardFixture {

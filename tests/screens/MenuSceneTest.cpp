@@ -19,13 +19,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 void WriteEmptyFile(const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc);
@@ -52,6 +45,7 @@ std::vector<GameRankInfo> StoredRanking() {
 
 TEST(MenuStart, FirstStartWithoutFilesShowsEmptyTableZeroScoreAndFullStock) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
 
     EXPECT_EQ(menu.Text("TopScore"), "0");
@@ -85,6 +79,7 @@ TEST(MenuStart, FirstStartWithoutFilesShowsEmptyTableZeroScoreAndFullStock) {
 
 TEST(MenuStart, StoredTotalsAndRankingAreLoadedBeforeTheStockIsRaised) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.Files().WriteGamePlayTotal(StoredTotals());
     menu.Files().WriteRank(StoredRanking());
     menu.StartMenu();
@@ -100,6 +95,7 @@ TEST(MenuStart, StoredTotalsAndRankingAreLoadedBeforeTheStockIsRaised) {
 
 TEST(MenuStart, EmptyTotalsFileKeepsTheTotalsInMemory) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     WriteEmptyFile(menu.DataPath() + std::string(SaveFiles::GamePlayTotalFile));
     gameState.GamePlayTotal = StoredTotals();
     menu.StartMenu();
@@ -111,6 +107,7 @@ TEST(MenuStart, EmptyTotalsFileKeepsTheTotalsInMemory) {
 
 TEST(MenuStart, UnreadableTotalsFileGivesDefaultsAndOneLogLine) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     std::filesystem::create_directories(menu.DataPath());
     std::ofstream(menu.DataPath() + std::string(SaveFiles::GamePlayTotalFile)) << "not a save file";
     gameState.GamePlayTotal = StoredTotals();
@@ -126,6 +123,7 @@ TEST(MenuStart, EmptyOrUnreadableRankingFileEmptiesTheRows) {
     for (const bool unreadable : {false, true}) {
         SCOPED_TRACE(unreadable ? "unreadable" : "empty");
         MenuHarness menu;
+        GameState& gameState = menu.gameState;
         const std::string path = menu.DataPath() + std::string(SaveFiles::RankFile);
         std::filesystem::create_directories(menu.DataPath());
         if (unreadable) {
@@ -159,6 +157,7 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
          {Case{0, ""}, Case{3, ""}, Case{10, ""}, Case{12, "the ranking file holds 12 rows; the first 10 are kept"}}) {
         SCOPED_TRACE(c.rows);
         MenuHarness menu;
+        GameState& gameState = menu.gameState;
         const double scores[] = {1284350, 990120, 802775, 700000, 600000, 500000,
                                  400000,  300000, 200000, 100000, 90000,  80000};
         std::vector<GameRankInfo> rows;
@@ -195,6 +194,7 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
 // Rows whose values the game cannot show are brought into range with one line.
 TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     std::vector<GameRankInfo> rows(2, GameRankInfo(4, 900, 99, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
     rows[1].MaxValue_ = 6;
     menu.Files().WriteRank(rows);
@@ -211,6 +211,7 @@ TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
 // a better row.
 TEST(MenuStart, ARankingOutOfOrderIsSortedWithOneCurrentRow) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     const std::vector<GameRankInfo> rows = {{2, 300, 4, true, MenuHarness::At(2025, 1, 1, 0, 0, 0)},
                                             {5, 900, 6, false, MenuHarness::At(2025, 1, 2, 0, 0, 0)},
                                             {1, 100, 3, true, MenuHarness::At(2025, 1, 3, 0, 0, 0)}};
@@ -238,6 +239,7 @@ TEST(MenuStart, ARankingOutOfOrderIsSortedWithOneCurrentRow) {
 
 TEST(MenuStock, SetItem99RefreshesTheCountersWithoutSavingTheTotals) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     gameState.GamePlayTotal.ItemUse3_ = 5;
     menu.Find("txtBonus3").GetComponent<Label>()->text = "5";
@@ -270,6 +272,7 @@ TEST(MenuLayout, WidthTableAtItsBounds) {
 
 TEST(MenuLayout, TheMenuScalesItsBlocksAndPopupsForTheScreen) {
     MenuHarness menu({1100, 1956});
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     EXPECT_FLOAT_EQ(menu.Find("ImgBL").Scale(), 0.45f);
     EXPECT_FLOAT_EQ(menu.Find("ImgCenter").Scale(), 0.75f);
@@ -356,6 +359,7 @@ TEST(MenuStartButton, LoadsTheFiveColumnBoardAndPlaysTheButtonSound) {
 
 TEST(MenuSettings, SaveButtonWritesBothFilesClosesAndAppliesMusicAndLanguage) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     ASSERT_TRUE(menu.Tap("BtnSetting"));
     menu.Harness().StepFrames(1); // the popup's first frame
@@ -384,6 +388,7 @@ TEST(MenuSettings, SaveButtonWritesBothFilesClosesAndAppliesMusicAndLanguage) {
 
 TEST(MenuSettings, SettingsWritesWorkWithoutAMenuAndLogTheirFailures) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     // No menu scene at all: the play screen calls these while it is shown.
     ClsGameCom::UseDataFolder(gameState, menu.DataPath());
     std::filesystem::create_directories(menu.DataPath());

@@ -17,6 +17,7 @@
 #include "screens/ReplayExport.h"
 #include "state/ClsGameCom.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 #include "state/SeededGame.h"
 #include "state/TextTable.h"
 
@@ -30,13 +31,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -97,8 +91,10 @@ std::string DropsFile(int drops) {
 
 class PlaybackRun {
 public:
+    GameState gameState; // declared first: it outlives the engine
+
     PlaybackRun() : harness_(std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, "en")) {
-        GameState::StartFresh();
+        LogMgr::Reset();
         gameState.SoundSetting = {true, true, 100, 100, 2};
         gameState.PlaySetting.FirstGame = false;
         GameScenes::RegisterAll(harness_->GetEngine(), gameState);
@@ -110,7 +106,7 @@ public:
     ~PlaybackRun() {
         harness_.reset();
         SeededGame::End();
-        GameState::StartFresh();
+        LogMgr::Reset();
     }
 
     HeadlessHarness& Harness() { return *harness_; }
@@ -151,6 +147,7 @@ private:
 
 TEST(ReplayPlayback, ReachesTheRecordedScoreAndBoardAndStoresNothing) {
     PlaybackRun run;
+    GameState& gameState = run.gameState;
     // The player's own game in progress.
     run.Harness().GetEngine().StartScene(GameScenes::Play);
     run.Harness().StepFrames(3);
@@ -212,6 +209,7 @@ TEST(ReplayPlayback, PauseStepAndSpeedChangeTheTimeItTakes) {
 }
 
 TEST(ReplayPlayback, ALaterRulesVersionOrNoReplayIsRefusedWithAText) {
+    GameState gameState;
     Replay later = Replay::Decode(DropsFile(2));
     later.rulesVersion = BoardRules::RulesVersion + 1;
     EXPECT_EQ(ReplayPlayback::Load(gameState, Replay::Encode(later)), TextId::ReplayLaterRules);
@@ -227,6 +225,7 @@ TEST(ReplayPlayback, ALaterRulesVersionOrNoReplayIsRefusedWithAText) {
 // ranking row: each writes a replay file into the Replays folder beside the data folder and names it.
 TEST(ReplayExport, TheGameOverPopupAndTheGamesRankingRowSaveItsReplay) {
     PlaybackRun run;
+    GameState& gameState = run.gameState;
     run.Harness().GetEngine().StartScene(GameScenes::Menu);
     run.Harness().StepFrames(3);
     ASSERT_TRUE(run.Harness().TapObject("BtnPlayStart"));

@@ -15,13 +15,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 struct NumberCase {
     double value;
     const char* grouped; // "#,##0"
