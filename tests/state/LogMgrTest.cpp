@@ -7,6 +7,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/io/Files.h"
 #include "platform/time/LocalDateTime.h"
+#include "state/ClsGameCom.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,24 @@ TEST_F(LogMgrTest, AFullLogBecomesTheOneOldFileAndANewLogStarts) {
     in.read(start.data(), 26);
     EXPECT_EQ(start, "2024-03-07 09:05:02::over\n") << "the older old file was replaced";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataPath), std::filesystem::directory_iterator()), 2);
+}
+
+// The log's folder is a copy of the game's data folder: setting the one through UseDataFolder
+// moves the other with it, so a game that changes folders never logs into the old one.
+TEST_F(LogMgrTest, TheLogMovesWithTheGamesDataFolder) {
+    GameState game;
+    const std::string moved = dataPath + "/Moved";
+    std::filesystem::create_directories(moved);
+    ClsGameCom::UseDataFolder(game, moved);
+    EXPECT_EQ(game.G_RootPAthpersistentDataPath, moved);
+    EXPECT_EQ(LogMgr::Current().dataFolder, moved);
+
+    LogMgr::Write("after the move", true, 1);
+    EXPECT_EQ(LogText(), "") << "nothing lands in the old folder";
+    std::ifstream in(moved + "/ErrorLog.log", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "2024-03-07 09:05:02::after the move\n");
 }
 
 TEST_F(LogMgrTest, OwnFailureGoesToTheDebugOutputOnlyEvenWithDebuggingOff) {
