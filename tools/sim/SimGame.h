@@ -3,7 +3,7 @@
 // but without any engine: the start reads the stored game (continued when its score is above 2),
 // every move's Stored events write the board image, the game record, the undo count and the
 // game log, item uses lower the stock, and a game over goes into the totals and the ranking
-// (StoredGameEnd). The process-wide records (ClsData) follow the model after every move.
+// (StoredGameEnd). The records of the GameState it is given follow the model after every move.
 
 #include "rules/BoardRules.h"
 #include "state/SaveFiles.h"

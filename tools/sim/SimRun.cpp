@@ -105,8 +105,8 @@ const BoardRules::Event* GameOverOf(const Turn& turn) {
     return nullptr;
 }
 
-// The model's game and, under --check, the same moves on the play screen, each with its own
-// process-wide records; after every move the two must agree.
+// The model's game and, under --check, the same moves on the play screen, each with its own copy
+// of the run's game records (SimWorld); after every move the two must agree.
 class CheckedGame {
 public:
     CheckedGame(GameState& gameState, SimGame& game, bool check) : gameState_(gameState), game_(game), check_(check) {}
