@@ -25,6 +25,7 @@
 #include "rules/BoardRules.h"
 #include "rules/GameRandom.h"
 #include "state/ClsGameCom.h"
+#include "state/GameState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,9 +67,10 @@ void SettledTurn(benchmark::State& state, Saves saves) {
     ClsGameCom::SyncWrites = saves != Saves::None;
     FileWriteQueue& queue = FileWriteQueue::Game();
     queue.SetMode(saves == Saves::Queued ? FileWriteQueue::Mode::Background : FileWriteQueue::Mode::Inline);
-    SimRun::PrepareGlobalState();
+    GameState gameState;
+    SimRun::PrepareState(gameState);
     GameRandom random(3);
-    SimBoard sim(scratch.Path(), saves != Saves::None);
+    SimBoard sim(gameState, scratch.Path(), saves != Saves::None);
     sim.LoadScene();
     std::chrono::nanoseconds waited = -queue.WaitedTime();
     for (auto _ : state) {
@@ -99,9 +101,10 @@ void SettledTurnWithSavesQueued(benchmark::State& state) { SettledTurn(state, Sa
 void EngineGames(benchmark::State& state) {
     const BenchScratch scratch(BenchScratch::Place::Memory);
     ClsGameCom::SyncWrites = false;
-    SimRun::PrepareGlobalState();
+    GameState gameState;
+    SimRun::PrepareState(gameState);
     GameRandom random(5);
-    SimBoard sim(scratch.Path(), false);
+    SimBoard sim(gameState, scratch.Path(), false);
     for (auto _ : state) {
         sim.LoadScene();
         while (sim.Play().PlayState_ != ClsPlay::PlayState::IsEnd) {

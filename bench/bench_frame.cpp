@@ -31,13 +31,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 constexpr double GoalMilliseconds = 5.5;
 
 double ThreadMilliseconds() {
@@ -134,7 +127,8 @@ std::vector<std::string> PictureNames(const TourSteps::Step& step) {
 // frames since the picture before it.
 FrameMeter RunToPicture(const TourSteps::Step& step, std::size_t picture, Mode mode, int after,
                         const std::string& assets) {
-    const Vec2 screen = TourRunner::ReadyGameFor(step, "en", Vec2{1440, 2560});
+    GameState gameState; // outlives the step's engine
+    const Vec2 screen = TourRunner::ReadyGameFor(gameState, step, "en", Vec2{1440, 2560});
     HeadlessHarness harness(screen, "en");
     SdlOffscreen offscreen(screen, assets, {});
     Engine& engine = harness.GetEngine();
@@ -154,7 +148,7 @@ FrameMeter RunToPicture(const TourSteps::Step& step, std::size_t picture, Mode m
             break;
         case TourSteps::Action::Kind::Run:
             if (action.run) {
-                action.run(engine);
+                action.run(engine, gameState);
             }
             break;
         case TourSteps::Action::Kind::Picture:

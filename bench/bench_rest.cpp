@@ -31,13 +31,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 constexpr double DisplayHz = 60;
 // A wake-up nearer than this is simply the next display frame (as in the page's loop).
 constexpr double LongestAwakeWaitSeconds = 1.5 / DisplayHz;
@@ -61,7 +54,8 @@ struct Parts {
 // Runs `step` up to its picture `pictureName`, then `seconds` of rest as the page's loop runs them.
 Parts RunAtRest(const TourSteps::Step& step, const std::string& pictureName, double seconds,
                 const std::string& assets) {
-    const Vec2 screen = TourRunner::ReadyGameFor(step, "en", Vec2{1440, 2560});
+    GameState gameState; // outlives the step's engine
+    const Vec2 screen = TourRunner::ReadyGameFor(gameState, step, "en", Vec2{1440, 2560});
     HeadlessHarness harness(screen, "en");
     SdlOffscreen offscreen(screen, assets, {});
     Engine& engine = harness.GetEngine();
@@ -73,7 +67,7 @@ Parts RunAtRest(const TourSteps::Step& step, const std::string& pictureName, dou
         } else if (action.kind == TourSteps::Action::Kind::Tap) {
             harness.TapObject(action.name);
         } else if (action.kind == TourSteps::Action::Kind::Run && action.run) {
-            action.run(engine);
+            action.run(engine, gameState);
         } else if (action.kind == TourSteps::Action::Kind::Picture && action.name == pictureName) {
             break;
         }

@@ -10,13 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
     const RealtimeDatabase::Result result = RealtimeDatabase::ValueFromBody(body);
@@ -26,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result.ok) {
         return 0;
     }
+    static GameState gameState; // the fuzzer's own, for the whole run
     for (const char* appVersion : {"1.0.0", "1.2.3", "0.9", "1.0.0.0"}) {
         gameState.VerKind = 0;
         gameState.VerFlag = false;

@@ -4,6 +4,7 @@
 // sound), in the game's language; zoodrop_page_korean tells the page that language for its own
 // texts. Each refused file is logged in one line.
 
+#include "app/PageCalls.h"
 #include "state/GameState.h"
 #include "state/LogMgr.h"
 #include "state/SaveFolderCheck.h"
@@ -14,14 +15,11 @@
 #include <string>
 
 namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-bool Korean() { return gameState.PlaySetting.LangSelect == 1; }
+// The game's language; English while no game is connected.
+bool Korean() {
+    const GameState* game = PageCalls::Game();
+    return game != nullptr && game->PlaySetting.LangSelect == 1;
+}
 } // namespace
 
 extern "C" {

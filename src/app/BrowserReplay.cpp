@@ -3,8 +3,10 @@
 // game's language (empty: it plays).
 
 #include "app/GameScenes.h"
+#include "app/PageCalls.h"
 #include "platform/engine/Engine.h"
 #include "screens/ReplayPlayback.h"
+#include "state/GameState.h"
 #include "state/LogMgr.h"
 #include "state/TextTable.h"
 
@@ -19,15 +21,20 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* zoodrop_open_replay(const char* text) {
     static std::string answer;
     answer.clear();
+    GameState* game = PageCalls::Game();
+    if (game == nullptr) { // the game is not running (yet or any more): nothing can play it
+        answer = TextTable::Get(TextId::ReplayUnreadable, TextLanguage::English);
+        return answer.c_str();
+    }
     try {
-        if (const std::optional<TextId> refusal = ReplayPlayback::Load(text)) {
-            answer = TextTable::Get(*refusal, TextTable::Selected());
+        if (const std::optional<TextId> refusal = ReplayPlayback::Load(*game, text)) {
+            answer = TextTable::Get(*refusal, *game);
         } else {
             Engine::Current().LoadScene(GameScenes::Play);
         }
     } catch (const std::exception& e) {
         LogMgr::Write(std::string("BrowserReplay::Open=") + e.what(), true, 1);
-        answer = TextTable::Get(TextId::ReplayUnreadable, TextTable::Selected());
+        answer = TextTable::Get(TextId::ReplayUnreadable, *game);
     }
     return answer.c_str();
 }

@@ -28,6 +28,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "screens/ReplayPlayback.h"
 #include "screens/UiTheme.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
 #include "state/SaveFiles.h"
 #include "state/TextTable.h"
@@ -37,13 +38,6 @@
 #include <iostream>
 #include <optional>
 #include <vector>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 Vec2 ScreenOf(const LaunchOptions& o) { return GameCore::ScreenOf(o); }
@@ -67,7 +61,8 @@ bool StartFirstScene(GameCore& core, const LaunchOptions& options) {
         ErrorLine(options.replayFile + ": " + e.what());
         return false;
     }
-    gameState.G_RootPAthpersistentDataPath = core.engine.Environment().DataDirectory() + "/Data";
+    GameState& gameState = core.gameState;
+    ClsGameCom::UseDataFolder(gameState, core.engine.Environment().DataDirectory() + "/Data");
     Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
     // The player's language and sound, as the logo scene would read them.
     const SaveFiles files = SaveFiles::OfGame(gameState);
@@ -77,7 +72,7 @@ bool StartFirstScene(GameCore& core, const LaunchOptions& options) {
     if (SaveFiles::Result<SoundSettingStru> sound = files.ReadSoundSetting(); sound.value) {
         gameState.SoundSetting = *sound.value;
     }
-    if (const std::optional<TextId> refusal = ReplayPlayback::Load(text)) {
+    if (const std::optional<TextId> refusal = ReplayPlayback::Load(gameState, text)) {
         ErrorLine(options.replayFile + ": " + TextTable::Get(*refusal, TextLanguage::English) + " / " +
                   TextTable::Get(*refusal, TextLanguage::Korean));
         return false;

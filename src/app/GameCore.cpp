@@ -3,6 +3,7 @@
 #include "app/GameScenes.h"
 #include "app/OnlineWiring.h"
 #ifdef __EMSCRIPTEN__
+#include "app/PageCalls.h"
 #include "app/ServicesPage.h"
 #endif
 #include "online/GameGoogleManager.h"
@@ -30,7 +31,7 @@ SdlWindow::Settings GameCore::WindowSettings(const LaunchOptions& o) {
 }
 
 GameCore::GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
-    : gameState(GameState::Process()), environment(o.dataDir, ZOODROP_VERSION), assets(AssetDirectory(o)),
+    : environment(o.dataDir, ZOODROP_VERSION), assets(AssetDirectory(o)),
       audio(
           assets + "/sounds", [this](std::string_view line) { environment.DebugOutput(line); }, audioOpening),
       engine(audio, environment, ScreenOf(o)),
@@ -40,6 +41,7 @@ GameCore::GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
     GameServicesClient::Install(engine, GameGoogleManager::ConfiguredServices(engine, OnlineSettings::Current()));
     OnlineWiring::RunAccountOptions(o, GameServicesClient::Installed());
 #ifdef __EMSCRIPTEN__
+    PageCalls::Connect(&gameState);
     ServicesPage::Connect();
 #endif
 #ifndef __EMSCRIPTEN__
@@ -51,7 +53,12 @@ GameCore::GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
 
 // Flushes and stops the writer before the members go; what the engine's scene still writes on
 // its way out is written inline.
-GameCore::~GameCore() { FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline); }
+GameCore::~GameCore() {
+#ifdef __EMSCRIPTEN__
+    PageCalls::Connect(nullptr);
+#endif
+    FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline);
+}
 
 DebugSink GameCore::Debug() {
     return [this](std::string_view line) { environment.DebugOutput(line); };

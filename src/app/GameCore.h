@@ -9,10 +9,9 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlEnvironment.h"
 #include "platform/sdl/SdlWindow.h"
+#include "state/GameState.h"
 
 #include <string>
-
-class GameState;
 
 struct GameCore {
     GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening);
@@ -31,9 +30,9 @@ struct GameCore {
     static constexpr const char* WindowClass = "example.zoodrop.ZooDrop";
     static SdlWindow::Settings WindowSettings(const LaunchOptions& o);
 
-    // The game's state, handed to the scenes when they are built; it outlives the engine.
-    // Transitional: the process's object, while code below the scenes still reaches it directly.
-    GameState& gameState;
+    // The game's state, handed to the scenes when they are built and to the browser page's calls;
+    // declared first, so that it outlives the engine and everything that reads it.
+    GameState gameState;
     SdlEnvironment environment;
     std::string assets;
     SdlAudio audio;

@@ -12,19 +12,12 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using A = TourSteps::Action;
 
 DateTime Day(int year, int month, int day) { return LocalDateTime::FromFields({year, month, day, 18, 30, 0, 0}); }
 
 // A player with a few games behind them: seven filled rows, the second one still in play.
-void WriteSomeGames(Engine&) {
+void WriteSomeGames(Engine&, GameState& gameState) {
     std::vector<GameRankInfo> rows(10, GameRankInfo(0, 0, 0, false, Day(2026, 1, 1)));
     const struct {
         double rescued;
@@ -57,7 +50,7 @@ void WriteSomeGames(Engine&) {
 }
 
 // Two panels cooling: one just taken, one with a few minutes left.
-void CoolSomePanels(Engine&) {
+void CoolSomePanels(Engine&, GameState& gameState) {
     gameState.ADInfo.at(1).timeRest_ = 900;
     gameState.ADInfo.at(3).timeRest_ = 437;
 }
@@ -67,7 +60,9 @@ TourSteps::Step MenuStep(Vec2 screen, const std::string& width, bool withGames, 
     step.scene = GameScenes::Menu;
     step.screen = screen;
     // The sound settings as the logo scene leaves them on a first start.
-    step.actions.push_back(A::Run([](Engine&) { gameState.SoundSetting = {true, true, 100, 100, 2}; }));
+    step.actions.push_back(A::Run([](Engine&, GameState& gameState) {
+        gameState.SoundSetting = {true, true, 100, 100, 2};
+    }));
     if (withGames) {
         step.actions.push_back(A::Run(WriteSomeGames));
     }
@@ -77,7 +72,7 @@ TourSteps::Step MenuStep(Vec2 screen, const std::string& width, bool withGames, 
 }
 
 // The user card after a few visits to the leaderboard: a long id and a long services' trace.
-void LongTraces(Engine&) {
+void LongTraces(Engine&, GameState& gameState) {
     gameState.G_UserID = "googleLogin Fail =the services could not be reached in time";
     for (int visit = 0; visit < 5; ++visit) {
         GameGoogleManager::AppendToMsg(gameState, ":: Score=0,3402, authenticated=False");

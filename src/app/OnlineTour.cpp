@@ -19,13 +19,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using A = TourSteps::Action;
 using Fake = std::shared_ptr<ScriptedGameServices>;
 
@@ -48,7 +41,7 @@ A InstallFake(const std::shared_ptr<Fake>& holder) {
     });
 }
 
-void FillCloud(ScriptedGameServices& fake) {
+void FillCloud(ScriptedGameServices& fake, const GameState& gameState) {
     PlaySettingStru settings{false, false, false, false, false, gameState.PlaySetting.LangSelect, 1};
     fake.StoreText(CloudSave::EntryNames[0], CloudPayload::Write(settings));
     GamePlayInfoS totals;
@@ -76,9 +69,9 @@ TourSteps::Step CloudStep(bool save) {
     step.actions = {
         InstallFake(fake),
         A::Wait(0.2),
-        A::Run([fake, save](Engine&) {
+        A::Run([fake, save](Engine&, GameState& gameState) {
             if (!save) {
-                FillCloud(**fake);
+                FillCloud(**fake, gameState);
             }
         }),
         A::Run(open),
@@ -139,7 +132,7 @@ TourSteps::Step ServerLeaderboardStep() {
     TourSteps::Step step;
     step.scene = GameScenes::Menu;
     step.actions = {
-        A::Run([](Engine& engine) {
+        A::Run([](Engine& engine, GameState& gameState) {
             LeaderboardView view;
             view.playerId = "you";
             view.korean = gameState.PlaySetting.LangSelect == 1;
@@ -174,10 +167,10 @@ TourSteps::Step VersionStep() {
     step.scene = GameScenes::Logo;
     step.actions = {
         A::Wait(2.2),
-        A::Run([](Engine&) { ClsLogo::CompareVersions(gameState, "1.0.3", "1.1.0"); }),
+        A::Run([](Engine&, GameState& gameState) { ClsLogo::CompareVersions(gameState, "1.0.3", "1.1.0"); }),
         A::Wait(0.1),
         A::Picture("version-optional"),
-        A::Run([](Engine&) {
+        A::Run([](Engine&, GameState& gameState) {
             ClsLogo::instance->PopUpCloseClick();
             ClsLogo::CompareVersions(gameState, "1.0.3", "2.0.0");
         }),

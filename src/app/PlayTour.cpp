@@ -13,13 +13,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using A = TourSteps::Action;
 using CellState = ClsPlayModel::CellState;
 
@@ -46,7 +39,7 @@ SaveFiles::BoardImage ImageOf(const Rows& rows) {
 }
 
 // The totals of a player with some games behind them, and the stock the menu sets.
-void SetTotals() {
+void SetTotals(GameState& gameState) {
     GamePlayInfoS& totals = gameState.GamePlayTotal;
     totals.Score_ = 98765;
     totals.RescueTot_ = 4321;
@@ -56,7 +49,7 @@ void SetTotals() {
     totals.PlayRescueCount_ = std::vector<double>(23, 0.0);
 }
 
-void StoreGame(const Rows& rows, const GamePlayInfoS& record, std::int32_t undoCount) {
+void StoreGame(const GameState& gameState, const Rows& rows, const GamePlayInfoS& record, std::int32_t undoCount) {
     const SaveFiles files = SaveFiles::OfGame(gameState);
     files.WriteBoardImage(ImageOf(rows));
     files.WriteGamePlayCurr(record);
@@ -90,25 +83,25 @@ GamePlayInfoS Record(const RecordValues& values, std::size_t kinds, int first, i
 }
 
 // A returning player (the help stays closed) with sound on.
-void ReturningPlayer(Engine&) {
+void ReturningPlayer(Engine&, GameState& gameState) {
     gameState.PlaySetting.FirstGame = false;
     gameState.SoundSetting = {true, true, 100, 100, 2};
-    SetTotals();
+    SetTotals(gameState);
 }
 
-TourSteps::Step PlayStep(Vec2 screen, const std::string& width, bool firstGame, void (*store)(),
+TourSteps::Step PlayStep(Vec2 screen, const std::string& width, bool firstGame, void (*store)(const GameState&),
                          std::vector<A> actions) {
     TourSteps::Step step;
     step.scene = GameScenes::Play;
     step.screen = screen;
     // Runs after the scene was built and before its first frame, when the board reads the files.
     if (firstGame) {
-        step.actions.push_back(A::Run([](Engine&) { SetTotals(); }));
+        step.actions.push_back(A::Run([](Engine&, GameState& gameState) { SetTotals(gameState); }));
     } else {
         step.actions.push_back(A::Run(ReturningPlayer));
     }
     if (store != nullptr) {
-        step.actions.push_back(A::Run([store](Engine&) { store(); }));
+        step.actions.push_back(A::Run([store](Engine&, GameState& gameState) { store(gameState); }));
     }
     step.AddAtWidth(std::move(actions), width);
     return step;
@@ -116,7 +109,7 @@ TourSteps::Step PlayStep(Vec2 screen, const std::string& width, bool firstGame, 
 
 } // namespace
 
-void PlayTour::StoreGameInTheMiddle() {
+void PlayTour::StoreGameInTheMiddle(const GameState& gameState) {
     // Column 3 is set for a chain: a 4 dropped there merges three times.
     const Rows rows = {{7, 3, 9, 4, 6}, {2, 5, 1, 6, 2}, {4, 0, 3, 4, 5}, {1, 0, 0, 0, 0}};
     GamePlayInfoS record;
@@ -135,10 +128,10 @@ void PlayTour::StoreGameInTheMiddle() {
         counts[k] = rescued[k];
     }
     record.PlayRescueCount_ = counts;
-    StoreGame(rows, record, 8);
+    StoreGame(gameState, rows, record, 8);
 }
 
-void PlayTour::StoreAlmostFullBoard() {
+void PlayTour::StoreAlmostFullBoard(const GameState& gameState) {
     Rows rows;
     for (int row = 0; row < 7; ++row) {
         std::array<int, 5> levels{};
@@ -148,12 +141,12 @@ void PlayTour::StoreAlmostFullBoard() {
         rows.push_back(levels);
     }
     rows[6][4] = 0; // the last free position; its neighbours are a 3 and a 7
-    StoreGame(rows, Record({45210, 402, 11, 5, 6, 1}, 11, 90, 8), 3);
+    StoreGame(gameState, rows, Record({45210, 402, 11, 5, 6, 1}, 11, 90, 8), 3);
 }
 
-void PlayTour::StoreTopRescue() {
+void PlayTour::StoreTopRescue(const GameState& gameState) {
     const Rows rows = {{22, 0, 22, 5, 3}, {4, 0, 6, 2, 0}};
-    StoreGame(rows, Record({9450210, 1204, 22, 22, 3, 2}, 22, 120, 5), 5);
+    StoreGame(gameState, rows, Record({9450210, 1204, 22, 22, 3, 2}, 22, 120, 5), 5);
 }
 
 void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
@@ -192,7 +185,7 @@ void PlayTour::AddSteps(std::vector<TourSteps::Step>& steps) {
             PlayStep(s, w, false, &PlayTour::StoreAlmostFullBoard,
                      {A::Wait(0.3), A::Tap("BaseCell340406"), A::Wait(1.5), A::Picture("play-game-over-new-best")});
         newBest.actions.insert(newBest.actions.begin() + 1,
-                               A::Run([](Engine&) { gameState.GamePlayTotal.Score_ = 20000; }));
+                               A::Run([](Engine&, GameState& gameState) { gameState.GamePlayTotal.Score_ = 20000; }));
         steps.push_back(newBest);
         // A rescue off the top: a 22 dropped between two 22s.
         steps.push_back(

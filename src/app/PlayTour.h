@@ -8,14 +8,17 @@
 
 #include <vector>
 
+class GameState;
+
 class PlayTour {
 public:
     static void AddSteps(std::vector<TourSteps::Step>& steps);
 
-    // Stores a game in the middle (as a previous run would leave it) for the next play scene.
-    static void StoreGameInTheMiddle();
+    // Stores a game in the middle (as a previous run would leave it) in the data folder of
+    // `gameState` for the next play scene.
+    static void StoreGameInTheMiddle(const GameState& gameState);
     // Stores a board with one free position and no merge left: the next drop ends the game.
-    static void StoreAlmostFullBoard();
+    static void StoreAlmostFullBoard(const GameState& gameState);
     // Stores two top-but-one animals with a free position between them, and that animal next.
-    static void StoreTopRescue();
+    static void StoreTopRescue(const GameState& gameState);
 };

@@ -1,5 +1,6 @@
 #include "app/ServicesPage.h"
 
+#include "app/PageCalls.h"
 #include "items/ClsItemText.h"
 #include "online/HttpGameServices.h"
 #include "platform/net/GameServicesClient.h"
@@ -8,13 +9,6 @@
 #include <emscripten.h>
 
 #include <string>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 // The JavaScript of the page, as the browser reads it.
 // clang-format off
@@ -48,8 +42,10 @@ void Answer(const char* kind, bool ok, const std::string& text) {
 
 // The user card shows the new name (it reads the signed-in name).
 void ShowSignedIn() {
-    if (HttpGameServices* services = Services(); services != nullptr && services->IsAuthenticated()) {
-        gameState.G_UserID = services->GetLocalPlayer().userName;
+    GameState* game = PageCalls::Game();
+    if (HttpGameServices* services = Services();
+        game != nullptr && services != nullptr && services->IsAuthenticated()) {
+        game->G_UserID = services->GetLocalPlayer().userName;
         if (ClsItemText::instance) {
             ClsItemText::instance->SetUseridText();
         }

@@ -4,17 +4,11 @@
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/sdl/SdlOffscreen.h"
 #include "screens/UiTheme.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
 
 #include <filesystem>
 #include <system_error>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 TourRunner::TourRunner(std::string outputDirectory, std::string assetDirectory, Vec2 defaultScreen, Report report)
     : outputDirectory_(std::move(outputDirectory)), assetDirectory_(std::move(assetDirectory)),
@@ -36,9 +30,11 @@ int TourRunner::Run(const std::vector<TourSteps::Step>& steps) {
     return problems;
 }
 
-Vec2 TourRunner::ReadyGameFor(const TourSteps::Step& step, const std::string& language, Vec2 defaultScreen) {
+Vec2 TourRunner::ReadyGameFor(GameState& gameState, const TourSteps::Step& step, const std::string& language,
+                              Vec2 defaultScreen) {
     const Vec2 screen = step.screen.value_or(defaultScreen);
-    GameState::StartFresh();
+    // No data folder until the step's scene sets its own: the log leaves the last step's too.
+    ClsGameCom::UseDataFolder(gameState, "");
     gameState.PlaySetting.LangSelect = language == "ko" ? 1 : 0;
     gameState.G_ScreenW = screen.x;
     gameState.G_ScreenH = screen.y;
@@ -46,7 +42,8 @@ Vec2 TourRunner::ReadyGameFor(const TourSteps::Step& step, const std::string& la
 }
 
 int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language) {
-    const Vec2 screen = ReadyGameFor(step, language, defaultScreen_);
+    GameState gameState; // outlives the step's engine
+    const Vec2 screen = ReadyGameFor(gameState, step, language, defaultScreen_);
     int problems = 0;
     try {
         HeadlessHarness harness(screen, step.deviceLanguage.value_or(language));
@@ -68,7 +65,7 @@ int TourRunner::RunStep(const TourSteps::Step& step, const std::string& language
                 break;
             case TourSteps::Action::Kind::Run:
                 if (action.run) {
-                    action.run(engine);
+                    action.run(engine, gameState);
                 }
                 break;
             case TourSteps::Action::Kind::Picture: {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+class GameState;
+
 class TourRunner {
 public:
     using Report = std::function<void(std::string_view)>;
@@ -21,10 +23,11 @@ public:
     int Run(const std::vector<TourSteps::Step>& steps);
     const std::vector<std::string>& WrittenFiles() const { return written_; }
 
-    // Starts the game's state afresh for one step in `language` ("ko" or another) at the step's
-    // screen size (`defaultScreen` where it names none) and returns that size: the tour, the
-    // frame benchmarks and the picture tests start each step from here.
-    static Vec2 ReadyGameFor(const TourSteps::Step& step, const std::string& language, Vec2 defaultScreen);
+    // Readies `gameState`, a fresh game state, for one step in `language` ("ko" or another) at the
+    // step's screen size (`defaultScreen` where it names none) and returns that size: the tour,
+    // the frame benchmarks and the picture tests start each step from here.
+    static Vec2 ReadyGameFor(GameState& gameState, const TourSteps::Step& step, const std::string& language,
+                             Vec2 defaultScreen);
 
 private:
     int RunStep(const TourSteps::Step& step, const std::string& language);

@@ -28,11 +28,15 @@ TourSteps::Action TourSteps::Action::Picture(std::string fileName) {
     return a;
 }
 
-TourSteps::Action TourSteps::Action::Run(std::function<void(Engine&)> body) {
+TourSteps::Action TourSteps::Action::Run(Body body) {
     Action a;
     a.kind = Kind::Run;
     a.run = std::move(body);
     return a;
+}
+
+TourSteps::Action TourSteps::Action::Run(std::function<void(Engine&)> body) {
+    return Run([body = std::move(body)](Engine& engine, GameState&) { body(engine); });
 }
 
 TourSteps::Step TourSteps::AtScreen(const Step& step, Vec2 screen, const std::string& width) {

@@ -1,7 +1,8 @@
 #pragma once
 // The list of what `zoodrop --tour DIR` renders. Each step starts one scene on a fresh engine
-// (fresh global state, empty data folder, manual 60 fps clock) and runs its actions: waits,
-// taps on named objects, pictures written as PNG files, and any code that sets the scene up.
+// (a fresh game state, empty data folder, manual 60 fps clock) and runs its actions: waits,
+// taps on named objects, pictures written as PNG files, and any code that sets the scene up
+// (handed the engine and the step's game state).
 // Every step runs once per language; the language code is appended to each picture's file name
 // ("logo-0.5s-en.png", "logo-0.5s-ko.png").
 //
@@ -16,19 +17,23 @@
 #include <vector>
 
 class Engine;
+class GameState;
 
 class TourSteps {
 public:
     struct Action {
         enum class Kind { Wait, Tap, Picture, Run };
         Kind kind = Kind::Wait;
-        double seconds = 0;               // Wait
-        std::string name;                 // Tap: object name; Picture: file name without extension
-        std::function<void(Engine&)> run; // Run
+        double seconds = 0; // Wait
+        std::string name;   // Tap: object name; Picture: file name without extension
+        using Body = std::function<void(Engine&, GameState&)>;
+        Body run; // Run
 
         static Action Wait(double seconds);
         static Action Tap(std::string objectName);
         static Action Picture(std::string fileName);
+        static Action Run(Body body);
+        // The same for code that needs the engine only.
         static Action Run(std::function<void(Engine&)> body);
     };
 

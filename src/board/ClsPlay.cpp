@@ -393,7 +393,7 @@ void ClsPlay::ShowStored(const Event& event, const BoardRules::StoredGame& saved
     }
     if (restoring_) {
         restoring_ = false;
-        ClsGameCom::FileGamePlayTotalSave();
+        ClsGameCom::FileGamePlayTotalSave(gameState);
     }
     if (event.store == BoardRules::Store::Record && spent_) {
         const auto item = static_cast<int>(*spent_);
@@ -402,7 +402,7 @@ void ClsPlay::ShowStored(const Event& event, const BoardRules::StoredGame& saved
         if (auto* view = View()) {
             view->ItemCountsChanged(item);
         } else if (item == 1) {
-            ClsGameCom::FileGamePlayTotalSave();
+            ClsGameCom::FileGamePlayTotalSave(gameState);
         }
     }
 }
@@ -743,7 +743,7 @@ void ClsPlay::RescueGameOver() {
 }
 
 // The end of a game: its totals and ranking row, then its stored files removed (StoredGameEnd).
-void ClsPlay::FileGamePlayInfoDelete() { StoredGameEnd::Store("ClsPlay::FileGamePlayInfoDelete="); }
+void ClsPlay::FileGamePlayInfoDelete() { StoredGameEnd::Store(gameState, "ClsPlay::FileGamePlayInfoDelete="); }
 
 // --- showing the rules' board at once
 

@@ -11,7 +11,7 @@
 void ClsPlay::GameScoreDataCheck(GameState& gameState, bool isPlayEnd) {
     Guarded("ClsPlay::GameScoreDataCheck Error=", [&gameState, isPlayEnd] {
         if (RankGame(gameState, isPlayEnd)) {
-            ClsGameCom::FileRankSave(); // whether or not a row changed
+            ClsGameCom::FileRankSave(gameState); // whether or not a row changed
         }
     });
 }

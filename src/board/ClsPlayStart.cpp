@@ -73,7 +73,7 @@ void ClsPlay::OnCreate() {
         return;
     }
     Guarded("ClsPlay::OnCreate error=", [this] {
-        gameState.G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+        ClsGameCom::UseDataFolder(gameState, GetEngine().Environment().DataDirectory() + "/Data");
         Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
     });
 }
@@ -88,7 +88,7 @@ void ClsPlay::Start() {
     StartPos.assign(Size(Basecols), {});
     ExchCellDataSub_.assign(4, ExchCellData{});
     CreateBaseCell();
-    gameFiles_ = ClsGameCom::GameFiles();
+    gameFiles_ = ClsGameCom::GameFiles(gameState);
     if (const auto& seeded = SeededGame::Current()) {
         StartSeededGame(seeded->seed);
     } else {
@@ -183,7 +183,7 @@ void ClsPlay::InitPlayData() {
 
 void ClsPlay::PlayGameStart() {
     Guarded("ClsPlay::PlayGameStart error=", [this] {
-        ClsGameCom::FinishInterruptedGameEnd(); // an end that a dead process left unfinished
+        ClsGameCom::FinishInterruptedGameEnd(gameState); // an end that a dead process left unfinished
         FileBaseCellDataLoad();
         FileGamePlayCurrLoad();
         ActCellN2Script->SetPosition(ActCell::Next2Point);

@@ -1,6 +1,7 @@
 #include "items/ClsItemPopupMgr.h"
 
 #include "board/ClsPlay.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 
 void ClsItemPopupMgr::OnCreate() { ClaimInstance(instance); }
@@ -16,8 +17,8 @@ void ClsItemPopupMgr::Open(const Opening& opening) {
         icon->picture = SPRItem.at(opening.icon);
     }
     ShowConfirm(opening.confirm);
-    txtTitle->text = TextTable::FromLanguageTable(opening.title);
-    txtDesc->text = TextTable::FromLanguageTable(opening.description);
+    txtTitle->text = TextTable::FromLanguageTable(gameState, opening.title);
+    txtDesc->text = TextTable::FromLanguageTable(gameState, opening.description);
     ClsPlay::instance->PlayState_ = static_cast<ClsPlay::PlayState>(opening.state);
     PanBonusPopUP->SetShown(true);
 }

@@ -16,8 +16,12 @@
 #include <string>
 #include <vector>
 
+class GameState;
+
 class ClsItemPopupMgr : public Component {
 public:
+    explicit ClsItemPopupMgr(const GameState& game) : gameState(game) {}
+
     static inline Handle<ClsItemPopupMgr> instance;
 
     Handle<SceneObject> PanBonusPopUP;
@@ -51,4 +55,6 @@ private:
     };
     void Open(const Opening& opening);
     void ShowConfirm(bool shown);
+
+    const GameState& gameState; // its language table titles the popup
 };

@@ -50,19 +50,19 @@ void ClsItemText::SetBonusText4Sub() { WriteCounter(txtBonus4, ItemUse(Shown(gam
 
 void ClsItemText::SetBonusText1() {
     SetBonusText1Sub();
-    ClsGameCom::FileGamePlayTotalSave();
+    ClsGameCom::FileGamePlayTotalSave(gameState);
 }
 void ClsItemText::SetBonusText2() {
     SetBonusText2Sub();
-    ClsGameCom::FileGamePlayTotalSave();
+    ClsGameCom::FileGamePlayTotalSave(gameState);
 }
 void ClsItemText::SetBonusText3() {
     SetBonusText3Sub();
-    ClsGameCom::FileGamePlayTotalSave();
+    ClsGameCom::FileGamePlayTotalSave(gameState);
 }
 void ClsItemText::SetBonusText4() {
     SetBonusText4Sub();
-    ClsGameCom::FileGamePlayTotalSave();
+    ClsGameCom::FileGamePlayTotalSave(gameState);
 }
 
 void ClsItemText::SetUseridText() {

@@ -38,7 +38,7 @@ void CloudSave::ShowObject(const Handle<SceneObject>& object, bool shown) { obje
 
 void CloudSave::ShowTexts(Moment moment) {
     const PopupText& text = TextFor(moment);
-    const TextLanguage language = TextTable::Selected();
+    const TextLanguage language = TextTable::Selected(gameState);
     txtTitle->text = TextTable::Get(text.title, language);
     txtMsg->text = TextTable::Get(text.message, language);
 }

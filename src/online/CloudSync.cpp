@@ -141,9 +141,9 @@ Sequence CloudSync::Load(std::shared_ptr<Report> report, std::reference_wrapper<
     for (const std::function<void(GameState&)>& replace : replacements) {
         replace(game.get());
     }
-    ClsGameCom::FilePlaySettingSave();
-    ClsGameCom::FileGamePlayTotalSave();
-    ClsGameCom::FileRankSave();
+    ClsGameCom::FilePlaySettingSave(game.get());
+    ClsGameCom::FileGamePlayTotalSave(game.get());
+    ClsGameCom::FileRankSave(game.get());
     report->stoppedAt.clear();
     report->outcome = CloudOutcome::Succeeded;
 }

@@ -22,8 +22,8 @@ ADInfoStru& TimerOf(GameState& gameState, int kind) { return gameState.ADInfo.at
 
 void ClsAD::SetAD1() {
     const auto kind = static_cast<std::size_t>(Kind_ - 1); // out of range (and logged) for any other kind
-    txtTitle_->text = TextTable::FromLanguageTable(Titles.at(kind));
-    txtDesc_->text = TextTable::FromLanguageTable(Descriptions.at(kind));
+    txtTitle_->text = TextTable::FromLanguageTable(gameState, Titles.at(kind));
+    txtDesc_->text = TextTable::FromLanguageTable(gameState, Descriptions.at(kind));
 }
 
 void ClsAD::SetAD2() {

@@ -175,7 +175,7 @@ void ClsADMgr::BtnBonus3Click() { BtnBonusClick(3); }
 void ClsADMgr::BtnBonus4Click() { BtnBonusClick(4); }
 
 void ClsADMgr::FileADInfoSave() {
-    GuardedSave("ClsADMgr::FileADInfoSave=", [this](const SaveFiles& files) {
+    GuardedSave(gameState, "ClsADMgr::FileADInfoSave=", [this](const SaveFiles& files) {
         Row(gameState, 0).SDate = LocalDateTime::Format(LocalDateTime::Now(), SavePattern);
         files.WriteADInfo(gameState.ADInfo);
     });

@@ -6,8 +6,11 @@
 
 #include <string_view>
 
+class GameState;
+
 class StoredGameEnd {
 public:
-    // Logged under `prefix` on a failure; memory is then as the files say.
-    static void Store(std::string_view prefix);
+    // Ends the game in progress of `gameState`. Logged under `prefix` on a failure; memory is then
+    // as the files say.
+    static void Store(GameState& gameState, std::string_view prefix);
 };

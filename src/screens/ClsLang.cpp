@@ -26,7 +26,7 @@ void ClsLang::LoadLangData() {
 }
 
 void ClsLang::SetL() {
-    const std::vector<std::string>& selected = TextTable::Selected() == TextLanguage::Korean ? Lang_K : Lang_E;
+    const std::vector<std::string>& selected = TextTable::Selected(gameState) == TextLanguage::Korean ? Lang_K : Lang_E;
     for (std::size_t i = 0; i < gameState.G_Lang_S.size(); ++i) {
         gameState.G_Lang_S[i] = selected.at(i);
     }

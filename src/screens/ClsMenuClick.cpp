@@ -82,7 +82,7 @@ void ClsMenuClick::PopUpCloseClick() {
 
 void ClsMenuClick::BtnSaveSetting() {
     Play("AClipClose");
-    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FilePlaySettingSave(gameState);
     ClsPlayMenu::FileSoundSettingSave(gameState);
     ClsPlayMenu::instance->PopUpCloseClick();
     ClsSoundManager::instance->StartMusic(0);

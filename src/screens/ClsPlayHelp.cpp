@@ -4,9 +4,9 @@
 
 namespace {
 
-void Write(const Handle<Label>& label, TextId entry) {
+void Write(const GameState& gameState, const Handle<Label>& label, TextId entry) {
     if (auto* target = label.TryGet()) {
-        target->text = PlayTexts::At(entry);
+        target->text = PlayTexts::At(gameState, entry);
     }
 }
 
@@ -41,13 +41,13 @@ int ClsPlayHelp::ShownPage() const {
 
 void ClsPlayHelp::PlayHelpWrite() {
     PlayTexts::EnsureTable(gameState);
-    Write(txtH1Desc, TextId::HelpDrop);
-    Write(txtH2Desc1, TextId::HelpMerge);
-    Write(txtH2Desc2, TextId::HelpUnfreeze);
-    Write(txtH3Desc01, TextId::HelpItems);
-    Write(txtH3Desc02, TextId::HelpItemUses);
-    Write(txtH3Desc1, TextId::NextAnimalChangeDescription);
-    Write(txtH3Desc2, TextId::AnimalUpDescription);
-    Write(txtH3Desc3, TextId::AnimalDownDescription);
-    Write(txtH3Desc4, TextId::AnimalExchangeDescription);
+    Write(gameState, txtH1Desc, TextId::HelpDrop);
+    Write(gameState, txtH2Desc1, TextId::HelpMerge);
+    Write(gameState, txtH2Desc2, TextId::HelpUnfreeze);
+    Write(gameState, txtH3Desc01, TextId::HelpItems);
+    Write(gameState, txtH3Desc02, TextId::HelpItemUses);
+    Write(gameState, txtH3Desc1, TextId::NextAnimalChangeDescription);
+    Write(gameState, txtH3Desc2, TextId::AnimalUpDescription);
+    Write(gameState, txtH3Desc3, TextId::AnimalDownDescription);
+    Write(gameState, txtH3Desc4, TextId::AnimalExchangeDescription);
 }

@@ -43,7 +43,7 @@ void ClsPlayMenu::OnCreate() {
         return;
     }
     Guarded("ClsPlayMenu::OnCreate Error=", [this] {
-        gameState.G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+        ClsGameCom::UseDataFolder(gameState, GetEngine().Environment().DataDirectory() + "/Data");
         Files::CreateDirectories(gameState.G_RootPAthpersistentDataPath);
     });
     Guarded("ClsPlayMenu::OnCreate Error=", [this] {
@@ -63,7 +63,7 @@ void ClsPlayMenu::Start() {
         ScreenSetWidth(gameState.G_ScreenW);
         SeededGame::End(); // a daily game or a replay played back ends here: the saves are the player's again
         ResetRankingRows();
-        ClsGameCom::FinishInterruptedGameEnd(); // before the files it writes are read
+        ClsGameCom::FinishInterruptedGameEnd(gameState); // before the files it writes are read
         FileGamePlayTotalLoad();
         SetItem99();
         FileRankLoad();
@@ -163,7 +163,7 @@ void ClsPlayMenu::DailyGameClick() {
     Guarded("ClsPlayMenu::DailyGameClick Error=", [this] {
         ClsData::G_PlayCols = 5;
         ClsData::G_PlayRows = 7;
-        SeededGame::Begin(DailyGameDay::Today());
+        SeededGame::Begin(gameState, DailyGameDay::Today());
         GetEngine().LoadScene(SceneNames::Play);
     });
 }
@@ -172,7 +172,7 @@ void ClsPlayMenu::SetDailyBest() {
     Guarded("ClsPlayMenu::SetDailyBest Error=", [this] {
         const std::int64_t best = DailyBest(gameState.G_RootPAthpersistentDataPath)
                                       .BestOf(DailyGameDay::UtcDate(DailyGameDay::NowUnixSeconds()));
-        DailyBestScore->text = std::string(TextTable::Get(TextId::DailyBest, TextTable::Selected())) + " " +
+        DailyBestScore->text = std::string(TextTable::Get(TextId::DailyBest, gameState)) + " " +
                                DisplayFormat::Grouped(static_cast<double>(best));
     });
 }
@@ -285,8 +285,9 @@ void ClsPlayMenu::SetGameScoreInfo() {
 }
 
 void ClsPlayMenu::FileSoundSettingSave(const GameState& gameState) {
-    GuardedSave("ClsPlayMenu::FileGamePlayDataSave=",
-                [&gameState](const SaveFiles& files) { files.WriteSoundSetting(gameState.SoundSetting); });
+    GuardedSave(gameState, "ClsPlayMenu::FileGamePlayDataSave=", [&gameState](const SaveFiles& files) {
+        files.WriteSoundSetting(gameState.SoundSetting);
+    });
 }
 
-void ClsPlayMenu::FilePlaySettingSave() { ClsGameCom::FilePlaySettingSave(); }
+void ClsPlayMenu::FilePlaySettingSave(const GameState& gameState) { ClsGameCom::FilePlaySettingSave(gameState); }

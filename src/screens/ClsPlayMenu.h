@@ -72,7 +72,7 @@ public:
     static std::string PlaceStoredRanking(GameState& gameState, std::vector<GameRankInfo> stored);
     // These two need no menu, so the play scene may call them while no menu exists.
     static void FileSoundSettingSave(const GameState& gameState);
-    static void FilePlaySettingSave();
+    static void FilePlaySettingSave(const GameState& gameState);
 
     // The totals record of a player without a totals file: a stock of 4 of each item.
     static void SetDefaultGamePlayTotal(GameState& gameState);

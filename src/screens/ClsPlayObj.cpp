@@ -92,7 +92,7 @@ void ClsPlayObj::Start() {
     // playback, which store nothing); the flag is stored before it shows.
     if (gameState.PlaySetting.FirstGame && !SeededGame::Current()) {
         gameState.PlaySetting.FirstGame = false;
-        ClsPlayMenu::FilePlaySettingSave();
+        ClsPlayMenu::FilePlaySettingSave(gameState);
         ShowPanHelp();
     }
 }
@@ -157,10 +157,10 @@ void ClsPlayObj::GamePlayScoreWrite() {
 
 void ClsPlayObj::SetUndoText() { Write(txtUndo, "Undo-" + std::to_string(gameState.G_UndoCount)); }
 
-void ClsPlayObj::CurrAddTotal() {
-    Guarded("ClsPlayObj::CurrAddTotal error=", [] {
-        ClsGameCom::AddGameToTotals();
-        ClsGameCom::FileGamePlayTotalSave();
+void ClsPlayObj::CurrAddTotal(GameState& gameState) {
+    Guarded("ClsPlayObj::CurrAddTotal error=", [&gameState] {
+        ClsGameCom::AddGameToTotals(gameState);
+        ClsGameCom::FileGamePlayTotalSave(gameState);
     });
 }
 

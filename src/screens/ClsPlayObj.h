@@ -53,7 +53,7 @@ public:
     void SetUndoText();
     // Best score, rescued total and counts by kind of the game in progress into GamePlayTotal,
     // then the totals file.
-    static void CurrAddTotal();
+    static void CurrAddTotal(GameState& gameState);
     void ShowPopupGameOver(double Score_, double RCnt_);
     // A daily game's end: its score kept as the day's best when it beats it; true for a new best.
     bool RecordDailyBest(double score);

@@ -3,6 +3,7 @@
 #include "platform/engine/SceneObject.h"
 #include "screens/ReplayExport.h"
 #include "state/DisplayFormat.h"
+#include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/TextTable.h"
 
@@ -10,8 +11,8 @@
 #include <string>
 
 void ClsRank::WriteCaptions() {
-    txtScore->text = TextTable::FromLanguageTable(TextId::Score);
-    txtResque->text = TextTable::FromLanguageTable(TextId::Rescued);
+    txtScore->text = TextTable::FromLanguageTable(gameState, TextId::Score);
+    txtResque->text = TextTable::FromLanguageTable(gameState, TextId::Rescued);
 }
 
 void ClsRank::Start() {
@@ -42,14 +43,14 @@ void ClsRank::SetData(double Score_, double ResqueCnt_, int MaxValue_, DateTime 
         txtScoreValue->text = DisplayFormat::Grouped(Score_);
         txtResqueValue->text = DisplayFormat::Grouped(ResqueCnt_);
         txtMaxValue->text = (isCurrPlay ? "C" : "") + DisplayFormat::Plain(MaxValue_);
-        txtTime->text = DisplayFormat::ShortDate(Time_);
+        txtTime->text = DisplayFormat::ShortDate(Time_, gameState.PlaySetting.LangSelect);
         sprite_.ApplyTo(*ImgMaxAnimal);
     });
 }
 
 void ClsRank::ReplayClick() {
     Guarded("ClsRank::ReplayClick Error=", [this] {
-        const std::string outcome = ReplayExport::Outcome(ReplayExport::Export(gameState));
+        const std::string outcome = ReplayExport::Outcome(gameState, ReplayExport::Export(gameState));
         if (Label* line = ClsRankMgr::instance->ReplayOutcome.TryGet()) {
             line->text = outcome;
         }

@@ -501,7 +501,7 @@ void MenuScene::Build(SceneObject& root, GameState& gameState) {
     const Vec2 screen = Engine::Current().ScreenSize();
     root.AddChild("LogMgr").AddComponent<LogMgr>();
     root.AddChild("ClsComFun").AddComponent<ClsComFun>();
-    root.AddChild("ClsSoundManager").AddComponent<ClsSoundManager>();
+    root.AddChild("ClsSoundManager").AddComponent<ClsSoundManager>(gameState);
     root.AddChild("ClsLang").AddComponent<ClsLang>(gameState);
     ClsADMgr& refill = root.AddChild("ClsADMgr").AddComponent<ClsADMgr>(gameState);
     refill.LstADScript.resize(RefillPanels);

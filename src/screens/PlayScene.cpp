@@ -36,10 +36,10 @@ void AddBackground(SceneObject& root, Vec2 screen) {
 // The components every scene carries, and the ones of this scene that own no widgets yet.
 void AddServices(SceneObject& root, GameState& gameState) {
     root.AddChild("LogMgr").AddComponent<LogMgr>();
-    root.AddChild("ClsSoundManager").AddComponent<ClsSoundManager>();
+    root.AddChild("ClsSoundManager").AddComponent<ClsSoundManager>(gameState);
     root.AddChild("ClsGameCom").AddComponent<ClsGameCom>();
     root.AddChild("CellAniMgr").AddComponent<CellAniMgr>();
-    root.AddChild("ClsItemPopupMgr").AddComponent<ClsItemPopupMgr>();
+    root.AddChild("ClsItemPopupMgr").AddComponent<ClsItemPopupMgr>(gameState);
     root.AddChild("ClsItemText").AddComponent<ClsItemText>(gameState).Kind = ClsItemText::PlayKind;
 }
 

@@ -65,11 +65,13 @@ std::function<void()> Bind(const Handle<ClsPlayClick>& click, Handler handler) {
 }
 
 // The table is filled when the layout's build starts.
-std::string Text(TextId entry) { return PlayTexts::At(entry); }
+std::string Text(const GameState& gameState, TextId entry) { return PlayTexts::At(gameState, entry); }
 
 // A caption of the play screen's own (popup titles), in the language of the table that the
 // other texts of the screen come from: the table cannot change while the play scene runs.
-std::string Caption(TextId id) { return TextTable::Get(id, PlayTexts::Language()); }
+std::string Caption(const GameState& gameState, TextId id) {
+    return TextTable::Get(id, PlayTexts::Language(gameState));
+}
 
 Label& AddWrappedLabel(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, float fontSize,
                        Label::HAlign align = Label::HAlign::Left) {
@@ -113,7 +115,8 @@ SlotView AddSlotView(SceneObject& object) {
 
 // --- top bar
 
-void AddTopBar(SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj) {
+void AddTopBar(SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj,
+               const GameState& gameState) {
     const float s = DesignScale(screen.x);
     const float y = PlayScreenLayout::TopBarY(screen);
 
@@ -125,7 +128,7 @@ void AddTopBar(SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click
 
     Panel& middle = UiKit::AddPanel(root, "ImgTM", {-80 * s, y}, {560, TopBarHeight}, UiTheme::Card, 48);
     SceneObject& m = middle.Owner();
-    UiKit::AddLabel(m, "txtScoreCaption", {0, 80}, {520, 50}, Text(TextId::Score), 38, Muted);
+    UiKit::AddLabel(m, "txtScoreCaption", {0, 80}, {520, 50}, Text(gameState, TextId::Score), 38, Muted);
     Label& score = UiKit::AddLabel(m, "txtScore", {0, 18}, {530, 96}, "0", 84, UiTheme::Text);
     UiKit::AddPanel(m, "Divider", {0, -34}, {480, 4}, UiTheme::CardEdge, 2);
     UiKit::AddImage(m, "TopScoreIcon", {-200, -76}, {62, 62}, "trophy");
@@ -133,11 +136,11 @@ void AddTopBar(SceneObject& root, Vec2 screen, const Handle<ClsPlayClick>& click
 
     Panel& right = UiKit::AddPanel(root, "ImgTR", {455 * s, y}, {470, TopBarHeight}, UiTheme::Card, 48);
     SceneObject& r = right.Owner();
-    UiKit::AddLabel(r, "txtRescueCaption", {0, 80}, {440, 50}, Text(TextId::Rescued), 36, Muted);
+    UiKit::AddLabel(r, "txtRescueCaption", {0, 80}, {440, 50}, Text(gameState, TextId::Rescued), 36, Muted);
     UiKit::AddImage(r, "RescueIcon", {-170, 18}, {66, 66}, "paw");
     Label& rescue = UiKit::AddLabel(r, "txtRescue", {36, 18}, {330, 84}, "0", 68, UiTheme::Text);
     UiKit::AddPanel(r, "Divider", {0, -34}, {410, 4}, UiTheme::CardEdge, 2);
-    UiKit::AddLabel(r, "txtTotRescueCaption", {-92, -76}, {250, 56}, Text(TextId::TotalRescued), 32, Muted,
+    UiKit::AddLabel(r, "txtTotRescueCaption", {-92, -76}, {250, 56}, Text(gameState, TextId::TotalRescued), 32, Muted,
                     Label::HAlign::Left);
     Label& total =
         UiKit::AddLabel(r, "txtTotRescue", {112, -76}, {190, 60}, "0", 44, UiTheme::Text, Label::HAlign::Right);
@@ -307,7 +310,7 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
                       const GameState& gameState) {
     SceneObject& popup = AddScaledPopup(layer, "PanGameOverPopUP", screen, {1000, 1060});
     SceneObject& card = popup.FindOrThrow("Card");
-    UiKit::AddLabel(card, "txtGameOverTitle", {0, 420}, {900, 110}, Caption(TextId::GameOver), 84);
+    UiKit::AddLabel(card, "txtGameOverTitle", {0, 420}, {900, 110}, Caption(gameState, TextId::GameOver), 84);
     // A new best score: a bright burst behind the trophy and a ribbon beside it.
     SceneObject& newBest = UiKit::AddObject(card, "ObjNewBest", {0, 0});
     Image& burst = UiKit::AddImage(newBest, "Burst", {0, 245}, {272, 272}, "");
@@ -316,7 +319,8 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
     UiKit::AddImage(newBest, "SparkL", {-215, 290}, {110, 110}, "sparkle");
     UiKit::AddImage(newBest, "SparkR", {-170, 170}, {80, 80}, "sparkle");
     UiKit::AddPanel(newBest, "Ribbon", {315, 245}, {310, 88}, UiTheme::Danger, 44);
-    UiKit::AddLabel(newBest, "txtNewBest", {315, 247}, {290, 80}, Caption(TextId::NewBest), 52, UiTheme::TextLight);
+    UiKit::AddLabel(newBest, "txtNewBest", {315, 247}, {290, 80}, Caption(gameState, TextId::NewBest), 52,
+                    UiTheme::TextLight);
     newBest.SetShown(false);
     screenObj.ObjNewBest = newBest.Ref();
     Image& glow = UiKit::AddImage(card, "Glow", {0, 245}, {250, 250}, "");
@@ -335,10 +339,10 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
     Label& replayOutcome = UiKit::AddLabel(card, "txtReplayOutcome", {0, -478}, {940, 56}, "", 40);
     replayOutcome.fitWidth = true;
     UiKit::AddButton(
-        card, "BtnGameOverReplay", {0, -205}, {520, 92}, Caption(TextId::ReplayExport),
+        card, "BtnGameOverReplay", {0, -205}, {520, 92}, Caption(gameState, TextId::ReplayExport),
         [outcome = replayOutcome.Self<Label>(), &gameState] {
             if (Label* line = outcome.TryGet()) {
-                line->text = ReplayExport::Outcome(ReplayExport::Export(gameState));
+                line->text = ReplayExport::Outcome(gameState, ReplayExport::Export(gameState));
             }
         },
         UiTheme::Secondary, 44);
@@ -348,7 +352,8 @@ void AddGameOverPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick
     popup.SetShown(false);
 }
 
-void AddRestartPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj) {
+void AddRestartPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>& click, ClsPlayObj& screenObj,
+                     const GameState& gameState) {
     SceneObject& popup = AddScaledPopup(layer, "PanRestartPopUP", screen, {900, 800});
     SceneObject& card = popup.FindOrThrow("Card");
     Image& disc = UiKit::AddImage(card, "Disc", {0, 180}, {260, 260}, "");
@@ -356,7 +361,7 @@ void AddRestartPopup(SceneObject& layer, Vec2 screen, const Handle<ClsPlayClick>
     disc.cornerRadius = 130;
     UiKit::AddImage(card, "RestartIcon", {0, 180}, {186, 186}, "restart");
     UiKit::AddImage(card, "Question", {115, 275}, {100, 100}, "help");
-    UiKit::AddLabel(card, "txtRestartQuestion", {0, -20}, {840, 90}, Caption(TextId::StartNewGame),
+    UiKit::AddLabel(card, "txtRestartQuestion", {0, -20}, {840, 90}, Caption(gameState, TextId::StartNewGame),
                     UiTheme::BodySize + 6);
     UiKit::AddIconButton(card, "BtnGameRestart", {-170, -240}, 170, "check",
                          Bind(click, &ClsPlayClick::GameRestartClick), UiTheme::Secondary);
@@ -515,13 +520,13 @@ void PlayScreenLayout::Build(SceneObject& root, Vec2 screen, GameState& gameStat
     AddItemBar(area, root, click);
     AddFlightLayer(area, root);
     UiKit::AddObject(area, ScoreRise::LayerName, {0, 0}); // the rising scores, over the flights
-    AddTopBar(root, screen, click, screenObj);
+    AddTopBar(root, screen, click, screenObj, gameState);
 
     SceneObject& layer = UiKit::AddObject(root, "PanPopUP", {0, 0});
     screenObj.PanPopUP = layer.Ref();
     screenObj.PanBonusPopUP = AddBonusPopup(layer, root, screen, click).Ref();
     AddGameOverPopup(layer, screen, click, screenObj, gameState);
-    AddRestartPopup(layer, screen, click, screenObj);
+    AddRestartPopup(layer, screen, click, screenObj, gameState);
     AddHelpPopup(layer, root, screen, click, screenObj, gameState);
 }
 

@@ -8,13 +8,15 @@ void PlayTexts::EnsureTable(GameState& gameState) {
     }
     gameState.G_Lang_S.clear();
     for (std::size_t i = 0; i < TextTable::LanguageTableSize; ++i) {
-        gameState.G_Lang_S.emplace_back(TextTable::Get(static_cast<TextId>(i), TextTable::Selected()));
+        gameState.G_Lang_S.emplace_back(TextTable::Get(static_cast<TextId>(i), gameState));
     }
 }
 
-const std::string& PlayTexts::At(TextId id) { return TextTable::FromLanguageTable(id); }
+const std::string& PlayTexts::At(const GameState& gameState, TextId id) {
+    return TextTable::FromLanguageTable(gameState, id);
+}
 
-TextLanguage PlayTexts::Language() {
-    return At(TextId::Score) == TextTable::Get(TextId::Score, TextLanguage::Korean) ? TextLanguage::Korean
-                                                                                    : TextLanguage::English;
+TextLanguage PlayTexts::Language(const GameState& gameState) {
+    return At(gameState, TextId::Score) == TextTable::Get(TextId::Score, TextLanguage::Korean) ? TextLanguage::Korean
+                                                                                               : TextLanguage::English;
 }

@@ -72,8 +72,8 @@ std::string ReplayExport::Export(const GameState& gameState) {
     }
 }
 
-std::string ReplayExport::Outcome(const std::string& fileName) {
-    const TextLanguage language = TextTable::Selected();
+std::string ReplayExport::Outcome(const GameState& gameState, const std::string& fileName) {
+    const TextLanguage language = TextTable::Selected(gameState);
     if (fileName.empty()) {
         return TextTable::Get(TextId::ReplaySaveFailed, language);
     }

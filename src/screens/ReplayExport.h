@@ -24,5 +24,5 @@ public:
     // nothing to export or the write failed (one error-log line).
     static std::string Export(const GameState& gameState);
     // The line the screens show after Export: the file's name, or that it failed, in the player's language.
-    static std::string Outcome(const std::string& fileName);
+    static std::string Outcome(const GameState& gameState, const std::string& fileName);
 };

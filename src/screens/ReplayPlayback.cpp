@@ -20,13 +20,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 constexpr int ItemStockForPlayback = 99;
 
 void TapPosition(int index) {
@@ -36,7 +29,7 @@ void TapPosition(int index) {
 
 } // namespace
 
-std::optional<TextId> ReplayPlayback::Load(const std::string& text) {
+std::optional<TextId> ReplayPlayback::Load(GameState& gameState, const std::string& text) {
     Replay replay;
     try {
         replay = Replay::Decode(text);
@@ -50,12 +43,12 @@ std::optional<TextId> ReplayPlayback::Load(const std::string& text) {
                       true, 1);
         return TextId::ReplayLaterRules;
     }
-    Take(std::move(replay));
+    Take(gameState, std::move(replay));
     return std::nullopt;
 }
 
-void ReplayPlayback::Take(Replay replay) {
-    SeededGame::Begin({replay.seed, ""});
+void ReplayPlayback::Take(GameState& gameState, Replay replay) {
+    SeededGame::Begin(gameState, {replay.seed, ""});
     // The items a replay uses were there when it was played. Only memory changes: playback
     // writes no totals, and the menu reads them again when it starts.
     SetItemUses(gameState.GamePlayTotal, ItemStockForPlayback);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class GameState;
 class Label;
 class SceneObject;
 
@@ -25,11 +26,12 @@ public:
     // A replay file is a few kilobytes; a larger file is none.
     static constexpr std::size_t MaxFileBytes = std::size_t{1024} * 1024;
 
-    // Checks a replay file's text and keeps it for the next play scene; on a refusal returns the
-    // reason's text (ReplayUnreadable, or ReplayLaterRules for a later rules version) and keeps nothing.
-    static std::optional<TextId> Load(const std::string& text);
+    // Checks a replay file's text and keeps it for the next play scene of `gameState`; on a refusal
+    // returns the reason's text (ReplayUnreadable, or ReplayLaterRules for a later rules version)
+    // and keeps nothing.
+    static std::optional<TextId> Load(GameState& gameState, const std::string& text);
     // Keeps an already read replay for the next play scene and starts its SeededGame.
-    static void Take(Replay replay);
+    static void Take(GameState& gameState, Replay replay);
     static bool HasPending() { return pending_.has_value(); }
     // Adds the player and its bar to a play scene being built (nothing without a pending replay).
     static void AddTo(SceneObject& root);

@@ -5,6 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/io/Files.h"
 #include "screens/LoadingSceneManager.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
 #include "state/Guard.h"
 #include "state/GuardedLoad.h"
@@ -38,7 +39,7 @@ ClsLogo::ClsLogo(GameState& game)
 void ClsLogo::OnCreate() {
     ClaimInstance(instance); // a second copy has destroyed its object; the steps below still run
     GetEngine().SetTargetFrameRate(60);
-    gameState.G_RootPAthpersistentDataPath = GetEngine().Environment().DataDirectory() + "/Data";
+    ClsGameCom::UseDataFolder(gameState, GetEngine().Environment().DataDirectory() + "/Data");
     // A folder that cannot be made is logged (to the debug output while the log cannot be
     // written either); the game starts without saving.
     Guarded("ClsLogo::OnCreate Error=", [this] {
@@ -198,7 +199,7 @@ Sequence ClsLogo::IELogoDisabled() {
 }
 
 void ClsLogo::ShowTextsInLanguage() {
-    const TextLanguage language = TextTable::Selected();
+    const TextLanguage language = TextTable::Selected(gameState);
     txtStartClick->text = TextTable::Get(TextId::StartPrompt, language);
     if (SceneObject* loading = ImgLoading->Owner().Find("txtLoading")) {
         if (auto* label = loading->GetComponent<Label>()) {

@@ -120,7 +120,7 @@ void ClsLogo::ShowVersionPopup(GameState& gameState, SceneObject& popup, Label& 
         return; // nothing to tell: the popup stays hidden
     }
     message.text = text;
-    const TextLanguage language = TextTable::Selected();
+    const TextLanguage language = TextTable::Selected(gameState);
     SetCaption(popup, upgradeButton, TextTable::Get(TextId::Update, language));
     SetCaption(popup, cancelButton, TextTable::Get(TextId::Close, language));
     popup.SetShown(true);

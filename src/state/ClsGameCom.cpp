@@ -10,78 +10,80 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void ClsGameCom::OnCreate() { ClaimInstance(instance); }
 
-void ClsGameCom::FileGamePlayTotalSave() {
-    GuardedSave("ClsGameCom::FileGamePlayTotalSave=",
-                [](const SaveFiles& files) { files.WriteGamePlayTotal(gameState.GamePlayTotal); });
+void ClsGameCom::UseDataFolder(GameState& game, std::string folder) {
+    LogMgr::SetDataFolder(folder);
+    game.G_RootPAthpersistentDataPath = std::move(folder);
 }
 
-void ClsGameCom::FilePlaySettingSave() {
-    GuardedSave("ClsPlayMenu::FilePlaySettingSave=",
-                [](const SaveFiles& files) { files.WritePlaySetting(gameState.PlaySetting); });
+void ClsGameCom::FileGamePlayTotalSave(const GameState& game) {
+    GuardedSave(game, "ClsGameCom::FileGamePlayTotalSave=", [&game](const SaveFiles& files) {
+        files.WriteGamePlayTotal(game.GamePlayTotal);
+    });
 }
 
-void ClsGameCom::FileRankSave() {
-    GuardedSave("ClsPlay::FileSetGameScoreSave Error=",
-                [](const SaveFiles& files) { files.WriteRank(gameState.GameRankCurr); });
+void ClsGameCom::FilePlaySettingSave(const GameState& game) {
+    GuardedSave(game, "ClsPlayMenu::FilePlaySettingSave=", [&game](const SaveFiles& files) {
+        files.WritePlaySetting(game.PlaySetting);
+    });
+}
+
+void ClsGameCom::FileRankSave(const GameState& game) {
+    GuardedSave(game, "ClsPlay::FileSetGameScoreSave Error=", [&game](const SaveFiles& files) {
+        files.WriteRank(game.GameRankCurr);
+    });
 }
 
 // A seeded game (the daily game, a replay played back) writes into its scratch folder: the
 // player's files stay as the usual game left them.
-std::string ClsGameCom::GameFolder() {
-    const bool held = SeededGame::Current() && !gameState.G_RootPAthpersistentDataPath.empty();
-    return held ? SeededGame::ScratchFolderOf(gameState.G_RootPAthpersistentDataPath)
-                : gameState.G_RootPAthpersistentDataPath;
+std::string ClsGameCom::GameFolder(const GameState& game) {
+    const bool held = SeededGame::Current() && !game.G_RootPAthpersistentDataPath.empty();
+    return held ? SeededGame::ScratchFolderOf(game.G_RootPAthpersistentDataPath) : game.G_RootPAthpersistentDataPath;
 }
 
-SaveFiles ClsGameCom::GameFiles() { return SaveFiles(GameFolder(), SyncWrites); }
+SaveFiles ClsGameCom::GameFiles(const GameState& game) { return SaveFiles(GameFolder(game), SyncWrites); }
 
-SaveFiles ClsGameCom::GameFilesLoggedAs(std::string_view logPrefix) { return GameFiles().LoggedAs(logPrefix); }
+SaveFiles ClsGameCom::GameFilesLoggedAs(const GameState& game, std::string_view logPrefix) {
+    return GameFiles(game).LoggedAs(logPrefix);
+}
 
-GameEndJournal ClsGameCom::GameEnd() { return GameEndJournal(GameFolder(), SyncWrites); }
+GameEndJournal ClsGameCom::GameEnd(const GameState& game) { return GameEndJournal(GameFolder(game), SyncWrites); }
 
-void ClsGameCom::FinishInterruptedGameEnd() {
-    Guarded("ClsGameCom::FinishInterruptedGameEnd=", [] {
-        GameEndJournal::Outcome outcome = GameEnd().RecoverOnce();
+void ClsGameCom::FinishInterruptedGameEnd(GameState& game) {
+    Guarded("ClsGameCom::FinishInterruptedGameEnd=", [&game] {
+        GameEndJournal::Outcome outcome = GameEnd(game).RecoverOnce();
         if (outcome.totals) {
-            gameState.GamePlayTotal = std::move(*outcome.totals);
+            game.GamePlayTotal = std::move(*outcome.totals);
         }
         if (outcome.ranking) {
-            gameState.GameRankCurr = std::move(*outcome.ranking);
+            game.GameRankCurr = std::move(*outcome.ranking);
         }
     });
 }
 
-void ClsGameCom::TakeLeftoverGameEnd() {
-    Guarded("ClsGameCom::TakeLeftoverGameEnd=", [] {
-        GameEndJournal::TakeLeftoverInto(GameEnd().Leftover(), gameState.GamePlayTotal, gameState.GameRankCurr);
+void ClsGameCom::TakeLeftoverGameEnd(GameState& game) {
+    Guarded("ClsGameCom::TakeLeftoverGameEnd=", [&game] {
+        GameEndJournal::TakeLeftoverInto(GameEnd(game).Leftover(), game.GamePlayTotal, game.GameRankCurr);
     });
 }
 
-void ClsGameCom::AddGameToTotals() {
-    const GamePlayInfoS& game = gameState.GamePlayCurr;
-    GamePlayInfoS& total = gameState.GamePlayTotal;
-    if (game.Score_ > total.Score_) {
-        total.Score_ = game.Score_;
+void ClsGameCom::AddGameToTotals(GameState& game) {
+    const GamePlayInfoS& current = game.GamePlayCurr;
+    GamePlayInfoS& total = game.GamePlayTotal;
+    if (current.Score_ > total.Score_) {
+        total.Score_ = current.Score_;
     }
-    total.RescueTot_ += game.RescueTot_;
-    if (game.PlayRescueCount_) {
+    total.RescueTot_ += current.RescueTot_;
+    if (current.PlayRescueCount_) {
         // Totals read before any game (no menu yet) have no counts; they start at zero.
         std::vector<double>& counts =
             total.PlayRescueCount_ ? *total.PlayRescueCount_ : total.PlayRescueCount_.emplace();
-        if (counts.size() < game.PlayRescueCount_->size()) {
-            counts.resize(game.PlayRescueCount_->size(), 0.0);
+        if (counts.size() < current.PlayRescueCount_->size()) {
+            counts.resize(current.PlayRescueCount_->size(), 0.0);
         }
-        for (std::size_t i = 0; i < game.PlayRescueCount_->size(); ++i) {
-            counts[i] += (*game.PlayRescueCount_)[i];
+        for (std::size_t i = 0; i < current.PlayRescueCount_->size(); ++i) {
+            counts[i] += (*current.PlayRescueCount_)[i];
         }
     }
 }

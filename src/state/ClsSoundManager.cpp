@@ -6,13 +6,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 void ClsSoundManager::OnCreate() {
     // The first copy of the run is in charge; later copies (one per scene) leave it alone and
     // do not destroy themselves.

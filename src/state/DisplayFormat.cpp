@@ -1,18 +1,10 @@
 #include "state/DisplayFormat.h"
 
 #include "platform/time/LocalDateTime.h"
-#include "state/GameState.h"
 
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -65,5 +57,3 @@ std::string DisplayFormat::Plain(std::int64_t value) { return std::to_string(val
 std::string DisplayFormat::ShortDate(DateTime date, int langSelect) {
     return LocalDateTime::Format(date, langSelect == 1 ? "yyyy. M. d." : "M/d/yyyy");
 }
-
-std::string DisplayFormat::ShortDate(DateTime date) { return ShortDate(date, gameState.PlaySetting.LangSelect); }

@@ -23,6 +23,4 @@ public:
     static std::string Plain(std::int64_t value);
     // The date part in the short form of `langSelect` (1 Korean, anything else English).
     static std::string ShortDate(DateTime date, int langSelect);
-    // The same in the currently selected language (gameState.PlaySetting.LangSelect).
-    static std::string ShortDate(DateTime date);
 };

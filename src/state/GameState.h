@@ -3,8 +3,10 @@
 // all games (with the item stock), the ranking rows, the refill timers, the data folder, the
 // services' answers and the version check's result. One object per game, owned by the game core
 // (GameCore) and handed down by reference to what reads or writes it; tests, the simulator and
-// the benchmarks own one of their own. Only VerFlag and VerKind are written from the version
-// check's worker thread, so they are atomics; everything else belongs to the frame loop.
+// the benchmarks own one of their own. The data folder is set through ClsGameCom::UseDataFolder,
+// which points the error log (LogMgr, process infrastructure) at the same folder. Only VerFlag
+// and VerKind are written from the version check's worker thread, so they are atomics;
+// everything else belongs to the frame loop.
 
 #include "state/ADInfoStru.h"
 #include "state/CloudFlags.h"
@@ -23,11 +25,6 @@ public:
     GameState() = default;
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
-
-    // Transitional, while the owners hand the object down: the process's object, which the files
-    // that are not handed one yet reach. StartFresh puts it back to its start-of-process values.
-    static GameState& Process();
-    static void StartFresh();
 
     // One use of an item: lowers its counter in the game in progress and in the stock.
     void SpendItemUse(int item);
@@ -51,6 +48,4 @@ public:
     CloudOutcome G_CloudFlagSub = CloudOutcome::Idle;
     std::atomic<bool> VerFlag{true};
     std::atomic<std::int32_t> VerKind{0};
-    bool IsShowDebug = true;
-    std::int32_t G_LogLevel = 3;
 };

@@ -3,21 +3,20 @@
 #include "platform/engine/Engine.h"
 #include "platform/io/Files.h"
 #include "platform/time/LocalDateTime.h"
-#include "state/GameState.h"
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
+// Lines are written from the frame loop and from worker threads (the version check, the
+// services): the settings are read under the lock, as a copy.
+std::mutex settingsLock;
+LogMgr::Settings settings;
 
 // The engine's debug output, or stderr before an engine runs (tools, early start-up).
 void DebugLine(const std::string& line) {
@@ -98,14 +97,14 @@ std::string AsValidUtf8(const std::string& text) {
     return out;
 }
 
-void AppendEntry(const std::string& message) {
+void AppendEntry(const std::string& dataFolder, const std::string& message) {
     // An empty data path would put the log at the file system's root: treat it as the failure
     // it is (the data directory has not been set yet).
-    if (gameState.G_RootPAthpersistentDataPath.empty()) {
+    if (dataFolder.empty()) {
         throw std::runtime_error("the data directory is not set");
     }
     const std::string stamp = LocalDateTime::Format(LocalDateTime::Now(), LocalDateTime::GeneralPattern);
-    const std::string path = gameState.G_RootPAthpersistentDataPath + LogMgr::LogFileName;
+    const std::string path = dataFolder + LogMgr::LogFileName;
     const std::string line = stamp + "::" + AsValidUtf8(message) + "\n";
     RotateWhenFull(path, line.size());
     Files::AppendText(path, line);
@@ -122,23 +121,45 @@ void ReportOwnFailure(const std::string& what) noexcept {
 
 } // namespace
 
+void LogMgr::SetDataFolder(std::string folder) {
+    const std::scoped_lock lock(settingsLock);
+    settings.dataFolder = std::move(folder);
+}
+
+void LogMgr::SetEcho(bool showDebug, int level) {
+    const std::scoped_lock lock(settingsLock);
+    settings.showDebug = showDebug;
+    settings.level = level;
+}
+
+LogMgr::Settings LogMgr::Current() {
+    const std::scoped_lock lock(settingsLock);
+    return settings;
+}
+
+void LogMgr::Reset() {
+    const std::scoped_lock lock(settingsLock);
+    settings = Settings{};
+}
+
 void LogMgr::OnCreate() { ClaimInstance(instance); }
 
 void LogMgr::ShowLog(const std::string& Msg, bool ShowFlag, int Level) const { Write(Msg, ShowFlag, Level); }
 
 void LogMgr::Write(const std::string& Msg, bool ShowFlag, int Level) {
     try {
+        const Settings now = Current();
         if (!ShowFlag) {
-            if (gameState.IsShowDebug) {
+            if (now.showDebug) {
                 DebugLine(Msg);
             }
             return;
         }
-        if (gameState.G_LogLevel >= Level && gameState.IsShowDebug) {
+        if (now.level >= Level && now.showDebug) {
             DebugLine(Msg);
         }
         if (Level == 1) {
-            AppendEntry(Msg);
+            AppendEntry(now.dataFolder, Msg);
         }
     } catch (const std::exception& e) {
         ReportOwnFailure(e.what());

@@ -7,23 +7,16 @@
 #include <system_error>
 #include <utility>
 
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
 std::string SeededGame::ScratchFolderOf(const std::string& dataFolder) {
     return (std::filesystem::path(dataFolder).parent_path() / "SeededGame").string();
 }
 
-void SeededGame::Begin(Game game) {
+void SeededGame::Begin(const GameState& state, Game game) {
     current_ = std::move(game);
-    if (gameState.G_RootPAthpersistentDataPath.empty()) {
+    if (state.G_RootPAthpersistentDataPath.empty()) {
         return; // no data folder yet: nothing to hold apart (GameFolder keeps the empty path)
     }
-    const std::string scratch = ScratchFolderOf(gameState.G_RootPAthpersistentDataPath);
+    const std::string scratch = ScratchFolderOf(state.G_RootPAthpersistentDataPath);
     std::error_code error;
     std::filesystem::remove_all(scratch, error);
     std::filesystem::create_directories(scratch, error);

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+class GameState;
+
 class SeededGame {
 public:
     struct Game {
@@ -17,8 +19,9 @@ public:
         std::string dailyDate;
     };
 
-    // Starts holding the player's saves for `game` (the scratch folder starts empty).
-    static void Begin(Game game);
+    // Starts holding the player's saves of `state` (its data folder) for `game` (the scratch
+    // folder starts empty).
+    static void Begin(const GameState& state, Game game);
     // Ends the seeded game; the saves are the player's again. Nothing when none is on.
     static void End();
     static const std::optional<Game>& Current() { return current_; }

@@ -7,13 +7,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 struct Entry {
     TextId id;
     const char* korean;
@@ -166,12 +159,14 @@ TextLanguage TextTable::Of(std::int32_t langSelect) {
     return langSelect == 1 ? TextLanguage::Korean : TextLanguage::English;
 }
 
-TextLanguage TextTable::Selected() { return Of(gameState.PlaySetting.LangSelect); }
+TextLanguage TextTable::Selected(const GameState& game) { return Of(game.PlaySetting.LangSelect); }
 
-const std::string& TextTable::FromLanguageTable(TextId id) {
+const char* TextTable::Get(TextId id, const GameState& game) { return Get(id, Selected(game)); }
+
+const std::string& TextTable::FromLanguageTable(const GameState& game, TextId id) {
     const auto index = static_cast<std::size_t>(id);
     if (index >= LanguageTableSize) {
         throw std::out_of_range("not an entry of the language table");
     }
-    return gameState.G_Lang_S.at(index);
+    return game.G_Lang_S.at(index);
 }

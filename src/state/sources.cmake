@@ -1,4 +1,4 @@
-# Global state and records, save files (NRBF), display forms, error log, the sound player.
+# The game state and records, save files (NRBF), display forms, error log, the sound player.
 add_library(zoodrop_state STATIC
   src/state/ClsComFun.cpp
   src/state/ClsData.cpp

@@ -16,6 +16,7 @@
 #include "screens/MenuHarness.h"
 #include "screens/UiTheme.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -28,13 +29,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -124,6 +118,7 @@ std::string AnimalPositions(Engine& engine) {
 
 TEST(FrameLoop, ADropPresentsEveryFrameWhileAnimalsMove) {
     PlayHarness play;
+    GameState& gameState = play.gameState;
     play.StartPlay();
     Engine& engine = play.GetEngine();
     VirtualWindowLoop loop(engine, [&engine] { return AnimalPositions(engine); });
@@ -147,7 +142,8 @@ TEST(FrameLoop, ADropPresentsEveryFrameWhileAnimalsMove) {
 }
 
 TEST(FrameLoop, TheStartPromptBlinksOnTime) {
-    GameState::StartFresh();
+    GameState gameState;
+    LogMgr::Reset();
     HeadlessHarness harness;
     Engine& engine = harness.GetEngine();
     GameScenes::RegisterAll(engine, gameState);
@@ -163,11 +159,12 @@ TEST(FrameLoop, TheStartPromptBlinksOnTime) {
     }
     // Between the blinks the loop sleeps: far fewer frames than 60 a second.
     EXPECT_LT(frames.size(), 3u * 10u);
-    GameState::StartFresh();
+    LogMgr::Reset();
 }
 
 TEST(FrameLoop, ARefillCountdownChangesEverySecondAndEachChangeIsDrawn) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     ASSERT_TRUE(menu.Tap("BtnShop"));
     gameState.ADInfo.at(3).timeRest_ = 437;
@@ -303,6 +300,7 @@ TEST(FrameLoop, PartlyRedrawnFramesMatchWholeOnes) {
     {
         const Vec2 screen{1080, 1920};
         PlayHarness play(screen);
+        GameState& gameState = play.gameState;
         play.StartPlay();
         SdlOffscreen partly(screen, ZOODROP_TEST_ASSET_DIR, {});
         SdlOffscreen whole(screen, ZOODROP_TEST_ASSET_DIR, {});

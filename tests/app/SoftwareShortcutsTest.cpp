@@ -18,6 +18,7 @@
 #include "platform/sdl/SdlOffscreen.h"
 #include "screens/UiTheme.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -28,13 +29,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -71,14 +65,15 @@ private:
 struct ShortcutsTest : ::testing::Test {
     void SetUp() override { ASSERT_EQ(TTF_Init(), 0); }
     void TearDown() override {
-        GameState::StartFresh();
+        LogMgr::Reset();
         TTF_Quit();
     }
 };
 
 // Runs one tour step in English and compares each of its pictures.
 void CompareStep(const TourSteps::Step& step, int& compared, float scale = 1.0f) {
-    const Vec2 screen = TourRunner::ReadyGameFor(step, "en", Vec2{1440, 2560});
+    GameState gameState; // outlives the step's engine
+    const Vec2 screen = TourRunner::ReadyGameFor(gameState, step, "en", Vec2{1440, 2560});
     HeadlessHarness harness(screen, "en");
     Engine& engine = harness.GetEngine();
     GameScenes::RegisterAll(engine, gameState);
@@ -94,7 +89,7 @@ void CompareStep(const TourSteps::Step& step, int& compared, float scale = 1.0f)
             break;
         case TourSteps::Action::Kind::Run:
             if (action.run) {
-                action.run(engine);
+                action.run(engine, gameState);
             }
             break;
         case TourSteps::Action::Kind::Picture:
@@ -134,6 +129,7 @@ TEST_F(ShortcutsTest, TheTourPicturesAreTheSameWithAndWithoutThemInScaledWindows
 TEST_F(ShortcutsTest, EveryFrameOfADropIsTheSameWithAndWithoutThem) {
     const Vec2 screen{1080, 1920};
     PlayHarness play(screen);
+    GameState& gameState = play.gameState;
     play.StartPlay();
     TwoWays canvases(screen);
     for (int col : {2, 2, 3, 1}) {

@@ -6,18 +6,12 @@
 #include "platform/io/Files.h"
 #include "state/ClsSoundManager.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -36,7 +30,6 @@ std::vector<std::string> Tokens(const std::string& row) {
 } // namespace
 
 void BoardFixture::SetUp() {
-    GameState::StartFresh();
     gameState.PlaySetting.FirstGame = false; // the help opens by itself only on the very first game
     // As the menu leaves the totals before a game: 99 of each item, no counts yet.
     gameState.GamePlayTotal.NextValue1_ = -1;
@@ -51,6 +44,12 @@ void BoardFixture::SetUp() {
 void BoardFixture::TearDown() {
     harness_.reset();
     ClsSoundManager::instance.Reset();
+    LogMgr::Reset();
+}
+
+void BoardFixture::NextRun() {
+    state_.emplace();
+    LogMgr::SetDataFolder("");
 }
 
 std::string BoardFixture::DataPath() const { return (harness_->DataDirectory() / "Data").string(); }

@@ -9,6 +9,7 @@
 #include "board/ClsPlay.h"
 #include "platform/engine/HeadlessHarness.h"
 #include "state/GamePlayInfoS.h"
+#include "state/GameState.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,17 @@
 using BoardPicture = std::vector<std::string>;
 
 class BoardFixture : public ::testing::Test {
+    // The test's game state; NextRun replaces it in place, so that `gameState` and the scenes
+    // built from then on reach the next run's state. Declared first: it outlives the engine.
+    std::optional<GameState> state_{std::in_place};
+
 protected:
+    GameState& gameState = *state_;
+
     void SetUp() override;
+    // A next start of the game on the same data folder: the game state starts over (the scenes
+    // are built with the new one); the test sets it up as the menu would.
+    void NextRun();
     void TearDown() override;
 
     HeadlessHarness& Harness() { return *harness_; }

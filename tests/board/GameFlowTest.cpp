@@ -15,13 +15,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using PlayState = ClsPlay::PlayState;
 using CellState = ClsPlay::CellState;
 
@@ -275,7 +268,7 @@ TEST_F(GameFlowTest, AFinishedGameIsKeptAsTheBestGamesReplay) {
     }
     ASSERT_EQ(Play().PlayState_, PlayState::IsEnd);
     const double finalScore = gameState.GamePlayTotal.Score_;
-    const BestGameFile best(ClsGameCom::GameFolder());
+    const BestGameFile best(ClsGameCom::GameFolder(gameState));
     EXPECT_TRUE(best.ReplayFor(static_cast<std::int64_t>(finalScore)).has_value()) << "score " << finalScore;
     EXPECT_FALSE(best.ReplayFor(static_cast<std::int64_t>(finalScore) + 1).has_value());
 }

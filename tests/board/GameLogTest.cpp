@@ -10,13 +10,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 const BoardPicture Stored = {"3 . 1 . .", "2 4 5 . 1"};
 
 class GameLogTest : public BoardFixture {

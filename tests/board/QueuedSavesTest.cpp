@@ -20,13 +20,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using Bytes = std::vector<std::uint8_t>;
 
 class QueuedSavesTest : public BoardFixture {
@@ -109,7 +102,7 @@ TEST_F(QueuedSavesTest, AFailureIsLoggedByALaterFrameWithoutAFlush) {
     FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Background);
     Files::SetBeforeRenameHookForTests(
         [](const std::string&) { throw std::system_error(ENOSPC, std::generic_category(), "cannot write"); });
-    ClsGameCom::FileRankSave();
+    ClsGameCom::FileRankSave(gameState);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (LinesWith("ClsPlay::FileSetGameScoreSave Error=") == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

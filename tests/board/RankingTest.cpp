@@ -5,20 +5,15 @@
 #include "board/ClsPlay.h"
 #include "platform/io/Files.h"
 #include "platform/time/LocalDateTime.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -34,12 +29,14 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 
 class RankingTest : public ::testing::Test {
 protected:
+    GameState gameState;
+
     void SetUp() override {
-        GameState::StartFresh();
+        LogMgr::Reset();
         directory_ =
             std::filesystem::temp_directory_path() / ("zoodrop-rank-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(directory_);
-        gameState.G_RootPAthpersistentDataPath = directory_.string();
+        ClsGameCom::UseDataFolder(gameState, directory_.string());
         LocalDateTime::SetClock([] { return DateTime{638400000000000000, DateTimeKind::Local}; });
     }
     void TearDown() override {
@@ -47,14 +44,14 @@ protected:
         std::filesystem::remove_all(directory_);
     }
 
-    static void SetRows(const std::vector<Row>& rows) {
+    void SetRows(const std::vector<Row>& rows) {
         for (std::size_t i = 0; i < gameState.GameRankCurr.size(); ++i) {
             gameState.GameRankCurr[i] =
                 i < rows.size() ? GameRankInfo(rows[i].score / 10, rows[i].score, 5, rows[i].current, DateTime{})
                                 : GameRankInfo();
         }
     }
-    static std::vector<Row> Rows() {
+    std::vector<Row> Rows() const {
         std::vector<Row> out;
         for (const auto& row : gameState.GameRankCurr) {
             if (row.Score > 0 || row.CurrPlay) {
@@ -63,7 +60,7 @@ protected:
         }
         return out;
     }
-    static void SetGame(double score) {
+    void SetGame(double score) {
         gameState.GamePlayCurr.Score_ = score;
         gameState.GamePlayCurr.RescueTot_ = 7;
         gameState.GamePlayCurr.MaxValue_ = 9;

@@ -10,13 +10,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 class RulesTest : public BoardFixture {
 protected:
     void SetUp() override {

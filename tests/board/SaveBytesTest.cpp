@@ -18,13 +18,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 struct Step {
     enum class Kind { Drop, Up, Down, Exchange, Undo } kind;
     std::int32_t at = 0;   // the column of a drop, the position of an item

@@ -8,13 +8,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 class ShownMoveTest : public BoardFixture {};
 
 TEST_F(ShownMoveTest, AFailedShowingCatchesUpWithTheRules) {

@@ -22,13 +22,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
@@ -234,11 +227,11 @@ TEST_P(GameEndFailureTest, AFailedWriteAtAnyStepNeitherLosesNorDoublesTheGame) {
 
     // The next start: the menu reads the files, then the play scene continues what is stored.
     const std::string dataPath = DataPath();
-    GameState::StartFresh();
+    NextRun();
     GameEndJournal::AllowRecoveryAgainForTests();
     gameState.PlaySetting.FirstGame = false; // no help popup over the board
-    gameState.G_RootPAthpersistentDataPath = dataPath;
-    ClsGameCom::FinishInterruptedGameEnd();
+    ClsGameCom::UseDataFolder(gameState, dataPath);
+    ClsGameCom::FinishInterruptedGameEnd(gameState);
     gameState.GamePlayTotal = Files().ReadGamePlayTotal().value.value();
     gameState.GameRankCurr = Files().ReadRank().value.value();
     StartPlayScene();
@@ -290,11 +283,11 @@ TEST_F(StoredGameTest, AnEndLeftUnfinishedByTwoRunsIsCarriedOnByTheNextEnd) {
     ASSERT_TRUE(Files::Exists(dataPath + std::string(GameEndJournal::CopyingFolder)));
 
     // The next run: its recovery fails as well; the menu reads the files as they are.
-    GameState::StartFresh();
+    NextRun();
     GameEndJournal::AllowRecoveryAgainForTests();
     gameState.PlaySetting.FirstGame = false;
-    gameState.G_RootPAthpersistentDataPath = dataPath;
-    ClsGameCom::FinishInterruptedGameEnd();
+    ClsGameCom::UseDataFolder(gameState, dataPath);
+    ClsGameCom::FinishInterruptedGameEnd(gameState);
     Files::SetBeforeRenameHookForTests(nullptr);
     gameState.GamePlayTotal = Files().ReadGamePlayTotal().value.value();
     gameState.GameRankCurr = Files().ReadRank().value.value();

@@ -9,13 +9,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 struct Tap {
     std::int32_t col;
     std::int32_t next;

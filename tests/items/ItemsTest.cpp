@@ -15,18 +15,11 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 const char* const ItemButtons[] = {"BtnShake", "BtnUp", "BtnDown", "BtnExch"};
 
-std::int32_t& GameCounter(int item) { return ItemUse(gameState.GamePlayCurr, item); }
+std::int32_t& GameCounter(GameState& gameState, int item) { return ItemUse(gameState.GamePlayCurr, item); }
 
-std::int32_t& Stock(int item) { return ItemUse(gameState.GamePlayTotal, item); }
+std::int32_t& Stock(GameState& gameState, int item) { return ItemUse(gameState.GamePlayTotal, item); }
 
 std::int32_t StoredStock(PlayHarness& h, int item) {
     const auto totals = h.Files().ReadGamePlayTotal();
@@ -44,8 +37,9 @@ TEST(ItemButtons, ACounterOrStockOfZeroDoesNothingNotEvenTheSound) {
     for (const Case c : {Case{1, true}, Case{2, false}, Case{3, true}, Case{4, false}}) {
         SCOPED_TRACE("item " + std::to_string(c.item));
         PlayHarness h;
+        GameState& gameState = h.gameState;
         h.StartPlay();
-        (c.gameEmpty ? GameCounter(c.item) : Stock(c.item)) = 0;
+        (c.gameEmpty ? GameCounter(gameState, c.item) : Stock(gameState, c.item)) = 0;
         h.ClearEffects();
         ASSERT_TRUE(h.Tap(ItemButtons[c.item - 1]));
         EXPECT_FALSE(h.Shown("PanBonusPopUP"));
@@ -56,6 +50,7 @@ TEST(ItemButtons, ACounterOrStockOfZeroDoesNothingNotEvenTheSound) {
 
 TEST(ItemPopup, OpeningArmsTheItemWithItsTextsAndOnlyItemOneHasTheConfirm) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     struct Case {
         const char* button;
@@ -92,12 +87,13 @@ TEST(ItemPopup, OpeningArmsTheItemWithItsTextsAndOnlyItemOneHasTheConfirm) {
     EXPECT_EQ(h.Play().PlayState_, ClsPlay::PlayState::IsPlay);
     EXPECT_EQ(h.Effects(), std::vector<std::string>{"AClipClose"});
     for (int item = 1; item <= 4; ++item) {
-        EXPECT_EQ(GameCounter(item), 4) << "opening and closing uses nothing";
+        EXPECT_EQ(GameCounter(gameState, item), 4) << "opening and closing uses nothing";
     }
 }
 
 TEST(ItemPopup, KoreanTexts) {
     PlayHarness h({1080, 1920}, "ko");
+    GameState& gameState = h.gameState;
     gameState.PlaySetting.LangSelect = 1;
     h.StartPlay();
     ASSERT_TRUE(h.Tap("BtnExch"));
@@ -108,6 +104,7 @@ TEST(ItemPopup, KoreanTexts) {
 
 TEST(Upgrade, OnTheGamesHighestAnimalShowsTheBadgeCostsTheItemAndChangesNothingElse) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 2);
     h.Drop(0, 2); // a 3: the game's highest animal
@@ -122,8 +119,8 @@ TEST(Upgrade, OnTheGamesHighestAnimalShowsTheBadgeCostsTheItemAndChangesNothingE
     EXPECT_TRUE(h.PieceAt(0, 0).txtB->Owner().IsShown());
     EXPECT_FALSE(h.Shown("PanBonusPopUP")) << "closed at the tap";
     EXPECT_FALSE(h.Shown("BtnUndo"));
-    EXPECT_EQ(GameCounter(2), 3);
-    EXPECT_EQ(Stock(2), 98);
+    EXPECT_EQ(GameCounter(gameState, 2), 3);
+    EXPECT_EQ(Stock(gameState, 2), 98);
     EXPECT_EQ(h.Text("txtBonus2"), "3") << "the play screen shows the game's uses left";
     EXPECT_EQ(StoredStock(h, 2), 98) << "the totals file holds the stock";
     h.Settle();
@@ -134,14 +131,15 @@ TEST(Upgrade, OnTheGamesHighestAnimalShowsTheBadgeCostsTheItemAndChangesNothingE
 
 TEST(Downgrade, OnALevelOneAnimalCostsTheItemAndChangesNothingElse) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(2, 1);
     const ClsPlay::BoardImage before = h.Play().BeadCellData_;
     ASSERT_TRUE(h.Tap("BtnDown"));
     h.TapCell(2, 0);
     EXPECT_EQ(h.PieceAt(2, 0).txtB->text, "DOWN");
-    EXPECT_EQ(GameCounter(3), 3);
-    EXPECT_EQ(Stock(3), 98);
+    EXPECT_EQ(GameCounter(gameState, 3), 3);
+    EXPECT_EQ(Stock(gameState, 3), 98);
     EXPECT_EQ(h.Text("txtBonus3"), "3");
     h.Settle();
     EXPECT_EQ(h.Play().BeadCellData_, before);
@@ -149,6 +147,7 @@ TEST(Downgrade, OnALevelOneAnimalCostsTheItemAndChangesNothingElse) {
 
 TEST(Upgrade, ThatMatchesANeighbourMergesScoresAndIsStoredWithItsScore) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 3);
     h.Drop(0, 3); // a 4 in column 0, score 8
@@ -179,6 +178,7 @@ TEST(Upgrade, ThatMatchesANeighbourMergesScoresAndIsStoredWithItsScore) {
 
 TEST(Downgrade, ThatMatchesBothNeighboursMergesAndIsStoredWithItsScore) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 2);
     h.Drop(0, 2); // a 3, score 4, highest animal 3
@@ -199,6 +199,7 @@ TEST(Downgrade, ThatMatchesBothNeighboursMergesAndIsStoredWithItsScore) {
 
 TEST(Exchange, WithoutAnimalNeighboursNothingBlinksAndSecondTapsOnlyDropTheSnapshot) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 2);
     h.Drop(0, 2);
@@ -217,18 +218,19 @@ TEST(Exchange, WithoutAnimalNeighboursNothingBlinksAndSecondTapsOnlyDropTheSnaps
         EXPECT_EQ(h.Play().BeadCellData_, before);
         EXPECT_EQ(h.Play().PlayState_, ClsPlay::PlayState::Bonus4) << "stays armed";
         EXPECT_EQ(h.Play().BonusSubState_, ClsPlay::BonusSubState::Step1);
-        EXPECT_EQ(GameCounter(4), 4) << "nothing counted";
+        EXPECT_EQ(GameCounter(gameState, 4), 4) << "nothing counted";
         EXPECT_EQ(h.Play().GamePlayTemp.Score_, -1.0);
     }
     ASSERT_TRUE(h.Tap("BtnBonusClose"));
     EXPECT_FALSE(h.PieceAt(3, 0).ObjB1->IsShown());
     EXPECT_EQ(h.Play().ExchCellData_, ClsPlay::ExchCellData{});
     EXPECT_EQ(h.Play().BonusSubState_, ClsPlay::BonusSubState::Step0);
-    EXPECT_EQ(Stock(4), 99);
+    EXPECT_EQ(Stock(gameState, 4), 99);
 }
 
 TEST(Exchange, WithACandidateSwapsTheValuesCountsAtTheEndAndClearsTheMarks) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 5);
     h.Drop(1, 2);
@@ -245,13 +247,13 @@ TEST(Exchange, WithACandidateSwapsTheValuesCountsAtTheEndAndClearsTheMarks) {
     EXPECT_TRUE(h.PieceAt(1, 0).ObjB1->IsShown()) << "the first animal is marked";
 
     h.TapCell(0, 0);
-    EXPECT_EQ(GameCounter(4), 4) << "counted only at the end of the exchange";
+    EXPECT_EQ(GameCounter(gameState, 4), 4) << "counted only at the end of the exchange";
     h.Settle();
     EXPECT_EQ(h.ValueAt(0, 0), 2);
     EXPECT_EQ(h.ValueAt(1, 0), 5);
     EXPECT_EQ(h.ValueAt(1, 1), 7);
-    EXPECT_EQ(GameCounter(4), 3);
-    EXPECT_EQ(Stock(4), 98);
+    EXPECT_EQ(GameCounter(gameState, 4), 3);
+    EXPECT_EQ(Stock(gameState, 4), 98);
     EXPECT_EQ(StoredStock(h, 4), 98);
     EXPECT_EQ(h.Text("txtBonus4"), "3");
     EXPECT_FALSE(h.Shown("PanBonusPopUP"));
@@ -280,6 +282,7 @@ TEST(Exchange, OpeningAnotherItemAndClosingItCancelsTheSelection) {
 
 TEST(Shake, OnAnEmptyBoardTheNextAnimalBecomesOne) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     ASSERT_TRUE(h.Tap("BtnShake"));
     h.ClearEffects();
@@ -289,8 +292,8 @@ TEST(Shake, OnAnEmptyBoardTheNextAnimalBecomesOne) {
     EXPECT_EQ(h.Play().ActCellN2Script->ActCellvalue_, gameState.GamePlayCurr.NextValue2_);
     EXPECT_FALSE(h.Shown("PanBonusPopUP"));
     EXPECT_EQ(h.Play().PlayState_, ClsPlay::PlayState::IsPlay);
-    EXPECT_EQ(GameCounter(1), 3);
-    EXPECT_EQ(Stock(1), 98);
+    EXPECT_EQ(GameCounter(gameState, 1), 3);
+    EXPECT_EQ(Stock(gameState, 1), 98);
     EXPECT_EQ(StoredStock(h, 1), 98);
     EXPECT_EQ(h.Files().ReadGamePlayCurr().value->ItemUse1_, 3);
     EXPECT_EQ(h.Text("txtBonus1"), "3");
@@ -299,6 +302,7 @@ TEST(Shake, OnAnEmptyBoardTheNextAnimalBecomesOne) {
 
 TEST(Shake, PicksTheTopAnimalOfAColumnUniformly) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 1);
     h.Drop(0, 5);             // column 0 topped by 5
@@ -326,6 +330,7 @@ TEST(ItemButtons, DoNothingWhileATurnIsResolving) {
     for (const char* button : {"BtnShake", "BtnUp", "BtnDown", "BtnExch"}) {
         SCOPED_TRACE(button);
         PlayHarness h;
+        GameState& gameState = h.gameState;
         h.StartPlay();
         h.Drop(0, 2);
         gameState.GamePlayCurr.NextValue1_ = 2;
@@ -344,6 +349,7 @@ TEST(ItemButtons, DoNothingWhileATurnIsResolving) {
 
 TEST(ItemCounters, AGameAllowsFourUsesButNeverMoreThanTheStock) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     gameState.GamePlayTotal.ItemUse2_ = 1;
     h.StartPlay();
     EXPECT_EQ(h.Text("txtBonus1"), "4");
@@ -352,8 +358,8 @@ TEST(ItemCounters, AGameAllowsFourUsesButNeverMoreThanTheStock) {
     ASSERT_TRUE(h.Tap("BtnUp"));
     h.TapCell(0, 0);
     h.Settle();
-    EXPECT_EQ(GameCounter(2), 0);
-    EXPECT_EQ(Stock(2), 0);
+    EXPECT_EQ(GameCounter(gameState, 2), 0);
+    EXPECT_EQ(Stock(gameState, 2), 0);
     const auto iconAlpha = [&h](const char* button) {
         return h.Find(button).FindOrThrow("Icon").GetComponent<Image>()->tint.a;
     };
@@ -368,6 +374,7 @@ TEST(ItemCounters, AGameAllowsFourUsesButNeverMoreThanTheStock) {
 // board. So the confirm waits for a still board, as the board taps and the undo do.
 TEST(Shake, ConfirmWaitsUntilTheDropHasSettled) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 5); // column 0 topped by 5: the changed next animal is 5
     gameState.GamePlayCurr.NextValue2_ = 3;
@@ -381,8 +388,8 @@ TEST(Shake, ConfirmWaitsUntilTheDropHasSettled) {
     h.ClearEffects();
     ASSERT_TRUE(h.Tap("BtnOK"));
     EXPECT_TRUE(h.Effects().empty()) << "not even the button sound";
-    EXPECT_EQ(GameCounter(1), 4);
-    EXPECT_EQ(Stock(1), 99);
+    EXPECT_EQ(GameCounter(gameState, 1), 4);
+    EXPECT_EQ(Stock(gameState, 1), 99);
     EXPECT_TRUE(h.Files().ReadBoardImage().value == storedBefore.value) << "nothing stored during the turn";
     h.Settle();
     EXPECT_EQ(gameState.GamePlayCurr.NextValue1_, 3) << "the turn advanced the coming animals as usual";
@@ -391,6 +398,6 @@ TEST(Shake, ConfirmWaitsUntilTheDropHasSettled) {
     const std::set<int> tops{5, 1};
     EXPECT_TRUE(tops.count(gameState.GamePlayCurr.NextValue1_)) << gameState.GamePlayCurr.NextValue1_;
     EXPECT_EQ(h.Play().ActCellN1Script->ActCellvalue_, gameState.GamePlayCurr.NextValue1_);
-    EXPECT_EQ(GameCounter(1), 3);
-    EXPECT_EQ(Stock(1), 98);
+    EXPECT_EQ(GameCounter(gameState, 1), 3);
+    EXPECT_EQ(Stock(gameState, 1), 98);
 }

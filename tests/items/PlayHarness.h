@@ -1,6 +1,6 @@
 #pragma once
-// A headless run of the real play scene for the undo, item and play-screen tests: a fresh
-// global state with the stock the menu leaves (99 of each item), the save files of the
+// A headless run of the real play scene for the undo, item and play-screen tests: a game state
+// of its own with the stock the menu leaves (99 of each item), the save files of the
 // harness's data directory, drops with a chosen animal, and helpers to read widgets.
 
 #include "app/GameScenes.h"
@@ -11,6 +11,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneObject.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
@@ -19,30 +20,35 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class PlayHarness {
+    // The run's game state; Restart replaces it in place, so that `gameState` and the scenes
+    // built from now on reach the new run's state. Declared first: it outlives the engine.
+    std::optional<GameState> state_{std::in_place};
+
 public:
+    GameState& gameState = *state_;
+
     explicit PlayHarness(Vec2 screen = {1440, 2560}, std::string language = "en")
         : screen_(screen), language_(std::move(language)) {
-        ResetState();
+        ReadyState(gameState);
         harness_ = std::make_unique<HeadlessHarness>(screen_, language_);
         Register();
     }
-    // Transitional: the process's game state, until the harness is handed one.
-    static inline GameState& gameState = GameState::Process();
 
     PlayHarness(const PlayHarness&) = delete;
     PlayHarness& operator=(const PlayHarness&) = delete;
     ~PlayHarness() {
         harness_.reset();
-        GameState::StartFresh();
+        LogMgr::Reset();
     }
 
-    // The state a player has after the menu: settings read (not the first game), stock 99.
-    static void ResetState() {
-        GameState::StartFresh();
+    // Turns a fresh `gameState` into the state a player has after the menu: settings read (not
+    // the first game), stock 99.
+    static void ReadyState(GameState& gameState) {
         gameState.SoundSetting = {true, true, 100, 100, 2};
         gameState.PlaySetting.FirstGame = false;
         SetItemUses(gameState.GamePlayTotal, 99);
@@ -113,13 +119,15 @@ public:
         return count;
     }
 
-    // A new process on the same data directory: the global state starts over.
+    // A new process on the same data directory: the game state starts over.
     void Restart() {
         const std::filesystem::path keep = harness_->DataDirectory().string() + "-kept";
         std::filesystem::remove_all(keep);
         std::filesystem::copy(harness_->DataDirectory(), keep, std::filesystem::copy_options::recursive);
         harness_.reset();
-        ResetState();
+        state_.emplace();
+        LogMgr::SetDataFolder("");
+        ReadyState(gameState);
         harness_ = std::make_unique<HeadlessHarness>(screen_, language_);
         std::filesystem::copy(keep, harness_->DataDirectory(),
                               std::filesystem::copy_options::recursive |

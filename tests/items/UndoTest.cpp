@@ -10,19 +10,12 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 struct BoardState {
     ClsPlay::BoardImage image;
     GamePlayInfoS game;
 };
 
-BoardState Capture(ClsPlay& play) { return {play.BeadCellData_, gameState.GamePlayCurr}; }
+BoardState Capture(const GameState& gameState, ClsPlay& play) { return {play.BeadCellData_, gameState.GamePlayCurr}; }
 
 // Every position and its piece agree with the board image.
 void ExpectBoardMatchesImage(PlayHarness& h) {
@@ -48,13 +41,14 @@ void ExpectBoardMatchesImage(PlayHarness& h) {
 
 TEST(Undo, AfterTheFirstDropRestoresNothingButCostsOne) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     EXPECT_FALSE(h.Shown("BtnUndo"));
     EXPECT_EQ(h.Text("txtUndo"), "Undo-10");
 
     h.Drop(2, 3);
     ASSERT_TRUE(h.Shown("BtnUndo")) << "shown at the end of the drop";
-    const BoardState after = Capture(h.Play());
+    const BoardState after = Capture(gameState, h.Play());
     h.ClearEffects();
     ASSERT_TRUE(h.Tap("BtnUndo"));
 
@@ -68,6 +62,7 @@ TEST(Undo, AfterTheFirstDropRestoresNothingButCostsOne) {
 
 TEST(Undo, AfterAMergeRestoresBoardNextAnimalsScoreCountsAndTopAnimal) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 3);
     h.Drop(0, 3); // merges into a 4: score 8, one kind-3 rescued
@@ -78,7 +73,7 @@ TEST(Undo, AfterAMergeRestoresBoardNextAnimalsScoreCountsAndTopAnimal) {
     gameState.GamePlayCurr.NextValue2_ = 2;
     h.Play().ActCellN1Script->ActCellValue(4);
     h.Play().ActCellN2Script->ActCellValue(2);
-    const BoardState before = Capture(h.Play());
+    const BoardState before = Capture(gameState, h.Play());
     const double bestBefore = gameState.GamePlayTotal.Score_;
 
     h.Drop(0, 4);
@@ -114,7 +109,7 @@ TEST(Undo, AfterAMergeRestoresBoardNextAnimalsScoreCountsAndTopAnimal) {
     EXPECT_EQ(*h.Files().ReadUndoCount().value, 10);
 
     // A second press finds no snapshot: nothing changes but the allowance.
-    const BoardState restored = Capture(h.Play());
+    const BoardState restored = Capture(gameState, h.Play());
     h.Find("BtnUndo").SetShown(true);
     ASSERT_TRUE(h.Tap("BtnUndo"));
     EXPECT_EQ(h.Play().BeadCellData_, restored.image);
@@ -123,6 +118,7 @@ TEST(Undo, AfterAMergeRestoresBoardNextAnimalsScoreCountsAndTopAnimal) {
 
 TEST(Undo, DoesNothingWhileTheDropIsResolving) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 2);
     h.Drop(0, 2); // score 4: the next drop's snapshot is restorable
@@ -140,6 +136,7 @@ TEST(Undo, DoesNothingWhileTheDropIsResolving) {
 
 TEST(Undo, LastUndoHidesTheButtonForTheRestOfTheGame) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     gameState.G_UndoCount = 1;
     h.Drop(0, 2);
@@ -157,6 +154,7 @@ TEST(Undo, LastUndoHidesTheButtonForTheRestOfTheGame) {
 
 TEST(Undo, AnItemUseHidesTheButtonAndThrowsTheSnapshotAway) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 2);
     h.Drop(0, 2);
@@ -169,7 +167,7 @@ TEST(Undo, AnItemUseHidesTheButtonAndThrowsTheSnapshotAway) {
     EXPECT_EQ(h.Play().GamePlayTemp.Score_, -1.0);
     h.Settle();
     // The next drop's snapshot is the one the next undo restores.
-    const BoardState before = Capture(h.Play());
+    const BoardState before = Capture(gameState, h.Play());
     h.Drop(4, 5);
     ASSERT_TRUE(h.Shown("BtnUndo"));
     ASSERT_TRUE(h.Tap("BtnUndo"));

@@ -21,13 +21,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using Step = ScriptedGameServices::Step;
 
 PlaySettingStru StoredSettings() { return {false, false, true, false, true, 0, 2}; }
@@ -66,6 +59,7 @@ std::map<std::string, std::vector<std::uint8_t>> FolderBytes(const std::string& 
 
 struct CloudSaveTest : ::testing::Test {
     OnlineMenu online;
+    GameState& gameState = online.gameState;
 
     void WriteLocalFiles(bool settings = true, bool totals = true) {
         if (settings) {
@@ -241,6 +235,7 @@ TEST(CloudSaveEntries, SettingsAndTotalsTakePartOnlyWithTheirLocalFiles) {
                           {false, false, 10, CloudSave::EntryNames[2]}};
     for (const Case& c : cases) {
         OnlineMenu run;
+        GameState& gameState = run.gameState;
         if (c.settings) {
             run.menu.Files().WritePlaySetting(StoredSettings());
         }
@@ -265,7 +260,7 @@ TEST_F(CloudSaveTest, ASaveFirstWritesTheQueuedFiles) {
     StartSignedIn();
     FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Background);
     FileWriteQueue::Game().HoldForTests();
-    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FilePlaySettingSave(gameState);
     ASSERT_FALSE(Files::Exists(online.menu.Files().PathOf(SaveFiles::PlaySettingFile)));
     Save();
     FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Inline);
@@ -407,6 +402,7 @@ TEST(CloudSaveLoads, AFailedLoadChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OnlineMenu run;
+        GameState& gameState = run.gameState;
         PlaySettingStru korean = StoredSettings();
         korean.LangSelect = 1;
         run.menu.Files().WritePlaySetting(korean);
@@ -484,6 +480,7 @@ TEST(CloudSavePayloads, MalformedPayloadsEndInTheErrorOrAUsableRecordAndTheMenuC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OnlineMenu run;
+        GameState& gameState = run.gameState;
         run.services->signedIn = true;
         run.Start();
         run.services->StoreText(CloudSave::EntryNames[0], CloudPayload::Write(StoredSettings()));

@@ -17,6 +17,7 @@
 class OnlineMenu {
 public:
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     std::shared_ptr<ScriptedGameServices> services = std::make_shared<ScriptedGameServices>();
     std::vector<std::string> scenesLoaded;
 

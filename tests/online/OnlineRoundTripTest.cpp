@@ -20,13 +20,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 std::shared_ptr<LocalGameServices> InstallCloud(MenuHarness& menu) {
     LocalGameServices::Settings settings;
     settings.cloudDirectory = LocalGameServices::DefaultCloudDirectory(menu.Harness().DataDirectory().string());
@@ -43,6 +36,7 @@ ClsMenuClick& Click(MenuHarness& menu) { return *menu.Find("ClsPlayMenu").GetCom
 
 TEST(OnlineRoundTrip, SignInReportSaveLoseTheDataAndLoadItBack) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     std::vector<GameRankInfo> rows(10, GameRankInfo(0, 0, 0, false, MenuHarness::At(2026, 1, 1, 0, 0, 0)));
     rows[0] = GameRankInfo(31, 15230, 13, false, MenuHarness::At(2026, 3, 1, 10, 0, 0));
     rows[1] = GameRankInfo(12, 2100, 9, false, MenuHarness::At(2026, 3, 2, 10, 0, 0));

@@ -18,17 +18,11 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using Step = ScriptedGameServices::Step;
 
 struct SignInTest : ::testing::Test {
     OnlineMenu online;
+    GameState& gameState = online.gameState;
     void OpenRanking() {
         online.Click().BtnRankingClick();
         online.Step(4);
@@ -181,6 +175,7 @@ TEST_F(SignInTest, TheLeaderboardWaitsForTheReportThatIsOnItsWay) {
 
 TEST(LeaderboardAfterAGame, ASignInByTheLeaderboardButtonReportsFirstSoTheScoreIsOnTheBoard) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     LocalGameServices::Settings settings;
     settings.cloudDirectory = menu.Harness().DataDirectory().string() + "/Cloud";
     settings.playerName = "You";
@@ -206,6 +201,7 @@ TEST(LeaderboardAfterAGame, ASignInByTheLeaderboardButtonReportsFirstSoTheScoreI
 // device's (the harness's device speaks English).
 TEST(LeaderboardLanguage, TheLeaderboardScreenSpeaksTheGamesLanguage) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     LocalGameServices::Settings settings;
     settings.cloudDirectory = menu.Harness().DataDirectory().string() + "/Cloud";
     settings.playerName = "You";

@@ -15,18 +15,14 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
-float Rest(int kind) { return gameState.ADInfo.at(static_cast<std::size_t>(kind)).timeRest_; }
+float Rest(const GameState& gameState, int kind) {
+    return gameState.ADInfo.at(static_cast<std::size_t>(kind)).timeRest_;
+}
 
 class RefillTimers : public ::testing::Test {
 protected:
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
 
     void OpenShop() { ASSERT_TRUE(menu.Tap("BtnShop")); }
     // Panel "TADItem<i>" shows kind i + 1.
@@ -48,9 +44,9 @@ protected:
 
 TEST_F(RefillTimers, FreshInstallHasFourReadyPanelsWithTheirTexts) {
     menu.StartMenu();
-    EXPECT_EQ(Rest(0), 900);
+    EXPECT_EQ(Rest(gameState, 0), 900);
     for (int kind = 1; kind <= 4; ++kind) {
-        EXPECT_EQ(Rest(kind), 0);
+        EXPECT_EQ(Rest(gameState, kind), 0);
         EXPECT_EQ(gameState.ADInfo.at(static_cast<std::size_t>(kind)).timeStd_, 900);
     }
     OpenShop();
@@ -74,7 +70,7 @@ TEST_F(RefillTimers, GrantAddsOneItemSavesTheStockAndStartsTheCountdown) {
     EXPECT_EQ(menu.Text("txtBonus2"), "100");
     EXPECT_EQ(menu.Files().ReadGamePlayTotal().value->ItemUse2_, 100) << "the stock is saved at the grant";
     EXPECT_EQ(menu.Files().ReadADInfo().outcome, SaveFiles::Outcome::Missing) << "the timers are not";
-    EXPECT_EQ(Rest(2), 900);
+    EXPECT_EQ(Rest(gameState, 2), 900);
 
     menu.Harness().StepSeconds(1.0);
     EXPECT_EQ(Countdown(2), "14M 59S");
@@ -88,12 +84,12 @@ TEST_F(RefillTimers, TapOnACoolingPanelIsRefused) {
     menu.StartMenu();
     OpenShop();
     ASSERT_TRUE(TapPanel(3));
-    const float rest = Rest(3);
+    const float rest = Rest(gameState, 3);
     menu.Audio().effects.clear();
     ASSERT_TRUE(TapPanel(3));
     EXPECT_EQ(menu.EffectsPlayed(), std::vector<std::string>{"AClipLose"});
     EXPECT_EQ(gameState.GamePlayTotal.ItemUse3_, 100);
-    EXPECT_EQ(Rest(3), rest);
+    EXPECT_EQ(Rest(gameState, 3), rest);
 }
 
 TEST_F(RefillTimers, TheTickRunsOnTheGameClockInEveryScene) {
@@ -101,8 +97,8 @@ TEST_F(RefillTimers, TheTickRunsOnTheGameClockInEveryScene) {
     gameState.ADInfo.at(1).timeRest_ = 100;
     ASSERT_TRUE(menu.Tap("BtnPlayStart"));
     menu.Harness().StepSeconds(30);
-    EXPECT_NEAR(Rest(1), 70, 0.6);
-    EXPECT_NEAR(Rest(0), 900 - 30, 0.6) << "row 0 runs down with the others";
+    EXPECT_NEAR(Rest(gameState, 1), 70, 0.6);
+    EXPECT_NEAR(Rest(gameState, 0), 900 - 30, 0.6) << "row 0 runs down with the others";
 }
 
 TEST_F(RefillTimers, TenMinutesInTheBackgroundShortenEveryRunningCoolDown) {
@@ -114,15 +110,15 @@ TEST_F(RefillTimers, TenMinutesInTheBackgroundShortenEveryRunningCoolDown) {
     menu.GetEngine().NotifyResume();
     menu.Harness().StepSeconds(1); // the game clock adds only the frames after the return
 
-    EXPECT_NEAR(Rest(1), 100 - 1, 0.6);
-    EXPECT_NEAR(Rest(4), 300 - 1, 0.6);
-    EXPECT_EQ(Rest(2), 0);
-    EXPECT_NEAR(Rest(0), 900 - 1, 0.6) << "the wall-clock correction skips row 0";
+    EXPECT_NEAR(Rest(gameState, 1), 100 - 1, 0.6);
+    EXPECT_NEAR(Rest(gameState, 4), 300 - 1, 0.6);
+    EXPECT_EQ(Rest(gameState, 2), 0);
+    EXPECT_NEAR(Rest(gameState, 0), 900 - 1, 0.6) << "the wall-clock correction skips row 0";
 
     menu.GetEngine().NotifyPause();
     menu.AdvanceWall(900);
     menu.GetEngine().NotifyResume();
-    EXPECT_EQ(Rest(4), 0) << "after 15 minutes everything is ready";
+    EXPECT_EQ(Rest(gameState, 4), 0) << "after 15 minutes everything is ready";
 }
 
 TEST_F(RefillTimers, PauseAndQuitSaveTheTimersWithTheirTime) {
@@ -156,9 +152,9 @@ TEST_F(RefillTimers, RestartSubtractsTheTimeTheAppWasClosed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.later);
         QuitAndRestartAfter(300, c.later);
-        EXPECT_NEAR(Rest(2), c.kind2, 0.01);
-        EXPECT_NEAR(Rest(1), c.readyKind, 0.01);
-        EXPECT_EQ(Rest(0), 900) << "row 0 is not corrected";
+        EXPECT_NEAR(Rest(gameState, 2), c.kind2, 0.01);
+        EXPECT_NEAR(Rest(gameState, 1), c.readyKind, 0.01);
+        EXPECT_EQ(Rest(gameState, 0), 900) << "row 0 is not corrected";
         menu.Restart();
     }
 }
@@ -172,7 +168,7 @@ TEST_F(RefillTimers, AClockSetBackInTheBackgroundNeverExceedsTheCoolDown) {
         menu.AdvanceWall(-back);
         menu.GetEngine().NotifyResume();
         for (int kind = 1; kind <= 4; ++kind) {
-            EXPECT_EQ(Rest(kind), 900) << "kind " << kind;
+            EXPECT_EQ(Rest(gameState, kind), 900) << "kind " << kind;
         }
         OpenShop();
         EXPECT_EQ(Countdown(3), "15M 0S");
@@ -189,10 +185,10 @@ TEST_F(RefillTimers, ShortSaveTimeReadiesKindsOneToThreeOnly) {
     rows[0].SDate = "2026031412"; // 10 digits
     menu.Files().WriteADInfo(rows);
     menu.StartMenu();
-    EXPECT_EQ(Rest(1), 0);
-    EXPECT_EQ(Rest(2), 0);
-    EXPECT_EQ(Rest(3), 0);
-    EXPECT_EQ(Rest(4), 400);
+    EXPECT_EQ(Rest(gameState, 1), 0);
+    EXPECT_EQ(Rest(gameState, 2), 0);
+    EXPECT_EQ(Rest(gameState, 3), 0);
+    EXPECT_EQ(Rest(gameState, 4), 400);
     EXPECT_EQ(gameState.ADInfo.at(4).timeStd_, 900) << "stored lengths are replaced";
 }
 
@@ -207,7 +203,7 @@ TEST_F(RefillTimers, AStoredCoolDownPastItsLengthIsBoundedWithALine) {
     rows[0].SDate = "2026031412"; // 10 digits: row 4 keeps its stored time
     menu.Files().WriteADInfo(rows);
     menu.StartMenu();
-    EXPECT_EQ(Rest(4), 900);
+    EXPECT_EQ(Rest(gameState, 4), 900);
     EXPECT_EQ(menu.LogCount("::ClsADMgr::FileADInfoLoad=row 4: timeRest_ "), 1);
     EXPECT_EQ(menu.LogLines().size(), 1u);
 }
@@ -241,8 +237,8 @@ TEST_F(RefillTimers, BadTimerFilesGiveFreshTimersAndOneLogLine) {
         c.write();
         menu.StartMenu();
         EXPECT_EQ(gameState.ADInfo.size(), 5u);
-        EXPECT_EQ(Rest(0), 900);
-        EXPECT_EQ(Rest(1), 0);
+        EXPECT_EQ(Rest(gameState, 0), 900);
+        EXPECT_EQ(Rest(gameState, 1), 0);
         EXPECT_EQ(menu.LogCount("::ClsADMgr::FileADInfoLoad="), 1);
         std::filesystem::remove(menu.DataPath() + "/ErrorLog.log");
         menu.Restart();
@@ -272,7 +268,7 @@ TEST_F(RefillTimers, OnlyTheFirstManagerLivesOnAndKeepsTicking) {
     menu.StartMenu(); // the new menu's copy destroys itself
     EXPECT_EQ(ClsADMgr::instance.TryGet(), first);
     menu.Harness().StepSeconds(10);
-    EXPECT_NEAR(Rest(2), 90, 0.6) << "one tick source, not two";
+    EXPECT_NEAR(Rest(gameState, 2), 90, 0.6) << "one tick source, not two";
     OpenShop();
     EXPECT_EQ(Countdown(2), "1M 30S") << "the manager found the new menu's panels";
 }
@@ -299,6 +295,7 @@ TEST(RefillTimersBeforeLoad, PauseOrQuitBeforeTheFirstFrameKeepTheStoredTimers) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MenuHarness menu;
+        GameState& gameState = menu.gameState;
         std::vector<ADInfoStru> rows(5);
         for (int i = 0; i < 5; ++i) {
             rows[static_cast<std::size_t>(i)] = {i, 900, 0, std::nullopt};
@@ -312,7 +309,7 @@ TEST(RefillTimersBeforeLoad, PauseOrQuitBeforeTheFirstFrameKeepTheStoredTimers) 
         EXPECT_EQ(menu.Files().ReadADInfo().value->at(2).timeRest_, 300) << "the file is untouched";
 
         menu.Harness().StepFrames(1);
-        EXPECT_EQ(Rest(2), 300) << "the first frame loads the stored cool-down";
+        EXPECT_EQ(Rest(gameState, 2), 300) << "the first frame loads the stored cool-down";
         EXPECT_TRUE(menu.LogLines().empty());
     }
 }

@@ -10,6 +10,7 @@
 #include "screens/DailyGameDay.h"
 #include "state/DailyBest.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 #include "state/SeededGame.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -51,8 +45,10 @@ std::map<std::string, std::string> FolderBytes(const std::filesystem::path& fold
 // The real menu and play scenes on one data folder, with the UTC clock set by the test.
 class DailyGameRun {
 public:
+    GameState gameState; // declared first: it outlives the engine
+
     DailyGameRun() : harness_(std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, "en")) {
-        GameState::StartFresh();
+        LogMgr::Reset();
         gameState.SoundSetting = {true, true, 100, 100, 2};
         gameState.PlaySetting.FirstGame = false;
         DailyGameDay::SetClock([this] { return now; });
@@ -66,7 +62,7 @@ public:
         harness_.reset();
         DailyGameDay::SetClock({});
         SeededGame::End();
-        GameState::StartFresh();
+        LogMgr::Reset();
     }
 
     std::int64_t now = Jan3Noon;
@@ -137,6 +133,7 @@ TEST(DailyGame, TheDayGivesTheSameGameEveryTimeAndAnotherDayAnother) {
 // does not replace it, and the menu shows it.
 TEST(DailyGame, TheUsualGameStaysAsStoredAndTheDaysBestIsKept) {
     DailyGameRun run;
+    GameState& gameState = run.gameState;
     run.Tap("BtnPlayStart");
     for (int col : {0, 0, 1, 4, 4}) {
         run.Drop(col, 3);

@@ -18,13 +18,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 bool HasHangul(const std::string& text) {
     // The Hangul syllables U+AC00..U+D7A3 start with the UTF-8 bytes EA to ED.
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -79,6 +72,7 @@ TEST(TextTable, TextsKeepTheirExactSpelling) {
 
 TEST(LanguageTable, TheFillTakesTheTextTablesFirstEntriesInOrder) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     for (const auto language : {TextLanguage::Korean, TextLanguage::English}) {
         gameState.PlaySetting.LangSelect = language == TextLanguage::Korean ? 1 : 0;
         menu.StartMenu();
@@ -87,12 +81,13 @@ TEST(LanguageTable, TheFillTakesTheTextTablesFirstEntriesInOrder) {
             EXPECT_EQ(gameState.G_Lang_S[i], TextTable::Get(static_cast<TextId>(i), language)) << i;
         }
     }
-    EXPECT_THROW(TextTable::FromLanguageTable(TextId::StartPrompt), std::out_of_range)
+    EXPECT_THROW(TextTable::FromLanguageTable(gameState, TextId::StartPrompt), std::out_of_range)
         << "only the first entries are in the language table";
 }
 
 TEST(LanguageTable, OnlyLangSelectOneIsKorean) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     for (const int select : {1, 0, 2, -1}) {
         gameState.PlaySetting.LangSelect = select;
         menu.StartMenu();
@@ -103,6 +98,7 @@ TEST(LanguageTable, OnlyLangSelectOneIsKorean) {
 
 TEST(LanguageTable, AFillReplacesTheTableInsteadOfEditingIt) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     const std::vector<std::string> before = gameState.G_Lang_S;
     gameState.PlaySetting.LangSelect = 1;
@@ -120,10 +116,11 @@ void StartApp(MenuHarness& app) {
 
 TEST(LanguageChoice, DeviceLanguageChoosesAtTheFirstStartAndNeverAgain) {
     MenuHarness app({1440, 2560}, "ko");
+    GameState& gameState = app.gameState;
     StartApp(app);
     EXPECT_EQ(gameState.PlaySetting.LangSelect, 1);
     EXPECT_EQ(gameState.G_Lang_S[0], "점수");
-    ClsPlayMenu::FilePlaySettingSave(); // as the first game does
+    ClsPlayMenu::FilePlaySettingSave(gameState); // as the first game does
 
     app.Restart("en");
     StartApp(app);
@@ -133,6 +130,7 @@ TEST(LanguageChoice, DeviceLanguageChoosesAtTheFirstStartAndNeverAgain) {
 
 TEST(LanguageChoice, OtherDeviceLanguagesStartInEnglish) {
     MenuHarness app({1440, 2560}, "de");
+    GameState& gameState = app.gameState;
     StartApp(app);
     EXPECT_EQ(gameState.PlaySetting.LangSelect, 0);
     EXPECT_EQ(gameState.G_Lang_S[2], "Total Rescued");
@@ -140,8 +138,9 @@ TEST(LanguageChoice, OtherDeviceLanguagesStartInEnglish) {
 
 // Korean stored, then the English toggle is chosen and the popup closed one way or the other.
 void ChooseEnglishAndClose(MenuHarness& app, const char* closeButton) {
+    GameState& gameState = app.gameState;
     gameState.PlaySetting.LangSelect = 1;
-    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FilePlaySettingSave(gameState);
     ASSERT_TRUE(app.Tap("BtnSetting"));
     app.Harness().StepFrames(1);
     ASSERT_TRUE(app.Find("ToggleLangK").GetComponent<Toggle>()->IsOn());
@@ -154,6 +153,7 @@ void ChooseEnglishAndClose(MenuHarness& app, const char* closeButton) {
 
 TEST(LanguageChoice, CloseButtonKeepsTheChoiceInMemoryOnly) {
     MenuHarness app;
+    GameState& gameState = app.gameState;
     StartApp(app);
     ChooseEnglishAndClose(app, "BtnSettingClose");
     EXPECT_EQ(gameState.PlaySetting.LangSelect, 0);
@@ -166,6 +166,7 @@ TEST(LanguageChoice, CloseButtonKeepsTheChoiceInMemoryOnly) {
 
 TEST(LanguageChoice, SaveButtonStoresTheChoice) {
     MenuHarness app;
+    GameState& gameState = app.gameState;
     StartApp(app);
     ChooseEnglishAndClose(app, "BtnSaveSetting");
     app.Restart("ko");

@@ -5,7 +5,9 @@
 #include "screens/ClsEsc.h"
 #include "screens/ClsEscPlay.h"
 #include "screens/LoadingSceneManager.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +19,15 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 constexpr const char* ProgressLine = "LoadingSceneManager::LoadScene error=";
 
 struct LoadingSceneTest : ::testing::Test {
+    GameState gameState; // declared first: it outlives the engine
     HeadlessHarness harness;
 
     void SetUp() override {
-        GameState::StartFresh();
-        gameState.G_RootPAthpersistentDataPath = harness.DataDirectory().string();
+        LogMgr::Reset();
+        ClsGameCom::UseDataFolder(gameState, harness.DataDirectory().string());
         Engine& engine = harness.GetEngine();
         engine.RegisterScene("Start", [](SceneObject& root) {
             LoadingSceneManager& loader = root.AddChild("Loader").AddComponent<LoadingSceneManager>();
@@ -44,7 +40,7 @@ struct LoadingSceneTest : ::testing::Test {
         engine.StartScene("Start");
         harness.StepFrames(1);
     }
-    void TearDown() override { GameState::StartFresh(); }
+    void TearDown() override { LogMgr::Reset(); }
 
     LoadingSceneManager& Loader() { return *LoadingSceneManager::instance; }
     int ProgressLines() {
@@ -101,20 +97,21 @@ TEST_F(LoadingSceneTest, ASecondLoaderDestroysItself) {
 // --- back key ---
 
 template <class Watcher> struct BackKeyTest : ::testing::Test {
+    GameState gameState; // declared first: it outlives the engine
     HeadlessHarness harness;
     Watcher* watcher = nullptr;
     int calls = 0;
     std::vector<bool> flagDuringCall;
 
     void SetUp() override {
-        GameState::StartFresh();
-        gameState.G_RootPAthpersistentDataPath = harness.DataDirectory().string();
+        LogMgr::Reset();
+        ClsGameCom::UseDataFolder(gameState, harness.DataDirectory().string());
         harness.GetEngine().RegisterScene(
             "S", [this](SceneObject& root) { watcher = &root.AddChild("Esc").AddComponent<Watcher>(); });
         harness.GetEngine().StartScene("S");
         harness.StepFrames(1);
     }
-    void TearDown() override { GameState::StartFresh(); }
+    void TearDown() override { LogMgr::Reset(); }
     void CountCalls() {
         watcher->onBack = [this] {
             ++calls;

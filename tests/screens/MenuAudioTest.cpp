@@ -8,6 +8,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "state/ClsSoundManager.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,13 +22,6 @@
 #include <iterator>
 #include <thread>
 #include <vector>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -54,7 +48,8 @@ int RecordMenu(bool effects, bool music, bool playEffect) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     {
-        GameState::StartFresh();
+        LogMgr::Reset();
+        GameState gameState;
         gameState.SoundSetting = {effects, music, 100, 100, 2};
         SdlAudio audio(Sounds, [](std::string_view) {});
         EXPECT_EQ(audio.DriverName(), "disk");
@@ -72,7 +67,7 @@ int RecordMenu(bool effects, bool music, bool playEffect) {
     unsetenv("SDL_DISKAUDIOFILE");
     const int peak = Peak(raw);
     std::filesystem::remove_all(dir);
-    GameState::StartFresh();
+    LogMgr::Reset();
     return peak;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A headless run of the real menu scene for the menu, ranking, language, sound and refill
-// tests: a fresh global state, a wall clock the test sets by hand, the save files of the
+// tests: a game state of its own, a wall clock the test sets by hand, the save files of the
 // harness's data directory, and helpers to read the error log and find widgets.
 
 #include "app/GameScenes.h"
@@ -8,24 +8,28 @@
 #include "platform/engine/Label.h"
 #include "platform/time/LocalDateTime.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 #include "state/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 class MenuHarness {
+    // The run's game state; Restart replaces it in place, so that `gameState` and the scenes
+    // built from now on reach the new run's state. Declared first: it outlives the engine.
+    std::optional<GameState> state_{std::in_place};
+
 public:
-    // Transitional: the process's game state, until the harness is handed one.
-    static inline GameState& gameState = GameState::Process();
+    GameState& gameState = *state_;
 
     explicit MenuHarness(Vec2 screen = {1440, 2560}, std::string language = "en")
         : harness_(std::make_unique<HeadlessHarness>(screen, std::move(language))) {
-        GameState::StartFresh();
         // The sound settings as the logo scene leaves them without a sound file.
         gameState.SoundSetting = {true, true, 100, 100, 2};
         LocalDateTime::SetClock([this] { return wall_; });
@@ -37,7 +41,7 @@ public:
     ~MenuHarness() {
         harness_.reset();
         LocalDateTime::SetClock({});
-        GameState::StartFresh();
+        LogMgr::Reset();
     }
 
     static DateTime At(int y, int mo, int d, int h, int mi, int s) {
@@ -67,13 +71,14 @@ public:
     }
 
     // Replaces the harness by a new process-like run on the same data directory contents:
-    // the global state starts over, as it does when the app is started again.
+    // the game state starts over, as it does when the app is started again.
     void Restart(const std::string& language = "en") {
         const std::filesystem::path keep = harness_->DataDirectory().string() + "-kept";
         std::filesystem::remove_all(keep);
         std::filesystem::copy(harness_->DataDirectory(), keep, std::filesystem::copy_options::recursive);
         harness_.reset();
-        GameState::StartFresh();
+        state_.emplace();
+        LogMgr::SetDataFolder("");
         gameState.SoundSetting = {true, true, 100, 100, 2};
         harness_ = std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, language);
         std::filesystem::copy(keep, harness_->DataDirectory(),

@@ -7,6 +7,7 @@
 #include "screens/ClsPlayMenu.h"
 #include "screens/MenuHarness.h"
 #include "state/ClsData.h"
+#include "state/ClsGameCom.h"
 #include "state/ClsSoundManager.h"
 #include "state/GameState.h"
 
@@ -15,13 +16,6 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -51,6 +45,7 @@ std::vector<GameRankInfo> StoredRanking() {
 
 TEST(MenuStart, FirstStartWithoutFilesShowsEmptyTableZeroScoreAndFullStock) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
 
     EXPECT_EQ(menu.Text("TopScore"), "0");
@@ -84,6 +79,7 @@ TEST(MenuStart, FirstStartWithoutFilesShowsEmptyTableZeroScoreAndFullStock) {
 
 TEST(MenuStart, StoredTotalsAndRankingAreLoadedBeforeTheStockIsRaised) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.Files().WriteGamePlayTotal(StoredTotals());
     menu.Files().WriteRank(StoredRanking());
     menu.StartMenu();
@@ -99,6 +95,7 @@ TEST(MenuStart, StoredTotalsAndRankingAreLoadedBeforeTheStockIsRaised) {
 
 TEST(MenuStart, EmptyTotalsFileKeepsTheTotalsInMemory) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     WriteEmptyFile(menu.DataPath() + std::string(SaveFiles::GamePlayTotalFile));
     gameState.GamePlayTotal = StoredTotals();
     menu.StartMenu();
@@ -110,6 +107,7 @@ TEST(MenuStart, EmptyTotalsFileKeepsTheTotalsInMemory) {
 
 TEST(MenuStart, UnreadableTotalsFileGivesDefaultsAndOneLogLine) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     std::filesystem::create_directories(menu.DataPath());
     std::ofstream(menu.DataPath() + std::string(SaveFiles::GamePlayTotalFile)) << "not a save file";
     gameState.GamePlayTotal = StoredTotals();
@@ -125,6 +123,7 @@ TEST(MenuStart, EmptyOrUnreadableRankingFileEmptiesTheRows) {
     for (const bool unreadable : {false, true}) {
         SCOPED_TRACE(unreadable ? "unreadable" : "empty");
         MenuHarness menu;
+        GameState& gameState = menu.gameState;
         const std::string path = menu.DataPath() + std::string(SaveFiles::RankFile);
         std::filesystem::create_directories(menu.DataPath());
         if (unreadable) {
@@ -158,6 +157,7 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
          {Case{0, ""}, Case{3, ""}, Case{10, ""}, Case{12, "the ranking file holds 12 rows; the first 10 are kept"}}) {
         SCOPED_TRACE(c.rows);
         MenuHarness menu;
+        GameState& gameState = menu.gameState;
         const double scores[] = {1284350, 990120, 802775, 700000, 600000, 500000,
                                  400000,  300000, 200000, 100000, 90000,  80000};
         std::vector<GameRankInfo> rows;
@@ -194,6 +194,7 @@ TEST(MenuStart, RankingFileOfAnyLengthFillsTheTableFromTheTop) {
 // Rows whose values the game cannot show are brought into range with one line.
 TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     std::vector<GameRankInfo> rows(2, GameRankInfo(4, 900, 99, false, MenuHarness::At(2025, 1, 2, 3, 4, 5)));
     rows[1].MaxValue_ = 6;
     menu.Files().WriteRank(rows);
@@ -210,6 +211,7 @@ TEST(MenuStart, RankingRowsOutOfRangeAreCorrectedAndKept) {
 // a better row.
 TEST(MenuStart, ARankingOutOfOrderIsSortedWithOneCurrentRow) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     const std::vector<GameRankInfo> rows = {{2, 300, 4, true, MenuHarness::At(2025, 1, 1, 0, 0, 0)},
                                             {5, 900, 6, false, MenuHarness::At(2025, 1, 2, 0, 0, 0)},
                                             {1, 100, 3, true, MenuHarness::At(2025, 1, 3, 0, 0, 0)}};
@@ -237,6 +239,7 @@ TEST(MenuStart, ARankingOutOfOrderIsSortedWithOneCurrentRow) {
 
 TEST(MenuStock, SetItem99RefreshesTheCountersWithoutSavingTheTotals) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     gameState.GamePlayTotal.ItemUse3_ = 5;
     menu.Find("txtBonus3").GetComponent<Label>()->text = "5";
@@ -269,6 +272,7 @@ TEST(MenuLayout, WidthTableAtItsBounds) {
 
 TEST(MenuLayout, TheMenuScalesItsBlocksAndPopupsForTheScreen) {
     MenuHarness menu({1100, 1956});
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     EXPECT_FLOAT_EQ(menu.Find("ImgBL").Scale(), 0.45f);
     EXPECT_FLOAT_EQ(menu.Find("ImgCenter").Scale(), 0.75f);
@@ -355,6 +359,7 @@ TEST(MenuStartButton, LoadsTheFiveColumnBoardAndPlaysTheButtonSound) {
 
 TEST(MenuSettings, SaveButtonWritesBothFilesClosesAndAppliesMusicAndLanguage) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     ASSERT_TRUE(menu.Tap("BtnSetting"));
     menu.Harness().StepFrames(1); // the popup's first frame
@@ -383,18 +388,19 @@ TEST(MenuSettings, SaveButtonWritesBothFilesClosesAndAppliesMusicAndLanguage) {
 
 TEST(MenuSettings, SettingsWritesWorkWithoutAMenuAndLogTheirFailures) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     // No menu scene at all: the play screen calls these while it is shown.
-    gameState.G_RootPAthpersistentDataPath = menu.DataPath();
+    ClsGameCom::UseDataFolder(gameState, menu.DataPath());
     std::filesystem::create_directories(menu.DataPath());
     gameState.PlaySetting.LangSelect = 1;
-    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FilePlaySettingSave(gameState);
     EXPECT_EQ(menu.Files().ReadPlaySetting().value->LangSelect, 1);
 
     // A folder in the files' place makes both writes fail.
     std::filesystem::remove(menu.DataPath() + std::string(SaveFiles::PlaySettingFile));
     std::filesystem::create_directories(menu.DataPath() + std::string(SaveFiles::PlaySettingFile) + "/x");
     std::filesystem::create_directories(menu.DataPath() + std::string(SaveFiles::SoundSettingFile) + "/x");
-    ClsPlayMenu::FilePlaySettingSave();
+    ClsPlayMenu::FilePlaySettingSave(gameState);
     ClsPlayMenu::FileSoundSettingSave(gameState);
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FilePlaySettingSave="), 1);
     EXPECT_EQ(menu.LogCount("::ClsPlayMenu::FileGamePlayDataSave="), 1);

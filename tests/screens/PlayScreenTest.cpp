@@ -15,18 +15,12 @@
 #include "screens/PlayKeys.h"
 #include "screens/PlayTexts.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 TEST(PlayScreenWidth, TheTablesAtTheirBounds) {
     struct Case {
@@ -147,11 +141,12 @@ TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.best);
         PlayHarness h;
+        GameState& gameState = h.gameState;
         gameState.GamePlayTotal.Score_ = c.best;
         gameState.GamePlayTotal.RescueTot_ = 1000;
         // The board reads its files in its first frame, from the folder it names when it is built.
         h.GetEngine().StartScene(GameScenes::Play);
-        PlayTour::StoreAlmostFullBoard(); // score 45,210 and 402 rescued; the top right is free
+        PlayTour::StoreAlmostFullBoard(gameState); // score 45,210 and 402 rescued; the top right is free
         h.Harness().StepFrames(2);
         h.TapCell(4, 6);
         h.Settle();
@@ -173,6 +168,7 @@ TEST(PlayGameOver, TheScreenBehindThePopupShowsTheFinishedGameAndTheNewTotals) {
 // read (the second below the first, not over it) and are drawn above the flying rescued animals.
 TEST(MergeFeedback, TheRisesOfAChainMergeStackAboveTheFlights) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 2);
     h.Drop(2, 3);
@@ -215,6 +211,7 @@ TEST(MergeFeedback, TheGainRisesThePiecePopsAndTheTurnKeepsItsTiming) {
         return texts;
     };
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     h.Drop(0, 3);
     gameState.GamePlayCurr.NextValue1_ = 3;
@@ -246,6 +243,7 @@ TEST(MergeFeedback, TheGainRisesThePiecePopsAndTheTurnKeepsItsTiming) {
 // column (marked) and Enter drops there, the undo key undoes; under a popup the keys do nothing.
 TEST(PlayKeys, NumbersArrowsEnterAndUndoPlayAsTapsDo) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     auto press = [&h](Key key) {
         h.GetEngine().QueueKey(key);
@@ -278,6 +276,7 @@ TEST(PlayKeys, NumbersArrowsEnterAndUndoPlayAsTapsDo) {
 
 TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     gameState.PlaySetting.FirstGame = true;
     h.StartPlay();
     EXPECT_TRUE(h.Shown("PanHelp"));
@@ -305,24 +304,26 @@ TEST(PlayHelp, OpensByItselfOnlyOnTheVeryFirstGameAndTheFlagIsSavedFirst) {
 }
 
 TEST(PlayTotals, AFinishedGameIsAddedAndAnEqualScoreLeavesTheBest) {
+    GameState gameState;
     gameState.GamePlayTotal.Score_ = 500;
     gameState.GamePlayTotal.RescueTot_ = 10;
     gameState.GamePlayTotal.PlayRescueCount_ = std::vector<double>(23, 1.0);
     gameState.GamePlayCurr.Score_ = 500;
     gameState.GamePlayCurr.RescueTot_ = 7;
     gameState.GamePlayCurr.PlayRescueCount_ = std::vector<double>(23, 2.0);
-    ClsPlayObj::CurrAddTotal();
+    ClsPlayObj::CurrAddTotal(gameState);
     EXPECT_EQ(gameState.GamePlayTotal.Score_, 500);
     EXPECT_EQ(gameState.GamePlayTotal.RescueTot_, 17);
     EXPECT_EQ(gameState.GamePlayTotal.PlayRescueCount_->at(22), 3.0);
     gameState.GamePlayCurr.Score_ = 501;
-    ClsPlayObj::CurrAddTotal();
+    ClsPlayObj::CurrAddTotal(gameState);
     EXPECT_EQ(gameState.GamePlayTotal.Score_, 501);
-    GameState::StartFresh();
+    LogMgr::Reset();
 }
 
 TEST(Gallery, LockedSlotsShowNumberAndPictureAndTheFirstRescueFlashesOnce) {
     PlayHarness h;
+    GameState& gameState = h.gameState;
     h.StartPlay();
     SceneObject& slot = h.Find("2");
     CellAni& view = *slot.GetComponent<CellAni>();
@@ -473,6 +474,7 @@ TEST(PlayTexts, PopupCaptionsFollowTheTableNotAnUnsavedLanguageChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tableLanguage * 10 + c.unsavedChoice);
         PlayHarness h;
+        GameState& gameState = h.gameState;
         gameState.PlaySetting.LangSelect = c.tableLanguage;
         PlayTexts::EnsureTable(gameState);
         gameState.PlaySetting.LangSelect = c.unsavedChoice;
@@ -502,6 +504,7 @@ TEST(TurnTiming, ATurnTakesItsSlideAndEveryPassOnTheFrameClock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayHarness h;
+        GameState& gameState = h.gameState;
         h.StartPlay();
         for (const auto& [col, level] : c.before) {
             h.Drop(col, level);

@@ -11,13 +11,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 std::vector<GameRankInfo> EmptyRows() {
     return std::vector<GameRankInfo>(10, GameRankInfo(0, 0, 0, false, MenuHarness::At(2025, 1, 1, 0, 0, 0)));
 }
@@ -25,6 +18,7 @@ std::vector<GameRankInfo> EmptyRows() {
 class RankingView : public ::testing::Test {
 protected:
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
 
     void OpenWith(const std::vector<GameRankInfo>& rows) {
         menu.Files().WriteRank(rows);

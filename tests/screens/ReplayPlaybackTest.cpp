@@ -15,7 +15,9 @@
 #include "rules/Replay.h"
 #include "screens/ClsPlayObj.h"
 #include "screens/ReplayExport.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 #include "state/SeededGame.h"
 #include "state/TextTable.h"
 
@@ -29,13 +31,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -96,12 +91,14 @@ std::string DropsFile(int drops) {
 
 class PlaybackRun {
 public:
+    GameState gameState; // declared first: it outlives the engine
+
     PlaybackRun() : harness_(std::make_unique<HeadlessHarness>(Vec2{1440, 2560}, "en")) {
-        GameState::StartFresh();
+        LogMgr::Reset();
         gameState.SoundSetting = {true, true, 100, 100, 2};
         gameState.PlaySetting.FirstGame = false;
         GameScenes::RegisterAll(harness_->GetEngine(), gameState);
-        gameState.G_RootPAthpersistentDataPath = Data().string();
+        ClsGameCom::UseDataFolder(gameState, Data().string());
         std::filesystem::create_directories(Data());
     }
     PlaybackRun(const PlaybackRun&) = delete;
@@ -109,14 +106,14 @@ public:
     ~PlaybackRun() {
         harness_.reset();
         SeededGame::End();
-        GameState::StartFresh();
+        LogMgr::Reset();
     }
 
     HeadlessHarness& Harness() { return *harness_; }
     std::filesystem::path Data() const { return harness_->DataDirectory() / "Data"; }
 
     void StartPlayback(const std::string& file) {
-        ASSERT_FALSE(ReplayPlayback::Load(file).has_value());
+        ASSERT_FALSE(ReplayPlayback::Load(gameState, file).has_value());
         harness_->GetEngine().LoadScene(GameScenes::Play);
         harness_->StepFrames(3);
         ASSERT_NE(Player(), nullptr);
@@ -150,6 +147,7 @@ private:
 
 TEST(ReplayPlayback, ReachesTheRecordedScoreAndBoardAndStoresNothing) {
     PlaybackRun run;
+    GameState& gameState = run.gameState;
     // The player's own game in progress.
     run.Harness().GetEngine().StartScene(GameScenes::Play);
     run.Harness().StepFrames(3);
@@ -211,10 +209,11 @@ TEST(ReplayPlayback, PauseStepAndSpeedChangeTheTimeItTakes) {
 }
 
 TEST(ReplayPlayback, ALaterRulesVersionOrNoReplayIsRefusedWithAText) {
+    GameState gameState;
     Replay later = Replay::Decode(DropsFile(2));
     later.rulesVersion = BoardRules::RulesVersion + 1;
-    EXPECT_EQ(ReplayPlayback::Load(Replay::Encode(later)), TextId::ReplayLaterRules);
-    EXPECT_EQ(ReplayPlayback::Load("zoodrop-save 1\n"), TextId::ReplayUnreadable);
+    EXPECT_EQ(ReplayPlayback::Load(gameState, Replay::Encode(later)), TextId::ReplayLaterRules);
+    EXPECT_EQ(ReplayPlayback::Load(gameState, "zoodrop-save 1\n"), TextId::ReplayUnreadable);
     EXPECT_FALSE(ReplayPlayback::HasPending());
     EXPECT_FALSE(SeededGame::Current()) << "a refused replay starts nothing";
     for (TextId id : {TextId::ReplayLaterRules, TextId::ReplayUnreadable}) {
@@ -226,6 +225,7 @@ TEST(ReplayPlayback, ALaterRulesVersionOrNoReplayIsRefusedWithAText) {
 // ranking row: each writes a replay file into the Replays folder beside the data folder and names it.
 TEST(ReplayExport, TheGameOverPopupAndTheGamesRankingRowSaveItsReplay) {
     PlaybackRun run;
+    GameState& gameState = run.gameState;
     run.Harness().GetEngine().StartScene(GameScenes::Menu);
     run.Harness().StepFrames(3);
     ASSERT_TRUE(run.Harness().TapObject("BtnPlayStart"));

@@ -12,13 +12,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 TEST(SoundEffects, OnlyTheSevenExactNamesPlayAndTheyOverlap) {
     MenuHarness menu;
     menu.StartMenu();
@@ -41,6 +34,7 @@ TEST(SoundEffects, OnlyTheSevenExactNamesPlayAndTheyOverlap) {
 
 TEST(SoundEffects, NothingPlaysWithEffectsOffOrAnUnassignedClip) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     gameState.SoundSetting.SoundEffect = false;
     ClsSoundManager::instance->PlaySound("AClipPop");
@@ -52,6 +46,7 @@ TEST(SoundEffects, NothingPlaysWithEffectsOffOrAnUnassignedClip) {
 
 TEST(SoundMusic, FollowsTheSettingAndRestartsFromTheTopAtEachMenuStart) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     EXPECT_EQ(menu.Audio().musicStarts, 1);
     EXPECT_EQ(menu.Audio().musicVolume, 100);
@@ -84,6 +79,7 @@ TEST(SoundMusic, OneSoundPlayerServesTheWholeRun) {
 
 TEST(SoundSwitches, ShowTheStoredStateAndRewriteTheVolume) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     gameState.SoundSetting = {false, true, 100, 37, 1};
     menu.StartMenu();
     ASSERT_TRUE(menu.Tap("BtnSetting"));
@@ -103,6 +99,7 @@ TEST(SoundSwitches, ShowTheStoredStateAndRewriteTheVolume) {
 
 TEST(SoundSwitches, EffectsActAtOnceMusicOnlyWhenSaved) {
     MenuHarness menu;
+    GameState& gameState = menu.gameState;
     menu.StartMenu();
     ASSERT_TRUE(menu.Tap("BtnSetting"));
     menu.Harness().StepFrames(1);

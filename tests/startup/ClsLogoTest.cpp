@@ -33,15 +33,8 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 // Keeps the tests free of the other scenes' content: "GameMenu" and "GamePlay" are empty here.
-void RegisterScenes(Engine& engine) {
+void RegisterScenes(Engine& engine, GameState& gameState) {
     GameScenes::RegisterAll(engine, gameState);
     engine.RegisterScene(GameScenes::Menu, [](SceneObject&) {});
     engine.RegisterScene(GameScenes::Play, [](SceneObject&) {});
@@ -66,16 +59,18 @@ std::vector<std::string> Lines(const std::string& text) {
 // Times are counted from the scene's first frame, as the logo's timeline is.
 class LogoSceneTest : public ::testing::Test {
 protected:
+    GameState gameState; // declared first: it outlives the engine
+
     explicit LogoSceneTest(Vec2 screen = {1440, 2560}, std::string language = "en")
         : harness_(std::make_unique<HeadlessHarness>(screen, std::move(language))) {}
 
     void SetUp() override {
-        GameState::StartFresh();
+        LogMgr::Reset();
         LocalDateTime::SetClock([] { return LocalDateTime::FromFields({2024, 3, 7, 9, 0, 0}); });
     }
     void TearDown() override {
         LocalDateTime::SetClock({});
-        GameState::StartFresh();
+        LogMgr::Reset();
     }
 
     HeadlessHarness& harness() { return *harness_; }
@@ -86,7 +81,7 @@ protected:
     bool Shown(const std::string& name) { return harness().Find(name).IsShown(); }
 
     void StartLogoScene() {
-        RegisterScenes(engine());
+        RegisterScenes(engine(), gameState);
         engine().StartScene(GameScenes::Logo);
     }
     // The first frame runs ClsLogo::Start.
@@ -276,8 +271,8 @@ TEST_F(LogoSceneTest, AFailingFirstFrameStepIsLoggedAndTheLaterStepsDoNotRun) {
 }
 
 TEST_F(LogoSceneTest, ASecondLogoControllerDestroysItsObjectButStillRunsItsCreationSteps) {
-    RegisterScenes(engine());
-    engine().RegisterScene("TwoLogos", [](SceneObject& root) {
+    RegisterScenes(engine(), gameState);
+    engine().RegisterScene("TwoLogos", [this](SceneObject& root) {
         LogoScene::Build(root, gameState);
         SceneObject& extra = root.AddChild("ExtraLogo");
         ClsLogo& second = extra.AddComponent<ClsLogo>(gameState);
@@ -480,13 +475,14 @@ struct OwnEngine {
 
 class LogoFaultTest : public ::testing::Test {
 protected:
+    GameState gameState; // outlives each test's engine
     void SetUp() override {
-        GameState::StartFresh();
+        LogMgr::Reset();
         scratch_ = std::filesystem::temp_directory_path() / ("zoodrop-logo-" + std::to_string(::getpid()));
         std::filesystem::create_directories(scratch_);
     }
     void TearDown() override {
-        GameState::StartFresh();
+        LogMgr::Reset();
         std::filesystem::remove_all(scratch_);
     }
     std::filesystem::path scratch_;
@@ -497,7 +493,7 @@ TEST_F(LogoFaultTest, AnUnwritableDataDirectoryStillStartsTheGame) {
     { std::ofstream(blocker) << "not a folder"; }
     OwnEngine own((blocker / "user").string()); // no folder can be made below a file, even as root
     own.engine = std::make_unique<Engine>(own.audio, own.environment, Vec2{1440, 2560});
-    RegisterScenes(*own.engine);
+    RegisterScenes(*own.engine, gameState);
     own.engine->StartScene(GameScenes::Logo);
     own.StepSeconds(2.2);
 
@@ -528,7 +524,7 @@ TEST_F(LogoFaultTest, AFailingLanguageQueryKeepsLangSelectAndIsLogged) {
     OwnEngine own(scratch_.string());
     own.environment.languageFails = true;
     own.engine = std::make_unique<Engine>(own.audio, own.environment, Vec2{1440, 2560});
-    RegisterScenes(*own.engine);
+    RegisterScenes(*own.engine, gameState);
     own.engine->StartScene(GameScenes::Logo);
     own.engine->RunFrame(HeadlessHarness::FrameSeconds);
     EXPECT_EQ(gameState.PlaySetting.LangSelect, 0); // the first frame's reset value

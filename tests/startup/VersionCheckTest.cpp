@@ -13,6 +13,7 @@
 #include "startup/GoogleVersion.h"
 #include "startup/VersionQuery.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <thread>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
 using namespace std::chrono_literals;
 
 TEST(VersionCompare, KindsOfUpgrade) {
+    GameState gameState;
     struct Case {
         const char* app;
         const char* remote;
@@ -54,7 +50,6 @@ TEST(VersionCompare, KindsOfUpgrade) {
         EXPECT_EQ(gameState.VerKind, c.kind) << c.app << " vs " << c.remote;
         EXPECT_EQ(gameState.VerFlag.load(), c.kind != 0) << c.app << " vs " << c.remote;
     }
-    GameState::StartFresh();
 }
 
 TEST(VersionCompare, MessagesHaveNoBlankAfterTheFirstStop) {
@@ -69,17 +64,20 @@ TEST(VersionCompare, MessagesHaveNoBlankAfterTheFirstStop) {
 // The logo scene of a run whose database is the local server.
 class VersionSceneTest : public ::testing::Test {
 protected:
+    // The run's game state; a case that starts a run again replaces it in place, so that
+    // `gameState` reaches the new one. Declared first: it outlives the engine.
+    std::optional<GameState> state_{std::in_place};
+    GameState& gameState = *state_;
     std::unique_ptr<HeadlessHarness> harness;
     LoopbackHttpServer server;
     OnlineSettings saved = OnlineSettings::Current();
 
-    void SetUp() override { GameState::StartFresh(); }
     void TearDown() override {
         VersionQuery::Abandon();
         VersionQuery::SetOptions({});
         harness.reset();
         OnlineSettings::Install(saved);
-        GameState::StartFresh();
+        LogMgr::Reset();
     }
 
     void Start(const std::string& language = "en", const std::string& databaseUrl = "use server") {
@@ -174,7 +172,7 @@ TEST_F(VersionSceneTest, FaultsShowNothingLogNothingAndLeaveTheStartOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameState::StartFresh();
+        state_.emplace();
         c.script(server);
         const std::size_t asked = server.RequestLines().size();
         Start();
@@ -227,7 +225,7 @@ TEST_F(VersionSceneTest, AnAnswerAfterTheLogoSceneShowsTheSurvivingPopup) {
     ASSERT_TRUE(GoogleVersion::instance);
     EXPECT_FALSE(Shown("PanGoogleVersion"));
     // What a late answer's comparison writes from the worker thread.
-    std::thread([] { ClsLogo::CompareVersions(gameState, "1.0.3", "2.0.0"); }).join();
+    std::thread([this] { ClsLogo::CompareVersions(gameState, "1.0.3", "2.0.0"); }).join();
     harness->StepFrames(1);
     ASSERT_TRUE(Shown("PanGoogleVersion"));
     EXPECT_EQ(Text("GoogleVersionDesc"), "There is a new version.Please upgrade.");

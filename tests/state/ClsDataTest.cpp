@@ -10,18 +10,12 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using Record = GamePlayInfoS;
 
 std::array<std::int32_t, 4> Named(const Record& r) { return {r.ItemUse1_, r.ItemUse2_, r.ItemUse3_, r.ItemUse4_}; }
 
 TEST(ItemCounters, EachNumberReachesItsOwnCounterAndNoOther) {
+    GameState gameState;
     for (int item = 1; item <= GamePlayInfoS::ItemKinds; ++item) {
         SCOPED_TRACE(item);
         Record record;
@@ -47,13 +41,12 @@ TEST(ItemCounters, SettingAllAndSpendingOne) {
     EXPECT_EQ(Named(record), (std::array<std::int32_t, 4>{99, 99, 99, 99}));
     EXPECT_EQ(record.NextValue1_, -1);
 
-    GameState::StartFresh();
+    GameState gameState;
     SetItemUses(gameState.GamePlayCurr, 4);
     SetItemUses(gameState.GamePlayTotal, 20);
     gameState.SpendItemUse(3);
     EXPECT_EQ(Named(gameState.GamePlayCurr), (std::array<std::int32_t, 4>{4, 4, 3, 4}));
     EXPECT_EQ(Named(gameState.GamePlayTotal), (std::array<std::int32_t, 4>{20, 20, 19, 20}));
-    GameState::StartFresh();
 }
 
 } // namespace

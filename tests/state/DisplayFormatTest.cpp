@@ -15,13 +15,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 struct NumberCase {
     double value;
     const char* grouped; // "#,##0"
@@ -71,12 +64,7 @@ TEST(DisplayFormat, ShortDateFollowsTheSelectedLanguage) {
     EXPECT_EQ(DisplayFormat::ShortDate(date, 1), "2024. 3. 7.");
     EXPECT_EQ(DisplayFormat::ShortDate(date, 0), "3/7/2024");
     EXPECT_EQ(DisplayFormat::ShortDate(date, 2), "3/7/2024"); // anything but 1 is English
-    EXPECT_EQ(DisplayFormat::ShortDate(LocalDateTime::FromFields({2031, 12, 25})), "12/25/2031");
-
-    GameState::StartFresh();
-    gameState.PlaySetting.LangSelect = 1;
-    EXPECT_EQ(DisplayFormat::ShortDate(date), "2024. 3. 7.");
-    GameState::StartFresh();
+    EXPECT_EQ(DisplayFormat::ShortDate(LocalDateTime::FromFields({2031, 12, 25}), 0), "12/25/2031");
     // The earliest date (a cloud-loaded ranking row) still formats.
     EXPECT_EQ(DisplayFormat::ShortDate(DateTime{}, 0), "1/1/0001");
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/io/Files.h"
 #include "platform/time/LocalDateTime.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
 #include "state/Guard.h"
 
@@ -21,27 +22,20 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 struct LogMgrTest : ::testing::Test {
     HeadlessHarness harness;
     std::string dataPath;
 
     void SetUp() override {
-        GameState::StartFresh();
+        LogMgr::Reset();
         dataPath = (harness.DataDirectory() / "Data").string();
         std::filesystem::create_directories(dataPath);
-        gameState.G_RootPAthpersistentDataPath = dataPath;
+        LogMgr::SetDataFolder(dataPath);
         LocalDateTime::SetClock([] { return LocalDateTime::FromFields({2024, 3, 7, 9, 5, 2, 0}); });
     }
     void TearDown() override {
         LocalDateTime::SetClock({});
-        GameState::StartFresh();
+        LogMgr::Reset();
     }
 
     std::string LogText() const {
@@ -69,21 +63,20 @@ TEST_F(LogMgrTest, EachRuleDecidesBetweenFileAndDebugOutput) {
         {false, true, 0, 3, false, true},   // ShowFlag false ignores the level
         {true, true, 3, 1, true, true},
         {true, false, 3, 1, true, false}, // level 1 reaches the file without debugging
-        {true, true, 0, 1, true, false},  // ... and whatever G_LogLevel says
+        {true, true, 0, 1, true, false},  // ... and whatever the echo level says
         {true, true, 3, 2, false, true},  // levels 2 and 3 never reach the file
         {true, true, 3, 3, false, true},
         {true, true, 9, 3, false, true},
-        {true, true, 2, 3, false, false}, // above G_LogLevel: not echoed
+        {true, true, 2, 3, false, false}, // above the echo level: not echoed
         {true, false, 3, 3, false, false},
         {true, true, 3, 0, false, true}, // only exactly level 1 is written
     };
     for (const RuleCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ShowFlag " << c.showFlag << " IsShowDebug " << c.isShowDebug
-                                        << " G_LogLevel " << c.logLevel << " Level " << c.level);
+        SCOPED_TRACE(testing::Message() << "ShowFlag " << c.showFlag << " echo " << c.isShowDebug << " echo level "
+                                        << c.logLevel << " Level " << c.level);
         std::filesystem::remove(dataPath + "/ErrorLog.log");
         Debug().clear();
-        gameState.IsShowDebug = c.isShowDebug;
-        gameState.G_LogLevel = c.logLevel;
+        LogMgr::SetEcho(c.isShowDebug, c.logLevel);
         LogMgr::Write("message", c.showFlag, c.level);
         EXPECT_EQ(LogText(), c.toFile ? "2024-03-07 09:05:02::message\n" : "");
         EXPECT_EQ(Debug(), c.toDebug ? std::vector<std::string>{"message"} : std::vector<std::string>{});
@@ -160,10 +153,28 @@ TEST_F(LogMgrTest, AFullLogBecomesTheOneOldFileAndANewLogStarts) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataPath), std::filesystem::directory_iterator()), 2);
 }
 
-TEST_F(LogMgrTest, OwnFailureGoesToTheDebugOutputOnlyEvenWithDebuggingOff) {
-    gameState.IsShowDebug = false;
+// The log's folder is a copy of the game's data folder: setting the one through UseDataFolder
+// moves the other with it, so a game that changes folders never logs into the old one.
+TEST_F(LogMgrTest, TheLogMovesWithTheGamesDataFolder) {
+    GameState game;
+    const std::string moved = dataPath + "/Moved";
+    std::filesystem::create_directories(moved);
+    ClsGameCom::UseDataFolder(game, moved);
+    EXPECT_EQ(game.G_RootPAthpersistentDataPath, moved);
+    EXPECT_EQ(LogMgr::Current().dataFolder, moved);
 
-    gameState.G_RootPAthpersistentDataPath.clear(); // not set yet
+    LogMgr::Write("after the move", true, 1);
+    EXPECT_EQ(LogText(), "") << "nothing lands in the old folder";
+    std::ifstream in(moved + "/ErrorLog.log", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "2024-03-07 09:05:02::after the move\n");
+}
+
+TEST_F(LogMgrTest, OwnFailureGoesToTheDebugOutputOnlyEvenWithDebuggingOff) {
+    LogMgr::SetEcho(false, 3);
+
+    LogMgr::SetDataFolder(""); // not set yet
     LogMgr::Write("lost", true, 1);
     ASSERT_EQ(Debug().size(), 1U);
     EXPECT_EQ(Debug()[0], "LogMgr::ShowLog Error=the data directory is not set");
@@ -171,7 +182,7 @@ TEST_F(LogMgrTest, OwnFailureGoesToTheDebugOutputOnlyEvenWithDebuggingOff) {
     Debug().clear();
     const std::string file = dataPath + "/plain-file";
     { std::ofstream(file) << "x"; }
-    gameState.G_RootPAthpersistentDataPath = file + "/Data"; // a folder that cannot exist, even for root
+    LogMgr::SetDataFolder(file + "/Data"); // a folder that cannot exist, even for root
     LogMgr::Write("lost too", true, 1);
     ASSERT_EQ(Debug().size(), 1U);
     EXPECT_EQ(Debug()[0].rfind("LogMgr::ShowLog Error=", 0), 0U) << Debug()[0];
@@ -227,7 +238,7 @@ TEST_F(LogMgrTest, TheComponentFollowsTheSingleInstanceRuleAndLogsLikeWrite) {
 }
 
 TEST(LogMgrWithoutEngine, EchoesToStandardError) {
-    GameState::StartFresh();
+    LogMgr::Reset();
     testing::internal::CaptureStderr();
     LogMgr::Write("no engine yet", false, 1);
     LogMgr::Write("nor a data directory", true, 1);

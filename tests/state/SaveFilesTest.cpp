@@ -6,7 +6,9 @@
 #include "platform/io/FileSizeSignal.h"
 #include "platform/io/Files.h"
 #include "platform/io/TempDir.h"
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
+#include "state/LogMgr.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,13 +19,6 @@
 
 #include <functional>
 #include <system_error>
-
-namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
 
 namespace {
 
@@ -223,10 +218,11 @@ TEST(SaveFilesTest, DeletingAStoredGameKeepsTheUndoCount) {
 }
 
 TEST(SaveFilesTest, GameFilesLiveInTheGamesDataDirectory) {
+    GameState gameState;
     TempDir dir;
-    gameState.G_RootPAthpersistentDataPath = dir.path();
+    ClsGameCom::UseDataFolder(gameState, dir.path());
     SaveFiles::OfGame(gameState).WriteUndoCount(4);
-    GameState::StartFresh();
+    LogMgr::Reset();
     EXPECT_EQ(SaveFiles(dir.path()).ReadUndoCount().value, 4);
 }
 

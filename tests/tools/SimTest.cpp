@@ -219,18 +219,19 @@ TEST_F(SimTest, PlayEndsAStoredFullBoardAtItsFirstTap) {
 TEST_F(SimTest, TheCheckCatchesAModelThatDriftsFromThePlayScreen) {
     for (const bool drift : {false, true}) {
         SCOPED_TRACE(drift);
-        SimRun::PrepareGlobalState();
+        GameState gameState;
+        SimRun::PrepareState(gameState);
         const std::string data = (directory_ / (drift ? "drift" : "same")).string();
-        SimGame game(data, true);
+        SimGame game(gameState, data, true);
         game.Load();
-        const SimWorld model = SimWorld::Take();
-        SimScreen screen(data, [] { return std::uint64_t{1}; });
+        const SimWorld model = SimWorld::Take(gameState);
+        SimScreen screen(gameState, data, [] { return std::uint64_t{1}; });
         screen.Load();
         screen.Drop(1, 3, 2);
-        const SimWorld onScreen = SimWorld::Take();
-        model.PutBack();
+        const SimWorld onScreen = SimWorld::Take(gameState);
+        model.PutBack(gameState);
         game.Drop(1, drift ? 4 : 3, 2);
-        onScreen.PutBack();
+        onScreen.PutBack(gameState);
         const std::string difference = screen.Difference(game.Rules());
         if (drift) {
             EXPECT_NE(difference.find("board image"), std::string::npos) << difference;

@@ -10,26 +10,19 @@
 #include <stdexcept>
 
 namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
 // A turn of the rules needs a few dozen wake-ups; a turn that runs for this many has hung.
 constexpr int SettleFrameLimit = 100000;
 } // namespace
 
-SimBoard::SimBoard(const std::string& dataDirectory, bool storeGames)
-    : environment_(dataDirectory), storeGames_(storeGames) {
+SimBoard::SimBoard(GameState& gameState, const std::string& dataDirectory, bool storeGames)
+    : gameState_(gameState), environment_(dataDirectory), storeGames_(storeGames) {
     engine_ = std::make_unique<Engine>(audio_, environment_, Vec2{1440, 2560});
-    engine_->RegisterScene(SceneName, BuildScene);
+    engine_->RegisterScene(SceneName, [&gameState](SceneObject& root) { BuildScene(root, gameState); });
 }
 
 SimBoard::~SimBoard() { engine_.reset(); }
 
-void SimBoard::BuildScene(SceneObject& root) {
+void SimBoard::BuildScene(SceneObject& root, GameState& gameState) {
     SceneObject& board = root.AddChild("TransParent");
     ClsPlay& play = root.AddChild("ClsPlay").AddComponent<ClsPlay>(gameState);
     play.TransParent = board.Ref();
@@ -58,11 +51,11 @@ bool SimBoard::TapColumn(std::int32_t col, std::optional<std::int32_t> next, std
         return false;
     }
     if (next) {
-        gameState.GamePlayCurr.NextValue1_ = *next;
+        gameState_.GamePlayCurr.NextValue1_ = *next;
         play.ActCellN1Script->ActCellValue(*next);
     }
     if (next2) {
-        gameState.GamePlayCurr.NextValue2_ = *next2;
+        gameState_.GamePlayCurr.NextValue2_ = *next2;
         play.ActCellN2Script->ActCellValue(*next2);
     }
     if (observer) {

@@ -17,14 +17,17 @@
 #include <optional>
 #include <string>
 
+class GameState;
+
 class SimBoard {
 public:
     static constexpr double FrameSeconds = 0.1;
     static constexpr const char* SceneName = "GamePlay";
 
     // `storeGames` false skips the three files of a game in progress (fast play); the totals and
-    // the ranking are still written at each game's end, unsynced.
-    SimBoard(const std::string& dataDirectory, bool storeGames);
+    // the ranking are still written at each game's end, unsynced. The board plays on
+    // `gameState`, which outlives the simulator.
+    SimBoard(GameState& gameState, const std::string& dataDirectory, bool storeGames);
     ~SimBoard();
     SimBoard(const SimBoard&) = delete;
     SimBoard& operator=(const SimBoard&) = delete;
@@ -49,8 +52,9 @@ public:
     std::uint64_t Frames() const { return frames_; }
 
 private:
-    static void BuildScene(SceneObject& root);
+    static void BuildScene(SceneObject& root, GameState& gameState);
 
+    GameState& gameState_;
     HeadlessEnvironment environment_;
     RecordingAudio audio_;
     std::unique_ptr<Engine> engine_;

@@ -14,20 +14,13 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 constexpr std::string_view RecordPrefix = "ClsPlay::FileGamePlayInfoLoad=";
 
 std::array<std::int32_t, 4> StockOf(const GamePlayInfoS& totals) {
     return {totals.ItemUse1_, totals.ItemUse2_, totals.ItemUse3_, totals.ItemUse4_};
 }
 
-GamePlayInfoS FreshRecord() {
+GamePlayInfoS FreshRecord(const GameState& gameState) {
     GamePlayInfoS record;
     record.NextValue1_ = -1;
     record.NextValue2_ = -1;
@@ -42,16 +35,17 @@ GamePlayInfoS FreshRecord() {
 
 } // namespace
 
-SimGame::SimGame(const std::string& dataDirectory, bool storeGames)
-    : dataDirectory_(dataDirectory + "/Data"), files_(dataDirectory_, ClsGameCom::SyncWrites), storeGames_(storeGames) {
+SimGame::SimGame(GameState& gameState, const std::string& dataDirectory, bool storeGames)
+    : gameState_(gameState), dataDirectory_(dataDirectory + "/Data"), files_(dataDirectory_, ClsGameCom::SyncWrites),
+      storeGames_(storeGames) {
     Files::CreateDirectories(dataDirectory_);
 }
 
 void SimGame::Load(bool readFiles) {
-    gameState.G_RootPAthpersistentDataPath = dataDirectory_;
-    ClsGameCom::FinishInterruptedGameEnd();
+    ClsGameCom::UseDataFolder(gameState_, dataDirectory_);
+    ClsGameCom::FinishInterruptedGameEnd(gameState_);
     std::optional<BoardRules::BoardImage> image;
-    GamePlayInfoS record = FreshRecord();
+    GamePlayInfoS record = FreshRecord(gameState_);
     std::int32_t undoCount = BoardRules::UndosPerGame;
     std::optional<GameRandom> random;
     if (readFiles) {
@@ -66,7 +60,7 @@ void SimGame::Load(bool readFiles) {
                 counts.resize(std::max(counts.size(), static_cast<std::size_t>(BoardRules::TopLevel)), 0.0);
                 LogCorrection(RecordPrefix, StoredRecordBounds::BoundGameRecord(record));
             },
-            [&record] { record = FreshRecord(); });
+            [this, &record] { record = FreshRecord(gameState_); });
         const bool undoRead =
             recordRead && GuardedLoad(
                               RecordPrefix, [this] { return files_.ReadUndoCount(); },
@@ -76,7 +70,7 @@ void SimGame::Load(bool readFiles) {
                               },
                               [&undoCount] { undoCount = BoardRules::UndosPerGame; });
         if (!undoRead) {
-            record = FreshRecord();
+            record = FreshRecord(gameState_);
             undoCount = BoardRules::UndosPerGame;
         }
         if (record.Score_ > 2) {
@@ -94,7 +88,7 @@ void SimGame::Load(bool readFiles) {
                 [] {});
         }
     }
-    rules_.SetStock(StockOf(gameState.GamePlayTotal));
+    rules_.SetStock(StockOf(gameState_.GamePlayTotal));
     rules_.SetCaptureStores(storeGames_);
     std::string failure;
     if (!rules_.Start(image, record, undoCount, random, NewGameSeed(), &failure)) {
@@ -131,15 +125,16 @@ void SimGame::Process(const BoardRules::Turn& turn) {
             if (const BoardRules::StoredGame* stored = turn.Saved(event); storeGames_ && stored != nullptr) {
                 const BoardRules::StoredGame& saved = *stored;
                 if (event.store != BoardRules::Store::Record) {
-                    GuardedSave("ClsPlay::FileGamePlayDataSave=",
-                                [&](const SaveFiles& files) { files.WriteBoardImage(saved.image); });
+                    GuardedSave(gameState_, "ClsPlay::FileGamePlayDataSave=", [&](const SaveFiles& files) {
+                        files.WriteBoardImage(saved.image);
+                    });
                 }
                 if (event.store != BoardRules::Store::Board) {
-                    GuardedSave("ClsPlay::FileGamePlayInfoSave=", [&](const SaveFiles& files) {
+                    GuardedSave(gameState_, "ClsPlay::FileGamePlayInfoSave=", [&](const SaveFiles& files) {
                         files.WriteGamePlayCurr(saved.record);
                         files.WriteUndoCount(saved.undoCount);
                     });
-                    GuardedSave("ClsPlay::FileGameLogSave=", [&](const SaveFiles& files) {
+                    GuardedSave(gameState_, "ClsPlay::FileGameLogSave=", [&](const SaveFiles& files) {
                         files.WriteGameLog(
                             {rules_.Random().Seed(), rules_.Random().Draws(), saved.record.Score_, rules_.Moves()});
                     });
@@ -147,18 +142,18 @@ void SimGame::Process(const BoardRules::Turn& turn) {
             }
             break;
         case Kind::ItemSpent:
-            gameState.SpendItemUse(static_cast<int>(event.item));
+            gameState_.SpendItemUse(static_cast<int>(event.item));
             if (event.item == BoardRules::Item::Shake) {
-                ClsGameCom::FileGamePlayTotalSave();
+                ClsGameCom::FileGamePlayTotalSave(gameState_);
             }
             break;
         case Kind::Restored:
-            ClsGameCom::FileGamePlayTotalSave();
+            ClsGameCom::FileGamePlayTotalSave(gameState_);
             break;
         case Kind::GameOver:
-            gameState.GamePlayCurr = turn.Saved(event)->record;
-            gameState.G_UndoCount = turn.Saved(event)->undoCount;
-            StoredGameEnd::Store("ClsPlay::FileGamePlayInfoDelete=");
+            gameState_.GamePlayCurr = turn.Saved(event)->record;
+            gameState_.G_UndoCount = turn.Saved(event)->undoCount;
+            StoredGameEnd::Store(gameState_, "ClsPlay::FileGamePlayInfoDelete=");
             break;
         default:
             break;
@@ -168,6 +163,6 @@ void SimGame::Process(const BoardRules::Turn& turn) {
 }
 
 void SimGame::Follow() {
-    gameState.GamePlayCurr = rules_.Record();
-    gameState.G_UndoCount = rules_.UndoCount();
+    gameState_.GamePlayCurr = rules_.Record();
+    gameState_.G_UndoCount = rules_.UndoCount();
 }

@@ -3,7 +3,7 @@
 // but without any engine: the start reads the stored game (continued when its score is above 2),
 // every move's Stored events write the board image, the game record, the undo count and the
 // game log, item uses lower the stock, and a game over goes into the totals and the ranking
-// (StoredGameEnd). The process-wide records (ClsData) follow the model after every move.
+// (StoredGameEnd). The records of the GameState it is given follow the model after every move.
 
 #include "rules/BoardRules.h"
 #include "state/SaveFiles.h"
@@ -13,11 +13,14 @@
 #include <optional>
 #include <string>
 
+class GameState;
+
 class SimGame {
 public:
     // `storeGames` false skips the files of a game in progress (fast play); the totals and the
-    // ranking are still written at each game's end. Save files go to DIR/Data.
-    SimGame(const std::string& dataDirectory, bool storeGames);
+    // ranking are still written at each game's end. Save files go to DIR/Data. The game's
+    // records are those of `gameState`, which outlives it.
+    SimGame(GameState& gameState, const std::string& dataDirectory, bool storeGames);
 
     // The start of the play scene: the stored game continued when its score is above 2,
     // otherwise a new game from NewGameSeed. `readFiles` false takes the files as absent (a
@@ -42,6 +45,7 @@ private:
     void Process(const BoardRules::Turn& turn);
     void Follow();
 
+    GameState& gameState_;
     std::string dataDirectory_;
     SaveFiles files_;
     bool storeGames_;

@@ -26,13 +26,6 @@
 
 namespace {
 
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
-
 using Json = SimRun::Json;
 using Turn = BoardRules::Turn;
 using Kind = BoardRules::Event::Kind;
@@ -112,22 +105,22 @@ const BoardRules::Event* GameOverOf(const Turn& turn) {
     return nullptr;
 }
 
-// The model's game and, under --check, the same moves on the play screen, each with its own
-// process-wide records; after every move the two must agree.
+// The model's game and, under --check, the same moves on the play screen, each with its own copy
+// of the run's game records (SimWorld); after every move the two must agree.
 class CheckedGame {
 public:
-    CheckedGame(SimGame& game, bool check) : game_(game), check_(check) {}
+    CheckedGame(GameState& gameState, SimGame& game, bool check) : gameState_(gameState), game_(game), check_(check) {}
 
     // Starts the model's game; `onScreen` also starts the same game on the play screen.
     void Load(bool readFiles, bool onScreen, const std::string& dataDirectory,
               const std::function<std::uint64_t()>& screenSeeds) {
         screen_.reset();
         if (onScreen) {
-            screenWorld_ = SimWorld::Take();
+            screenWorld_ = SimWorld::Take(gameState_);
             const SimWorld model = screenWorld_;
-            screen_ = std::make_unique<SimScreen>(dataDirectory, screenSeeds);
-            screenWorld_ = SimWorld::Take();
-            model.PutBack();
+            screen_ = std::make_unique<SimScreen>(gameState_, dataDirectory, screenSeeds);
+            screenWorld_ = SimWorld::Take(gameState_);
+            model.PutBack(gameState_);
         }
         game_.Load(readFiles);
         frames_ += 3;
@@ -152,24 +145,25 @@ private:
         if (!screen_) {
             return;
         }
-        const SimWorld model = SimWorld::Take();
-        screenWorld_.PutBack();
+        const SimWorld model = SimWorld::Take(gameState_);
+        screenWorld_.PutBack(gameState_);
         std::string difference;
         try {
             onScreen(*screen_);
             difference = screen_->Difference(game_.Rules());
         } catch (...) {
-            screenWorld_ = SimWorld::Take();
-            model.PutBack();
+            screenWorld_ = SimWorld::Take(gameState_);
+            model.PutBack(gameState_);
             throw;
         }
-        screenWorld_ = SimWorld::Take();
-        model.PutBack();
+        screenWorld_ = SimWorld::Take(gameState_);
+        model.PutBack(gameState_);
         if (!difference.empty()) {
             throw CheckFailure(where + ": the model and the play screen differ: " + difference);
         }
     }
 
+    GameState& gameState_; // the model's and the screen's, swapped by SimWorld
     SimGame& game_;
     bool check_;
     std::unique_ptr<SimScreen> screen_;
@@ -277,9 +271,9 @@ Json ReadScript(const std::string& path) {
 // ranking the folder holds are read (brought into range), so that the games played extend them
 // instead of replacing them. A file that cannot be read keeps the simulator's fresh record, and
 // says so; the file itself is kept beside as its refused copy before a game's end replaces it.
-void TakeStoredTotalsAndRanking(const std::string& dataDirectory, std::ostream& err) {
-    gameState.G_RootPAthpersistentDataPath = dataDirectory + "/Data";
-    ClsGameCom::FinishInterruptedGameEnd();
+void TakeStoredTotalsAndRanking(GameState& gameState, const std::string& dataDirectory, std::ostream& err) {
+    ClsGameCom::UseDataFolder(gameState, dataDirectory + "/Data");
+    ClsGameCom::FinishInterruptedGameEnd(gameState);
     const SaveFiles files(gameState.G_RootPAthpersistentDataPath, false);
     const auto totals = files.ReadGamePlayTotal();
     if (totals.outcome == SaveFiles::Outcome::Loaded) {
@@ -381,8 +375,8 @@ std::vector<SimRun::StepKind>& SimRun::StepKinds() {
     return kinds;
 }
 
-void SimRun::PrepareGlobalState() {
-    GameState::StartFresh();
+void SimRun::PrepareState(GameState& gameState) {
+    ClsGameCom::UseDataFolder(gameState, ""); // the log too: no folder until the run's is set
     GamePlayInfoS& stock = gameState.GamePlayTotal;
     stock.NextValue1_ = -1;
     stock.NextValue2_ = -1;
@@ -422,13 +416,14 @@ void SimRun::Play(const std::string& dataDirectory, const PlayOptions& options, 
     if (options.policy != "random" && options.policy != "greedy") {
         throw std::runtime_error("unknown policy " + options.policy);
     }
-    PrepareGlobalState();
-    TakeStoredTotalsAndRanking(dataDirectory, std::cerr);
-    SimGame game(dataDirectory, options.store);
+    GameState gameState;
+    PrepareState(gameState);
+    TakeStoredTotalsAndRanking(gameState, dataDirectory, std::cerr);
+    SimGame game(gameState, dataDirectory, options.store);
     std::uint64_t started = 0;
     game.NewGameSeed = [&options, &started] { return GameSeed(options.seed, started++); };
     GameRandom policyRandom(options.seed);
-    CheckedGame checked(game, options.check);
+    CheckedGame checked(gameState, game, options.check);
     const int every = std::max(1, (options.games + ScreenCheckedGames - 1) / ScreenCheckedGames);
     std::vector<double> scores;
     std::int32_t highest = 0;
@@ -462,12 +457,13 @@ void SimRun::Play(const std::string& dataDirectory, const PlayOptions& options, 
 
 void SimRun::Replay(const std::string& dataDirectory, const ReplayOptions& options, std::ostream& out) {
     const Json script = ReadScript(options.script);
-    PrepareGlobalState();
+    GameState gameState;
+    PrepareState(gameState);
     const std::uint64_t seed = script.contains("seed") ? script.at("seed").get<std::uint64_t>() : options.seed;
     WriteStartingState(dataDirectory, script);
-    SimGame game(dataDirectory, true);
+    SimGame game(gameState, dataDirectory, true);
     game.NewGameSeed = SeedsOf(seed);
-    CheckedGame checked(game, options.check);
+    CheckedGame checked(gameState, game, options.check);
     checked.Load(true, options.check, dataDirectory, SeedsOf(seed));
     if (options.check) {
         CheckBoard(game.Rules(), "start");

@@ -35,6 +35,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class GameState;
 class SimScreen;
 
 class SimRun {
@@ -56,8 +57,8 @@ public:
 
     // The invariants of a settled board; throws CheckFailure naming `where`.
     static void CheckBoard(const BoardRules& rules, const std::string& where);
-    // Sets the global state as the menu leaves it before a game: 99 of each item, empty ranking.
-    static void PrepareGlobalState();
+    // Sets a fresh `gameState` as the menu leaves it before a game: 99 of each item, empty ranking.
+    static void PrepareState(GameState& gameState);
     // The seed of the n-th new game (from 0) of a run seeded `seed`.
     static std::uint64_t GameSeed(std::uint64_t seed, std::uint64_t n);
     // How many games of `games` --check plays again on the play screen (every so many).

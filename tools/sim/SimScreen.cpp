@@ -13,20 +13,14 @@
 #include <utility>
 
 namespace {
-
-// Transitional: this file's code is not handed the game state yet.
-GameState& gameState = GameState::Process();
-
-} // namespace
-
-namespace {
 // A turn of the rules needs a few hundred frames; one that runs for this many has hung.
 constexpr int SettleFrameLimit = 200000;
 } // namespace
 
-SimScreen::SimScreen(const std::optional<std::string>& fromDataDirectory, std::function<std::uint64_t()> newGameSeed)
-    : harness_(std::make_unique<HeadlessHarness>()) {
-    GameScenes::RegisterAll(harness_->GetEngine(), gameState);
+SimScreen::SimScreen(GameState& gameState, const std::optional<std::string>& fromDataDirectory,
+                     std::function<std::uint64_t()> newGameSeed)
+    : gameState_(gameState), harness_(std::make_unique<HeadlessHarness>()) {
+    GameScenes::RegisterAll(harness_->GetEngine(), gameState_);
     const std::filesystem::path data = harness_->DataDirectory() / "Data";
     Files::CreateDirectories(data.string());
     if (fromDataDirectory) {
@@ -70,11 +64,11 @@ void SimScreen::Drop(std::int32_t col, std::optional<std::int32_t> next, std::op
     Settle();
     ClsPlay& play = Play();
     if (next) {
-        gameState.GamePlayCurr.NextValue1_ = *next;
+        gameState_.GamePlayCurr.NextValue1_ = *next;
         play.ActCellN1Script->ActCellValue(*next);
     }
     if (next2) {
-        gameState.GamePlayCurr.NextValue2_ = *next2;
+        gameState_.GamePlayCurr.NextValue2_ = *next2;
         play.ActCellN2Script->ActCellValue(*next2);
     }
     TapPosition(col);
@@ -82,7 +76,7 @@ void SimScreen::Drop(std::int32_t col, std::optional<std::int32_t> next, std::op
 
 void SimScreen::Undo() {
     Settle();
-    if (!IsOver() && ClsPlay::UndoPressTaken(gameState)) {
+    if (!IsOver() && ClsPlay::UndoPressTaken(gameState_)) {
         Play().TakeBackOneStep();
     }
 }
@@ -96,7 +90,7 @@ void SimScreen::Item(BoardRules::Item item, std::int32_t at, std::int32_t with) 
     Settle();
     ClsPlay& play = Play();
     const int number = static_cast<int>(item);
-    if (IsOver() || !ClsPlay::ItemAvailable(gameState, number)) {
+    if (IsOver() || !ClsPlay::ItemAvailable(gameState_, number)) {
         return;
     }
     const ClsPlay::PlayState armed[] = {ClsPlay::PlayState::Bonus1, ClsPlay::PlayState::Bonus2,
@@ -133,8 +127,8 @@ std::string SimScreen::Difference(const BoardRules& rules) const {
         differ(what.c_str(), i < screenImage.size() ? screenImage[i] : none,
                i < modelImage.size() ? modelImage[i] : none);
     }
-    differ("game record", SimJson::Game(gameState.GamePlayCurr), SimJson::Game(rules.Record()));
-    differ("undo count", gameState.G_UndoCount, rules.UndoCount());
+    differ("game record", SimJson::Game(gameState_.GamePlayCurr), SimJson::Game(rules.Record()));
+    differ("undo count", gameState_.G_UndoCount, rules.UndoCount());
     differ("game over", IsOver(), rules.IsOver());
     return out;
 }

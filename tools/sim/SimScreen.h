@@ -15,11 +15,15 @@
 #include <optional>
 #include <string>
 
+class GameState;
+
 class SimScreen {
 public:
     // The harness's own data folder starts with the files of `fromDataDirectory`/Data, if given.
-    // `newGameSeed` gives the seed of each new game, as SimGame's does.
-    SimScreen(const std::optional<std::string>& fromDataDirectory, std::function<std::uint64_t()> newGameSeed);
+    // `newGameSeed` gives the seed of each new game, as SimGame's does. The screen plays on
+    // `gameState`, which outlives it.
+    SimScreen(GameState& gameState, const std::optional<std::string>& fromDataDirectory,
+              std::function<std::uint64_t()> newGameSeed);
     ~SimScreen();
     SimScreen(const SimScreen&) = delete;
     SimScreen& operator=(const SimScreen&) = delete;
@@ -40,6 +44,7 @@ private:
     void Settle();
     void TapPosition(std::int32_t index);
 
+    GameState& gameState_;
     std::unique_ptr<HeadlessHarness> harness_;
     bool started_ = false;
 };

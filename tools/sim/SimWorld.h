@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide records a game reads and writes (GameState), taken and put back whole, so that
-// the model's game and the play screen's game of a --check can run side by side in one process.
+// The records a game reads and writes in the simulator's GameState, taken and put back whole, so
+// that the model's game and the play screen's game of a --check can run side by side on it.
 
+#include "state/ClsGameCom.h"
 #include "state/GameState.h"
 
 #include <string>
@@ -13,18 +14,15 @@ struct SimWorld {
     std::vector<GameRankInfo> ranking;
     std::int32_t undoCount = 10;
     std::string dataPath;
-    // Transitional: the process's game state, until the simulator is handed one.
-    static inline GameState& gameState = GameState::Process();
-
-    static SimWorld Take() {
+    static SimWorld Take(const GameState& gameState) {
         return {gameState.GamePlayCurr, gameState.GamePlayTotal, gameState.GameRankCurr, gameState.G_UndoCount,
                 gameState.G_RootPAthpersistentDataPath};
     }
-    void PutBack() const {
+    void PutBack(GameState& gameState) const {
         gameState.GamePlayCurr = current;
         gameState.GamePlayTotal = totals;
         gameState.GameRankCurr = ranking;
         gameState.G_UndoCount = undoCount;
-        gameState.G_RootPAthpersistentDataPath = dataPath;
+        ClsGameCom::UseDataFolder(gameState, dataPath);
     }
 };
