@@ -30,7 +30,7 @@ void ErrorLine(std::string_view line) { std::cerr << "zoodrop: " << line << std:
 class BrowserLoop {
 public:
     explicit BrowserLoop(const LaunchOptions& options)
-        : window_(GameCore::WindowSettings(options), [](std::string_view line) { ErrorLine(line); }),
+        : window_(WindowSettings(options), [](std::string_view line) { ErrorLine(line); }),
           // The page's audio may only start with the first tap: the device opens with the first
           // sound, and the page resumes it on that tap.
           core_(options, SdlAudio::Opening::OnFirstPlay),
@@ -62,6 +62,17 @@ public:
     static void Step(void* self) { static_cast<BrowserLoop*>(self)->Frame(); }
 
 private:
+    // Where the page draws the frames itself, it starts decoding the atlas now, while the game
+    // starts.
+    static SdlWindow::Settings WindowSettings(const LaunchOptions& options) {
+        SdlWindow::Settings settings = GameCore::WindowSettings(options);
+        settings.pageDraws = BrowserPage::PageDraws();
+        if (settings.pageDraws) {
+            BrowserPage::StartPageDrawing(settings.assetDirectory + "/atlas.png");
+        }
+        return settings;
+    }
+
     void Frame() {
         try {
             RunFrame();
@@ -109,8 +120,13 @@ private:
     }
 
     void Presented() {
+        if (CommandCanvas* page = window_.PageCanvas()) {
+            BrowserPage::DrawOnPage(page->Commands().data(), page->Commands().size(), page->LinePixels().data(),
+                                    page->LinePixels().size());
+            page->ClearCommands();
+        }
         window_.Present();
-        for (const SdlCanvas::PixelBox& part : window_.GetCanvas().TakeDrawnParts()) {
+        for (const SdlCanvas::PixelBox& part : window_.TakeDrawnParts()) {
             BrowserPage::PartDrawn(part.x, part.y, part.w, part.h);
         }
         if (!firstFramePresented_) {

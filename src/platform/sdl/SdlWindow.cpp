@@ -130,7 +130,8 @@ float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
 
 SdlWindow::SdlWindow(const Settings& settings, DebugSink debug)
     : screenSize_(settings.screenSize), targetSize_(settings.screenSize), debug_(debug) {
-    auto atlas = std::make_unique<SdlPictureAtlas>(settings.assetDirectory); // decodes while the window opens
+    // Decodes while the window opens; the page decodes its own copy when it draws.
+    auto atlas = settings.pageDraws ? nullptr : std::make_unique<SdlPictureAtlas>(settings.assetDirectory);
     if (!settings.windowClass.empty()) {
         // Read by SDL's X11 and Wayland drivers when the window is made; the user's own wins.
         ::setenv("SDL_VIDEO_X11_WMCLASS", settings.windowClass.c_str(), 0);
@@ -181,6 +182,11 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw NoDisplay(reason);
     }
+    if (settings.pageDraws) {
+        pageCanvas_ = std::make_unique<CommandCanvas>(settings.screenSize, targetSize_, settings.assetDirectory,
+                                                      std::move(debug));
+        return;
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ != nullptr && !NamedByUser("SDL_RENDER_DRIVER") && RasterisesOnTheProcessor(renderer_)) {
         SDL_DestroyRenderer(renderer_);
@@ -217,14 +223,34 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug)
 
 SdlWindow::~SdlWindow() {
     canvas_.reset();
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+Canvas& SdlWindow::GetCanvas() {
+    if (pageCanvas_) {
+        return *pageCanvas_;
+    }
+    return *canvas_;
+}
+
+std::vector<SdlCanvas::PixelBox> SdlWindow::TakeDrawnParts() {
+    return canvas_ ? canvas_->TakeDrawnParts() : std::vector<SdlCanvas::PixelBox>{};
+}
+
+void SdlWindow::Present() {
+    if (renderer_ != nullptr) {
+        SDL_RenderPresent(renderer_);
+    }
+}
 
 bool SdlWindow::KeepsPixels(bool targetPreservesDrawing) const {
+    if (pageCanvas_) {
+        return true; // a 2D canvas keeps what was drawn on it
+    }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) != 0 ||
         ((info.flags & SDL_RENDERER_SOFTWARE) == 0 && !targetPreservesDrawing)) {

@@ -6,6 +6,7 @@
 // window is high-DPI aware (it renders at the display's full resolution), toggles full screen
 // on F11 or Alt+Enter, and can open where it stood the last time (Placement).
 
+#include "platform/sdl/CommandCanvas.h"
 #include "platform/sdl/DebugSink.h"
 #include "platform/sdl/SdlCanvas.h"
 
@@ -47,6 +48,9 @@ public:
         // Where the window stood when the game last ended: its position is used when it is still on
         // a display, its size unless windowScale is given. None: centred, fitted.
         std::optional<Placement> placement;
+        // The browser's page draws the frames itself on a 2D context: no renderer is made, and
+        // the canvas records commands for the page (CommandCanvas).
+        bool pageDraws = false;
     };
 
     SdlWindow(const Settings& settings, DebugSink debug);
@@ -54,7 +58,13 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    SdlCanvas& GetCanvas() { return *canvas_; }
+    Canvas& GetCanvas();
+    // The commands of the frames drawn since the page last carried them out; nullptr unless the
+    // page draws (Settings::pageDraws).
+    CommandCanvas* PageCanvas() { return pageCanvas_.get(); }
+    // The parts of the target the renderer drew on since the last call (SdlCanvas::TakeDrawnParts);
+    // none when the page draws.
+    std::vector<SdlCanvas::PixelBox> TakeDrawnParts();
     void Present();
     // True when the window still shows the last frame drawn when the next one begins (SDL's
     // software renderer draws on the window's own surface; an accelerated one when its target
@@ -79,6 +89,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<CommandCanvas> pageCanvas_; // in place of canvas_ when the page draws
     Vec2 screenSize_;
     Vec2 targetSize_; // the pixels drawn: the screen's, or the browser canvas's
     bool fullscreen_ = false;
