@@ -17,7 +17,7 @@
 //   - the navigation to the first frame, cold and warm, and the warm transfer.
 // Figures are printed; nothing is asserted.
 //
-// usage: node BrowserBench.js BUILD_WEB_DIR REFERENCE_DIR [--runs N] [--present webgl|copy]
+// usage: node BrowserBench.js BUILD_WEB_DIR REFERENCE_DIR [--runs N] [--present 2d|webgl|copy]
 // (--present: how the game's page shows its frames while playing, see web/app.js; by default the
 // page chooses)
 
@@ -266,7 +266,7 @@ const row = (label, game, ref, goal) =>
     row('landscape 844x390', gameSideways, refSideways, 'turn-your-phone screen or playable');
     row('navigation to the first frame, cold / warm', `${ms(coldFirst)} / ${ms(warmFirst)}`, '-', '<= 1.5 s / <= 0.5 s');
     row('warm load transfer (service worker)', (warmBytes / 1e3).toFixed(1) + ' kB', '-', '-');
-    console.log(`  (${play.frames} game frames timed while playing; the canvas showed them through ${play.shownThrough === 'copies' ? 'copies of the parts drawn off the page' : play.shownThrough === 'webgl' ? 'its WebGL context' : '?'})`);
+    console.log(`  (${play.frames} game frames timed while playing; the canvas showed them through ${play.shownThrough === 'copies' ? 'copies of the parts drawn off the page' : play.shownThrough === 'webgl' ? 'its WebGL context' : play.shownThrough === '2d' ? 'the page\'s own 2D drawing' : '?'})`);
   } finally {
     await browser.close().catch(() => {});
     await server.stop();

@@ -3,6 +3,7 @@
 #include "platform/engine/TextLayout.h"
 #include "platform/sdl/FillBands.h"
 #include "platform/sdl/PngFile.h"
+#include "platform/sdl/SdlFontFace.h"
 
 #include <SDL.h>
 
@@ -48,10 +49,10 @@ std::optional<AtlasIndex> ReadAtlasIndex(const std::string& directory, std::vect
 
 CommandCanvas::CommandCanvas(Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory, DebugSink debug,
                              std::size_t textCacheBytes)
-    : transform_(canvasSize, targetSize), debug_(std::move(debug)), font_(assetDirectory + "/fonts/NanumGothic.ttf"),
-      lines_(textCacheBytes) {
-    if (!font_.Loaded()) {
-        Report(font_.Problem());
+    : transform_(canvasSize, targetSize), debug_(std::move(debug)),
+      font_(std::make_unique<SdlFontFace>(assetDirectory + "/fonts/NanumGothic.ttf")), lines_(textCacheBytes) {
+    if (!font_->Loaded()) {
+        Report(font_->Problem());
     }
     std::vector<std::string> problems;
     atlas_ = ReadAtlasIndex(assetDirectory, problems);
@@ -64,6 +65,8 @@ CommandCanvas::CommandCanvas(Vec2 canvasSize, Vec2 targetSize, const std::string
         Put(line.id);
     });
 }
+
+CommandCanvas::~CommandCanvas() = default;
 
 Vec2 CommandCanvas::Size() const { return transform_.CanvasSize(); }
 
@@ -165,7 +168,7 @@ Vec2 CommandCanvas::PictureSize(std::string_view picture) const {
 
 float CommandCanvas::MeasureText(std::string_view utf8, float fontSize) const {
     const float scale = transform_.Scale().x;
-    if (!font_.Loaded()) {
+    if (!font_->Loaded()) {
         // Without a font, lay text out as if every code point were half an em wide.
         return static_cast<float>(TextLayout::CodePoints(utf8).size()) * fontSize / 2;
     }
@@ -174,17 +177,17 @@ float CommandCanvas::MeasureText(std::string_view utf8, float fontSize) const {
     if (const int* known = widths_.Find(key)) {
         return static_cast<float>(*known) / scale;
     }
-    const int width = font_.Measure(utf8, px);
+    const int width = font_->Measure(utf8, px);
     widths_.Insert(key, width, 1);
     return static_cast<float>(width) / scale;
 }
 
 float CommandCanvas::LineHeight(float fontSize) const {
-    if (!font_.Loaded()) {
+    if (!font_->Loaded()) {
         return fontSize * 1.2f;
     }
     const int px = SdlFontFace::ClampSize(transform_.LengthToPixels(fontSize));
-    return static_cast<float>(font_.LineHeight(px)) / transform_.Scale().y;
+    return static_cast<float>(font_->LineHeight(px)) / transform_.Scale().y;
 }
 
 std::optional<CommandCanvas::Line> CommandCanvas::LineFor(std::string_view utf8, int px, Color color) {
@@ -194,7 +197,7 @@ std::optional<CommandCanvas::Line> CommandCanvas::LineFor(std::string_view utf8,
     if (const Line* known = lines_.Find(key)) {
         return *known;
     }
-    SDL_Surface* rendered = font_.Render(utf8, px, SDL_Color{color.r, color.g, color.b, 255});
+    SDL_Surface* rendered = font_->Render(utf8, px, SDL_Color{color.r, color.g, color.b, 255});
     SDL_Surface* rgba = rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     SDL_FreeSurface(rendered);
     if (rgba == nullptr || rgba->w <= 0 || rgba->h <= 0 || SDL_LockSurface(rgba) != 0) {
@@ -206,7 +209,8 @@ std::optional<CommandCanvas::Line> CommandCanvas::LineFor(std::string_view utf8,
     const auto rowBytes = static_cast<std::size_t>(line.w) * 4;
     linePixels_.resize(offset + rowBytes * static_cast<std::size_t>(line.h));
     for (int y = 0; y < line.h; ++y) {
-        const auto* from = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        const auto* from =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         std::uint8_t* to = linePixels_.data() + offset + static_cast<std::size_t>(y) * rowBytes;
         for (std::size_t x = 0; x < rowBytes; x += 4) {
             to[x] = from[x];
@@ -229,7 +233,7 @@ std::optional<CommandCanvas::Line> CommandCanvas::LineFor(std::string_view utf8,
 }
 
 void CommandCanvas::DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) {
-    if (!font_.Loaded() || utf8.empty() || color.a == 0) {
+    if (!font_->Loaded() || utf8.empty() || color.a == 0) {
         return;
     }
     const int px = SdlFontFace::ClampSize(transform_.LengthToPixels(fontSize));

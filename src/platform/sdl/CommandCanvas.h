@@ -27,13 +27,15 @@
 #include "platform/sdl/CanvasTransform.h"
 #include "platform/sdl/DebugSink.h"
 #include "platform/sdl/LruCache.h"
-#include "platform/sdl/SdlFontFace.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+class SdlFontFace;
 
 class CommandCanvas : public Canvas {
 public:
@@ -42,6 +44,9 @@ public:
 
     CommandCanvas(Vec2 canvasSize, Vec2 targetSize, const std::string& assetDirectory, DebugSink debug,
                   std::size_t textCacheBytes = TextCacheBytes);
+    ~CommandCanvas() override;
+    CommandCanvas(const CommandCanvas&) = delete;
+    CommandCanvas& operator=(const CommandCanvas&) = delete;
 
     Vec2 Size() const override;
     void Clear(Color color) override;
@@ -79,8 +84,8 @@ private:
 
     CanvasTransform transform_;
     DebugSink debug_;
-    mutable SdlFontFace font_;
-    std::optional<AtlasIndex> atlas_; // none when it cannot be read
+    std::unique_ptr<SdlFontFace> font_; // measuring caches, hence used by the const measures
+    std::optional<AtlasIndex> atlas_;   // none when it cannot be read
     std::vector<std::uint32_t> commands_;
     std::vector<std::uint8_t> linePixels_;
     LruCache<std::string, Line> lines_;

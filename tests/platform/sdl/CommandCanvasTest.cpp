@@ -33,19 +33,38 @@ std::vector<Command> Read(const std::vector<std::uint32_t>& words) {
         const auto op = static_cast<Op>(words[i++]);
         std::size_t operands = 0;
         switch (op) {
-        case Op::Clear: operands = 1; break;
-        case Op::Fill: operands = 2 + 4 * static_cast<std::size_t>(words.at(i + 1)); break;
-        case Op::Picture: operands = 10; break;
-        case Op::DefineLine: operands = 4; break;
-        case Op::DrawLine: operands = 3; break;
-        case Op::ForgetLine: operands = 1; break;
-        case Op::Clip: operands = 4; break;
-        case Op::Unclip: operands = 0; break;
-        default: ADD_FAILURE() << "unknown operation " << static_cast<std::uint32_t>(op); return commands;
+        case Op::Clear:
+            operands = 1;
+            break;
+        case Op::Fill:
+            operands = 2 + 4 * static_cast<std::size_t>(words.at(i + 1));
+            break;
+        case Op::Picture:
+            operands = 10;
+            break;
+        case Op::DefineLine:
+            operands = 4;
+            break;
+        case Op::DrawLine:
+            operands = 3;
+            break;
+        case Op::ForgetLine:
+            operands = 1;
+            break;
+        case Op::Clip:
+            operands = 4;
+            break;
+        case Op::Unclip:
+            operands = 0;
+            break;
+        default:
+            ADD_FAILURE() << "unknown operation " << static_cast<std::uint32_t>(op);
+            return commands;
         }
         EXPECT_LE(i + operands, words.size());
-        commands.push_back({op, {words.begin() + static_cast<std::ptrdiff_t>(i),
-                                 words.begin() + static_cast<std::ptrdiff_t>(std::min(i + operands, words.size()))}});
+        commands.push_back({op,
+                            {words.begin() + static_cast<std::ptrdiff_t>(i),
+                             words.begin() + static_cast<std::ptrdiff_t>(std::min(i + operands, words.size()))}});
         i += operands;
     }
     return commands;
@@ -104,10 +123,10 @@ TEST_F(CommandCanvasTest, RoundedFillsCoverThePixelsTheRendererFills) {
         float radius;
     };
     const Case cases[] = {
-        {{{0, 0}, {150, 100}}, 30},         // centred
+        {{{0, 0}, {150, 100}}, 30},                // centred
         {{{-70.4f, 40.3f}, {47.7f, 31.2f}}, 8.6f}, // between pixels
-        {{{60, -50}, {20, 90}}, 40},         // a radius larger than half the width
-        {{{-90, -70}, {5, 5}}, 2},           // tiny
+        {{{60, -50}, {20, 90}}, 40},               // a radius larger than half the width
+        {{{-90, -70}, {5, 5}}, 2},                 // tiny
     };
     SdlOffscreen offscreen({W, H}, ZOODROP_TEST_ASSET_DIR, Sink(), SdlOffscreen::Shortcuts::Off);
     for (const Case& c : cases) {
@@ -139,12 +158,13 @@ TEST_F(CommandCanvasTest, PlainFillsSnapToThePixelsWhoseCentresTheyHold) {
     const Case cases[] = {
         {{10.2f, 20.6f, 5.0f, 3.0f}, {10, 21, 5, 3}},
         {{10.5f, 20.5f, 0.9f, 0.9f}, {10, 20, 1, 1}}, // a centre on the left or top edge is inside
-        {{3.0f, 4.0f, 0.4f, 0.4f}, {3, 4, 0, 0}}, // no centre inside: nothing
+        {{3.0f, 4.0f, 0.4f, 0.4f}, {3, 4, 0, 0}},     // no centre inside: nothing
     };
     for (const Case& c : cases) {
         CommandCanvas canvas({100, 100}, {100, 100}, ZOODROP_TEST_ASSET_DIR, Sink());
         // Canvas coordinates: the centre as origin, y up.
-        const Rect rect{{c.target.x + c.target.w / 2 - 50, 50 - (c.target.y + c.target.h / 2)}, {c.target.w, c.target.h}};
+        const Rect rect{{c.target.x + c.target.w / 2 - 50, 50 - (c.target.y + c.target.h / 2)},
+                        {c.target.w, c.target.h}};
         canvas.FillRect(rect, {1, 2, 3, 128}, 0);
         const auto fills = OfKind(Read(canvas.Commands()), Op::Fill);
         if (c.covered.w == 0) {
@@ -160,7 +180,7 @@ TEST_F(CommandCanvasTest, PlainFillsSnapToThePixelsWhoseCentresTheyHold) {
 
 TEST_F(CommandCanvasTest, TextLinesAreDefinedOnceAndForgottenWhenTheCacheDropsThem) {
     // Room for about one line: the second drops the first.
-    CommandCanvas canvas({400, 200}, {400, 200}, ZOODROP_TEST_ASSET_DIR, Sink(), 40 * 1024);
+    CommandCanvas canvas({400, 200}, {400, 200}, ZOODROP_TEST_ASSET_DIR, Sink(), std::size_t{40} * 1024);
     const Color ink{10, 20, 30, 255};
     canvas.DrawText("Zoo 12,840", {-150, 50}, 40, ink);
     canvas.DrawText("Zoo 12,840", {-150, 0}, 40, ink);
@@ -230,7 +250,7 @@ TEST_F(CommandCanvasTest, PicturesAreAtlasRectanglesWithTheirPlaceTurnAndTint) {
 
 TEST_F(CommandCanvasTest, ClippedFillsLeaveOutTheBandsOutsideTheClip) {
     CommandCanvas canvas({200, 200}, {200, 200}, ZOODROP_TEST_ASSET_DIR, Sink());
-    canvas.SetClip(nullptr); // nothing to undo
+    canvas.SetClip(nullptr);                 // nothing to undo
     const Rect clip{{0, 80.5f}, {40.2f, 9}}; // near the top: rows 15 to 23, columns outward to whole pixels
     canvas.SetClip(&clip);
     canvas.FillRect({{0, 0}, {180, 180}}, {200, 0, 0, 255}, 30);
