@@ -301,6 +301,10 @@ var Module = (function () {
     if (lose) lose.loseContext();
     return presentWay;
   }
+  // The probe makes a WebGL context (tens of milliseconds on a slow phone's processor): in a task of
+  // its own now, while the game's scripts wait for the first paint, rather than inside the game's
+  // start-up.
+  setTimeout(choosePresentWay, 0);
   function rasterisesOnProcessor(context) {
     const info = context.getExtension('WEBGL_debug_renderer_info');
     const name = String(context.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : context.RENDERER) || '');
