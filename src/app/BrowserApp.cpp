@@ -5,6 +5,7 @@
 #include "app/GameScenes.h"
 #include "platform/engine/FramePainter.h"
 #include "platform/engine/Rect.h"
+#include "platform/io/FileWriteQueue.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRuntime.h"
@@ -56,6 +57,7 @@ public:
         BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_.Resume() : router_.Pause(); });
         BrowserPage::SetWakeHandler([this] { Wake(); });
         BrowserPage::SetSoundsArrivedHandler([this] { core_.audio.ClipsArrived(); });
+        FileWriteQueue::Game().SetQueuedHandler([this] { WriteQueuedFilesSoon(); });
         core_.engine.StartScene(GameScenes::Logo);
     }
 
@@ -102,6 +104,27 @@ private:
             // Capped, as the window's sleep is, so that what the page's callbacks set (the version
             // check's answer) is seen within that time.
             Sleep(std::min(untilWake, FrameClock::LongestSleepSeconds));
+        }
+    }
+
+    // The save files a frame queues are written in a task of their own, after the browser has
+    // shown the frame (a turn's files took 3-7 ms of a frame, 12-27 ms at 4x slowdown). Anything
+    // that must find them written first (a read of one, a scene change, a pause) writes them then.
+    void WriteQueuedFilesSoon() {
+        if (writeScheduled_ || stopped_) {
+            return;
+        }
+        writeScheduled_ = true;
+        emscripten_async_call(&BrowserLoop::WriteQueuedFiles, this, 0);
+    }
+
+    static void WriteQueuedFiles(void* self) {
+        auto* loop = static_cast<BrowserLoop*>(self);
+        loop->writeScheduled_ = false;
+        try {
+            FileWriteQueue::Game().RunQueued();
+        } catch (const std::exception& e) {
+            ErrorLine(e.what());
         }
     }
 
@@ -160,6 +183,8 @@ private:
         BrowserPage::SetVisibilityHandler(nullptr);
         BrowserPage::SetWakeHandler(nullptr);
         BrowserPage::SetSoundsArrivedHandler(nullptr);
+        FileWriteQueue::Game().SetQueuedHandler(nullptr);
+        FileWriteQueue::Game().RunQueued();
         BrowserPage::Quit();
     }
 
@@ -168,6 +193,7 @@ private:
     SdlEventRouter router_;
     FrameStep step_;
     bool firstFramePresented_ = false;
+    bool writeScheduled_ = false;
     bool sleeping_ = false;
     bool stopped_ = false;
     double sleepStart_ = 0;
