@@ -484,6 +484,28 @@ var Module = (function () {
       }
       context.globalAlpha = 1;
     }
+    // Only the text lines' definitions and forgetting of a frame that a later whole frame covers.
+    function keepLines(words, pixels) {
+      const lengths = { 1: 2, 3: 11, 5: 4, 7: 5, 8: 1 };
+      let i = 0;
+      while (i < words.length) {
+        const op = words[i];
+        if (op === 4) {
+          lines.set(words[i + 1], line(words[i + 2], words[i + 3], pixels, words[i + 4]));
+          i += 5;
+        } else if (op === 6) {
+          lines.delete(words[i + 1]);
+          i += 2;
+        } else if (op === 2) {
+          i += 3 + 4 * words[i + 2];
+        } else if (lengths[op]) {
+          i += lengths[op];
+        } else {
+          console.warn('zoodrop: unknown drawing command ' + op + '; the rest of the frame is left out');
+          return;
+        }
+      }
+    }
     function run(words, floats, pixels) {
       context.imageSmoothingEnabled = true;
       context.imageSmoothingQuality = 'low';
@@ -548,7 +570,14 @@ var Module = (function () {
       ready = true;
       const due = waiting;
       waiting = [];
-      for (const [words, pixels] of due) run(words, new Float32Array(words.buffer), pixels);
+      // A whole frame (it starts with a clear) covers every frame before it: of those only the
+      // text lines count.
+      let whole = 0;
+      due.forEach(([words], k) => { if (words[0] === 1) whole = k; });
+      due.forEach(([words, pixels], k) => {
+        if (k < whole) keepLines(words, pixels);
+        else run(words, new Float32Array(words.buffer), pixels);
+      });
       afterReady.splice(0).forEach((action) => action());
     }
     return {
