@@ -275,19 +275,36 @@ var Module = (function () {
   // resolution (the element's CSS size times devicePixelRatio, at most the screen's size), and the
   // page's style shows the element at the largest size that fits the stage, centred: the bars
   // around it are the page's (index.html fits the stage's shape before the first layout). The
-  // WebGL context keeps its pixels between frames (preserveDrawingBuffer), so that a frame redraws
-  // only what changed; canvas.zoodropKeepsPixels tells the game so.
+  // canvas keeps its pixels between frames, so that a frame redraws only what changed.
   //
-  // A browser whose WebGL rasterises on the processor (no usable graphics processor) composites
-  // the page on the processor too, and reads a WebGL canvas back whole for every frame it shows:
-  // at a phone's resolution some 10 MB a frame, which alone takes longer than a frame may. There
-  // the game's WebGL context belongs to a canvas off the page, and the page's canvas shows the
-  // frames through a 2D context: each frame's drawn parts are read from the one and put on the
-  // other (partDrawn), so a frame costs what it changed. ?present=webgl keeps the WebGL canvas on
-  // the page everywhere, ?present=copy copies everywhere.
+  // With a graphics processor the game draws through WebGL on the page's canvas, whose context
+  // keeps its pixels (preserveDrawingBuffer; canvas.zoodropKeepsPixels tells the game so). A
+  // browser whose WebGL rasterises on the processor (no usable graphics processor) composites the
+  // page on the processor too: it would read a WebGL canvas back whole for every frame it shows
+  // (at a phone's resolution some 10 MB a frame), and its WebGL does a frame's work only when that
+  // read-back asks for it. There (and without WebGL) the page draws the frames itself on its
+  // canvas's 2D context, from the drawing commands the game hands over once a frame
+  // (pageDrawer), so the browser's own 2D rasteriser draws what changed and nothing is read back.
+  // ?present=2d or ?present=webgl forces either way; ?present=copy has the game draw through WebGL
+  // on a canvas off the page, whose drawn parts are copied onto the page's canvas after each frame
+  // (partDrawn).
   const present = params.get('present');
   let partDrawn = () => {};
-  let shownThrough = 'webgl'; // or 'copies' (window.zoodrop.shownThrough)
+  let shownThrough = 'webgl'; // or 'copies', '2d' (window.zoodrop.shownThrough)
+  let presentWay = null;
+  function choosePresentWay() {
+    if (presentWay) return presentWay;
+    if (present === 'webgl' || present === 'copy' || present === '2d') return (presentWay = present);
+    const probe = document.createElement('canvas').getContext('webgl');
+    presentWay = !probe || rasterisesOnProcessor(probe) ? '2d' : 'webgl';
+    const lose = probe && probe.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return presentWay;
+  }
+  // The probe makes a WebGL context (tens of milliseconds on a slow phone's processor): in a task of
+  // its own now, while the game's scripts wait for the first paint, rather than inside the game's
+  // start-up.
+  setTimeout(choosePresentWay, 0);
   function rasterisesOnProcessor(context) {
     const info = context.getExtension('WEBGL_debug_renderer_info');
     const name = String(context.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : context.RENDERER) || '');
@@ -340,11 +357,7 @@ var Module = (function () {
     source.width = canvas.width;
     source.height = canvas.height;
     const context = source.getContext(type, attributes);
-    if (!context || (present !== 'copy' && !rasterisesOnProcessor(context))) {
-      const lose = context && context.getExtension('WEBGL_lose_context');
-      if (lose) lose.loseContext();
-      return null;
-    }
+    if (!context) return null;
     const shown = getContext('2d', { alpha: false });
     if (!shown) return null;
     for (const side of ['width', 'height']) {
@@ -371,6 +384,242 @@ var Module = (function () {
   // the page makes the context with them ahead of the renderer (prepareGameContext).
   const gameContextAttributes = { alpha: false, depth: true, stencil: false, antialias: false };
   let contextPrepared = false;
+
+  // Carries out the game's drawing commands on the canvas's 2D context (src/platform/sdl/
+  // CommandCanvas.h describes them): fills of whole pixels, atlas pictures with drawImage from the
+  // atlas the browser decodes (tinted copies made once per part and colour where a tint is more
+  // than translucency), text lines the game rasterised, kept by number until it forgets them, and
+  // clips. Frames that come before the atlas is decoded wait for it, in order.
+  function pageDrawer(canvas) {
+    const context = canvas.getContext('2d', { alpha: false });
+    if (!context) return null;
+    let atlas = null;
+    let ready = false;
+    let waiting = [];
+    const afterReady = [];
+    const lines = new Map();
+    const styles = new Map();
+    let tinted = new Map();
+    let tintedBytes = 0;
+    const mostTintedBytes = 32 << 20;
+    let clip = null;
+    const makeCanvas = (w, h) => {
+      if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(w, h);
+      const made = document.createElement('canvas');
+      made.width = w;
+      made.height = h;
+      return made;
+    };
+    function style(rgba) {
+      let text = styles.get(rgba);
+      if (text === undefined) {
+        if (styles.size >= 1024) styles.clear();
+        text = `rgba(${rgba >>> 24},${(rgba >>> 16) & 255},${(rgba >>> 8) & 255},${(rgba & 255) / 255})`;
+        styles.set(rgba, text);
+      }
+      return text;
+    }
+    // The part of the atlas with its colour multiplied by the tint, as a graphics processor's
+    // texture modulation does it.
+    function tintedPart(sx, sy, sw, sh, rgb) {
+      const key = sx + ',' + sy + ',' + sw + ',' + sh + ',' + rgb;
+      let part = tinted.get(key);
+      if (part) return part;
+      part = makeCanvas(sw, sh);
+      const c = part.getContext('2d', { willReadFrequently: true });
+      c.drawImage(atlas, sx, sy, sw, sh, 0, 0, sw, sh);
+      const image = c.getImageData(0, 0, sw, sh);
+      const p = image.data;
+      const r = rgb >>> 16;
+      const g = (rgb >>> 8) & 255;
+      const b = rgb & 255;
+      for (let k = 0; k < p.length; k += 4) {
+        p[k] = (p[k] * r + 127) / 255;
+        p[k + 1] = (p[k + 1] * g + 127) / 255;
+        p[k + 2] = (p[k + 2] * b + 127) / 255;
+      }
+      c.putImageData(image, 0, 0);
+      if (tintedBytes + p.length > mostTintedBytes) {
+        tinted = new Map();
+        tintedBytes = 0;
+      }
+      tinted.set(key, part);
+      tintedBytes += p.length;
+      return part;
+    }
+    function line(w, h, pixels, offset) {
+      const made = makeCanvas(w, h);
+      const bytes = new Uint8ClampedArray(pixels.subarray(offset, offset + w * h * 4));
+      made.getContext('2d').putImageData(new ImageData(bytes, w, h), 0, 0);
+      return made;
+    }
+    function unclip() { if (clip) context.restore(); }
+    function reclip() {
+      if (!clip) return;
+      context.save();
+      context.beginPath();
+      context.rect(clip[0], clip[1], clip[2], clip[3]);
+      context.clip();
+    }
+    function picture(words, floats, i) {
+      const tint = words[i];
+      const [sx, sy, sw, sh] = [words[i + 1], words[i + 2], words[i + 3], words[i + 4]];
+      const [dx, dy, dw, dh, turn] = [floats[i + 5], floats[i + 6], floats[i + 7], floats[i + 8], floats[i + 9]];
+      if (!atlas) return;
+      const plain = (tint >>> 8) === 0xffffff;
+      const image = plain ? atlas : tintedPart(sx, sy, sw, sh, tint >>> 8);
+      const [x, y] = plain ? [sx, sy] : [0, 0];
+      context.globalAlpha = (tint & 255) / 255;
+      if (turn === 0) {
+        // Onto the pixels whose centres the picture covers, as a graphics processor fills them,
+        // sampled where it samples them: edges between pixels would be blended in part instead.
+        const left = Math.ceil(dx - 0.5);
+        const top = Math.ceil(dy - 0.5);
+        const w = Math.ceil(dx + dw - 0.5) - left;
+        const h = Math.ceil(dy + dh - 0.5) - top;
+        const u = sw / dw;
+        const v = sh / dh;
+        if (w > 0 && h > 0) context.drawImage(image, x + (left - dx) * u, y + (top - dy) * v, w * u, h * v, left, top, w, h);
+      } else {
+        context.save();
+        context.translate(dx + dw / 2, dy + dh / 2);
+        context.rotate(turn * Math.PI / 180);
+        context.drawImage(image, x, y, sw, sh, -dw / 2, -dh / 2, dw, dh);
+        context.restore();
+      }
+      context.globalAlpha = 1;
+    }
+    // Only the text lines' definitions and forgetting of a frame that a later whole frame covers.
+    function keepLines(words, pixels) {
+      const lengths = { 1: 2, 3: 11, 5: 4, 7: 5, 8: 1 };
+      let i = 0;
+      while (i < words.length) {
+        const op = words[i];
+        if (op === 4) {
+          lines.set(words[i + 1], line(words[i + 2], words[i + 3], pixels, words[i + 4]));
+          i += 5;
+        } else if (op === 6) {
+          lines.delete(words[i + 1]);
+          i += 2;
+        } else if (op === 2) {
+          i += 3 + 4 * words[i + 2];
+        } else if (lengths[op]) {
+          i += lengths[op];
+        } else {
+          console.warn('zoodrop: unknown drawing command ' + op + '; the rest of the frame is left out');
+          return;
+        }
+      }
+    }
+    function run(words, floats, pixels) {
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'low';
+      let i = 0;
+      while (i < words.length) {
+        switch (words[i]) {
+          case 1: // clear
+            unclip();
+            context.globalCompositeOperation = 'copy';
+            context.fillStyle = style(words[i + 1]);
+            context.fillRect(0, 0, canvas.width, canvas.height);
+            context.globalCompositeOperation = 'source-over';
+            reclip();
+            i += 2;
+            break;
+          case 2: { // fill
+            context.fillStyle = style(words[i + 1]);
+            const bands = words[i + 2];
+            i += 3;
+            for (let k = 0; k < bands; ++k, i += 4) context.fillRect(floats[i], floats[i + 1], floats[i + 2], floats[i + 3]);
+            break;
+          }
+          case 3: // picture
+            picture(words, floats, i + 1);
+            i += 11;
+            break;
+          case 4: // a text line's pixels
+            lines.set(words[i + 1], line(words[i + 2], words[i + 3], pixels, words[i + 4]));
+            i += 5;
+            break;
+          case 5: { // a text line
+            const shown = lines.get(words[i + 1]);
+            if (shown) context.drawImage(shown, floats[i + 2], floats[i + 3]);
+            i += 4;
+            break;
+          }
+          case 6: // a line forgotten
+            lines.delete(words[i + 1]);
+            i += 2;
+            break;
+          case 7: // clip
+            unclip();
+            clip = [words[i + 1] | 0, words[i + 2] | 0, words[i + 3] | 0, words[i + 4] | 0];
+            reclip();
+            i += 5;
+            break;
+          case 8: // no clip
+            unclip();
+            clip = null;
+            i += 1;
+            break;
+          default:
+            console.warn('zoodrop: unknown drawing command ' + words[i] + '; the rest of the frame is left out');
+            i = words.length;
+        }
+      }
+      unclip();
+      clip = null;
+    }
+    function decoded(image) {
+      atlas = image;
+      ready = true;
+      const due = waiting;
+      waiting = [];
+      // A whole frame (it starts with a clear) covers every frame before it: of those only the
+      // text lines count.
+      let whole = 0;
+      due.forEach(([words], k) => { if (words[0] === 1) whole = k; });
+      due.forEach(([words, pixels], k) => {
+        if (k < whole) keepLines(words, pixels);
+        else run(words, new Float32Array(words.buffer), pixels);
+      });
+      afterReady.splice(0).forEach((action) => action());
+    }
+    return {
+      start: (path) => {
+        let bytes;
+        try {
+          bytes = Module.FS.readFile(path);
+        } catch (e) {
+          console.warn('zoodrop: no picture atlas at ' + path + '; pictures are not drawn');
+          decoded(null);
+          return;
+        }
+        const blob = new Blob([bytes], { type: 'image/png' });
+        createImageBitmap(blob, { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' })
+          .catch(() => createImageBitmap(blob))
+          .then(decoded, (e) => {
+            console.warn('zoodrop: the picture atlas cannot be decoded (' + e + '); pictures are not drawn');
+            decoded(null);
+          });
+      },
+      draw: (words, floats, pixels) => {
+        if (ready) run(words, floats, pixels);
+        else waiting.push([words.slice(), pixels.slice()]);
+      },
+      // Runs once the frames drawn so far are on the canvas.
+      whenDrawn: (action) => { if (ready) action(); else afterReady.push(action); },
+    };
+  }
+  let drawer = null;
+  function pageDraws() {
+    if (!drawer && choosePresentWay() === '2d') {
+      drawer = pageDrawer($('canvas'));
+      if (drawer) shownThrough = '2d';
+    }
+    return !!drawer;
+  }
+
   function keepCanvasPixels(canvas) {
     const getContext = canvas.getContext.bind(canvas);
     let taken = null;
@@ -381,7 +630,8 @@ var Module = (function () {
         return taken;
       }
       const kept = Object.assign({}, attributes, { preserveDrawingBuffer: true });
-      const context = (present !== 'webgl' && offPageContext(canvas, getContext, type, kept)) || getContext(type, kept);
+      const context = (choosePresentWay() === 'copy' && offPageContext(canvas, getContext, type, kept)) ||
+        getContext(type, kept);
       const given = context && context.getContextAttributes && context.getContextAttributes();
       canvas.zoodropKeepsPixels = !!(given && given.preserveDrawingBuffer);
       taken = context;
@@ -457,8 +707,8 @@ var Module = (function () {
     problems: () => problems.slice(),
     exportText: () => JSON.stringify({ format: 'zoodrop-saves', version: 1, files: saves() }),
     openElsewhere: () => state.openElsewhere,
-    // How the canvas shows the frames: 'webgl' (its own WebGL context) or 'copies' (of the parts
-    // drawn off the page).
+    // How the canvas shows the frames: 'webgl' (its own WebGL context), 'copies' (of the parts
+    // drawn off the page) or '2d' (drawn by the page on its 2D context).
     shownThrough: () => shownThrough,
   };
 
@@ -602,16 +852,22 @@ var Module = (function () {
         performance.mark('zoodrop-first-frame');
         // Made transparent rather than taken away, in a task of its own after the game's frame:
         // the page's layout stays as it is, and the game's start-up does no style work.
-        setTimeout(() => {
+        // Where the page draws, once the atlas has come for the frame too.
+        const uncover = () => setTimeout(() => {
           $('first').classList.add('shown');
           $('loading').classList.add('shown');
         }, 0);
+        if (drawer) drawer.whenDrawn(uncover);
+        else uncover();
         // The offline copy is made once the game shows: its downloads wait for the first visit's.
         registerServiceWorker();
       },
       prepareContext: prepareGameContext,
       firstScreenShown: () => (firstScreenShownAt === null ? 0 : (performance.now() - firstScreenShownAt) / 1000),
       partDrawn: (x, y, w, h) => partDrawn(x, y, w, h),
+      pageDraws: pageDraws,
+      startPageDrawing: (path) => drawer && drawer.start(path),
+      drawOnPage: (words, floats, pixels) => drawer && drawer.draw(words, floats, pixels),
       frameTimed: (ms, share) => {
         if (state.frames.length < state.maxFrames) state.frames.push(ms);
         if (share > 0) ++state.drawn;

@@ -19,7 +19,7 @@
 //     and each of the start's steps (the page's zoodrop-start-* marks).
 // Figures are printed; nothing is asserted.
 //
-// usage: node BrowserBench.js BUILD_WEB_DIR REFERENCE_DIR [--runs N] [--present webgl|copy]
+// usage: node BrowserBench.js BUILD_WEB_DIR REFERENCE_DIR [--runs N] [--present 2d|webgl|copy]
 // (--present: how the game's page shows its frames while playing, see web/app.js; by default the
 // page chooses)
 
@@ -299,7 +299,7 @@ const row = (label, game, ref, goal) =>
       '-', '-');
     console.log(`  (the start's steps at 4x, to each one's end: ${coldStart.steps.map((s) => `${s.name} ${s.ms.toFixed(0)}`).join(', ') || '-'} ms)`);
     row('warm load transfer (service worker)', (warmBytes / 1e3).toFixed(1) + ' kB', '-', '-');
-    console.log(`  (${play.frames} game frames timed while playing; the canvas showed them through ${play.shownThrough === 'copies' ? 'copies of the parts drawn off the page' : play.shownThrough === 'webgl' ? 'its WebGL context' : '?'})`);
+    console.log(`  (${play.frames} game frames timed while playing; the canvas showed them through ${play.shownThrough === 'copies' ? 'copies of the parts drawn off the page' : play.shownThrough === 'webgl' ? 'its WebGL context' : play.shownThrough === '2d' ? 'the page\'s own 2D drawing' : '?'})`);
   } finally {
     await browser.close().catch(() => {});
     await server.stop();

@@ -5,6 +5,7 @@
 #include "app/GameScenes.h"
 #include "platform/engine/FramePainter.h"
 #include "platform/engine/Rect.h"
+#include "platform/io/FileWriteQueue.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRuntime.h"
@@ -66,7 +67,10 @@ private:
         case StartStep::Context:
             // After the window: SDL sizes the canvas while it makes the window, which costs far more
             // once the canvas has a context.
-            BrowserPage::PrepareCanvasContext();
+            // A page that draws on the canvas's 2D context gives it no WebGL one.
+            if (window_->PageCanvas() == nullptr && !BrowserPage::PageDraws()) {
+                BrowserPage::PrepareCanvasContext();
+            }
             BrowserPage::StartStepDone("context");
             next_ = StartStep::Renderer;
             break;
@@ -89,7 +93,9 @@ private:
             next_ = StartStep::Atlas;
             break;
         case StartStep::Atlas:
-            window_->GetCanvas().HasAtlas(); // decoded and on the renderer before the first frame
+            if (SdlCanvas* canvas = window_->RendererCanvas()) {
+                canvas->HasAtlas(); // decoded and on the renderer before the first frame
+            }
             BrowserPage::StartStepDone("atlas");
             next_ = StartStep::Done;
             break;
@@ -98,12 +104,19 @@ private:
         }
     }
 
-    // The window's settings in the browser: the renderer in a step of its own, and no icon (a
-    // page's icon is its manifest's).
+    // The window's settings in the browser: the renderer in a step of its own, no icon (a page's
+    // icon is its manifest's), and the page's own drawing where WebGL would rasterise on the
+    // processor.
     static SdlWindow::Settings WindowSettings(const LaunchOptions& options) {
         SdlWindow::Settings settings = GameCore::WindowSettings(options);
         settings.rendererLater = true;
         settings.iconPath.clear();
+        // Where the page draws the frames itself, it starts decoding the atlas now, while the
+        // game starts.
+        settings.pageDraws = BrowserPage::PageDraws();
+        if (settings.pageDraws) {
+            BrowserPage::StartPageDrawing(settings.assetDirectory + "/atlas.png");
+        }
         return settings;
     }
 
@@ -131,6 +144,7 @@ private:
         BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_->Resume() : router_->Pause(); });
         BrowserPage::SetWakeHandler([this] { Wake(); });
         BrowserPage::SetSoundsArrivedHandler([this] { core_->audio.ClipsArrived(); });
+        FileWriteQueue::Game().SetQueuedHandler([this] { WriteQueuedFilesSoon(); });
         core_->engine.StartScene(GameScenes::Logo);
     }
 
@@ -157,6 +171,27 @@ private:
         }
     }
 
+    // The save files a frame queues are written in a task of their own, after the browser has
+    // shown the frame (a turn's files took 3-7 ms of a frame, 12-27 ms at 4x slowdown). Anything
+    // that must find them written first (a read of one, a scene change, a pause) writes them then.
+    void WriteQueuedFilesSoon() {
+        if (writeScheduled_ || stopped_) {
+            return;
+        }
+        writeScheduled_ = true;
+        emscripten_async_call(&BrowserLoop::WriteQueuedFiles, this, 0);
+    }
+
+    static void WriteQueuedFiles(void* self) {
+        auto* loop = static_cast<BrowserLoop*>(self);
+        loop->writeScheduled_ = false;
+        try {
+            FileWriteQueue::Game().RunQueued();
+        } catch (const std::exception& e) {
+            ErrorLine(e.what());
+        }
+    }
+
     // The share of the screen the last drawn frame redrew: its parts, or all of it.
     double DrawnShare() const {
         const std::vector<Rect>& parts = step_->Painter().LastDamage();
@@ -172,8 +207,13 @@ private:
     }
 
     void Presented() {
+        if (CommandCanvas* page = window_->PageCanvas()) {
+            BrowserPage::DrawOnPage(page->Commands().data(), page->Commands().size(), page->LinePixels().data(),
+                                    page->LinePixels().size());
+            page->ClearCommands();
+        }
         window_->Present();
-        for (const SdlCanvas::PixelBox& part : window_->GetCanvas().TakeDrawnParts()) {
+        for (const SdlCanvas::PixelBox& part : window_->TakeDrawnParts()) {
             BrowserPage::PartDrawn(part.x, part.y, part.w, part.h);
         }
         if (!firstFramePresented_) {
@@ -209,6 +249,8 @@ private:
         BrowserPage::SetVisibilityHandler(nullptr);
         BrowserPage::SetWakeHandler(nullptr);
         BrowserPage::SetSoundsArrivedHandler(nullptr);
+        FileWriteQueue::Game().SetQueuedHandler(nullptr);
+        FileWriteQueue::Game().RunQueued();
         BrowserPage::Quit();
     }
 
@@ -219,6 +261,7 @@ private:
     std::optional<SdlEventRouter> router_;
     std::optional<FrameStep> step_;
     bool firstFramePresented_ = false;
+    bool writeScheduled_ = false;
     bool sleeping_ = false;
     bool stopped_ = false;
     double sleepStart_ = 0;

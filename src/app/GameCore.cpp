@@ -44,9 +44,12 @@ GameCore::GameCore(const LaunchOptions& o, SdlAudio::Opening audioOpening)
     PageCalls::Connect(&gameState);
     ServicesPage::Connect();
 #endif
-#ifndef __EMSCRIPTEN__
-    // The frame loop hands the save files to the writer thread from now on (the browser build
-    // has no threads and writes them on the frame loop).
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the frame loop writes the save files in a task after the
+    // frame that queued them, so that a turn's frame reaches the screen before its files are written.
+    FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Deferred);
+#else
+    // The frame loop hands the save files to the writer thread from now on.
     FileWriteQueue::Game().SetMode(FileWriteQueue::Mode::Background);
 #endif
 }

@@ -574,16 +574,18 @@ async function canvasAtDeviceResolution(page) {
 }
 
 // In a profile of their own: a second page of the same profile waits for the first (secondTab).
-// Partial frames are checked against whole ones both ways the page shows frames: as the page
-// chooses (in this headless Chromium, whose WebGL rasterises on the processor: copies of the drawn
-// parts) and through the WebGL canvas itself, as on a phone's graphics processor (?present=webgl).
+// Partial frames are checked against whole ones every way the page shows frames: as the page
+// chooses (in this headless Chromium, whose WebGL rasterises on the processor: drawn by the page
+// on its 2D context), through the WebGL canvas itself, as on a phone's graphics processor
+// (?present=webgl), and as copies of the parts drawn on a WebGL canvas off the page (?present=copy).
 async function screenshotsAtSizes(browser, url) {
-  for (const [w, h, present] of [[360, 640, null], [390, 844, null], [412, 915, 'webgl']]) {
+  const shownAs = { webgl: 'webgl', copy: 'copies', '2d': '2d' };
+  for (const [w, h, present] of [[360, 640, null], [390, 844, 'copy'], [412, 915, 'webgl']]) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     watch(page);
     await phone.emulatePhone(page, w, h, 3);
-    await page.goto(present === 'webgl' ? url + '?present=webgl' : url, { waitUntil: 'load' });
+    await page.goto(present ? url + '?present=' + present : url, { waitUntil: 'load' });
     await startToMenu(page);
     await screenshot(page, `menu-${w}x${h}`);
     await tap(page, 0, -250);
@@ -592,7 +594,8 @@ async function screenshotsAtSizes(browser, url) {
     await screenshot(page, `play-${w}x${h}`);
     await canvasAtDeviceResolution(page);
     const shown = await page.evaluate(() => window.zoodrop.shownThrough());
-    check(shown === (present || shown), `at ${w} x ${h} the frames were shown through ${shown}, not ${present}`);
+    const expected = present ? shownAs[present] : '2d';
+    check(shown === expected, `at ${w} x ${h} the frames were shown through ${shown}, not ${expected}`);
     console.log(`at ${w} x ${h} the frames were shown through ${shown}`);
     if (present) await restRedrawsOnlyWhatMoves(page);
     if (w === 360) {
@@ -603,6 +606,42 @@ async function screenshotsAtSizes(browser, url) {
     }
     await context.close();
   }
+}
+
+// The page's own 2D drawing shows the frames the WebGL canvas shows: the settled menu (which does
+// not move) drawn both ways, at the same size. Tolerance: at least 85 % of the pixels equal and at
+// most 1 % off by more than 8 in a channel (measured: 90 % equal, most others off by 1 from
+// rounding, 0.4 % off by more, at the edges of pictures and text between pixels, where WebGL
+// filters the atlas's colours before their alpha and the 2D context after it).
+async function pageDrawingMatchesWebgl(browser, url) {
+  const menus = {};
+  for (const present of ['webgl', '2d']) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    watch(page);
+    await phone.emulatePhone(page, 390, 844, 3);
+    await page.goto(url + '?present=' + present, { waitUntil: 'load' });
+    await startToMenu(page);
+    await sleep(1000);
+    menus[present] = await page.evaluate(canvasPixels);
+    check(await page.evaluate(() => window.zoodrop.shownThrough()) === present, `?present=${present} was not taken`);
+    await context.close();
+  }
+  const [a, b] = [menus.webgl, menus['2d']];
+  check(a.length === b.length, `the menu's canvas holds ${a.length / 4} pixels through WebGL, ${b.length / 4} in 2D`);
+  let equal = 0;
+  let far = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+    if (d === 0) ++equal;
+    if (d > 8) ++far;
+  }
+  const pixels = a.length / 4;
+  const [equalShare, farShare] = [equal / pixels, far / pixels];
+  check(equalShare >= 0.85 && farShare <= 0.01, `the menu drawn in 2D differs from WebGL's: ${(100 * equalShare).toFixed(1)} % ` +
+    `of the pixels equal, ${(100 * farShare).toFixed(2)} % off by more than 8`);
+  console.log(`2D drawing against WebGL's, the menu: ${(100 * equalShare).toFixed(1)} % of the pixels equal, ` +
+    `${(100 * farShare).toFixed(2)} % off by more than 8`);
 }
 
 // A phone on its side gets the page's cover asking to turn it upright, in the device's language
@@ -664,6 +703,7 @@ function watch(page) {
     await versionCheck(browser, server.url);
     await replayInThePage(browser, server.url);
     await screenshotsAtSizes(browser, server.url);
+    await pageDrawingMatchesWebgl(browser, server.url);
     await landscapeAsksToTurn(browser, server.url);
     await backAndQuit(page);
     await offlineReload(page, server);

@@ -26,6 +26,7 @@ void FileWriteQueue::SetMode(Mode mode) {
     }
     if (mode == Mode::Inline) {
         StopWriter();
+        RunWaiting();
         DeliverFailures();
     }
 }
@@ -51,13 +52,21 @@ bool FileWriteQueue::Job::Writes(const std::string& path) const {
 void FileWriteQueue::Queue(Job job) {
     {
         std::unique_lock lock(mutex_);
-        if (mode_ == Mode::Background) {
+        if (mode_ != Mode::Inline) {
             // A queued older job whose files this one writes anew would only be overwritten: it goes.
             std::erase_if(jobs_, [&job](const Job& queued) {
                 return std::all_of(queued.paths.begin(), queued.paths.end(),
                                    [&job](const std::string& path) { return job.Writes(path); });
             });
             jobs_.push_back(std::move(job));
+            if (mode_ == Mode::Deferred) {
+                const std::function<void()> onQueued = onQueued_;
+                lock.unlock();
+                if (onQueued) {
+                    onQueued();
+                }
+                return;
+            }
             if (!writer_.joinable()) {
                 stopping_ = false;
                 writer_ = std::thread([this] { WriterLoop(); });
@@ -106,7 +115,40 @@ void FileWriteQueue::WriterLoop() {
     }
 }
 
+void FileWriteQueue::SetQueuedHandler(std::function<void()> handler) {
+    const std::lock_guard lock(mutex_);
+    onQueued_ = std::move(handler);
+}
+
+bool FileWriteQueue::HasQueued() const {
+    const std::lock_guard lock(mutex_);
+    return mode_ == Mode::Deferred && !jobs_.empty();
+}
+
+void FileWriteQueue::RunQueued() {
+    RunWaiting();
+    DeliverFailures();
+}
+
+void FileWriteQueue::RunWaiting() {
+    std::unique_lock lock(mutex_);
+    if (writer_.joinable()) {
+        return; // the writer carries them out
+    }
+    while (!jobs_.empty()) {
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        std::string message = Attempt(job);
+        lock.lock();
+        if (!message.empty() && job.onFailure) {
+            failures_.push_back(Failure{std::move(job.onFailure), std::move(message)});
+        }
+    }
+}
+
 template <class Done> void FileWriteQueue::WaitUntil(Done done) {
+    RunWaiting(); // without a writer, waiting for the jobs is running them
     {
         std::unique_lock lock(mutex_);
         if (!done()) {

@@ -9,8 +9,11 @@
 // quit), readers wait for the file they read.
 //
 // In Inline mode (the default: tools, tests, the tour) every job runs at once on the caller's
-// thread and a failure is reported before the call returns. Jobs are queued, flushed and
-// delivered from one thread (the frame loop's); only the writer thread runs beside it.
+// thread and a failure is reported before the call returns. In Deferred mode (the browser, which
+// has no threads) jobs wait until RunQueued, which the frame loop calls in a task of its own after
+// the frame that queued them was shown, or until a flush or a read of their file, which runs them
+// there and then. Jobs are queued, flushed and delivered from one thread (the frame loop's); only
+// the writer thread runs beside it.
 
 #include <chrono>
 #include <condition_variable>
@@ -25,7 +28,7 @@
 class FileWriteQueue {
 public:
     using FailureReport = std::function<void(const std::string& message)>;
-    enum class Mode { Inline, Background };
+    enum class Mode { Inline, Background, Deferred };
 
     FileWriteQueue() = default;
     FileWriteQueue(const FileWriteQueue&) = delete;
@@ -36,7 +39,7 @@ public:
     // The game's queue, shared by every writer of the data directory.
     static FileWriteQueue& Game();
 
-    // Switching to Inline flushes first and stops the writer thread.
+    // Switching to Inline flushes first and stops the writer thread (or runs what waits).
     void SetMode(Mode mode);
 
     // Replaces `path` with `bytes` (see Files::WriteAtomically); `onFailure` gets the message.
@@ -53,6 +56,11 @@ public:
     // Waits until no job for `path` is queued or running (so a read sees the newest content),
     // then delivers the failures. Returns at once when the file has none.
     void FlushFile(const std::string& path);
+    // Deferred: `handler` runs each time a job is queued (it arranges for RunQueued to come);
+    // RunQueued carries out the waiting jobs in order, then delivers the failures.
+    void SetQueuedHandler(std::function<void()> handler);
+    bool HasQueued() const;
+    void RunQueued();
     // Runs the reports of the failed jobs that finished so far, on the calling thread.
     void DeliverFailures();
 
@@ -79,6 +87,8 @@ private:
     // The message of the job's failure, or empty when it succeeded.
     static std::string Attempt(const Job& job);
     void WriterLoop();
+    // Carries out the queued jobs on the calling thread when no writer thread does.
+    void RunWaiting();
     template <class Done> void WaitUntil(Done done);
     void StopWriter();
 
@@ -92,6 +102,7 @@ private:
     bool held_ = false;
     Mode mode_ = Mode::Inline;
     std::vector<Failure> failures_;
+    std::function<void()> onQueued_;
     std::chrono::nanoseconds waited_{0};
     std::thread writer_;
 };

@@ -4,6 +4,7 @@
 // labels that change every frame cannot fill the memory.
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,10 @@
 template <class Key, class Value, class Hash = std::hash<Key>> class LruCache {
 public:
     explicit LruCache(std::size_t costBudget) : budget_(costBudget) {}
+
+    // Called with each value as it leaves the cache (dropped over the budget, replaced, erased or
+    // cleared), for a cache whose values stand for something held elsewhere.
+    void OnDrop(std::function<void(Value&)> handler) { onDrop_ = std::move(handler); }
 
     // The cached value, marked as just used; nullptr when absent.
     Value* Find(const Key& key) {
@@ -41,11 +46,19 @@ public:
             return;
         }
         total_ -= found->second->cost;
+        if (onDrop_) {
+            onDrop_(found->second->value);
+        }
         entries_.erase(found->second);
         index_.erase(found);
     }
 
     void Clear() {
+        if (onDrop_) {
+            for (Entry& entry : entries_) {
+                onDrop_(entry.value);
+            }
+        }
         index_.clear();
         entries_.clear();
         total_ = 0;
@@ -63,6 +76,7 @@ private:
 
     std::size_t budget_;
     std::size_t total_ = 0;
+    std::function<void(Value&)> onDrop_;
     std::list<Entry> entries_;
     std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> index_;
 };

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlCanvas.h"
 
 #include "platform/engine/TextLayout.h"
+#include "platform/sdl/FillBands.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/PixelBlender.h"
@@ -39,34 +40,13 @@ std::string LineKey(int pixelSize, std::string_view utf8) {
     return key;
 }
 
-// A rounded rectangle as horizontal bands that do not overlap (so translucent colours blend
-// once): one band per pixel row through the corners, one block between them. The software
-// renderer fills bands far faster than triangle fans, whose bounding boxes it scans whole.
-// Edges and the radius are snapped to whole pixels first: the renderer truncates each band on
-// its own, so bands that start or end inside a pixel would leave a seam (a row drawn twice, or
-// not at all) where the corners meet the block.
+// A rounded rectangle as bands of whole pixels (FillBands). The software renderer fills bands far
+// faster than triangle fans, whose bounding boxes it scans whole; it truncates each band on its
+// own, which whole pixels leave as they are.
 std::vector<SDL_FRect> RoundedBands(const PixelRect& r, float radius) {
-    const float left = std::round(r.x);
-    const float top = std::round(r.y);
-    const float width = std::round(r.x + r.w) - left;
-    const float height = std::round(r.y + r.h) - top;
-    const float corner = std::min({std::round(radius), std::floor(width / 2), std::floor(height / 2)});
-    const int rows = static_cast<int>(corner);
     std::vector<SDL_FRect> bands;
-    bands.reserve(2 * static_cast<std::size_t>(std::max(rows, 0)) + 1);
-    for (int i = 0; i < rows; ++i) {
-        const float fromCentre = corner - (static_cast<float>(i) + 0.5f); // to the arcs' centre row
-        const float inset = std::round(corner - std::sqrt(std::max(0.0f, corner * corner - fromCentre * fromCentre)));
-        const float bandWidth = width - 2 * inset;
-        if (bandWidth <= 0) {
-            continue;
-        }
-        bands.push_back({left + inset, top + static_cast<float>(i), bandWidth, 1});
-        bands.push_back({left + inset, top + height - 1 - static_cast<float>(i), bandWidth, 1});
-    }
-    const float middle = height - 2 * corner;
-    if (middle > 0 && width > 0) {
-        bands.push_back({left, top + corner, width, middle});
+    for (const PixelRect& band : FillBands::Rounded(r, radius)) {
+        bands.push_back({band.x, band.y, band.w, band.h});
     }
     return bands;
 }

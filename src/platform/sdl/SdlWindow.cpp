@@ -129,9 +129,10 @@ float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
 }
 
 SdlWindow::SdlWindow(const Settings& settings, DebugSink debug)
-    : atlas_(std::make_unique<SdlPictureAtlas>(settings.assetDirectory)), // decodes while the window opens
+    : atlas_(settings.pageDraws ? nullptr // the page decodes its own copy when it draws
+                                : std::make_unique<SdlPictureAtlas>(settings.assetDirectory)), // decodes while the window opens
       assetDirectory_(settings.assetDirectory), iconPath_(settings.iconPath), screenSize_(settings.screenSize),
-      targetSize_(settings.screenSize), debug_(std::move(debug)) {
+      targetSize_(settings.screenSize), pageDraws_(settings.pageDraws), debug_(std::move(debug)) {
     if (!settings.windowClass.empty()) {
         // Read by SDL's X11 and Wayland drivers when the window is made; the user's own wins.
         ::setenv("SDL_VIDEO_X11_WMCLASS", settings.windowClass.c_str(), 0);
@@ -194,6 +195,7 @@ SdlWindow::SdlWindow(const Settings& settings, DebugSink debug)
 
 void SdlWindow::Close() {
     canvas_.reset();
+    pageCanvas_.reset();
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -203,7 +205,11 @@ void SdlWindow::Close() {
 }
 
 void SdlWindow::OpenRenderer() {
-    if (canvas_) {
+    if (canvas_ || pageCanvas_) {
+        return;
+    }
+    if (pageDraws_) {
+        pageCanvas_ = std::make_unique<CommandCanvas>(screenSize_, targetSize_, assetDirectory_, debug_);
         return;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -240,9 +246,27 @@ void SdlWindow::OpenRenderer() {
 
 SdlWindow::~SdlWindow() { Close(); }
 
-void SdlWindow::Present() { SDL_RenderPresent(renderer_); }
+Canvas& SdlWindow::GetCanvas() {
+    if (pageCanvas_) {
+        return *pageCanvas_;
+    }
+    return *canvas_;
+}
+
+std::vector<SdlCanvas::PixelBox> SdlWindow::TakeDrawnParts() {
+    return canvas_ ? canvas_->TakeDrawnParts() : std::vector<SdlCanvas::PixelBox>{};
+}
+
+void SdlWindow::Present() {
+    if (renderer_ != nullptr) {
+        SDL_RenderPresent(renderer_);
+    }
+}
 
 bool SdlWindow::KeepsPixels(bool targetPreservesDrawing) const {
+    if (pageCanvas_) {
+        return true; // a 2D canvas keeps what was drawn on it
+    }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) != 0 ||
         ((info.flags & SDL_RENDERER_SOFTWARE) == 0 && !targetPreservesDrawing)) {

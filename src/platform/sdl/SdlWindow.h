@@ -6,6 +6,7 @@
 // window is high-DPI aware (it renders at the display's full resolution), toggles full screen
 // on F11 or Alt+Enter, and can open where it stood the last time (Placement).
 
+#include "platform/sdl/CommandCanvas.h"
 #include "platform/sdl/DebugSink.h"
 #include "platform/sdl/SdlCanvas.h"
 
@@ -51,6 +52,9 @@ public:
         // The renderer, its canvas and the window's icon are made by OpenRenderer rather than by
         // the constructor (the browser makes them in a later task of its own).
         bool rendererLater = false;
+        // The browser's page draws the frames itself on a 2D context: no renderer is made, and
+        // the canvas records commands for the page (CommandCanvas).
+        bool pageDraws = false;
     };
 
     SdlWindow(const Settings& settings, DebugSink debug);
@@ -58,10 +62,18 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Makes the renderer and its canvas (once; the constructor does unless rendererLater). Throws
-    // when no renderer can be made.
+    // Makes the renderer and its canvas, or the page's command canvas (once; the constructor does
+    // unless rendererLater). Throws when no renderer can be made.
     void OpenRenderer();
-    SdlCanvas& GetCanvas() { return *canvas_; }
+    Canvas& GetCanvas();
+    // The SDL renderer's canvas; nullptr when the page draws or before OpenRenderer.
+    SdlCanvas* RendererCanvas() { return canvas_.get(); }
+    // The commands of the frames drawn since the page last carried them out; nullptr unless the
+    // page draws (Settings::pageDraws).
+    CommandCanvas* PageCanvas() { return pageCanvas_.get(); }
+    // The parts of the target the renderer drew on since the last call (SdlCanvas::TakeDrawnParts);
+    // none when the page draws.
+    std::vector<SdlCanvas::PixelBox> TakeDrawnParts();
     void Present();
     // True when the window still shows the last frame drawn when the next one begins (SDL's
     // software renderer draws on the window's own surface; an accelerated one when its target
@@ -88,12 +100,14 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
-    std::unique_ptr<SdlPictureAtlas> atlas_; // decoding from the constructor on, until the canvas takes it
+    std::unique_ptr<CommandCanvas> pageCanvas_; // in place of canvas_ when the page draws
+    std::unique_ptr<SdlPictureAtlas> atlas_;    // decoding from the constructor on, until the canvas takes it
     std::string assetDirectory_;
     std::string iconPath_;
     Vec2 screenSize_;
     Vec2 targetSize_; // the pixels drawn: the screen's, or the browser canvas's
     bool fullscreen_ = false;
+    bool pageDraws_ = false;
     Placement windowed_; // kept while in full screen
     DebugSink debug_;
 };

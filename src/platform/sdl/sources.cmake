@@ -3,6 +3,8 @@ add_library(zoodrop_sdl STATIC
   src/platform/sdl/AssetLocator.cpp
   src/platform/sdl/AtlasIndex.cpp
   src/platform/sdl/AudioMixer.cpp
+  src/platform/sdl/CommandCanvas.cpp
+  src/platform/sdl/FillBands.cpp
   src/platform/sdl/MappedFile.cpp
   src/platform/sdl/PictureCache.cpp
   src/platform/sdl/PixelBlender.cpp

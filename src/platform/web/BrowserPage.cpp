@@ -15,6 +15,14 @@ EM_JS(void, zoodrop_js_frame_timed, (double ms, double share), {
 EM_JS(void, zoodrop_js_part_drawn, (int x, int y, int w, int h), {
     Module.zoodropPage && Module.zoodropPage.partDrawn(x, y, w, h);
 });
+EM_JS(int, zoodrop_js_page_draws, (), { return Module.zoodropPage && Module.zoodropPage.pageDraws() ? 1 : 0; });
+EM_JS(void, zoodrop_js_start_page_drawing, (const char* path), {
+    Module.zoodropPage && Module.zoodropPage.startPageDrawing(UTF8ToString(path));
+});
+EM_JS(void, zoodrop_js_draw_on_page, (const void* commands, int words, const void* pixels, int bytes), {
+    Module.zoodropPage && Module.zoodropPage.drawOnPage(HEAPU32.subarray(commands >> 2, (commands >> 2) + words),
+        HEAPF32.subarray(commands >> 2, (commands >> 2) + words), HEAPU8.subarray(pixels, pixels + bytes));
+});
 EM_JS(int, zoodrop_js_canvas_keeps_pixels, (), { return Module.canvas && Module.canvas.zoodropKeepsPixels ? 1 : 0; });
 EM_JS(void, zoodrop_js_sleep, (double ms), { Module.zoodropPage && Module.zoodropPage.sleep(ms); });
 EM_JS(void, zoodrop_js_quit, (), { Module.zoodropPage && Module.zoodropPage.quit(); });
@@ -82,6 +90,17 @@ void BrowserPage::FrameTimed(double milliseconds, double drawnShare) {
 }
 
 void BrowserPage::PartDrawn(int x, int y, int width, int height) { zoodrop_js_part_drawn(x, y, width, height); }
+
+bool BrowserPage::PageDraws() { return zoodrop_js_page_draws() != 0; }
+
+void BrowserPage::StartPageDrawing(const std::string& atlasPath) { zoodrop_js_start_page_drawing(atlasPath.c_str()); }
+
+void BrowserPage::DrawOnPage(const std::uint32_t* commands, std::size_t words, const std::uint8_t* pixels,
+                             std::size_t pixelBytes) {
+    if (words > 0) {
+        zoodrop_js_draw_on_page(commands, static_cast<int>(words), pixels, static_cast<int>(pixelBytes));
+    }
+}
 
 bool BrowserPage::CanvasKeepsPixels() { return zoodrop_js_canvas_keeps_pixels() != 0; }
 

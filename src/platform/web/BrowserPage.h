@@ -12,7 +12,10 @@
 // how much of it was drawn (the page's frame timing), when it sleeps, and that it has quit (the page
 // offers to start again).
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 class BrowserPage {
 public:
@@ -37,6 +40,17 @@ public:
     // shows the frames through a canvas of its own (where the browser would read a WebGL canvas
     // back whole for each frame it shows) copies that part there; otherwise nothing happens.
     static void PartDrawn(int x, int y, int width, int height);
+    // Whether the page draws the frames itself on its canvas's 2D context (where WebGL would
+    // rasterise on the processor, or when asked to): the game then makes no renderer and hands
+    // each frame over as drawing commands (CommandCanvas).
+    static bool PageDraws();
+    // Has the page start decoding the picture atlas (a PNG file of the game's file system) for
+    // its own drawing.
+    static void StartPageDrawing(const std::string& atlasPath);
+    // One frame's drawing commands and the pixels of the text lines they define, carried out on
+    // the page's canvas at once.
+    static void DrawOnPage(const std::uint32_t* commands, std::size_t words, const std::uint8_t* pixels,
+                           std::size_t pixelBytes);
     // Whether the page made the canvas's WebGL context keep its pixels between frames
     // (preserveDrawingBuffer), so that a frame may redraw only its changed parts.
     static bool CanvasKeepsPixels();

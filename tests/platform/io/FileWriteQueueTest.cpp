@@ -127,6 +127,45 @@ TEST_F(FileWriteQueueTest, AReadWaitsForTheQueuedWriteOfItsFile) {
     EXPECT_THAT(reports, testing::IsEmpty());
 }
 
+// Without threads (the browser) jobs wait for the frame loop's RunQueued, which the queue asks for
+// each time; a read of a file, a flush and the switch back to Inline write what waits there and
+// then, so that nothing reads an older file and nothing queued is left unwritten.
+TEST_F(FileWriteQueueTest, DeferredJobsWaitForRunQueuedOrForTheFirstReadOrFlush) {
+    queue.SetMode(Mode::Deferred);
+    int asked = 0;
+    queue.SetQueuedHandler([&asked] { ++asked; });
+    Files::SetBeforeRenameHookForTests(RecordRename);
+    Replace("a", 1);
+    Replace("b", 1);
+    Replace("a", 2);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(queue.HasQueued());
+    EXPECT_FALSE(Files::Exists(dir / "a"));
+    queue.RunQueued();
+    EXPECT_FALSE(queue.HasQueued());
+    EXPECT_EQ(renamed, (std::vector<std::string>{"b", "a"})); // the older write of a was dropped
+    EXPECT_EQ(Content("a"), Bytes{2});
+
+    const SaveFiles files = SaveFiles(dir.path(), false).Queued(queue, Report());
+    files.WriteUndoCount(7);
+    EXPECT_TRUE(queue.HasQueued());
+    EXPECT_EQ(files.ReadUndoCount().value, 7); // the read wrote it first
+
+    Files::SetBeforeRenameHookForTests(FailForFileA);
+    Replace("a", 3);
+    Replace("c", 3);
+    queue.Flush();
+    ASSERT_THAT(reports, testing::ElementsAre(testing::HasSubstr("No space left on device")));
+    EXPECT_EQ(reportThreads.front(), std::this_thread::get_id());
+    EXPECT_EQ(Content("a"), Bytes{2});
+    EXPECT_EQ(Content("c"), Bytes{3});
+
+    Replace("d", 4);
+    queue.SetMode(Mode::Inline);
+    EXPECT_EQ(Content("d"), Bytes{4});
+    EXPECT_EQ(reports.size(), 1U);
+}
+
 // A child process queues 20 versions of three files and is killed while its writer runs: at
 // the k-th rename (with later jobs still queued), or from outside at some moment. Every file is
 // then one whole version.

@@ -3,6 +3,7 @@
 zoodrop_add_test(NAME test_platform_sdl LABEL sdl
   SOURCES
     tests/platform/sdl/SdlPureTest.cpp
+    tests/platform/sdl/CommandCanvasTest.cpp
     tests/platform/sdl/SdlOffscreenTest.cpp
     tests/platform/sdl/PngFileTest.cpp
     tests/platform/sdl/SdlAudioTest.cpp
