@@ -8,12 +8,12 @@
 #include "items/PlayHarness.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/FramePainter.h"
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
-#include "platform/engine/Panel.h"
-#include "platform/engine/FramePainter.h"
 #include "platform/engine/MeasuringCanvas.h"
+#include "platform/engine/Panel.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlOffscreen.h"
@@ -471,26 +471,55 @@ TEST(FrameLoop, EveryDrawnFieldWrittenDirectlyIsRedrawn) {
             bool inParts; // small enough to be redrawn in parts
         };
         const std::vector<Change> changes = {
-            {"picture's tint", [&] { w.picture->tint = {120, 255, 120, 255}; }, true},
+            {"picture's tint",
+             [&] {
+                 w.picture->tint = {120, 255, 120, 255};
+             },
+             true},
             {"picture's name", [&] { w.picture->picture = "animal02"; }, true},
-            {"picture's fill amount", [&] { w.picture->fill = Image::Fill::LeftToRight, w.picture->fillAmount = 0.4f; }, true},
+            {"picture's fill amount", [&] { w.picture->fill = Image::Fill::LeftToRight, w.picture->fillAmount = 0.4f; },
+             true},
             {"block's corner radius", [&] { w.block->cornerRadius = 20; }, true},
-            {"block's size", [&] { w.block->size = {140, 60}; }, true},
-            {"panel's colour", [&] { w.panel->color = {90, 60, 30, 255}; }, true},
+            {"block's size",
+             [&] {
+                 w.block->size = {140, 60};
+             },
+             true},
+            {"panel's colour",
+             [&] {
+                 w.panel->color = {90, 60, 30, 255};
+             },
+             true},
             {"panel's corners", [&] { w.panel->cornerRadius = 40; }, true},
             {"label's text", [&] { w.label->text = "Score 1200"; }, true},
-            {"label's colour", [&] { w.label->color = {255, 255, 255, 255}; }, true},
+            {"label's colour",
+             [&] {
+                 w.label->color = {255, 255, 255, 255};
+             },
+             true},
             {"label's size", [&] { w.label->fontSize = 52; }, true},
             {"label's alignment", [&] { w.label->hAlign = Label::HAlign::Left; }, true},
             {"label's emptied", [&] { w.label->text.clear(); }, true},
             {"label's text again", [&] { w.label->text = "Best"; }, true},
-            {"animator's tint", [&] { w.animal->tint = {255, 150, 150, 255}; }, true},
+            {"animator's tint",
+             [&] {
+                 w.animal->tint = {255, 150, 150, 255};
+             },
+             true},
             {"animator's next frame", [&] { harness.StepSeconds(w.animal->SecondsUntilChange(engine.Time())); }, true},
             {"animator's look", [&] { w.animal->SetLook(otherLook); }, true},
             {"button pressed", [&] { harness.TapObject("button"); }, true},
             {"button's shade gone", [&] { harness.StepSeconds(Button::PressedSeconds); }, true},
-            {"a widget that cannot tell its state", [&] { shade = {40, 200, 40, 255}; }, true},
-            {"parent moved", [&] { w.parent->SetLocalPosition({12, -30}); }, true},
+            {"a widget that cannot tell its state",
+             [&] {
+                 shade = {40, 200, 40, 255};
+             },
+             true},
+            {"parent moved",
+             [&] {
+                 w.parent->SetLocalPosition({12, -30});
+             },
+             true},
             {"parent scaled", [&] { w.parent->SetScale(0.8f); }, true},
             {"all of it hidden", [&] { w.parent->SetShown(false); }, true},
             {"shown again", [&] { w.parent->SetShown(true); }, true},

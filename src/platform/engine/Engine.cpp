@@ -191,10 +191,14 @@ std::shared_ptr<const Engine::ComponentList> Engine::LiveComponents() {
     };
     sceneRoot_->Visit(collect);
     survivorRoot_->Visit(collect);
+    // One under a hidden object cannot start before the next frame's list: the object is shown
+    // by an update (after the frame's starts) or before the frame, both new shapes.
     for (std::size_t i = 0; i < out->components.size(); ++i) {
         const Component& c = *out->components[i];
         if (!c.started_) {
-            out->waiting.push_back(i);
+            if (out->active[i]) {
+                out->waiting.push_back(i);
+            }
         } else if (!c.hasNoUpdate_) {
             out->updating.push_back(i);
         }

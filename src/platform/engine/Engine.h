@@ -118,8 +118,8 @@ private:
         std::vector<std::shared_ptr<Component>> components;
         std::vector<bool> active;
         std::uint64_t shape = 0;
-        // Of the components, in tree order: those not started yet, and the started ones that have
-        // an Update of their own. A frame walks only these (a settled screen's components mostly
+        // Of the components, in tree order: the active ones not started yet, and the started ones
+        // that have an Update of their own. A frame walks only these (a settled screen's components mostly
         // have neither), and moves components along as they start or turn out to have no Update.
         mutable std::vector<std::size_t> waiting;
         mutable std::vector<std::size_t> updating;

@@ -70,7 +70,7 @@ private:
     std::uint64_t shape_ = 0;
     std::uint64_t measures_ = 0;
     Vec2 size_;
-    DrawnState now_;  // the state being asked, reused
+    DrawnState now_; // the state being asked, reused
     std::vector<Rect> damage_;
     std::uint64_t painted_ = 0;
 };
