@@ -340,9 +340,15 @@ double Engine::SecondsUntilNextFrame() {
         return 0;
     }
     const auto list = LiveComponents();
-    for (std::size_t i = 0; i < list->components.size(); ++i) {
+    for (const std::size_t i : list->waiting) {
         const auto& c = list->components[i];
-        if (list->IsActive(i) && ((c->created_ && !c->started_) || (c->started_ && c->NeedsNextFrame()))) {
+        if (c->created_ && !c->started_ && list->IsActive(i)) {
+            return 0;
+        }
+    }
+    for (const std::size_t i : list->updating) {
+        const auto& c = list->components[i];
+        if (!c->hasNoUpdate_ && list->IsActive(i) && c->NeedsNextFrame()) {
             return 0;
         }
     }
