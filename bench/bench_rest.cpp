@@ -84,6 +84,7 @@ public:
         Timed([&] { target_.SetClip(rect); });
     }
     bool ClipsExactly() const override { return target_.ClipsExactly(); }
+    bool CutsPicturesExactly() const override { return target_.CutsPicturesExactly(); }
     std::uint64_t MeasuresKey() const override { return target_.MeasuresKey(); }
 
 private:

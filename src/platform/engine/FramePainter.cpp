@@ -114,10 +114,14 @@ std::vector<Box> WholePictures(std::vector<Box> boxes, const DrawList& frame, Ve
 }
 // The rectangles to redraw around the boxes where a frame changed (see Damage).
 std::optional<std::vector<Rect>> PartsAround(std::vector<Box> boxes, const DrawList& after, Vec2 canvasSize,
-                                             float largest) {
+                                             float largest, bool wholePictures) {
+    boxes = Merged(std::move(boxes));
+    if (wholePictures) {
+        boxes = WholePictures(std::move(boxes), after, canvasSize);
+    }
     float area = 0;
     std::vector<Rect> rects;
-    for (const Box& box : WholePictures(Merged(std::move(boxes)), after, canvasSize)) {
+    for (const Box& box : boxes) {
         area += box.Area();
         rects.push_back(
             {{(box.left + box.right) / 2, (box.bottom + box.top) / 2}, {box.right - box.left, box.top - box.bottom}});
@@ -139,7 +143,7 @@ bool Describe(const Widget& widget, DrawnState& state) {
 } // namespace
 
 std::optional<std::vector<Rect>> FramePainter::Damage(const DrawList& before, const DrawList& after, Vec2 canvasSize,
-                                                      float largest) {
+                                                      float largest, bool wholePictures) {
     const auto& a = before.Commands();
     const auto& b = after.Commands();
     std::size_t first = 0;
@@ -197,7 +201,7 @@ std::optional<std::vector<Rect>> FramePainter::Damage(const DrawList& before, co
             AddBox(boxes, b[k].bounds, canvasSize);
         }
     }
-    return PartsAround(std::move(boxes), after, canvasSize, largest);
+    return PartsAround(std::move(boxes), after, canvasSize, largest, wholePictures);
 }
 
 bool FramePainter::Paint(Engine& engine, Canvas& canvas, bool repaint) {
@@ -212,7 +216,8 @@ bool FramePainter::Paint(Engine& engine, Canvas& canvas, bool repaint) {
             for (const Rect& bounds : *changed) {
                 AddBox(boxes, bounds, canvas.Size());
             }
-            parts = PartsAround(std::move(boxes), *last_, canvas.Size(), LargestPartialShare);
+            parts = PartsAround(std::move(boxes), *last_, canvas.Size(), LargestPartialShare,
+                                !canvas.CutsPicturesExactly());
         }
         Draw(canvas, std::move(parts));
         return true;
@@ -232,7 +237,7 @@ bool FramePainter::Paint(Engine& engine, Canvas& canvas, bool repaint) {
     }
     std::optional<std::vector<Rect>> parts;
     if (!repaint && keepsPixels_ && last_) {
-        parts = Damage(*last_, next, canvas.Size(), LargestPartialShare);
+        parts = Damage(*last_, next, canvas.Size(), LargestPartialShare, !canvas.CutsPicturesExactly());
     }
     last_ = std::move(next);
     entries_ = std::move(entries);

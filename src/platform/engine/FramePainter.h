@@ -39,11 +39,12 @@ public:
     // The rectangles redrawn by the last Paint that drew part of the frame; empty after a whole one.
     const std::vector<Rect>& LastDamage() const { return damage_; }
 
-    // The rectangles where two recordings can differ, merged and snapped to whole pixels; nullopt
-    // when they differ in more than that (a changed order, a cleared screen) or in more than
-    // `largest` of the canvas's area.
+    // The rectangles where two recordings can differ, merged and snapped to whole pixels, and
+    // grown until no picture or text line is cut when `wholePictures` (Canvas::CutsPicturesExactly);
+    // nullopt when they differ in more than that (a changed order, a cleared screen) or in more
+    // than `largest` of the canvas's area.
     static std::optional<std::vector<Rect>> Damage(const DrawList& before, const DrawList& after, Vec2 canvasSize,
-                                                   float largest);
+                                                   float largest, bool wholePictures = true);
 
 private:
     // One shown widget: where its commands are in the kept frame, and the state they were drawn from.

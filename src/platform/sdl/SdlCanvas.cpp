@@ -502,6 +502,12 @@ bool SdlCanvas::ClipsExactly() const {
     return renderer.x == 1.0f && renderer.y == 1.0f && transform.x == 1.0f && transform.y == 1.0f;
 }
 
+bool SdlCanvas::CutsPicturesExactly() const {
+    // An accelerated renderer clips with the graphics processor's scissor, which leaves each
+    // drawn pixel's sampling as it is.
+    return r_->surface == nullptr && ClipsExactly();
+}
+
 void SdlCanvas::SetClip(const Rect* rect) {
     r_->clipNoted = false;
     if (rect == nullptr) {
