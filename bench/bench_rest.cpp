@@ -4,14 +4,17 @@
 // the display's 60 Hz grid), drawn by the frame painter on SDL's software renderer, which keeps
 // its pixels as the page's canvas does, so that a frame redraws only what moved. Each part of a
 // frame is taken from the thread's CPU clock: the engine's frame, the scene recorded, compared and
-// drawn (FramePainter::Paint), the present, and the loop's question for the next wake-up. Prints
-// frames per second of frame clock, milliseconds per frame of each part, and the CPU share.
+// drawn (FramePainter::Paint), the present, and the loop's question for the next wake-up; of the
+// paint, the part spent in the canvas's drawing calls (the pixels: on the page, the WebGL calls) is
+// told apart from the rest (the painter's own walk and comparison). Prints frames per second of
+// frame clock, milliseconds per frame of each part, and the CPU share.
 //
 // usage: bench_rest [--seconds N] [--only SUBSTRING]
 
 #include "app/GameScenes.h"
 #include "app/TourRunner.h"
 #include "app/TourSteps.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/FramePainter.h"
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/sdl/FrameClock.h"
@@ -24,9 +27,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -41,9 +46,58 @@ double ThreadMilliseconds() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Hands every call on to `target`, adding the thread's time in its drawing calls to `drawing`.
+class TimedCanvas : public Canvas {
+public:
+    TimedCanvas(Canvas& target, double& drawing, int& calls) : target_(target), drawing_(drawing), calls_(calls) {}
+
+    Vec2 Size() const override { return target_.Size(); }
+    void Clear(Color color) override {
+        Timed([&] { target_.Clear(color); });
+    }
+    void FillRect(const Rect& rect, Color color, float cornerRadius) override {
+        Timed([&] { target_.FillRect(rect, color, cornerRadius); });
+    }
+    void DrawPicture(std::string_view picture, const Rect& dest, float rotationDegrees, Color tint,
+                     const Rect& source) override {
+        Timed([&] { target_.DrawPicture(picture, dest, rotationDegrees, tint, source); });
+    }
+    Vec2 PictureSize(std::string_view picture) const override { return target_.PictureSize(picture); }
+    float MeasureText(std::string_view utf8, float fontSize) const override {
+        return target_.MeasureText(utf8, fontSize);
+    }
+    float LineHeight(float fontSize) const override { return target_.LineHeight(fontSize); }
+    void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override {
+        Timed([&] { target_.DrawText(utf8, topLeft, fontSize, color); });
+    }
+    void DrawMeasuredText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color, float width) override {
+        Timed([&] { target_.DrawMeasuredText(utf8, topLeft, fontSize, color, width); });
+    }
+    void SetClip(const Rect* rect) override {
+        Timed([&] { target_.SetClip(rect); });
+    }
+    bool ClipsExactly() const override { return target_.ClipsExactly(); }
+    bool CutsPicturesExactly() const override { return target_.CutsPicturesExactly(); }
+    std::uint64_t MeasuresKey() const override { return target_.MeasuresKey(); }
+
+private:
+    template <class F> void Timed(F&& call) {
+        const double start = ThreadMilliseconds();
+        call();
+        drawing_ += ThreadMilliseconds() - start;
+        ++calls_;
+    }
+
+    Canvas& target_;
+    double& drawing_;
+    int& calls_;
+};
+
 struct Parts {
     double frame = 0;
     double paint = 0;
+    double drawing = 0; // of the paint
+    int calls = 0;      // drawing calls, clips included
     double present = 0;
     double nextWake = 0;
     int frames = 0;
@@ -73,9 +127,11 @@ Parts RunAtRest(const TourSteps::Step& step, const std::string& pictureName, dou
         }
     }
     FramePainter painter(UiTheme::Background, true);
-    SdlCanvas& canvas = offscreen.GetCanvas();
-    painter.Paint(engine, canvas, true);
     Parts parts;
+    TimedCanvas canvas(offscreen.GetCanvas(), parts.drawing, parts.calls);
+    painter.Paint(engine, canvas, true);
+    parts.drawing = 0;
+    parts.calls = 0;
     double delta = 1 / DisplayHz;
     for (double clock = 0; clock < seconds; clock += delta) {
         const double t = ThreadMilliseconds();
@@ -121,8 +177,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const char* const pictures[] = {"play-undo-1440", "play-fresh-1440", "menu-1440"};
-    std::printf("%-18s %8s %7s %9s %9s %9s %9s %9s %8s\n", "screen at rest", "frames/s", "drawn/s", "frame ms",
-                "paint ms", "present", "next wake", "total ms", "CPU %");
+    std::printf("%-18s %8s %7s %9s %9s %9s %6s %9s %9s %9s %8s\n", "screen at rest", "frames/s", "drawn/s", "frame ms",
+                "paint ms", "drawing", "calls", "present", "next wake", "total ms", "CPU %");
     for (const TourSteps::Step& step : TourSteps::All()) {
         if (step.windowScale) {
             continue;
@@ -136,9 +192,9 @@ int main(int argc, char** argv) {
             }
             const Parts p = RunAtRest(step, picture, seconds, ZOODROP_BENCH_ASSET_DIR);
             const double n = std::max(1, p.frames);
-            std::printf("%-18s %8.1f %7.1f %9.3f %9.3f %9.3f %9.3f %9.3f %8.2f\n", picture, p.frames / seconds,
-                        p.drawn / seconds, p.frame / n, p.paint / n, p.present / n, p.nextWake / n, p.Total() / n,
-                        p.Total() / (seconds * 10));
+            std::printf("%-18s %8.1f %7.1f %9.3f %9.3f %9.3f %6.1f %9.3f %9.3f %9.3f %8.2f\n", picture,
+                        p.frames / seconds, p.drawn / seconds, p.frame / n, p.paint / n, p.drawing / n, p.calls / n,
+                        p.present / n, p.nextWake / n, p.Total() / n, p.Total() / (seconds * 10));
             std::fflush(stdout);
         }
     }

@@ -48,7 +48,7 @@ private:
         try {
             if (next_ != StartStep::Done) {
                 RunStartStep();
-            } else {
+            } else if (!NothingDue()) {
                 RunFrame();
             }
         } catch (const std::exception& e) {
@@ -141,15 +141,32 @@ private:
                                        [this] { return core_->environment.QuitRequested(); }},
                       UiTheme::Background, SdlRuntime::Seconds());
         router_->SetMouseScale(window_->MouseScale());
-        BrowserPage::SetVisibilityHandler([this](bool visible) { visible ? router_->Resume() : router_->Pause(); });
+        BrowserPage::SetVisibilityHandler([this](bool visible) {
+            noticed_ = true;
+            visible ? router_->Resume() : router_->Pause();
+        });
         BrowserPage::SetWakeHandler([this] { Wake(); });
-        BrowserPage::SetSoundsArrivedHandler([this] { core_->audio.ClipsArrived(); });
+        BrowserPage::SetSoundsArrivedHandler([this] {
+            noticed_ = true;
+            core_->audio.ClipsArrived();
+        });
         FileWriteQueue::Game().SetQueuedHandler([this] { WriteQueuedFilesSoon(); });
         core_->engine.StartScene(GameScenes::Logo);
     }
 
+    // Whether this animation frame can pass without the game's: the scene's next change is not due
+    // yet (a wait-up shorter than the sleep's threshold keeps the animation frames coming) and no
+    // input or notice came since the last frame, so the frame would find the scene as it was.
+    bool NothingDue() const {
+        return nextChange_ && SdlRuntime::Seconds() - lastFrameStart_ < *nextChange_ && !noticed_ &&
+               !SdlRuntime::EventsPending() && !BrowserPage::BackPressPending() && !core_->environment.QuitRequested();
+    }
+
     void RunFrame() {
         const double frameStart = SdlRuntime::Seconds();
+        lastFrameStart_ = frameStart;
+        noticed_ = false;
+        nextChange_.reset();
         const double slept = slept_;
         slept_ = 0;
         const FrameStep::Outcome outcome = step_->Run(frameStart, slept);
@@ -164,7 +181,9 @@ private:
         BrowserPage::FrameTimed((SdlRuntime::Seconds() - frameStart) * 1000.0,
                                 outcome == FrameStep::Outcome::Presented ? DrawnShare() : 0.0);
         const double untilWake = core_->engine.SecondsUntilNextFrame();
-        if (untilWake > LongestAwakeWaitSeconds) {
+        if (untilWake <= LongestAwakeWaitSeconds) {
+            nextChange_ = untilWake;
+        } else {
             // Capped, as the window's sleep is, so that what the page's callbacks set (the version
             // check's answer) is seen within that time.
             Sleep(std::min(untilWake, FrameClock::LongestSleepSeconds));
@@ -266,6 +285,9 @@ private:
     bool stopped_ = false;
     double sleepStart_ = 0;
     double slept_ = 0; // seconds asleep before the coming frame
+    double lastFrameStart_ = 0;
+    std::optional<double> nextChange_; // seconds after lastFrameStart_ when the scene changes next
+    bool noticed_ = false;             // the page told of something since the last frame
 };
 } // namespace
 

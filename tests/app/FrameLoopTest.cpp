@@ -7,8 +7,13 @@
 #include "app/PixelDifference.h"
 #include "items/PlayHarness.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/FramePainter.h"
+#include "platform/engine/HeadlessHarness.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Label.h"
 #include "platform/engine/MeasuringCanvas.h"
+#include "platform/engine/Panel.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlOffscreen.h"
@@ -376,6 +381,160 @@ TEST(FrameLoop, LeavingOutCoveredDrawingsChangesNoPixel) {
         ExpectMenuPaintedAsWhole(screen, popup);
     }
     ExpectPlayPaintedAsWhole(screen);
+    TTF_Quit();
+}
+
+} // namespace
+
+namespace {
+
+// Draws a fill in whatever colour `shade` holds: a widget that cannot tell its drawn state.
+class Shaded : public Widget {
+public:
+    Color* shade = nullptr;
+    void Draw(Canvas& canvas) const override { canvas.FillRect(WorldRect(), *shade, 0); }
+};
+
+// One of every drawing widget under a parent, drawn by the window loop's painter on a target that
+// keeps its pixels and whole on another, while each drawn field is written directly, one change
+// a frame: every change is redrawn (in parts where it is small) and the pictures agree exactly.
+TEST(FrameLoop, EveryDrawnFieldWrittenDirectlyIsRedrawn) {
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        const Vec2 screen{540, 960};
+        HeadlessHarness harness(screen, "en");
+        Engine& engine = harness.GetEngine();
+        Color shade{200, 40, 40, 255};
+        struct Parts {
+            SceneObject* parent;
+            Image* picture;
+            Image* block;
+            Panel* panel;
+            Label* label;
+            Animator* animal;
+            Button* button;
+        } w{};
+        auto look = std::make_shared<Look>();
+        look->frames = {{"animal01", {0, 0}, 1, 0, 0.25f}, {"animal01", {0, 6}, 1.05f, 4, 0.25f}};
+        auto otherLook = std::make_shared<Look>();
+        otherLook->frames = {{"animal02", {0, 0}, 1, 0, 1}};
+        engine.RegisterScene("S", [&](SceneObject& root) {
+            w.parent = &root.AddChild("parent");
+            w.panel = &w.parent->AddChild("panel").AddComponent<Panel>();
+            w.panel->color = {30, 60, 90, 200};
+            w.panel->cornerRadius = 12;
+            w.panel->size = {300, 200};
+            SceneObject& pictureObject = w.parent->AddChild("picture");
+            pictureObject.SetLocalPosition({-120, 250});
+            w.picture = &pictureObject.AddComponent<Image>();
+            w.picture->picture = "animal01";
+            w.picture->size = {120, 120};
+            SceneObject& blockObject = w.parent->AddChild("block");
+            blockObject.SetLocalPosition({120, 250});
+            w.block = &blockObject.AddComponent<Image>();
+            w.block->tint = {250, 200, 0, 255};
+            w.block->size = {90, 60};
+            SceneObject& labelObject = w.parent->AddChild("label");
+            labelObject.SetLocalPosition({0, -200});
+            w.label = &labelObject.AddComponent<Label>();
+            w.label->text = "Score 120";
+            w.label->fontSize = 40;
+            w.label->size = {400, 80};
+            SceneObject& animalObject = w.parent->AddChild("animal");
+            animalObject.SetLocalPosition({0, -350});
+            w.animal = &animalObject.AddComponent<Animator>();
+            w.animal->size = {110, 110};
+            w.animal->SetLook(look);
+            SceneObject& buttonObject = w.parent->AddChild("button");
+            buttonObject.SetLocalPosition({150, -350});
+            w.button = &buttonObject.AddComponent<Button>();
+            w.button->size = {100, 60};
+            w.button->pressedCornerRadius = 8;
+            SceneObject& shadedObject = w.parent->AddChild("shaded");
+            shadedObject.SetLocalPosition({-150, -350});
+            auto& shaded = shadedObject.AddComponent<Shaded>();
+            shaded.shade = &shade;
+            shaded.size = {60, 60};
+        });
+        engine.StartScene("S");
+        SdlOffscreen partly(screen, ZOODROP_TEST_ASSET_DIR, {});
+        SdlOffscreen whole(screen, ZOODROP_TEST_ASSET_DIR, {});
+        FramePainter painter(UiTheme::Background, true);
+        harness.StepFrames(1);
+        ASSERT_TRUE(painter.Paint(engine, partly.GetCanvas(), true));
+
+        struct Change {
+            const char* what;
+            std::function<void()> apply;
+            bool inParts; // small enough to be redrawn in parts
+        };
+        const std::vector<Change> changes = {
+            {"picture's tint",
+             [&] {
+                 w.picture->tint = {120, 255, 120, 255};
+             },
+             true},
+            {"picture's name", [&] { w.picture->picture = "animal02"; }, true},
+            {"picture's fill amount", [&] { w.picture->fill = Image::Fill::LeftToRight, w.picture->fillAmount = 0.4f; },
+             true},
+            {"block's corner radius", [&] { w.block->cornerRadius = 20; }, true},
+            {"block's size",
+             [&] {
+                 w.block->size = {140, 60};
+             },
+             true},
+            {"panel's colour",
+             [&] {
+                 w.panel->color = {90, 60, 30, 255};
+             },
+             true},
+            {"panel's corners", [&] { w.panel->cornerRadius = 40; }, true},
+            {"label's text", [&] { w.label->text = "Score 1200"; }, true},
+            {"label's colour",
+             [&] {
+                 w.label->color = {255, 255, 255, 255};
+             },
+             true},
+            {"label's size", [&] { w.label->fontSize = 52; }, true},
+            {"label's alignment", [&] { w.label->hAlign = Label::HAlign::Left; }, true},
+            {"label's emptied", [&] { w.label->text.clear(); }, true},
+            {"label's text again", [&] { w.label->text = "Best"; }, true},
+            {"animator's tint",
+             [&] {
+                 w.animal->tint = {255, 150, 150, 255};
+             },
+             true},
+            {"animator's next frame", [&] { harness.StepSeconds(w.animal->SecondsUntilChange(engine.Time())); }, true},
+            {"animator's look", [&] { w.animal->SetLook(otherLook); }, true},
+            {"button pressed", [&] { harness.TapObject("button"); }, true},
+            {"button's shade gone", [&] { harness.StepSeconds(Button::PressedSeconds); }, true},
+            {"a widget that cannot tell its state",
+             [&] {
+                 shade = {40, 200, 40, 255};
+             },
+             true},
+            {"parent moved",
+             [&] {
+                 w.parent->SetLocalPosition({12, -30});
+             },
+             true},
+            {"parent scaled", [&] { w.parent->SetScale(0.8f); }, true},
+            {"all of it hidden", [&] { w.parent->SetShown(false); }, true},
+            {"shown again", [&] { w.parent->SetShown(true); }, true},
+        };
+        for (const Change& change : changes) {
+            change.apply();
+            harness.StepFrames(1);
+            EXPECT_TRUE(painter.Paint(engine, partly.GetCanvas(), false)) << change.what << ": not redrawn";
+            EXPECT_EQ(!painter.LastDamage().empty(), change.inParts) << change.what;
+            whole.GetCanvas().Clear(UiTheme::Background);
+            harness.Draw(whole.GetCanvas());
+            const PixelDifference d = PixelDifference::Between(partly.Pixels(), whole.Pixels());
+            EXPECT_EQ(d.pixels, 0) << change.what << ", by up to " << d.largest;
+        }
+        harness.StepFrames(1);
+        EXPECT_FALSE(painter.Paint(engine, partly.GetCanvas(), false)) << "nothing changed: nothing drawn";
+    }
     TTF_Quit();
 }
 

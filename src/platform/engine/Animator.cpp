@@ -1,6 +1,7 @@
 #include "platform/engine/Animator.h"
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/DrawnState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
@@ -28,4 +29,20 @@ void Animator::Draw(Canvas& canvas) const {
 
 double Animator::SecondsUntilChange(double now) const {
     return look_ ? look_->SecondsUntilNextFrame(now - startTime_) : std::numeric_limits<double>::infinity();
+}
+
+bool Animator::DescribeDrawing(DrawnState& state) const {
+    const Look::Frame* frame = look_ ? look_->FrameAt(Engine::Current().Time() - startTime_) : nullptr;
+    if (frame == nullptr || frame->picture.empty()) {
+        state.Add(false);
+        return true;
+    }
+    state.Add(true);
+    DescribePlacement(state);
+    state.SetText(frame->picture);
+    state.Add(frame->offset);
+    state.Add(frame->scale);
+    state.Add(frame->rotationDegrees);
+    state.Add(tint);
+    return true;
 }

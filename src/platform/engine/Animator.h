@@ -14,6 +14,7 @@ public:
     void SetLook(std::shared_ptr<const Look> look);
     const std::shared_ptr<const Look>& GetLook() const { return look_; }
     void Draw(Canvas& canvas) const override;
+    bool DescribeDrawing(DrawnState& state) const override;
     double SecondsUntilChange(double now) const override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/engine/Button.h"
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/DrawnState.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
@@ -32,4 +33,15 @@ void Button::Draw(Canvas& canvas) const {
     const float radius =
         pressedCornerRadius >= 0 ? pressedCornerRadius * Owner().WorldScale() : std::min(rect.size.x, rect.size.y) / 2;
     canvas.FillRect(rect, pressedShade, radius);
+}
+
+bool Button::DescribeDrawing(DrawnState& state) const {
+    const bool pressed = IsPressedLookShown();
+    state.Add(pressed);
+    if (pressed) {
+        DescribePlacement(state);
+        state.Add(pressedShade);
+        state.Add(pressedCornerRadius);
+    }
+    return true;
 }

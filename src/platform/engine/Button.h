@@ -24,6 +24,7 @@ public:
     bool IsControl() const override { return true; }
     void OnTap(Vec2 canvasPoint) override;
     void Draw(Canvas& canvas) const override;
+    bool DescribeDrawing(DrawnState& state) const override;
     // What a tap does, for code and tests that press the button directly.
     void Click();
     // Whether the pressed shade shows at this frame.

@@ -38,6 +38,10 @@ public:
     // target rounds each clip to its own pixels, so that two clips side by side may leave a line
     // between them: drawing a fill in clipped pieces is then not the same as drawing it whole.
     virtual bool ClipsExactly() const { return true; }
+    // Whether a picture or text line drawn under a clip gives, inside it, the same pixels as drawn
+    // whole. A renderer that works out a cut picture's sampling anew for the part left (SDL's
+    // software renderer) does not: a partly redrawn frame then redraws cut pictures whole.
+    virtual bool CutsPicturesExactly() const { return false; }
     // Names this canvas's measures (text widths, line heights, picture sizes), which never change
     // in its life (a canvas with other measures is another canvas): what widgets laid out on a
     // canvas of the same key they may keep.

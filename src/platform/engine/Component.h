@@ -32,6 +32,7 @@ public:
     virtual void OnQuit() {}
     // True while the component's Update has work for the next frame that no Sequence, input or
     // animation announces (callbacks waiting to be delivered): the frame loop does not sleep.
+    // Asked only of components with an Update of their own.
     virtual bool NeedsNextFrame() const { return false; }
 
     // The object it lives on; throws EmptyHandleError once that object is freed.

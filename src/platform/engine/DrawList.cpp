@@ -76,6 +76,18 @@ void DrawList::DrawMeasuredText(std::string_view utf8, Vec2 topLeft, float fontS
     commands_.push_back(std::move(c));
 }
 
+void DrawList::Replace(std::size_t first, std::size_t count, const std::vector<Command>& with) {
+    const auto at = commands_.begin() + static_cast<std::ptrdiff_t>(first);
+    const std::size_t kept = std::min(count, with.size());
+    std::copy(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(kept), at);
+    if (with.size() > count) {
+        commands_.insert(at + static_cast<std::ptrdiff_t>(count), with.begin() + static_cast<std::ptrdiff_t>(count),
+                         with.end());
+    } else if (with.size() < count) {
+        commands_.erase(at + static_cast<std::ptrdiff_t>(kept), at + static_cast<std::ptrdiff_t>(count));
+    }
+}
+
 void DrawList::Draw(Canvas& target, const Command& c) {
     switch (c.kind) {
     case Command::Kind::Clear:

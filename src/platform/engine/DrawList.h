@@ -48,6 +48,8 @@ public:
     void ReplayInside(Canvas& target, const std::vector<Rect>& clips) const;
     const std::vector<Command>& Commands() const { return commands_; }
     void Reset() { commands_.clear(); }
+    // Puts `with` in place of the `count` commands from `first` on (one widget's, redrawn).
+    void Replace(std::size_t first, std::size_t count, const std::vector<Command>& with);
     void Reserve(std::size_t commands) { commands_.reserve(commands); }
     friend bool operator==(const DrawList& a, const DrawList& b) { return a.commands_ == b.commands_; }
 

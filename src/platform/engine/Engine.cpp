@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -190,6 +191,18 @@ std::shared_ptr<const Engine::ComponentList> Engine::LiveComponents() {
     };
     sceneRoot_->Visit(collect);
     survivorRoot_->Visit(collect);
+    // One under a hidden object cannot start before the next frame's list: the object is shown
+    // by an update (after the frame's starts) or before the frame, both new shapes.
+    for (std::size_t i = 0; i < out->components.size(); ++i) {
+        const Component& c = *out->components[i];
+        if (!c.started_) {
+            if (out->active[i]) {
+                out->waiting.push_back(i);
+            }
+        } else if (!c.hasNoUpdate_) {
+            out->updating.push_back(i);
+        }
+    }
     out->shape = SceneObject::ShapeVersion();
     liveComponents_ = std::move(out);
     return liveComponents_;
@@ -215,19 +228,49 @@ void Engine::RunUpdates() {
     const auto list = LiveComponents();
     const auto& components = list->components;
     // First-frame hooks of everything created in an earlier frame, in tree order, then updates.
-    for (std::size_t i = 0; i < components.size(); ++i) {
+    bool started = false;
+    for (const std::size_t i : list->waiting) {
         const auto& c = components[i];
         if (c->created_ && !c->started_ && c->createdFrame_ < frame_ && list->IsActive(i)) {
             c->started_ = true;
+            started = true;
             Guard("Start", [&] { c->Start(); });
         }
     }
-    for (std::size_t i = 0; i < components.size(); ++i) {
+    if (started) {
+        MoveStarted(*list);
+    }
+    bool finished = false;
+    for (const std::size_t i : list->updating) {
         const auto& c = components[i];
-        if (c->started_ && !c->hasNoUpdate_ && list->IsActive(i)) {
+        if (!c->hasNoUpdate_ && list->IsActive(i)) {
             Guard("Update", [&] { c->Update(); });
+            finished = finished || c->hasNoUpdate_;
         }
     }
+    if (finished) {
+        std::erase_if(list->updating, [&components](std::size_t i) { return components[i]->hasNoUpdate_; });
+    }
+}
+
+void Engine::MoveStarted(const ComponentList& list) {
+    const auto& components = list.components;
+    std::vector<std::size_t> now;
+    std::erase_if(list.waiting, [&](std::size_t i) {
+        if (!components[i]->started_) {
+            return false;
+        }
+        now.push_back(i);
+        return true;
+    });
+    std::vector<std::size_t> merged;
+    merged.reserve(list.updating.size() + now.size());
+    std::merge(list.updating.begin(), list.updating.end(), now.begin(), now.end(), std::back_inserter(merged));
+    list.updating = std::move(merged);
+}
+
+void Engine::DrawWidget(Widget& widget, Canvas& canvas) {
+    Guard("Draw", [&] { widget.Draw(canvas); });
 }
 
 void Engine::EndFrame() {
@@ -297,9 +340,15 @@ double Engine::SecondsUntilNextFrame() {
         return 0;
     }
     const auto list = LiveComponents();
-    for (std::size_t i = 0; i < list->components.size(); ++i) {
+    for (const std::size_t i : list->waiting) {
         const auto& c = list->components[i];
-        if (list->IsActive(i) && ((c->created_ && !c->started_) || (c->started_ && c->NeedsNextFrame()))) {
+        if (c->created_ && !c->started_ && list->IsActive(i)) {
+            return 0;
+        }
+    }
+    for (const std::size_t i : list->updating) {
+        const auto& c = list->components[i];
+        if (!c->hasNoUpdate_ && list->IsActive(i) && c->NeedsNextFrame()) {
             return 0;
         }
     }

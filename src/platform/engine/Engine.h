@@ -97,6 +97,12 @@ public:
     void SetTargetFrameRate(int fps);
     void DebugOutput(const std::string& line) { environment_.DebugOutput(line); }
 
+    // The widgets of every shown live object, in draw order; kept until the trees' shape changes
+    // (SceneObject::ShapeVersion), so the same shape gives the same list.
+    const std::vector<class Widget*>& ShownWidgets();
+    // Draws one widget; a failure is logged and the frame goes on.
+    void DrawWidget(class Widget& widget, Canvas& canvas);
+
     // Internal: used by SceneObject and Component.
     void CreateComponent(Component& component);
     void ScheduleRemoval() { removalPending_ = true; }
@@ -112,14 +118,19 @@ private:
         std::vector<std::shared_ptr<Component>> components;
         std::vector<bool> active;
         std::uint64_t shape = 0;
+        // Of the components, in tree order: the active ones not started yet, and the started ones
+        // that have an Update of their own. A frame walks only these (a settled screen's components mostly
+        // have neither), and moves components along as they start or turn out to have no Update.
+        mutable std::vector<std::size_t> waiting;
+        mutable std::vector<std::size_t> updating;
         // Whether component `i` is active now: as listed while the shape is the same, else asked.
         bool IsActive(std::size_t i) const;
     };
+    // Moves the components that have started from `waiting` to `updating`, keeping tree order.
+    static void MoveStarted(const ComponentList& list);
     // Kept until the trees' shape changes. Callers hold the list they walk, so that it outlives a
     // change made on the way.
     std::shared_ptr<const ComponentList> LiveComponents();
-    // The widgets of every shown live object, in draw order; kept until the trees' shape changes.
-    const std::vector<class Widget*>& ShownWidgets();
     static void CollectWidgets(SceneObject& object, std::vector<class Widget*>& out);
     // Drops the kept lists at once, where objects are freed: they must not outlive their tree.
     void ForgetLists();

@@ -1,6 +1,8 @@
 #include "platform/engine/FramePainter.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Widget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,10 +112,38 @@ std::vector<Box> WholePictures(std::vector<Box> boxes, const DrawList& frame, Ve
     }
     return boxes;
 }
+// The rectangles to redraw around the boxes where a frame changed (see Damage).
+std::optional<std::vector<Rect>> PartsAround(std::vector<Box> boxes, const DrawList& after, Vec2 canvasSize,
+                                             float largest, bool wholePictures) {
+    boxes = Merged(std::move(boxes));
+    if (wholePictures) {
+        boxes = WholePictures(std::move(boxes), after, canvasSize);
+    }
+    float area = 0;
+    std::vector<Rect> rects;
+    for (const Box& box : boxes) {
+        area += box.Area();
+        rects.push_back(
+            {{(box.left + box.right) / 2, (box.bottom + box.top) / 2}, {box.right - box.left, box.top - box.bottom}});
+    }
+    if (area > largest * canvasSize.x * canvasSize.y) {
+        return std::nullopt;
+    }
+    return rects;
+}
+
+bool Describe(const Widget& widget, DrawnState& state) {
+    state.Reset();
+    try {
+        return widget.DescribeDrawing(state);
+    } catch (...) {
+        return false; // recorded again, where Draw's failure is logged
+    }
+}
 } // namespace
 
 std::optional<std::vector<Rect>> FramePainter::Damage(const DrawList& before, const DrawList& after, Vec2 canvasSize,
-                                                      float largest) {
+                                                      float largest, bool wholePictures) {
     const auto& a = before.Commands();
     const auto& b = after.Commands();
     std::size_t first = 0;
@@ -171,41 +201,128 @@ std::optional<std::vector<Rect>> FramePainter::Damage(const DrawList& before, co
             AddBox(boxes, b[k].bounds, canvasSize);
         }
     }
-    float area = 0;
-    std::vector<Rect> rects;
-    for (const Box& box : WholePictures(Merged(std::move(boxes)), after, canvasSize)) {
-        area += box.Area();
-        rects.push_back(
-            {{(box.left + box.right) / 2, (box.bottom + box.top) / 2}, {box.right - box.left, box.top - box.bottom}});
-    }
-    if (area > largest * canvasSize.x * canvasSize.y) {
-        return std::nullopt;
-    }
-    return rects;
+    return PartsAround(std::move(boxes), after, canvasSize, largest, wholePictures);
 }
 
 bool FramePainter::Paint(Engine& engine, Canvas& canvas, bool repaint) {
+    if (!repaint && last_ && SameWidgets(engine.ShownWidgets(), canvas)) {
+        const std::optional<std::vector<Rect>> changed = RecordChanges(engine, canvas);
+        if (changed && changed->empty()) {
+            return false;
+        }
+        std::optional<std::vector<Rect>> parts;
+        if (changed && keepsPixels_) {
+            std::vector<Box> boxes;
+            for (const Rect& bounds : *changed) {
+                AddBox(boxes, bounds, canvas.Size());
+            }
+            parts = PartsAround(std::move(boxes), *last_, canvas.Size(), LargestPartialShare,
+                                !canvas.CutsPicturesExactly());
+        }
+        Draw(canvas, std::move(parts));
+        return true;
+    }
     DrawList next(canvas);
     if (last_) {
         next.Reserve(last_->Commands().size());
     }
-    next.Clear(background_);
-    engine.Draw(next);
+    std::vector<Entry> entries;
+    RecordWhole(engine, next, entries);
+    shape_ = SceneObject::ShapeVersion();
+    measures_ = canvas.MeasuresKey();
+    size_ = canvas.Size();
     if (!repaint && last_ && *last_ == next) {
+        entries_ = std::move(entries);
         return false;
     }
-    damage_.clear();
     std::optional<std::vector<Rect>> parts;
     if (!repaint && keepsPixels_ && last_) {
-        parts = Damage(*last_, next, canvas.Size(), LargestPartialShare);
-    }
-    if (parts) {
-        damage_ = std::move(*parts);
-        next.ReplayInside(canvas, damage_);
-    } else {
-        next.Replay(canvas);
+        parts = Damage(*last_, next, canvas.Size(), LargestPartialShare, !canvas.CutsPicturesExactly());
     }
     last_ = std::move(next);
-    ++painted_;
+    entries_ = std::move(entries);
+    Draw(canvas, std::move(parts));
     return true;
+}
+
+void FramePainter::RecordWhole(Engine& engine, DrawList& frame, std::vector<Entry>& entries) {
+    const std::vector<Widget*>& widgets = engine.ShownWidgets();
+    frame.Clear(background_);
+    entries.resize(widgets.size());
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        Entry& entry = entries[i];
+        entry.widget = widgets[i];
+        entry.first = frame.Commands().size();
+        engine.DrawWidget(*entry.widget, frame);
+        entry.count = frame.Commands().size() - entry.first;
+        entry.described = Describe(*entry.widget, now_);
+        if (entry.described) {
+            entry.state.Keep(now_);
+        }
+    }
+}
+
+bool FramePainter::SameWidgets(const std::vector<Widget*>& widgets, const Canvas& canvas) const {
+    if (shape_ != SceneObject::ShapeVersion() || measures_ != canvas.MeasuresKey() || !(size_ == canvas.Size()) ||
+        widgets.size() != entries_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (widgets[i] != entries_[i].widget) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::vector<Rect>> FramePainter::RecordChanges(Engine& engine, const Canvas& canvas) {
+    std::vector<Rect> changed;
+    bool cleared = false;
+    DrawList redrawn(canvas);
+    std::size_t added = 0;   // commands added before the entry looked at
+    std::size_t removed = 0; // and removed
+    for (Entry& entry : entries_) {
+        entry.first = entry.first + added - removed;
+        const bool described = Describe(*entry.widget, now_);
+        if (described && entry.described && now_.SameAs(entry.state)) {
+            continue;
+        }
+        entry.described = described;
+        if (described) {
+            entry.state.Keep(now_);
+        }
+        redrawn.Reset();
+        engine.DrawWidget(*entry.widget, redrawn);
+        const std::vector<DrawList::Command>& fresh = redrawn.Commands();
+        const auto old = last_->Commands().begin() + static_cast<std::ptrdiff_t>(entry.first);
+        const auto oldEnd = old + static_cast<std::ptrdiff_t>(entry.count);
+        if (std::equal(fresh.begin(), fresh.end(), old, oldEnd)) {
+            continue;
+        }
+        auto note = [&](const Command& c) {
+            cleared = cleared || c.kind == Command::Kind::Clear;
+            changed.push_back(c.bounds);
+        };
+        std::for_each(old, oldEnd, note);
+        std::for_each(fresh.begin(), fresh.end(), note);
+        last_->Replace(entry.first, entry.count, fresh);
+        added += fresh.size();
+        removed += entry.count;
+        entry.count = fresh.size();
+    }
+    if (cleared) {
+        return std::nullopt;
+    }
+    return changed;
+}
+
+void FramePainter::Draw(Canvas& canvas, std::optional<std::vector<Rect>> parts) {
+    damage_.clear();
+    if (parts) {
+        damage_ = std::move(*parts);
+        last_->ReplayInside(canvas, damage_);
+    } else {
+        last_->Replay(canvas);
+    }
+    ++painted_;
 }

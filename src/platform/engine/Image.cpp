@@ -1,6 +1,7 @@
 #include "platform/engine/Image.h"
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/DrawnState.h"
 #include "platform/engine/SceneObject.h"
 
 #include <algorithm>
@@ -35,4 +36,15 @@ void Image::Draw(Canvas& canvas) const {
     } else {
         canvas.DrawPicture(picture, dest, 0, tint, source);
     }
+}
+
+bool Image::DescribeDrawing(DrawnState& state) const {
+    DescribePlacement(state);
+    state.SetText(picture);
+    state.Add(tint);
+    state.Add(fillAmount);
+    state.Add(static_cast<std::uint32_t>(fill));
+    state.Add(cornerRadius);
+    state.Add(preserveAspect);
+    return true;
 }

@@ -19,4 +19,5 @@ public:
     bool preserveAspect = true;
 
     void Draw(Canvas& canvas) const override;
+    bool DescribeDrawing(DrawnState& state) const override;
 };

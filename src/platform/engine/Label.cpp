@@ -1,6 +1,7 @@
 #include "platform/engine/Label.h"
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/DrawnState.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TextLayout.h"
 
@@ -33,6 +34,23 @@ void Label::Draw(Canvas& canvas) const {
         canvas.DrawMeasuredText(layout.lines[i], {left, top}, layout.fittedSize, color, width);
         top -= lineHeight;
     }
+}
+
+bool Label::DescribeDrawing(DrawnState& state) const {
+    state.SetText(text);
+    if (text.empty()) {
+        return true;
+    }
+    DescribePlacement(state);
+    state.Add(fontSize);
+    state.Add(color);
+    state.Add(static_cast<std::uint32_t>(hAlign));
+    state.Add(static_cast<std::uint32_t>(vAlign));
+    state.Add(wordWrap);
+    state.Add(lineSpacing);
+    state.Add(fitWidth);
+    state.Add(smallestFit);
+    return true;
 }
 
 const Label::Layout& Label::LaidOut(float scaledSize, float width, const Canvas& canvas) const {

@@ -32,6 +32,7 @@ public:
     float smallestFit = 0.6f;
 
     void Draw(Canvas& canvas) const override;
+    bool DescribeDrawing(DrawnState& state) const override;
 
 private:
     // The lines of a text on a canvas, and what they were laid out from.

@@ -1,6 +1,7 @@
 #include "platform/engine/Panel.h"
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/DrawnState.h"
 #include "platform/engine/SceneObject.h"
 
 void Panel::Draw(Canvas& canvas) const {
@@ -8,4 +9,11 @@ void Panel::Draw(Canvas& canvas) const {
         return;
     }
     canvas.FillRect(WorldRect(), color, cornerRadius * Owner().WorldScale());
+}
+
+bool Panel::DescribeDrawing(DrawnState& state) const {
+    DescribePlacement(state);
+    state.Add(color);
+    state.Add(cornerRadius);
+    return true;
 }

@@ -12,5 +12,6 @@ public:
     bool blocksTaps = false;
 
     void Draw(Canvas& canvas) const override;
+    bool DescribeDrawing(DrawnState& state) const override;
     bool TakesTaps() const override { return blocksTaps; }
 };

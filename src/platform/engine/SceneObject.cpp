@@ -43,7 +43,18 @@ Vec2 SceneObject::WorldPosition() const { return parent_ ? parent_->LocalToWorld
 
 float SceneObject::WorldScale() const { return parent_ ? parent_->WorldScale() * scale_ : scale_; }
 
-Vec2 SceneObject::LocalToWorld(Vec2 local) const { return WorldPosition() + local * WorldScale(); }
+Vec2 SceneObject::LocalToWorld(Vec2 local) const {
+    const Placement world = WorldPlacement();
+    return world.position + local * world.scale;
+}
+
+SceneObject::Placement SceneObject::WorldPlacement() const {
+    if (parent_ == nullptr) {
+        return {position_, scale_};
+    }
+    const Placement above = parent_->WorldPlacement();
+    return {above.position + position_ * above.scale, above.scale * scale_};
+}
 
 SceneObject& SceneObject::AddChild(std::string name) {
     auto child = std::make_shared<SceneObject>(std::move(name));

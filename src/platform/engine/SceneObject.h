@@ -40,6 +40,12 @@ public:
     float WorldScale() const;
     // A point in this object's local space, in canvas coordinates.
     Vec2 LocalToWorld(Vec2 local) const;
+    // World position and scale in one walk up the tree (the same values as the two above).
+    struct Placement {
+        Vec2 position;
+        float scale = 1;
+    };
+    Placement WorldPlacement() const;
 
     SceneObject* Parent() const { return parent_; }
     const std::vector<std::shared_ptr<SceneObject>>& Children() const { return children_; }

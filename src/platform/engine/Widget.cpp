@@ -1,5 +1,6 @@
 #include "platform/engine/Widget.h"
 
+#include "platform/engine/DrawnState.h"
 #include "platform/engine/SceneObject.h"
 
 #include <algorithm>
@@ -8,6 +9,15 @@
 void Widget::Draw(Canvas& /*canvas*/) const {}
 
 void Widget::OnTap(Vec2 /*canvasPoint*/) {}
+
+bool Widget::DescribeDrawing(DrawnState& /*state*/) const { return false; }
+
+void Widget::DescribePlacement(DrawnState& state) const {
+    const SceneObject::Placement world = Owner().WorldPlacement();
+    state.Add(world.position);
+    state.Add(world.scale);
+    state.Add(size);
+}
 
 double Widget::SecondsUntilChange(double /*now*/) const { return std::numeric_limits<double>::infinity(); }
 
@@ -21,6 +31,6 @@ Rect Widget::HitRect(float screenWidth) const {
 }
 
 Rect Widget::WorldRect() const {
-    const SceneObject& owner = Owner();
-    return {owner.WorldPosition(), size * owner.WorldScale()};
+    const SceneObject::Placement world = Owner().WorldPlacement();
+    return {world.position, size * world.scale};
 }

@@ -6,12 +6,18 @@
 #include "platform/engine/Rect.h"
 
 class Canvas;
+class DrawnState;
 
 class Widget : public Component {
 public:
     Vec2 size{100, 100};
 
     virtual void Draw(Canvas& canvas) const;
+    // Writes what this frame's drawing is made from into `state` (cleared): the same state as in
+    // an earlier frame must mean the same drawing on the same canvas. False: the widget cannot
+    // tell, and is recorded again every frame (the base's answer, for widgets that draw nothing
+    // and for any Draw without a state of its own).
+    virtual bool DescribeDrawing(DrawnState& state) const;
     // Controls (buttons, toggles, sliders) take taps on at least this share of the screen's width
     // on each side around their centre, however small their art: 44 CSS px on a 360-wide phone.
     static constexpr float MinimumHitShare = 192.0F / 1440.0F;
@@ -27,4 +33,8 @@ public:
     Rect WorldRect() const;
     // WorldRect, grown to the minimum hit area of a control on a screen `screenWidth` wide.
     Rect HitRect(float screenWidth) const;
+
+protected:
+    // Adds the widget's place on the canvas (world position and scale) and size.
+    void DescribePlacement(DrawnState& state) const;
 };

@@ -482,6 +482,14 @@ bool SdlCanvas::ClipsExactly() const {
     return renderer.x == 1.0f && renderer.y == 1.0f && transform.x == 1.0f && transform.y == 1.0f;
 }
 
+bool SdlCanvas::CutsPicturesExactly() const {
+    // An accelerated renderer clips with the graphics processor's scissor, which leaves each
+    // drawn pixel's sampling as it is; the clip is on the target's own pixels (SetClip rounds it
+    // outwards), at whatever scale the canvas is drawn.
+    const Vec2 renderer = r_->RendererScale();
+    return r_->surface == nullptr && renderer.x == 1.0f && renderer.y == 1.0f;
+}
+
 void SdlCanvas::SetClip(const Rect* rect) {
     r_->clipNoted = false;
     if (rect == nullptr) {

@@ -59,6 +59,7 @@ public:
     void SetClip(const Rect* rect) override;
     // Only at 1:1: a renderer that scales (a window's logical size) rounds clips to its pixels.
     bool ClipsExactly() const override;
+    bool CutsPicturesExactly() const override;
 
     // Draws what the canvas still holds back (a clear of the surface that a fill may yet make
     // needless); call before the surface is presented or read.

@@ -43,6 +43,8 @@ void SdlRuntime::PumpEvents(SdlEventRouter& router) {
     }
 }
 
+bool SdlRuntime::EventsPending() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
+
 void SdlRuntime::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void SdlRuntime::WaitForEventSeconds(double seconds) {

@@ -22,6 +22,8 @@ public:
     static void Sleep(double seconds);
     // Hands every pending event to the router.
     static void PumpEvents(SdlEventRouter& router);
+    // Whether events wait in SDL's queue (without pumping: on the page they arrive by themselves).
+    static bool EventsPending();
     // Waits for the next event (leaving it queued) or the timeout.
     static void WaitForEvent(int milliseconds);
     // Waits for the next event or until `seconds` have passed (rounded up to whole milliseconds,

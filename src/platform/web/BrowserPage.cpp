@@ -71,6 +71,8 @@ void BrowserPage::SoundsArrived() {
     }
 }
 
+bool BrowserPage::BackPressPending() { return pendingBackPresses > 0; }
+
 void BrowserPage::BackPressed() { ++pendingBackPresses; }
 
 void BrowserPage::VisibilityChanged(bool nowVisible) {

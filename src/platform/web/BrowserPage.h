@@ -26,6 +26,8 @@ public:
     static void SetVisibilityHandler(VisibilityHandler handler);
     // True once for each back press since the last call.
     static bool TakeBackPress();
+    // Whether a back press waits, without taking it.
+    static bool BackPressPending();
     // Runs when the page wakes the game after SleepFor.
     static void SetWakeHandler(WakeHandler handler);
     // Runs when the page has written sounds it fetched later (the music, after the first tap)

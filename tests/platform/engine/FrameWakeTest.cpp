@@ -2,6 +2,7 @@
 // that draws a frame only when its picture changed.
 
 #include "platform/engine/Animator.h"
+#include "platform/engine/DrawList.h"
 #include "platform/engine/FramePainter.h"
 #include "platform/engine/HeadlessHarness.h"
 #include "platform/engine/Label.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,36 @@ TEST_F(FrameWakeTest, ThePainterDrawsOnlyChangedFramesAndWhatItDrawsIsTheScene) 
     label.Owner().SetLocalPosition({0, 1});
     EXPECT_FALSE(painter.Paint(engine, canvas, false)); // a hidden label moved: looks the same
     EXPECT_EQ(painter.PaintedFrames(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+// An animal that moved beside another whose bounds its part reaches: on a canvas that samples a
+// cut picture anew the part grows to take the neighbour whole; on one that cuts pictures exactly
+// it stays around what changed.
+TEST(FrameDamage, CutPicturesAreTakenWholeOnlyWhereTheCanvasNeedsIt) {
+    const MeasuringCanvas canvas({1440, 2560});
+    DrawList before(canvas);
+    DrawList after(canvas);
+    for (DrawList* frame : {&before, &after}) {
+        frame->Clear({1, 2, 3, 255});
+        frame->DrawPicture("neighbour", {{0, 200}, {150, 150}}, 0, {}, {{0.5f, 0.5f}, {1, 1}});
+    }
+    before.DrawPicture("animal", {{0, 40}, {150, 150}}, 0, {}, {{0.5f, 0.5f}, {1, 1}});
+    after.DrawPicture("animal", {{0, 50}, {150, 150}}, 0, {}, {{0.5f, 0.5f}, {1, 1}});
+    struct Case {
+        bool wholePictures;
+        float top; // of the one part
+    };
+    for (const Case c : {Case{true, 200 + 75 + 3}, Case{false, 50 + 75 + 3}}) {
+        const auto parts = FramePainter::Damage(before, after, canvas.Size(), 0.5f, c.wholePictures);
+        ASSERT_TRUE(parts.has_value());
+        ASSERT_EQ(parts->size(), 1u) << c.wholePictures;
+        EXPECT_EQ(parts->front().Top(), c.top) << c.wholePictures;
+        EXPECT_EQ(parts->front().Bottom(), 40 - 75 - 3) << c.wholePictures;
+    }
 }
 
 } // namespace
