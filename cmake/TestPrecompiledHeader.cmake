@@ -1,0 +1,27 @@
+# One precompiled header for every test executable: GoogleTest, GoogleMock and the standard
+# library headers most tests use. Parsing gtest and gmock alone costs each test file about a
+# second, about as much as compiling the file's own tests in a release build; with ~130 test
+# files in each of the four builds CI makes, that is minutes of CI on two cores.
+# zoodrop_test_pch is built once (with the tests' own flags and definitions, which clang and g++
+# both require to match) and every test executable reuses its header.
+# clang-tidy reads the same compile commands and loads the header as the compiler does.
+option(ZOODROP_TEST_PCH "Precompile the test executables' common headers" ON)
+
+function(zoodrop_use_test_pch target)
+  if(NOT ZOODROP_TEST_PCH)
+    return()
+  endif()
+  if(NOT TARGET zoodrop_test_pch)
+    set(source "${CMAKE_BINARY_DIR}/zoodrop_test_pch.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "// Compiles the tests' precompiled header.\n")
+    add_library(zoodrop_test_pch OBJECT "${source}")
+    target_link_libraries(zoodrop_test_pch PRIVATE GTest::gtest GTest::gmock)
+    zoodrop_test_definitions(zoodrop_test_pch)
+    zoodrop_set_warnings(zoodrop_test_pch)
+    target_precompile_headers(zoodrop_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <chrono> <filesystem> <fstream> <functional> <map> <memory> <sstream>
+      <string> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM zoodrop_test_pch)
+endfunction()
