@@ -5,7 +5,15 @@
 # zoodrop_test_pch is built once (with the tests' own flags and definitions, which clang and g++
 # both require to match) and every test executable reuses its header.
 # clang-tidy reads the same compile commands and loads the header as the compiler does.
-option(ZOODROP_TEST_PCH "Precompile the test executables' common headers" ON)
+# clang++ only: g++ 12 reports its false out-of-bounds warnings from inside the standard library's
+# string code (-Warray-bounds, which it keeps quiet in a system header) when the header comes
+# precompiled, so the g++ build parses the headers as before.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(default_test_pch ON)
+else()
+  set(default_test_pch OFF)
+endif()
+option(ZOODROP_TEST_PCH "Precompile the test executables' common headers" ${default_test_pch})
 
 function(zoodrop_use_test_pch target)
   if(NOT ZOODROP_TEST_PCH)

@@ -3,11 +3,15 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # The test executables' own definitions (their precompiled header is built with the same ones).
+# _REENTRANT comes with SDL's compile flags to the tests that link it; g++ refuses a precompiled
+# header made without a macro the C library's headers read, so every test (and the header) gets
+# it. It changes nothing here: glibc reads it as POSIX 1995, below what _GNU_SOURCE selects.
 function(zoodrop_test_definitions target)
   target_compile_definitions(${target} PRIVATE
     ZOODROP_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}/tests"
     ZOODROP_TEST_ASSET_DIR="${ZOODROP_ASSET_DIR}"
-    ZOODROP_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    ZOODROP_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    _REENTRANT)
 endfunction()
 include(TestPrecompiledHeader)
 
