@@ -1,10 +1,11 @@
 # One precompiled header for every test executable: GoogleTest, GoogleMock and the standard
 # library headers most tests use. Parsing gtest and gmock alone costs each test file about a
-# second, about as much as compiling the file's own tests in a release build; with ~130 test
-# files in each of the four builds CI makes, that is minutes of CI on two cores.
-# zoodrop_test_pch is built once (with the tests' own flags and definitions, which clang and g++
-# both require to match) and every test executable reuses its header.
-# clang-tidy reads the same compile commands and loads the header as the compiler does.
+# second, about as much as compiling the file's own tests in a release build; with ~80 test
+# files in each of the three clang++ builds CI makes, that is minutes of CI on two cores.
+# zoodrop_test_pch is built once (with the tests' own flags and definitions, which the compiler
+# requires to match) and every test executable reuses its header.
+# scripts/check-style hands clang-tidy the compile commands without it (clang-tidy is slower
+# with it, and so each test file is checked to include what it uses).
 # clang++ only: g++ 12 reports its false out-of-bounds warnings from inside the standard library's
 # string code (-Warray-bounds, which it keeps quiet in a system header) when the header comes
 # precompiled, so the g++ build parses the headers as before.
