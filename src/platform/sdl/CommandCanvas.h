@@ -59,6 +59,9 @@ public:
     void DrawText(std::string_view utf8, Vec2 topLeft, float fontSize, Color color) override;
     void SetClip(const Rect* rect) override;
     bool ClipsExactly() const override;
+    // The page's 2D context clips as a mask: each pixel of a cut picture or line is sampled as
+    // when drawn whole.
+    bool CutsPicturesExactly() const override { return true; }
 
     // The commands since the last TakenBy, and the pixels of the lines they define.
     const std::vector<std::uint32_t>& Commands() const { return commands_; }
