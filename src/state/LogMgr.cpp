@@ -126,10 +126,10 @@ void LogMgr::SetDataFolder(std::string folder) {
     settings.dataFolder = std::move(folder);
 }
 
-void LogMgr::SetEcho(bool showDebug, int level) {
+void LogMgr::SetEcho(bool IsShowDebug, int G_LogLevel) {
     const std::scoped_lock lock(settingsLock);
-    settings.showDebug = showDebug;
-    settings.level = level;
+    settings.IsShowDebug = IsShowDebug;
+    settings.G_LogLevel = G_LogLevel;
 }
 
 LogMgr::Settings LogMgr::Current() {
@@ -150,12 +150,12 @@ void LogMgr::Write(const std::string& Msg, bool ShowFlag, int Level) {
     try {
         const Settings now = Current();
         if (!ShowFlag) {
-            if (now.showDebug) {
+            if (now.IsShowDebug) {
                 DebugLine(Msg);
             }
             return;
         }
-        if (now.level >= Level && now.showDebug) {
+        if (now.G_LogLevel >= Level && now.IsShowDebug) {
             DebugLine(Msg);
         }
         if (Level == 1) {

@@ -26,15 +26,15 @@ public:
     // reports to the debug output).
     struct Settings {
         std::string dataFolder;
-        bool showDebug = true;
-        int level = 3;
+        bool IsShowDebug = true; // the debug output's master switch
+        int G_LogLevel = 3;      // the highest level echoed to the debug output
     };
 
     // The game's data folder: level 1 lines go to "<folder>/ErrorLog.log". Call it wherever the
     // game's data folder (GameState::G_RootPAthpersistentDataPath) is set, with the same value.
     static void SetDataFolder(std::string folder);
     // Whether lines are echoed to the debug output, and up to which level.
-    static void SetEcho(bool showDebug, int level);
+    static void SetEcho(bool IsShowDebug, int G_LogLevel);
     // The settings as they are now; Reset puts back those of a fresh process (no folder).
     static Settings Current();
     static void Reset();
