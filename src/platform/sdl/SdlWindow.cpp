@@ -129,8 +129,9 @@ float SdlWindow::FitScale(Vec2 screenSize, float usableW, float usableH) {
 }
 
 SdlWindow::SdlWindow(const Settings& settings, DebugSink debug)
-    : atlas_(settings.pageDraws ? nullptr // the page decodes its own copy when it draws
-                                : std::make_unique<SdlPictureAtlas>(settings.assetDirectory)), // decodes while the window opens
+    : atlas_(settings.pageDraws
+                 ? nullptr // the page decodes its own copy when it draws
+                 : std::make_unique<SdlPictureAtlas>(settings.assetDirectory)), // decodes while the window opens
       assetDirectory_(settings.assetDirectory), iconPath_(settings.iconPath), screenSize_(settings.screenSize),
       targetSize_(settings.screenSize), pageDraws_(settings.pageDraws), debug_(std::move(debug)) {
     if (!settings.windowClass.empty()) {
