@@ -68,7 +68,7 @@ private:
             // After the window: SDL sizes the canvas while it makes the window, which costs far more
             // once the canvas has a context.
             // A page that draws on the canvas's 2D context gives it no WebGL one.
-            if (window_->PageCanvas() == nullptr && !BrowserPage::PageDraws()) {
+            if (!BrowserPage::PageDraws()) {
                 BrowserPage::PrepareCanvasContext();
             }
             BrowserPage::StartStepDone("context");
